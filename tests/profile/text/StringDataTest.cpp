@@ -170,11 +170,33 @@ TEST(StringData, PictureNamesSelectTheEnglishVariantInTheEnglishRow) {
     EXPECT_EQ(Text(kChinese, 637), "Star1");
 }
 
-TEST(StringData, TextsThatDoNotChangeWithTheLanguageAreTheSameInBothRows) {
-    const std::vector<int> same = {19,  20,  21,  45,  46,  47,  48,  78,  79,  80,  93,  94,  117, 128,
-                                   134, 221, 233, 237, 249, 251, 253, 283, 315, 317, 318, 319, 495};
-    for (int id : same) {
-        EXPECT_EQ(Text(kChinese, id), Text(kEnglish, id)) << "id " << id;
+TEST(StringData, OnlyTheSharedTextsAndPictureNamesAreLeftUntranslated) {
+    const std::set<int> same = {19,  20,  21,  45,  46,  47,  48,  78,  79,  80,  93,  94,  117, 128,
+                                134, 221, 233, 237, 249, 251, 253, 283, 315, 317, 318, 319, 495};
+    for (int id = 0; id < StringData::STR_71001; ++id) {
+        if (same.contains(id)) {
+            EXPECT_EQ(Text(kChinese, id), Text(kEnglish, id)) << "id " << id;
+        } else {
+            EXPECT_NE(Text(kChinese, id), Text(kEnglish, id)) << "id " << id << " still holds the English text";
+        }
+    }
+}
+
+TEST(StringData, ChineseTextsKeepTheFormsOfTheirEnglishOnes) {
+    const std::map<int, std::string> cases = {
+        {0, "返回"},
+        {12, "[949494]成绩[-]"},
+        {58, "[949494]财富等级：[-][FFFF00]{0}[-] - 奖励倍数[FFFF00]{1:F1}[-]"},
+        {91, "[正向]"},
+        {136, "超时 "},
+        {228, "{0:D2}-{1:D2}~{2:D2}-{3:D2} 有效"},
+        {270, "重力 - 倾斜屏幕转向。\n按键 - 点击按键转向。"},
+        {354, "车神传说Ⅰ"},
+        {540, "车神Ⅵ"},
+        {644, "TextLevel"},
+    };
+    for (const auto& [id, text] : cases) {
+        EXPECT_EQ(Text(kChinese, id), text) << "id " << id;
     }
 }
 
