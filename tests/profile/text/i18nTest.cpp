@@ -38,7 +38,7 @@ TEST_F(I18n, WritesSwitchTheRowOrAreIgnored) {
 
     i18n::SetCurrentLanguage(static_cast<std::int32_t>(i18n::LanguageEnum::Chinese));
     EXPECT_EQ(i18n::CurrentLanguage(), 0);
-    EXPECT_EQ(&i18n::GetString(0), &StringData::data()[StringData::LANGUAGE_Chinese][0]);
+    EXPECT_EQ(i18n::GetString(0), "返回");
     EXPECT_EQ(i18n::GetString(632), "BtnChangePaintDisabled");
 
     i18n::SetCurrentLanguage(-1);
