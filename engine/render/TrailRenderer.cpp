@@ -24,13 +24,29 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::LateUpdate() {
     const float now = Time::time();
-    while (!points.empty() && now - points.front().born > time) points.pop_front();
+    // The last point is the head: while emitting it rides on the object and stays new, so the ribbon is always
+    // attached. The points before it were dropped along the way and fade out.
+    const std::size_t keep = emitting ? 1 : 0;
+    while (points.size() > keep && now - points.front().born > time) points.pop_front();
     if (!emitting) return;
     const Vector3 here = transform().position();
-    if (points.empty() || Vector3::Distance(points.back().position, here) >= minVertexDistance)
+    if (points.empty()) {
         points.push_back({here, now});
-    else
-        points.back().born = std::max(points.back().born, now - time * 0.5f);
+        points.push_back({here, now});
+        return;
+    }
+    if (points.size() == 1) {
+        // Only the head is left: it becomes a dropped point once the object moves on.
+        if (Vector3::Distance(points.back().position, here) >= minVertexDistance)
+            points.push_back({here, now});
+        else
+            points.back() = {here, now};
+        return;
+    }
+    const Point& lastDropped = points[points.size() - 2];
+    const bool dropHere = Vector3::Distance(lastDropped.position, here) >= minVertexDistance;
+    points.back() = {here, now};
+    if (dropHere) points.push_back({here, now});
 }
 
 Bounds TrailRenderer::bounds() const {
@@ -51,11 +67,16 @@ void TrailRenderer::PrepareForCamera(const Camera& camera) {
     const float now = Time::time();
     const Vector3 eye = camera.transform().position();
     const std::size_t n = points.size();
+    Vector3 lastSide = Vector3::right();
     for (std::size_t i = 0; i < n; ++i) {
         const Vector3 p = points[i].position;
-        const Vector3 along = (i + 1 < n ? points[i + 1].position - p : p - points[i - 1].position).normalized();
-        // Across the trail, at right angles to the way it goes and to the view.
+        const Vector3 ahead = points[std::min(i + 1, n - 1)].position, behind = points[i > 0 ? i - 1 : 0].position;
+        const Vector3 along = (ahead - behind).normalized();
+        // Across the trail, at right angles to the way it goes and to the view; where the points sit on top of
+        // each other there is no way, so the last good direction carries on.
         Vector3 side = Vector3::Cross(along, (eye - p).normalized()).normalized();
+        if (side == Vector3()) side = lastSide;
+        lastSide = side;
         // Newest point at the head: age 0 there.
         const float t = time > 0 ? std::clamp((now - points[i].born) / time, 0.f, 1.f) : 1.f;
         const float half = (startWidth + (endWidth - startWidth) * t) * 0.5f;

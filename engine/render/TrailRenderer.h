@@ -25,6 +25,7 @@ public:
     bool emitting = true;
 
     void Clear() { points.clear(); }
+    // Points of the ribbon, the head on the object included.
     int positionCount() const { return static_cast<int>(points.size()); }
 
     void OnEnable() override;

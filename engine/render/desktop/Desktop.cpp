@@ -35,6 +35,7 @@ public:
 
     void Draw(const RenderFrame& frame) override {
         gl.Execute(frame);
+        if (gl.lastError() != 0) errors = gl.lastError();
         ++drawn;
         if (!screenshotPath.empty() && drawn == screenshotFrame) {
             saved = gl.ReadPixels(frame.width, frame.height).WritePng(screenshotPath);
@@ -45,6 +46,7 @@ public:
     }
 
     bool screenshotSaved() const { return saved; }
+    unsigned glErrors() const { return errors; }
 
 private:
     Window& window;
@@ -53,6 +55,7 @@ private:
     int screenshotFrame;
     int drawn = 0;
     bool saved = false;
+    unsigned errors = 0;
 };
 
 
@@ -132,6 +135,10 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(Engine&)>
         engine.SetInput(std::make_unique<DesktopInput>());
         if (setup) setup(engine);
         engine.Run(screenshot ? options.frames + 1 : -1);
+        if (raw->glErrors() != 0) {
+            Log("desktop: OpenGL reported errors while drawing");
+            if (screenshot) exitCode = 1;
+        }
         if (screenshot && !raw->screenshotSaved()) {
             Log("desktop: the screenshot was not written to " + options.screenshotPath);
             exitCode = 1;

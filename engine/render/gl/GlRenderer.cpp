@@ -663,6 +663,14 @@ void GlRenderer::Execute(const RenderFrame& frame) {
     }
     calls += impl->DrawOverlay(frame);
     glBindVertexArray(0);
+    error = glGetError();
+    if (error != GL_NO_ERROR) {
+        for (GLenum more = glGetError(); more != GL_NO_ERROR; more = glGetError()) {
+        }
+        static bool told = false;
+        if (!told) Log("render: OpenGL reported error " + std::to_string(error));
+        told = true;
+    }
 }
 
 Image GlRenderer::ReadPixels(int width, int height) const {

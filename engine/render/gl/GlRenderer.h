@@ -25,11 +25,14 @@ public:
 
     // Draw calls issued by the last Execute (for the benchmark's figures).
     int drawCalls() const { return calls; }
+    // The first GL error the last Execute left (0: none), for tests and logs.
+    unsigned lastError() const { return error; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;
     int calls = 0;
+    unsigned error = 0;
 };
 
 }  // namespace engine
