@@ -35,7 +35,6 @@ physics::Quat ToP(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 Vector3 FromP(const physics::Vec3& v) { return {v.x, v.y, v.z}; }
 Quaternion FromP(const physics::Quat& q) { return {q.x, q.y, q.z, q.w}; }
 
-float MaxAbs(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
 GameObject* ParentObject(const GameObject* o) {
     Transform* p = o->transform().parent();

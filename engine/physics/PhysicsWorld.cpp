@@ -713,8 +713,10 @@ Vec3 PhysicsWorld::GetVelocity(BodyId id) const {
 void PhysicsWorld::SetVelocity(BodyId id, Vec3 v) {
     BodyRec* b = impl->Find(id);
     if (!b || !b->rigid || b->desc.kind != BodyKind::Dynamic || !Finite(v)) return;
-    b->rigid->setLinearVelocity(ToBt(v));
-    if (v.x != 0.f || v.y != 0.f || v.z != 0.f) b->rigid->activate(true);
+    // Bullet only masks forces with the factors; a locked axis must not move by a written velocity either.
+    const btVector3 bv = ToBt(v) * b->rigid->getLinearFactor();
+    b->rigid->setLinearVelocity(bv);
+    if (!bv.isZero()) b->rigid->activate(true);
 }
 
 Vec3 PhysicsWorld::GetAngularVelocity(BodyId id) const {
