@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #if __has_include("engine/physics/Physics.h")
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #define RINGROAD_RACE_HAS_PHYSICS 1
 #endif
