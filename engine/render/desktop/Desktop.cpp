@@ -25,39 +25,58 @@ bool ParseInt(const std::string& s, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// Draws each frame with GL into the window, saves the screenshot when it is due, and presents.
+int& ExitCode() {
+    static int code = 0;
+    return code;
+}
+
+// The engine's render stage on the desktop. Owns the window and its GL renderer, so both go when the engine
+// drops its backends; draws each frame, saves the screenshot when it is due, and presents.
 class WindowRenderer final : public engine::RenderBackend, public RenderDevice {
 public:
-    WindowRenderer(Window& window, GlRenderer& gl, std::string screenshot, int screenshotFrame)
-        : window(window), gl(gl), screenshotPath(std::move(screenshot)), screenshotFrame(screenshotFrame) {}
+    WindowRenderer(std::unique_ptr<Window> w, std::unique_ptr<GlRenderer> g, std::string screenshot, int frame)
+        : window(std::move(w)), gl(std::move(g)), screenshotPath(std::move(screenshot)), screenshotFrame(frame) {}
+    ~WindowRenderer() override {
+        if (RenderSystem::device() == this) RenderSystem::SetDevice(nullptr);
+        gl.reset();
+        window.reset();
+    }
 
     void Render() override { RenderSystem::Render(); }
 
     void Draw(const RenderFrame& frame) override {
-        gl.Execute(frame);
-        if (gl.lastError() != 0) errors = gl.lastError();
+        gl->Execute(frame);
+        if (gl->lastError() != 0) errors = gl->lastError();
         ++drawn;
         if (!screenshotPath.empty() && drawn == screenshotFrame) {
-            saved = gl.ReadPixels(frame.width, frame.height).WritePng(screenshotPath);
+            const bool saved = gl->ReadPixels(frame.width, frame.height).WritePng(screenshotPath);
             if (saved) Log("screenshot written to " + screenshotPath);
+            if (!saved) Log("desktop: the screenshot was not written to " + screenshotPath);
+            if (errors != 0) Log("desktop: OpenGL reported errors while drawing");
+            if (!saved || errors != 0) ExitCode() = 1;
             Application::Quit();
         }
-        window.Present();
+        window->Present();
     }
 
-    bool screenshotSaved() const { return saved; }
-    unsigned glErrors() const { return errors; }
-
 private:
-    Window& window;
-    GlRenderer& gl;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> gl;
     std::string screenshotPath;
     int screenshotFrame;
     int drawn = 0;
-    bool saved = false;
     unsigned errors = 0;
 };
 
+// Sound for the desktop: the device is opened on install and closed with the engine's backends.
+class DesktopAudio final : public AudioBackend {
+public:
+    ~DesktopAudio() override { AudioSystem::SetDevice(nullptr); }
+    void Update() override { stage.Update(); }
+
+private:
+    AudioStage stage;
+};
 
 }  // namespace
 
@@ -97,7 +116,9 @@ bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& o, s
     return true;
 }
 
-int RunDesktop(const DesktopOptions& options, const std::function<void(Engine&)>& setup) {
+int DesktopExitCode() { return ExitCode(); }
+
+bool InstallDesktop(Engine& engine, const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
     WindowOptions wo;
     wo.width = options.width;
@@ -107,46 +128,39 @@ int RunDesktop(const DesktopOptions& options, const std::function<void(Engine&)>
     auto window = Window::Open(wo);
     if (!window) {
         Log("desktop: no window could be opened (is there a display? try xvfb-run, or --headless)");
-        return 1;
+        return false;
     }
-    int exitCode = 0;
-    {
-        GlRenderer gl;
-        if (!gl.Init()) {
-            Log("desktop: the OpenGL driver cannot run our shaders");
-            return 1;
-        }
-        Log("desktop: drawing with " + window->rendererName());
-        Engine::Options eo;
-        // Screenshots run on the virtual clock, so the same command gives the same picture.
-        eo.headless = screenshot;
-        eo.screenWidth = window->width();
-        eo.screenHeight = window->height();
-        Engine engine(eo);
-        Application::SetHeadless(false);
-        Screen::SetSize(window->width(), window->height());
-        AudioSystem::SetDevice(screenshot ? AudioDevice::CreateNull() : AudioDevice::OpenDefault());
-        auto renderer = std::make_unique<WindowRenderer>(*window, gl, options.screenshotPath, options.frames);
-        WindowRenderer* raw = renderer.get();
-        // The render system hands frames to the same object the engine calls; the engine owns it.
-        RenderSystem::SetDevice(std::shared_ptr<RenderDevice>(raw, [](RenderDevice*) {}));
-        engine.SetRenderer(std::move(renderer));
-        engine.SetAudio(std::make_unique<AudioStage>());
-        engine.SetInput(std::make_unique<DesktopInput>());
-        if (setup) setup(engine);
-        engine.Run(screenshot ? options.frames + 1 : -1);
-        if (raw->glErrors() != 0) {
-            Log("desktop: OpenGL reported errors while drawing");
-            if (screenshot) exitCode = 1;
-        }
-        if (screenshot && !raw->screenshotSaved()) {
-            Log("desktop: the screenshot was not written to " + options.screenshotPath);
-            exitCode = 1;
-        }
-        RenderSystem::SetDevice(nullptr);
+    auto gl = std::make_unique<GlRenderer>();
+    if (!gl->Init()) {
+        Log("desktop: the OpenGL driver cannot run our shaders");
+        return false;
     }
-    AudioSystem::SetDevice(nullptr);
-    return exitCode;
+    Log("desktop: drawing with " + window->rendererName());
+    Application::SetHeadless(false);
+    Screen::SetSize(window->width(), window->height());
+    AudioSystem::SetDevice(screenshot ? AudioDevice::CreateNull() : AudioDevice::OpenDefault());
+    auto renderer = std::make_unique<WindowRenderer>(std::move(window), std::move(gl), options.screenshotPath,
+                                                     options.frames);
+    // The render system hands frames to the same object the engine calls; the engine owns it.
+    RenderSystem::SetDevice(std::shared_ptr<RenderDevice>(renderer.get(), [](RenderDevice*) {}));
+    engine.SetRenderer(std::move(renderer));
+    engine.SetAudio(std::make_unique<DesktopAudio>());
+    engine.SetInput(std::make_unique<DesktopInput>());
+    return true;
+}
+
+int RunDesktop(const DesktopOptions& options, const std::function<void(Engine&)>& setup) {
+    ExitCode() = 0;
+    Engine::Options eo;
+    // Screenshots run on the virtual clock, so the same command gives the same picture.
+    eo.headless = !options.screenshotPath.empty();
+    eo.screenWidth = options.width;
+    eo.screenHeight = options.height;
+    Engine engine(eo);
+    if (!InstallDesktop(engine, options)) return 1;
+    if (setup) setup(engine);
+    engine.Run(options.screenshotPath.empty() ? -1 : options.frames + 1);
+    return ExitCode();
 }
 
 }  // namespace engine

@@ -26,6 +26,14 @@ struct DesktopOptions {
 // frame count below 1).
 bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& options, std::string& error);
 
+// Opens the window on an engine that already exists and gives it the desktop backends: the GL renderer (which
+// owns the window), OpenAL sound (or silence when there is no device) and SDL input. Sets Screen's size to the
+// window's. False, with a log line, when there is no display or no GL 3.3.
+bool InstallDesktop(Engine& engine, const DesktopOptions& options);
+
+// 0 while all is well; 1 once a screenshot could not be written or GL reported errors while taking one.
+int DesktopExitCode();
+
 // Opens the window, makes the Engine with the desktop backends, calls `setup` (which registers scenes and other
 // backends and loads the first scene), then runs until the window closes or Application::Quit. Answers the
 // process exit code: 0, or 1 when there is no display, no GL 3.3, or the screenshot cannot be written.
