@@ -481,14 +481,19 @@ TEST_F(PhysicsComponents, PointVelocityIncludesTheSpin) {
 }
 
 TEST_F(PhysicsComponents, ACallbackMayDestroyWhatItTouched) {
-    Road();
-    GameObject* a = Ball("A", {0.f, 0.45f, 0.f}, LAYER_CAR);
-    GameObject* b = Ball("B", {0.f, 0.45f, 0.5f}, LAYER_CAR);
-    auto* la = a->AddComponent<Recorder>();
-    b->AddComponent<Recorder>();
-    la->onEnter = [](const Collision& c) { DestroyImmediate(c.gameObject); };
+    GameObject* a = Ball("A", {0.f, 0.f, 0.f}, LAYER_CAR);
+    GameObject* b = Ball("B", {1.2f, 0.f, 0.f}, LAYER_CAR);
+    a->GetComponent<Rigidbody>()->SetUseGravity(false);
+    b->GetComponent<Rigidbody>()->SetUseGravity(false);
+    a->GetComponent<Rigidbody>()->SetVelocity({5.f, 0.f, 0.f});
+    auto* first = a->AddComponent<Recorder>();
+    auto* second = a->AddComponent<Recorder>();
+    b->AddComponent<Recorder>();  // B's own side is skipped once B is gone
+    first->onEnter = [](const Collision& c) { DestroyImmediate(c.gameObject); };
     Step(10);
-    EXPECT_GE(la->Count("CollisionEnter"), 1);
+    ASSERT_EQ(first->Count("CollisionEnter"), 1);
+    EXPECT_EQ(first->events[0].other, "B");
+    EXPECT_EQ(second->Count("CollisionEnter"), 0) << "B was gone before the second component's turn";
     EXPECT_TRUE(a->activeInHierarchy());
 }
 
