@@ -28,7 +28,15 @@ public:
 
     template <class T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    FormatArg(T v) : kind(Kind::Integer), integer(static_cast<std::int64_t>(v)) {}
+    FormatArg(T v) : kind(Kind::Integer), integer(static_cast<std::int64_t>(v)) {
+        // Unsigned values past the signed range keep their digits (they take no spec then).
+        if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
+            if (v > static_cast<T>(INT64_MAX)) {
+                kind = Kind::Text;
+                text = std::to_string(v);
+            }
+        }
+    }
     template <class T>
         requires std::is_floating_point_v<T>
     FormatArg(T v) : kind(Kind::Number), number(static_cast<double>(v)) {}

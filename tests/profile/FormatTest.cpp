@@ -21,6 +21,7 @@ TEST(Format, FillsPlaceholdersAsTheTextsExpect) {
         {"plain integer", Format("{0}", 42), "42"},
         {"negative integer", Format("{0}", -7), "-7"},
         {"64-bit extreme", Format("{0}", LLONG_MIN), "-9223372036854775808"},
+        {"unsigned past the signed range", Format("{0}", ULLONG_MAX), "18446744073709551615"},
         {"repeated and unused", Format("{0}-{0} {2}", 1, 2, 3), "1-1 3"},
         {"text argument", Format("Hi {0}!", std::string("Ann")), "Hi Ann!"},
         {"literal text", Format("{0}/{1} Lap", 2, "3"), "2/3 Lap"},
