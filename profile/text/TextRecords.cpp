@@ -1,8 +1,8 @@
 #include "profile/text/TextRecords.h"
 
-#include <algorithm>
 #include <charconv>
 #include <set>
+#include <string>
 
 namespace ringroad::text {
 
@@ -52,22 +52,34 @@ long ParseHeader(std::string_view line) {
     return id;
 }
 
+// Checks what both file kinds share (line breaks only, a final one, the format line) and leaves `rest` just after
+// the format line.
+bool OpenFile(std::string_view file, std::string_view magic, std::string_view what, std::string_view& rest,
+              std::string& error) {
+    if (file.find('\r') != std::string_view::npos) {
+        return Fail(error, "carriage return in the " + std::string(what));
+    }
+    if (!file.empty() && file.back() != '\n') {
+        return Fail(error, "the " + std::string(what) + " does not end with a line break");
+    }
+    rest = file;
+    std::string_view line;
+    if (!TakeLine(rest, line) || line != magic) {
+        return Fail(error, "line 1: expected \"" + std::string(magic) + "\"");
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParseTextRecords(std::string_view file, std::vector<std::string_view>& texts, std::string& error) {
     texts.clear();
-    if (file.find('\r') != std::string_view::npos) {
-        return Fail(error, "carriage return in the text file");
+    std::string_view rest;
+    if (!OpenFile(file, kTextMagic, "text file", rest, error)) {
+        return false;
     }
-    if (!file.empty() && file.back() != '\n') {
-        return Fail(error, "the text file does not end with a line break");
-    }
-    std::string_view rest = file;
     std::string_view line;
     int lineNumber = 1;
-    if (!TakeLine(rest, line) || line != kTextMagic) {
-        return Fail(error, "line 1: expected \"" + std::string(kTextMagic) + "\"");
-    }
     // Comments up to the first record.
     while (!rest.empty() && !rest.starts_with(kRecordMark)) {
         TakeLine(rest, line);
@@ -110,17 +122,11 @@ bool ParseTextRecords(std::string_view file, std::vector<std::string_view>& text
 
 bool ParseWordList(std::string_view file, std::vector<std::string_view>& words, std::string& error) {
     words.clear();
-    if (file.find('\r') != std::string_view::npos) {
-        return Fail(error, "carriage return in the word list");
+    std::string_view rest;
+    if (!OpenFile(file, kWordMagic, "word list", rest, error)) {
+        return false;
     }
-    if (!file.empty() && file.back() != '\n') {
-        return Fail(error, "the word list does not end with a line break");
-    }
-    std::string_view rest = file;
     std::string_view line;
-    if (!TakeLine(rest, line) || line != kWordMagic) {
-        return Fail(error, "line 1: expected \"" + std::string(kWordMagic) + "\"");
-    }
     std::set<std::string_view> seen;
     int lineNumber = 1;
     while (TakeLine(rest, line)) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <fstream>
 #include <map>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,39 +35,66 @@ std::vector<std::string> Lines(const std::string& text) {
     }
 }
 
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The colour mark opening at `at`: the six hex digits of "[RRGGBB]", "-" for "[-]", or empty for plain text
+// such as "[For]".
+std::string MarkAt(const std::string& text, std::size_t at) {
+    if (text.compare(at, 3, "[-]") == 0) {
+        return "-";
+    }
+    if (at + 8 <= text.size() && text[at + 7] == ']' &&
+        std::all_of(text.begin() + at + 1, text.begin() + at + 7, IsHexDigit)) {
+        return text.substr(at + 1, 6);
+    }
+    return "";
+}
+
 // Checks the colour mark-up of one text: "[RRGGBB]" opens, "[-]" closes, spans never nest and all are closed.
 // Counts the opened colours into `colours`. Returns an empty text when the mark-up is sound, else what is wrong.
 std::string MarkupFault(const std::string& text, std::map<std::string, int>& colours) {
-    static const std::regex mark(R"(\[([0-9A-Fa-f]{6}|-)\])");
     bool open = false;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), mark); it != std::sregex_iterator(); ++it) {
-        const std::string inside = (*it)[1];
-        if (inside == "-") {
+    for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
+        const std::string mark = MarkAt(text, at);
+        if (mark == "-") {
             if (!open) {
                 return "a close mark with no open colour";
             }
             open = false;
-        } else {
+        } else if (!mark.empty()) {
             if (open) {
-                return "nested colour " + inside;
+                return "nested colour " + mark;
             }
             open = true;
-            ++colours[inside];
+            ++colours[mark];
         }
     }
     return open ? "a colour left open" : "";
 }
 
-// The placeholders of a text, or a fault text when it holds a brace that is not a placeholder the formatter knows.
+// The placeholders of a text ("{0}" to "{6}", optionally with ":F1" or ":D2"). Sets `fault` when the text holds
+// a brace that is not such a placeholder.
 std::set<std::string> Placeholders(const std::string& text, std::string& fault) {
-    static const std::regex placeholder(R"(\{[0-6](:F1|:D2)?\})");
     std::set<std::string> found;
-    const std::string rest = std::regex_replace(text, placeholder, "");
-    if (rest.find_first_of("{}") != std::string::npos) {
-        fault = "a brace that is no placeholder";
-    }
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it) {
-        found.insert(it->str());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '}') {
+            fault = "a closing brace on its own";
+        }
+        if (text[at] != '{') {
+            continue;
+        }
+        const auto end = text.find('}', at);
+        const std::string inside = end == std::string::npos ? "" : text.substr(at + 1, end - at - 1);
+        const bool number = inside.size() >= 1 && inside[0] >= '0' && inside[0] <= '6';
+        const bool format = inside.size() == 1 || inside.substr(1) == ":F1" || inside.substr(1) == ":D2";
+        if (!number || !format) {
+            fault = "a brace that is no placeholder";
+            continue;
+        }
+        found.insert(text.substr(at, end - at + 1));
+        at = end;
     }
     return found;
 }
@@ -213,6 +243,47 @@ TEST(StringData, ConstantsCountIdsInDeclarationOrderAcrossGroups) {
     EXPECT_EQ(StringData::STR_55091, 530);
     EXPECT_EQ(StringData::STR_70001, 574);
     EXPECT_EQ(StringData::STR_71013, StringData::_ID_MAX - 1);
+}
+
+// The data files name each record's constant; they must agree with the header, or a text added in one place
+// but not the other would shift every later id.
+std::string SourceFile(const std::string& path) {
+    const char* root = std::getenv("RINGROAD_SOURCE_DIR");
+    std::ifstream in(std::string(root ? root : ".") + "/" + path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(StringData, RecordHeadersNameTheConstantsOfTheirIds) {
+    const std::string header = SourceFile("profile/text/StringData.h");
+    ASSERT_FALSE(header.empty());
+    std::map<std::string, int> constants;
+    const std::string declaration = "static constexpr std::int32_t STR_";
+    for (std::size_t at = header.find(declaration); at != std::string::npos; at = header.find(declaration, at + 1)) {
+        std::istringstream line(header.substr(at + declaration.size() - 4, header.find(';', at) - at));
+        std::string name, equals;
+        int id = -1;
+        line >> name >> equals >> id;
+        constants[name] = id;
+    }
+    ASSERT_EQ(constants.size(), 645u);
+    for (const char* file : {"profile/text/StringsChinese.txt", "profile/text/StringsEnglish.txt"}) {
+        std::istringstream lines(SourceFile(file));
+        int records = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("@@ ")) {
+                continue;
+            }
+            std::istringstream fields(line.substr(3));
+            int id = -1;
+            std::string name;
+            fields >> id >> name;
+            EXPECT_EQ(constants[name], id) << file << ": " << line;
+            ++records;
+        }
+        EXPECT_EQ(records, 645) << file;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,914 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace engine::physics {
+
+namespace {
+
+// Contacts closer than this count as touching; Bullet keeps points up to 2 cm apart for stability.
+constexpr float CONTACT_OFFSET = 0.01f;
+// Rays longer than this are cut: float precision along a longer ray is worse than a millimetre.
+constexpr float MAX_RAY_LENGTH = 10000.f;
+// A sphere of radius 0 is kept as a tiny one so the collision tests stay well defined.
+constexpr float MIN_RADIUS = 1e-4f;
+constexpr float MIN_MASS = 1e-4f;
+// Bullet's box margin sits inside the box; thin boxes get a thinner margin so their size stays exact.
+constexpr float BOX_MARGIN = 0.04f;
+
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(Quat q) {
+    btQuaternion r(q.x, q.y, q.z, q.w);
+    const float len = r.length();
+    if (!(len > 1e-6f)) return btQuaternion::getIdentity();
+    return r / len;
+}
+Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+Pose FromBt(const btTransform& t) { return {FromBt(t.getOrigin()), FromBt(t.getRotation())}; }
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+float CombineValues(float a, Combine ma, float b, Combine mb) {
+    switch (std::max(ma, mb)) {
+        case Combine::Average: return 0.5f * (a + b);
+        case Combine::Minimum: return std::min(a, b);
+        case Combine::Multiply: return a * b;
+        case Combine::Maximum: return std::max(a, b);
+    }
+    return a * b;
+}
+
+float ShapeVolume(const ShapeDesc& s) {
+    switch (s.kind) {
+        case ShapeKind::Sphere: return 4.18879f * s.radius * s.radius * s.radius;
+        case ShapeKind::Box: return 8.f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ShapeKind::Mesh: return 0.f;
+    }
+    return 0.f;
+}
+
+// The shape's own vertex and index copy, scaled, with the tables Bullet builds over it.
+struct MeshStore {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btTriangleInfoMap> edges;
+};
+
+}  // namespace
+
+struct BodyRec;
+
+// One Bullet collision object: a body's solid part, or one of its trigger shapes.
+struct ObjectRec {
+    BodyRec* body = nullptr;
+    std::uint32_t id = 0;
+    int triggerShape = -1;             // index into the body's shapes for a trigger object, -1 for the solid part
+    std::uint32_t layerBits = 0;       // layers of the shapes in this object
+    std::vector<int> childToShape;     // compound child index -> shape index (solid part)
+    btCollisionObject* object = nullptr;
+    std::unique_ptr<btCollisionObject> ownedObject;  // trigger objects and static solids
+    bool inWorld = false;
+};
+
+struct BodyRec {
+    BodyId id = 0;
+    BodyDesc desc;
+    btVector3 com{0, 0, 0};            // centre of mass, relative to the origin
+    std::unique_ptr<btRigidBody> rigid;  // kinematic and dynamic bodies
+    ObjectRec solid;
+    std::vector<std::unique_ptr<ObjectRec>> triggers;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children and roots, deleted after the objects
+    std::vector<std::unique_ptr<MeshStore>> meshes;
+    btTransform originPose = btTransform::getIdentity();   // static bodies keep their pose here
+
+    bool Moves() const { return desc.kind != BodyKind::Static; }
+    btTransform OriginTransform() const {
+        if (!rigid) return solid.object->getWorldTransform();
+        btTransform t = rigid->getWorldTransform();
+        t.setOrigin(t * (-com));
+        return t;
+    }
+};
+
+namespace {
+
+ObjectRec* RecOf(const btCollisionObject* o) { return o ? static_cast<ObjectRec*>(o->getUserPointer()) : nullptr; }
+
+// The shape index of the leaf a wrapper chain ends in: shapes we built carry their index in the user index.
+int ShapeIndexOf(const btCollisionObjectWrapper* w) {
+    for (; w; w = w->m_parent) {
+        const int index = w->getCollisionShape()->getUserIndex();
+        if (index >= 0) return index;
+    }
+    return 0;
+}
+
+const ShapeDesc* ShapeOf(const ObjectRec* rec, int index) {
+    if (!rec || index < 0 || index >= static_cast<int>(rec->body->desc.shapes.size())) return nullptr;
+    return &rec->body->desc.shapes[static_cast<std::size_t>(index)];
+}
+
+// Runs for every new or refreshed contact point: smooths contacts on inner mesh edges, stores which of our shapes
+// touch in the point's indices, and mixes the two surfaces.
+bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                    const btCollisionObjectWrapper* w1, int partId1, int index1) {
+    if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(cp, w0, w1, partId0, index0);
+    } else if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
+    }
+    const ObjectRec* r0 = RecOf(w0->getCollisionObject());
+    const ObjectRec* r1 = RecOf(w1->getCollisionObject());
+    const int s0 = ShapeIndexOf(w0);
+    const int s1 = ShapeIndexOf(w1);
+    cp.m_index0 = s0;
+    cp.m_index1 = s1;
+    const ShapeDesc* d0 = ShapeOf(r0, s0);
+    const ShapeDesc* d1 = ShapeOf(r1, s1);
+    if (d0 && d1) {
+        cp.m_combinedFriction = CombineValues(d0->surface.friction, d0->surface.frictionCombine, d1->surface.friction,
+                                              d1->surface.frictionCombine);
+        cp.m_combinedRestitution = CombineValues(d0->surface.bounciness, d0->surface.bounceCombine,
+                                                 d1->surface.bounciness, d1->surface.bounceCombine);
+        cp.m_combinedRollingFriction = 0.f;
+        cp.m_combinedSpinningFriction = 0.f;
+    }
+    return true;
+}
+
+// Pairs that can never matter are kept out of the broadphase: parts of one body, and two static bodies.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const ObjectRec* a = RecOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const ObjectRec* b = RecOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b || a->body == b->body) return false;
+        return a->body->Moves() || b->body->Moves();
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    // Checked for every pair the broadphase keeps, every step, so matrix and kind changes apply at once.
+    struct Dispatcher : btCollisionDispatcher {
+        Impl* owner;
+        Dispatcher(btCollisionConfiguration* c, Impl* o) : btCollisionDispatcher(c), owner(o) {}
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            return owner->PairWanted(RecOf(a), RecOf(b)) && btCollisionDispatcher::needsCollision(a, b);
+        }
+    };
+
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config, this};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    btVector3 gravity{0.f, -9.81f, 0.f};
+
+    std::uint32_t collides[32];  // collides[l] has bit m set when layers l and m touch
+    std::unordered_map<BodyId, std::unique_ptr<BodyRec>> bodies;
+    BodyId nextBody = 1;
+    std::uint32_t nextObject = 1;
+
+    struct PairState {
+        std::uint64_t key = 0;
+        PairSide a, b;
+        bool trigger = false;
+    };
+    std::vector<PairState> touching;  // sorted by key
+    std::vector<PairEvent> events;
+
+    Impl() {
+        std::fill(std::begin(collides), std::end(collides), ~0u);
+        world.setGravity(gravity);
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        gContactAddedCallback = &OnContactAdded;
+    }
+
+    ~Impl() {
+        for (auto& [id, body] : bodies) RemoveObjects(*body);
+    }
+
+    std::uint32_t CollideMask(std::uint32_t bits) const {
+        std::uint32_t mask = 0;
+        for (int l = 0; l < 32; ++l) {
+            if (bits & (1u << l)) mask |= collides[l];
+        }
+        return mask;
+    }
+
+    bool PairWanted(const ObjectRec* a, const ObjectRec* b) const {
+        if (!a || !b || a->body == b->body) return false;
+        const bool trigger = a->triggerShape >= 0 || b->triggerShape >= 0;
+        const BodyKind ka = a->body->desc.kind, kb = b->body->desc.kind;
+        if (trigger) {
+            if (ka == BodyKind::Static && kb == BodyKind::Static) return false;
+        } else if (ka != BodyKind::Dynamic && kb != BodyKind::Dynamic) {
+            return false;
+        }
+        return (a->layerBits & CollideMask(b->layerBits)) != 0;
+    }
+
+    BodyRec* Find(BodyId id) const {
+        auto it = bodies.find(id);
+        return it == bodies.end() ? nullptr : it->second.get();
+    }
+
+    // --- building -------------------------------------------------------------------------------------------
+
+    btCollisionShape* BuildShape(BodyRec& body, const ShapeDesc& s, int index) {
+        std::unique_ptr<btCollisionShape> shape;
+        switch (s.kind) {
+            case ShapeKind::Sphere:
+                shape = std::make_unique<btSphereShape>(std::max(std::fabs(s.radius), MIN_RADIUS));
+                break;
+            case ShapeKind::Box: {
+                const btVector3 h(std::fabs(s.halfExtents.x), std::fabs(s.halfExtents.y), std::fabs(s.halfExtents.z));
+                auto box = std::make_unique<btBoxShape>(h);
+                box->setMargin(std::min(BOX_MARGIN, h.minAxis() < 0 ? 0.f : h[h.minAxis()]));
+                shape = std::move(box);
+                break;
+            }
+            case ShapeKind::Mesh:
+                shape = BuildMesh(body, s);
+                if (!shape) return nullptr;
+                break;
+        }
+        shape->setUserIndex(index);
+        body.shapes.push_back(std::move(shape));
+        return body.shapes.back().get();
+    }
+
+    std::unique_ptr<btCollisionShape> BuildMesh(BodyRec& body, const ShapeDesc& s) {
+        if (!s.mesh) {
+            Log("physics: a mesh collider without a mesh is left out");
+            return nullptr;
+        }
+        auto store = std::make_unique<MeshStore>();
+        const auto& v = s.mesh->vertices;
+        const auto& t = s.mesh->triangles;
+        store->vertices.reserve(v.size() * 3);
+        for (const Vec3& p : v) {
+            store->vertices.push_back(p.x * s.meshScale.x);
+            store->vertices.push_back(p.y * s.meshScale.y);
+            store->vertices.push_back(p.z * s.meshScale.z);
+        }
+        const int count = static_cast<int>(v.size());
+        std::size_t dropped = 0;
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+            if (t[i] < 0 || t[i] >= count || t[i + 1] < 0 || t[i + 1] >= count || t[i + 2] < 0 || t[i + 2] >= count) {
+                ++dropped;
+                continue;
+            }
+            store->indices.insert(store->indices.end(), {t[i], t[i + 1], t[i + 2]});
+        }
+        if (dropped > 0 || t.size() % 3 != 0) {
+            Log("physics: mesh collider: " + std::to_string(dropped) + " triangles with bad indices left out");
+        }
+        if (store->indices.empty()) {
+            Log("physics: a mesh collider without triangles is left out");
+            return nullptr;
+        }
+        store->array = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(store->indices.size() / 3), store->indices.data(), static_cast<int>(3 * sizeof(int)),
+            count, store->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+        auto mesh = std::make_unique<btBvhTriangleMeshShape>(store->array.get(), true);
+        store->edges = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(mesh.get(), store->edges.get());
+        body.meshes.push_back(std::move(store));
+        return mesh;
+    }
+
+    // Builds the Bullet side of a body from its description: the solid part (a rigid body for moving bodies, a
+    // plain object for static ones) and one object per trigger shape.
+    void Build(BodyRec& body) {
+        BodyDesc& d = body.desc;
+        body.com = btVector3(0, 0, 0);
+        if (d.kind == BodyKind::Dynamic) {
+            if (d.centreOfMass) {
+                body.com = ToBt(*d.centreOfMass);
+            } else {
+                float total = 0.f;
+                btVector3 sum(0, 0, 0);
+                for (const ShapeDesc& s : d.shapes) {
+                    if (s.isTrigger || s.kind == ShapeKind::Mesh) continue;
+                    const float v = ShapeVolume(s);
+                    sum += ToBt(s.local.position) * v;
+                    total += v;
+                }
+                if (total > 0.f) body.com = sum / total;
+            }
+        }
+
+        std::vector<int> solidShapes;
+        body.solid.layerBits = 0;
+        for (int i = 0; i < static_cast<int>(d.shapes.size()); ++i) {
+            const ShapeDesc& s = d.shapes[static_cast<std::size_t>(i)];
+            if (s.isTrigger) continue;
+            if (s.kind == ShapeKind::Mesh && d.kind == BodyKind::Dynamic) {
+                Log("physics: a triangle mesh cannot move with a simulated body; make the body kinematic");
+                continue;
+            }
+            solidShapes.push_back(i);
+        }
+
+        btCollisionShape* root = nullptr;
+        body.solid.childToShape.clear();
+        const bool bareMesh = solidShapes.size() == 1 && d.kind == BodyKind::Static &&
+                              d.shapes[static_cast<std::size_t>(solidShapes[0])].kind == ShapeKind::Mesh &&
+                              d.shapes[static_cast<std::size_t>(solidShapes[0])].local == Pose{};
+        if (bareMesh) {
+            root = BuildShape(body, d.shapes[static_cast<std::size_t>(solidShapes[0])], solidShapes[0]);
+            if (root) body.solid.childToShape.push_back(solidShapes[0]);
+        }
+        if (!root) {
+            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solidShapes.size()));
+            for (int i : solidShapes) {
+                const ShapeDesc& s = d.shapes[static_cast<std::size_t>(i)];
+                btCollisionShape* child = BuildShape(body, s, i);
+                if (!child) continue;
+                btTransform local = ToBt(s.local);
+                local.setOrigin(local.getOrigin() - body.com);
+                compound->addChildShape(local, child);
+                body.solid.childToShape.push_back(i);
+            }
+            root = compound.get();
+            body.shapes.push_back(std::move(compound));
+        }
+        for (int i : body.solid.childToShape) body.solid.layerBits |= 1u << (d.shapes[static_cast<std::size_t>(i)].layer & 31);
+
+        const btTransform origin = ToBt(d.pose);
+        btTransform comPose = origin;
+        comPose.setOrigin(origin * body.com);
+        if (d.kind == BodyKind::Static) {
+            body.solid.ownedObject = std::make_unique<btCollisionObject>();
+            body.solid.object = body.solid.ownedObject.get();
+            body.solid.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            body.solid.object->setWorldTransform(origin);
+        } else {
+            btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, root);
+            info.m_startWorldTransform = comPose;
+            info.m_friction = 0.6f;
+            body.rigid = std::make_unique<btRigidBody>(info);
+            body.rigid->setSleepingThresholds(0.1f, 0.1f);
+            body.solid.object = body.rigid.get();
+        }
+        body.solid.object->setCollisionShape(root);
+        body.solid.object->setCollisionFlags(body.solid.object->getCollisionFlags() |
+                                             btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        body.solid.object->setUserPointer(&body.solid);
+        body.solid.body = &body;
+        if (body.solid.id == 0) body.solid.id = nextObject++;
+        if (body.rigid) ApplyDynamics(body);
+
+        for (int i = 0; i < static_cast<int>(d.shapes.size()); ++i) {
+            const ShapeDesc& s = d.shapes[static_cast<std::size_t>(i)];
+            if (!s.isTrigger) continue;
+            btCollisionShape* shape = BuildShape(body, s, i);
+            if (!shape) continue;
+            auto rec = std::make_unique<ObjectRec>();
+            rec->body = &body;
+            rec->id = nextObject++;
+            rec->triggerShape = i;
+            rec->layerBits = 1u << (s.layer & 31);
+            rec->ownedObject = std::make_unique<btCollisionObject>();
+            rec->object = rec->ownedObject.get();
+            rec->object->setCollisionShape(shape);
+            int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+            flags |= body.Moves() ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+            rec->object->setCollisionFlags(flags);
+            if (body.Moves()) rec->object->setActivationState(DISABLE_DEACTIVATION);
+            rec->object->setUserPointer(rec.get());
+            rec->object->setWorldTransform(origin * ToBt(s.local));
+            body.triggers.push_back(std::move(rec));
+        }
+        AddObjects(body);
+    }
+
+    // Mass, gravity, factors and kind flags of a moving body, applied while it is out of the world.
+    void ApplyDynamics(BodyRec& body) {
+        btRigidBody& rb = *body.rigid;
+        const BodyDesc& d = body.desc;
+        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (d.kind == BodyKind::Kinematic) {
+            rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+            rb.setMassProps(0.f, btVector3(0, 0, 0));
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            rb.setCollisionFlags(flags);
+            const float mass = std::max(d.mass, MIN_MASS);
+            btVector3 inertia(0, 0, 0);
+            rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+            rb.setMassProps(mass, inertia);
+            if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+        }
+        rb.setLinearFactor(ToBt(d.linearFactor));
+        rb.setAngularFactor(d.maxAngularVelocity == 0.f ? btVector3(0, 0, 0) : ToBt(d.angularFactor));
+        rb.setDamping(0.f, 0.f);
+        int bodyFlags = rb.getFlags();
+        if (d.useGravity) {
+            rb.setFlags(bodyFlags & ~BT_DISABLE_WORLD_GRAVITY);
+        } else {
+            rb.setFlags(bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+        }
+        rb.updateInertiaTensor();
+    }
+
+    void AddObjects(BodyRec& body) {
+        if (body.rigid) {
+            world.addRigidBody(body.rigid.get(), -1, -1);
+            // addRigidBody hands out the world's gravity; a body without gravity must not keep it.
+            body.rigid->setGravity(body.desc.useGravity && body.desc.kind == BodyKind::Dynamic ? gravity
+                                                                                                : btVector3(0, 0, 0));
+        } else {
+            world.addCollisionObject(body.solid.object, -1, -1);
+        }
+        body.solid.inWorld = true;
+        for (auto& t : body.triggers) {
+            world.addCollisionObject(t->object, -1, -1);
+            t->inWorld = true;
+        }
+    }
+
+    void RemoveObjects(BodyRec& body) {
+        for (auto& t : body.triggers) {
+            if (t->inWorld) world.removeCollisionObject(t->object);
+            t->inWorld = false;
+        }
+        if (body.solid.inWorld) {
+            if (body.rigid) {
+                world.removeRigidBody(body.rigid.get());
+            } else {
+                world.removeCollisionObject(body.solid.object);
+            }
+        }
+        body.solid.inWorld = false;
+    }
+
+    void Forget(std::uint32_t objectId) {
+        std::erase_if(touching, [&](const PairState& p) {
+            return static_cast<std::uint32_t>(p.key >> 32) == objectId ||
+                   static_cast<std::uint32_t>(p.key & 0xffffffffu) == objectId;
+        });
+    }
+
+    // Tears down the Bullet side, keeping the solid part's id so pairs carry over a rebuild.
+    void Teardown(BodyRec& body, bool keepSolidId) {
+        RemoveObjects(body);
+        for (auto& t : body.triggers) Forget(t->id);
+        body.triggers.clear();
+        if (!keepSolidId) Forget(body.solid.id);
+        body.rigid.reset();
+        body.solid.ownedObject.reset();
+        body.solid.object = nullptr;
+        body.shapes.clear();
+        body.meshes.clear();
+    }
+
+    // Re-inserts a moving body after a change that Bullet only takes while the body is out of the world.
+    void Reinsert(BodyRec& body) {
+        RemoveObjects(body);
+        if (body.rigid) ApplyDynamics(body);
+        AddObjects(body);
+    }
+
+    void PlaceTriggers(BodyRec& body) {
+        if (body.triggers.empty()) return;
+        const btTransform origin = body.OriginTransform();
+        for (auto& t : body.triggers) {
+            const ShapeDesc& s = body.desc.shapes[static_cast<std::size_t>(t->triggerShape)];
+            t->object->setWorldTransform(origin * ToBt(s.local));
+            if (!body.Moves() && t->inWorld) world.updateSingleAabb(t->object);
+        }
+    }
+
+    // --- pairs ----------------------------------------------------------------------------------------------
+
+    static std::uint64_t Key(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
+
+    void CollectEvents() {
+        events.clear();
+        struct Current {
+            PairState state;
+            std::vector<ContactPointData> points;
+            Vec3 relativeVelocity;
+        };
+        std::vector<Current> current;
+        const int count = dispatcher.getNumManifolds();
+        for (int i = 0; i < count; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const ObjectRec* r0 = RecOf(m->getBody0());
+            const ObjectRec* r1 = RecOf(m->getBody1());
+            if (!r0 || !r1 || !PairWanted(r0, r1)) continue;
+            const bool flip = r0->id > r1->id;
+            const ObjectRec* ra = flip ? r1 : r0;
+            const ObjectRec* rb = flip ? r0 : r1;
+            const std::uint64_t key = Key(ra->id, rb->id);
+            Current* entry = nullptr;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                if (pt.getDistance() > CONTACT_OFFSET) continue;
+                if (!entry) {
+                    auto it = std::find_if(current.begin(), current.end(),
+                                           [&](const Current& c) { return c.state.key == key; });
+                    if (it == current.end()) {
+                        current.push_back({});
+                        entry = &current.back();
+                        entry->state.key = key;
+                        entry->state.trigger = ra->triggerShape >= 0 || rb->triggerShape >= 0;
+                        entry->relativeVelocity = FromBt(VelocityOf(*ra) - VelocityOf(*rb));
+                    } else {
+                        entry = &*it;
+                    }
+                }
+                ContactPointData c;
+                const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+                c.point = FromBt(mid);
+                const btVector3 n = flip ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                c.normal = FromBt(n);
+                c.separation = pt.getDistance();
+                const int s0 = r0->triggerShape >= 0 ? r0->triggerShape : pt.m_index0;
+                const int s1 = r1->triggerShape >= 0 ? r1->triggerShape : pt.m_index1;
+                c.shapeA = flip ? s1 : s0;
+                c.shapeB = flip ? s0 : s1;
+                if (entry->points.empty()) {
+                    entry->state.a = {ra->body->id, c.shapeA};
+                    entry->state.b = {rb->body->id, c.shapeB};
+                }
+                entry->points.push_back(c);
+            }
+        }
+        std::sort(current.begin(), current.end(),
+                  [](const Current& x, const Current& y) { return x.state.key < y.state.key; });
+
+        std::vector<PairState> next;
+        next.reserve(current.size());
+        std::size_t old = 0;
+        for (Current& c : current) {
+            while (old < touching.size() && touching[old].key < c.state.key) {
+                EmitExit(touching[old]);
+                ++old;
+            }
+            PairEvent e;
+            e.phase = PairPhase::Enter;
+            if (old < touching.size() && touching[old].key == c.state.key) {
+                e.phase = PairPhase::Stay;
+                ++old;
+            }
+            e.trigger = c.state.trigger;
+            e.a = c.state.a;
+            e.b = c.state.b;
+            e.points = std::move(c.points);
+            e.relativeVelocity = c.relativeVelocity;
+            events.push_back(std::move(e));
+            next.push_back(c.state);
+        }
+        for (; old < touching.size(); ++old) EmitExit(touching[old]);
+        touching = std::move(next);
+    }
+
+    void EmitExit(const PairState& s) {
+        PairEvent e;
+        e.phase = PairPhase::Exit;
+        e.trigger = s.trigger;
+        e.a = s.a;
+        e.b = s.b;
+        events.push_back(std::move(e));
+    }
+
+    static btVector3 VelocityOf(const ObjectRec& r) {
+        return r.body->rigid ? r.body->rigid->getLinearVelocity() : btVector3(0, 0, 0);
+    }
+
+    // Pairs keep their contact points while the narrow phase skips them, and the solver would still push on those:
+    // after a filter change every cached contact is dropped and found again next step. Resting bodies are woken.
+    void DropContactCaches() {
+        btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+        auto clean = [&](ObjectRec& r) {
+            if (r.inWorld && r.object->getBroadphaseHandle()) {
+                cache->cleanProxyFromPairs(r.object->getBroadphaseHandle(), &dispatcher);
+            }
+        };
+        for (auto& [id, body] : bodies) {
+            clean(body->solid);
+            for (auto& t : body->triggers) clean(*t);
+            if (body->rigid && body->desc.kind == BodyKind::Dynamic) body->rigid->activate(true);
+        }
+    }
+
+    void ClampSpin() {
+        for (auto& [id, body] : bodies) {
+            if (!body->rigid || body->desc.kind != BodyKind::Dynamic) continue;
+            const float max = body->desc.maxAngularVelocity;
+            if (max <= 0.f) {
+                body->rigid->setAngularVelocity(btVector3(0, 0, 0));
+                continue;
+            }
+            const btVector3 w = body->rigid->getAngularVelocity();
+            const float len = w.length();
+            if (len > max) body->rigid->setAngularVelocity(w * (max / len));
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+BodyId PhysicsWorld::AddBody(const BodyDesc& desc) {
+    auto body = std::make_unique<BodyRec>();
+    body->id = impl->nextBody++;
+    body->desc = desc;
+    if (!Finite(body->desc.pose.position)) body->desc.pose.position = {};
+    impl->Build(*body);
+    const BodyId id = body->id;
+    impl->bodies.emplace(id, std::move(body));
+    return id;
+}
+
+void PhysicsWorld::RemoveBody(BodyId id) {
+    auto it = impl->bodies.find(id);
+    if (it == impl->bodies.end()) return;
+    impl->Teardown(*it->second, false);
+    impl->bodies.erase(it);
+}
+
+bool PhysicsWorld::HasBody(BodyId id) const { return impl->Find(id) != nullptr; }
+
+const BodyDesc* PhysicsWorld::Desc(BodyId id) const {
+    const BodyRec* b = impl->Find(id);
+    return b ? &b->desc : nullptr;
+}
+
+void PhysicsWorld::SetShapes(BodyId id, const std::vector<ShapeDesc>& shapes) {
+    BodyRec* b = impl->Find(id);
+    if (!b) return;
+    b->desc.pose = GetPose(id);
+    Vec3 v = GetVelocity(id), w = GetAngularVelocity(id);
+    const bool sleeping = IsSleeping(id);
+    b->desc.shapes = shapes;
+    impl->Teardown(*b, true);
+    impl->Build(*b);
+    if (b->rigid && b->desc.kind == BodyKind::Dynamic) {
+        b->rigid->setLinearVelocity(ToBt(v));
+        b->rigid->setAngularVelocity(ToBt(w));
+        if (sleeping) b->rigid->setActivationState(ISLAND_SLEEPING);
+    }
+}
+
+Pose PhysicsWorld::GetPose(BodyId id) const {
+    const BodyRec* b = impl->Find(id);
+    return b ? FromBt(b->OriginTransform()) : Pose{};
+}
+
+void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
+    BodyRec* b = impl->Find(id);
+    if (!b || !Finite(pose.position)) return;
+    const btTransform origin = ToBt(pose);
+    b->desc.pose = FromBt(origin);
+    if (b->rigid) {
+        btTransform t = origin;
+        t.setOrigin(origin * b->com);
+        b->rigid->setWorldTransform(t);
+        // A kinematic body moved by hand gets its velocity from the move; a dynamic one is placed outright.
+        if (b->desc.kind == BodyKind::Dynamic) {
+            b->rigid->setInterpolationWorldTransform(t);
+            b->rigid->activate(true);
+        }
+        if (b->solid.inWorld) impl->world.updateSingleAabb(b->rigid.get());
+    } else {
+        b->solid.object->setWorldTransform(origin);
+        if (b->solid.inWorld) impl->world.updateSingleAabb(b->solid.object);
+    }
+    impl->PlaceTriggers(*b);
+}
+
+Vec3 PhysicsWorld::GetVelocity(BodyId id) const {
+    const BodyRec* b = impl->Find(id);
+    return b && b->rigid ? FromBt(b->rigid->getLinearVelocity()) : Vec3{};
+}
+
+void PhysicsWorld::SetVelocity(BodyId id, Vec3 v) {
+    BodyRec* b = impl->Find(id);
+    if (!b || !b->rigid || b->desc.kind != BodyKind::Dynamic || !Finite(v)) return;
+    b->rigid->setLinearVelocity(ToBt(v));
+    if (v.x != 0.f || v.y != 0.f || v.z != 0.f) b->rigid->activate(true);
+}
+
+Vec3 PhysicsWorld::GetAngularVelocity(BodyId id) const {
+    const BodyRec* b = impl->Find(id);
+    return b && b->rigid ? FromBt(b->rigid->getAngularVelocity()) : Vec3{};
+}
+
+void PhysicsWorld::SetAngularVelocity(BodyId id, Vec3 w) {
+    BodyRec* b = impl->Find(id);
+    if (!b || !b->rigid || b->desc.kind != BodyKind::Dynamic || !Finite(w)) return;
+    btVector3 bw = ToBt(w) * b->rigid->getAngularFactor();
+    const float max = b->desc.maxAngularVelocity;
+    if (bw.length() > max) bw = max > 0.f ? bw * (max / bw.length()) : btVector3(0, 0, 0);
+    b->rigid->setAngularVelocity(bw);
+    if (!bw.isZero()) b->rigid->activate(true);
+}
+
+Vec3 PhysicsWorld::GetPointVelocity(BodyId id, Vec3 p) const {
+    const BodyRec* b = impl->Find(id);
+    if (!b || !b->rigid) return {};
+    return FromBt(b->rigid->getVelocityInLocalPoint(ToBt(p) - b->rigid->getCenterOfMassPosition()));
+}
+
+void PhysicsWorld::SetKind(BodyId id, BodyKind kind) {
+    BodyRec* b = impl->Find(id);
+    if (!b || !b->rigid || kind == BodyKind::Static || b->desc.kind == kind) return;
+    b->desc.pose = GetPose(id);
+    b->desc.kind = kind;
+    // The centre of mass only exists for dynamic bodies, so the solid part is rebuilt around the new one.
+    SetShapes(id, b->desc.shapes);
+}
+
+void PhysicsWorld::SetMass(BodyId id, float mass) {
+    BodyRec* b = impl->Find(id);
+    if (!b || !(mass > 0.f)) return;
+    b->desc.mass = mass;
+    if (b->rigid && b->desc.kind == BodyKind::Dynamic) {
+        btVector3 inertia(0, 0, 0);
+        const float m = std::max(mass, MIN_MASS);
+        b->rigid->getCollisionShape()->calculateLocalInertia(m, inertia);
+        b->rigid->setMassProps(m, inertia);
+        b->rigid->updateInertiaTensor();
+    }
+}
+
+void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
+    BodyRec* b = impl->Find(id);
+    if (!b || b->desc.useGravity == useGravity) return;
+    b->desc.useGravity = useGravity;
+    if (b->rigid) impl->Reinsert(*b);
+}
+
+void PhysicsWorld::SetFactors(BodyId id, Vec3 linear, Vec3 angular) {
+    BodyRec* b = impl->Find(id);
+    if (!b) return;
+    b->desc.linearFactor = linear;
+    b->desc.angularFactor = angular;
+    if (!b->rigid) return;
+    b->rigid->setLinearFactor(ToBt(linear));
+    b->rigid->setAngularFactor(b->desc.maxAngularVelocity == 0.f ? btVector3(0, 0, 0) : ToBt(angular));
+    b->rigid->setLinearVelocity(b->rigid->getLinearVelocity() * ToBt(linear));
+    b->rigid->setAngularVelocity(b->rigid->getAngularVelocity() * b->rigid->getAngularFactor());
+}
+
+void PhysicsWorld::SetMaxAngularVelocity(BodyId id, float max) {
+    BodyRec* b = impl->Find(id);
+    if (!b || !(max >= 0.f)) return;
+    b->desc.maxAngularVelocity = max;
+    SetFactors(id, b->desc.linearFactor, b->desc.angularFactor);
+}
+
+void PhysicsWorld::SetCentreOfMass(BodyId id, std::optional<Vec3> local) {
+    BodyRec* b = impl->Find(id);
+    if (!b) return;
+    b->desc.centreOfMass = local;
+    if (b->desc.kind == BodyKind::Dynamic) SetShapes(id, b->desc.shapes);
+}
+
+Vec3 PhysicsWorld::GetCentreOfMass(BodyId id) const {
+    const BodyRec* b = impl->Find(id);
+    return b ? FromBt(b->com) : Vec3{};
+}
+
+void PhysicsWorld::Sleep(BodyId id) {
+    BodyRec* b = impl->Find(id);
+    if (!b || !b->rigid || b->desc.kind != BodyKind::Dynamic) return;
+    b->rigid->setLinearVelocity(btVector3(0, 0, 0));
+    b->rigid->setAngularVelocity(btVector3(0, 0, 0));
+    b->rigid->setActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::WakeUp(BodyId id) {
+    BodyRec* b = impl->Find(id);
+    if (b && b->rigid && b->desc.kind == BodyKind::Dynamic) b->rigid->activate(true);
+}
+
+bool PhysicsWorld::IsSleeping(BodyId id) const {
+    const BodyRec* b = impl->Find(id);
+    return b && b->rigid && b->desc.kind == BodyKind::Dynamic && b->rigid->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+    impl->gravity = ToBt(g);
+    impl->world.setGravity(impl->gravity);
+}
+
+Vec3 PhysicsWorld::Gravity() const { return FromBt(impl->gravity); }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log("physics: IgnoreLayerCollision needs layers 0..31, got " + std::to_string(a) + " and " + std::to_string(b));
+        return;
+    }
+    if (ignore) {
+        impl->collides[a] &= ~(1u << b);
+        impl->collides[b] &= ~(1u << a);
+    } else {
+        impl->collides[a] |= 1u << b;
+        impl->collides[b] |= 1u << a;
+    }
+    impl->DropContactCaches();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (impl->collides[a] & (1u << b)) == 0;
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0.f) || !std::isfinite(dt)) return;
+    impl->ClampSpin();
+    impl->world.stepSimulation(dt, 0, dt);
+    impl->ClampSpin();
+    for (auto& [id, body] : impl->bodies) {
+        if (body->rigid) impl->PlaceTriggers(*body);
+    }
+    impl->CollectEvents();
+}
+
+const std::vector<PairEvent>& PhysicsWorld::Events() const { return impl->events; }
+
+std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                            bool hitTriggers) const {
+    if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0.f) || layerMask == 0) return std::nullopt;
+    btVector3 dir = ToBt(direction);
+    const float len = dir.length();
+    if (!(len > 1e-12f)) return std::nullopt;
+    dir /= len;
+    const float length = std::min(maxDistance, MAX_RAY_LENGTH);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = from + dir * length;
+
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        std::uint32_t mask;
+        bool triggers;
+        int shape = 0;
+        Callback(const btVector3& f, const btVector3& t, std::uint32_t m, bool tr)
+            : ClosestRayResultCallback(f, t), mask(m), triggers(tr) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const ObjectRec* r = RecOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            if (!r || (r->layerBits & mask) == 0) return false;
+            return triggers || r->triggerShape < 0;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+            const ObjectRec* r = RecOf(result.m_collisionObject);
+            int s = 0;
+            if (r->triggerShape >= 0) {
+                s = r->triggerShape;
+            } else if (!r->childToShape.empty()) {
+                int child = 0;
+                if (r->childToShape.size() > 1 && result.m_localShapeInfo) child = result.m_localShapeInfo->m_triangleIndex;
+                if (child < 0 || child >= static_cast<int>(r->childToShape.size())) child = 0;
+                s = r->childToShape[static_cast<std::size_t>(child)];
+            }
+            const ShapeDesc* d = ShapeOf(r, s);
+            if (d && (mask & (1u << (d->layer & 31))) == 0) return m_closestHitFraction;
+            shape = s;
+            return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+        }
+    } cb(from, to, layerMask, hitTriggers);
+    impl->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    RayHit hit;
+    hit.point = FromBt(cb.m_hitPointWorld);
+    btVector3 n = cb.m_hitNormalWorld;
+    if (n.length2() > 0.f) n.normalize();
+    if (n.dot(dir) > 0.f) n = -n;
+    hit.normal = FromBt(n);
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.hit = {RecOf(cb.m_collisionObject)->body->id, cb.shape};
+    return hit;
+}
+
+bool PhysicsWorld::GetBounds(BodyId id, Vec3& centre, Vec3& halfSize) const {
+    const BodyRec* b = impl->Find(id);
+    if (!b || b->solid.childToShape.empty()) return false;
+    btVector3 lo, hi;
+    b->solid.object->getCollisionShape()->getAabb(b->solid.object->getWorldTransform(), lo, hi);
+    centre = FromBt((lo + hi) * 0.5f);
+    halfSize = FromBt((hi - lo) * 0.5f);
+    return true;
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,94 @@
+// What the profile, the catalogue and the screen switching need of the online competition: the prize-race list's
+// screen, the current prize race with its car limit, the level-record entity with the server's verdict on it, and
+// the stored online user id. The online client builds its records on these (aliasing or deriving from them) and
+// registers its screen through OnlineServices.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "profile/services/Registered.h"
+
+namespace services {
+
+class CommonController;
+
+// The online client's side of the seam; the default creates nothing.
+class OnlineServices {
+public:
+    virtual ~OnlineServices() = default;
+    // AwardRankController::Create: re-initialise and show the prize-race list's live instance, or instantiate
+    // "Prefab/View/ViewAwardRank" and keep its controller as the single instance.
+    virtual void CreateAwardRank(CommonController* commonController);
+};
+
+struct AwardRankController {
+    static void Create(CommonController* commonController) {
+        Registered<OnlineServices>::Get().CreateAwardRank(commonController);
+    }
+};
+
+// One prize race, as far as the car manager reads it.
+class EntityAwardRank {
+public:
+    virtual ~EntityAwardRank() = default;
+    // Global id (32001 to 32007) of the race's car-limit kind; may be absent.
+    std::optional<int> carLimitType;
+    // For the car kinds a car global id (30001 to 30016), for the class kinds a class global id (33001 to 33004).
+    std::optional<int> carLimitValue;
+
+    // Index id (0 to 6) of the car-limit row whose global id is carLimitType; 0 when it is absent or no row has it.
+    int GetLimitTypeId() const;
+    // Index id (0 to 3) of the class row whose global id is carLimitValue; 0 when it is absent or no row has it.
+    int GetLimitClassId() const;
+
+    // How the two lookups find rows: the catalogue registers its tables' global-id searches here.
+    class Lookups {
+    public:
+        virtual ~Lookups() = default;
+        virtual std::optional<int> LimitIdByGid(int /*gid*/) const { return std::nullopt; }
+        virtual std::optional<int> ClassIdByGid(int /*gid*/) const { return std::nullopt; }
+    };
+};
+
+struct AwardRankManager {
+    // The prize race being viewed or raced; none until the list has one.
+    static inline std::shared_ptr<EntityAwardRank> CurrentEntity;
+    static void ResetForTests() { CurrentEntity.reset(); }
+};
+
+// The level-record entity of the online protocol. A new one has every field empty.
+struct EntityRecord {
+    std::optional<int> id;       // the server's id of the player's record of the level
+    std::optional<int> uid;      // online user id
+    std::optional<std::string> name;  // owner's nickname (rows received)
+    std::optional<int> icon;     // owner's avatar index (rows received)
+    std::optional<int> skill;    // owner's skill points (rows received)
+    std::optional<int> levelId;  // level or exam global id
+    std::optional<int> cid;      // car global id of the record run
+    std::optional<int> t;        // best time in whole hundredths of a second
+    std::optional<int> n2o;      // fires of bought nitro in the record run
+    std::optional<int> crash;    // road-side crashes in the record run
+};
+
+// The server's verdict on one uploaded level record, paired by position with the records sent.
+struct ResponseRecordUpdate {
+    // 0 accepted, -1 rejected, other negative values errors; the record stays queued while it is 1 or more.
+    std::optional<int> status;
+    // The server's id of the record.
+    std::optional<int> raceId;
+};
+
+// The stored online user.
+struct OnlineSettings {
+    // What an int key reads as when it is absent (the store holds no such value otherwise).
+    static constexpr int NOT_EXISTS = -100000000;
+    static constexpr const char* KEY_USERID = "OL_USERID";
+    // The user id the server gave, stored under "OL_USERID"; absent when none is stored.
+    static std::optional<int> UserID();
+    // Stores a given id; an absent one leaves the key as it is.
+    static void SetUserID(std::optional<int> id);
+};
+
+}  // namespace services

@@ -1,0 +1,7 @@
+# What the race library links. Add to it rather than replacing it.
+set(RINGROAD_RACE_DEPS ringroad_engine_core ringroad_engine_store)
+foreach(dep ringroad_engine_physics ringroad_engine_render ringroad_engine_audio ringroad_profile ringroad_platform ringroad_catalogue)
+  if(TARGET ${dep})
+    list(APPEND RINGROAD_RACE_DEPS ${dep})
+  endif()
+endforeach()

@@ -1,0 +1,455 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Log.h"
+
+using namespace engine::physics;
+
+namespace {
+
+constexpr float STEP = 0.01f;
+
+ShapeDesc Sphere(float radius, Vec3 at = {}, int layer = 0) {
+    ShapeDesc s;
+    s.kind = ShapeKind::Sphere;
+    s.radius = radius;
+    s.local.position = at;
+    s.layer = layer;
+    return s;
+}
+
+ShapeDesc Box(Vec3 half, Vec3 at = {}, int layer = 0) {
+    ShapeDesc s;
+    s.kind = ShapeKind::Box;
+    s.halfExtents = half;
+    s.local.position = at;
+    s.layer = layer;
+    return s;
+}
+
+// A flat road strip along +x at y = 0, cut into many triangles so a sliding body crosses inner edges.
+std::shared_ptr<TriangleMesh> RoadStrip(float length, float halfWidth, int segments) {
+    auto m = std::make_shared<TriangleMesh>();
+    for (int i = 0; i <= segments; ++i) {
+        const float x = length * static_cast<float>(i) / static_cast<float>(segments);
+        m->vertices.push_back({x, 0.f, -halfWidth});
+        m->vertices.push_back({x, 0.f, halfWidth});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const int a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+        m->triangles.insert(m->triangles.end(), {a, b, c, c, b, d});
+    }
+    return m;
+}
+
+BodyDesc Static(std::vector<ShapeDesc> shapes, Vec3 at = {}) {
+    BodyDesc d;
+    d.kind = BodyKind::Static;
+    d.pose.position = at;
+    d.shapes = std::move(shapes);
+    return d;
+}
+
+BodyDesc Dynamic(std::vector<ShapeDesc> shapes, Vec3 at = {}, bool gravity = true) {
+    BodyDesc d;
+    d.kind = BodyKind::Dynamic;
+    d.pose.position = at;
+    d.mass = 1500.f;
+    d.useGravity = gravity;
+    d.shapes = std::move(shapes);
+    return d;
+}
+
+BodyId AddRoad(PhysicsWorld& w, int layer = 11, float friction = 0.6f) {
+    ShapeDesc road;
+    road.kind = ShapeKind::Mesh;
+    road.mesh = RoadStrip(200.f, 10.f, 100);
+    road.layer = layer;
+    road.surface.friction = friction;
+    road.surface.frictionCombine = Combine::Average;
+    return w.AddBody(Static({road}, {-100.f, 0.f, 0.f}));
+}
+
+int Count(const std::vector<PairEvent>& events, PairPhase phase) {
+    int n = 0;
+    for (const PairEvent& e : events) n += e.phase == phase ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST(PhysicsWorld, AWrittenVelocityMovesTheBodyByExactlyVelocityTimesStep) {
+    struct Case {
+        Vec3 velocity;
+        float dt;
+    };
+    const Case cases[] = {{{12.f, 0.f, -3.f}, 0.01f}, {{0.f, 5.f, 40.f}, 0.018f}, {{-0.25f, -1.f, 0.125f}, 0.02f}};
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        const BodyId car = w.AddBody(Dynamic({Box({1.f, 0.5f, 2.f})}, {1.f, 2.f, 3.f}, false));
+        Vec3 expected = w.GetPose(car).position;
+        for (int i = 0; i < 200; ++i) {
+            w.SetVelocity(car, c.velocity);
+            w.Step(c.dt);
+            expected.x += c.velocity.x * c.dt;
+            expected.y += c.velocity.y * c.dt;
+            expected.z += c.velocity.z * c.dt;
+        }
+        const Vec3 p = w.GetPose(car).position;
+        EXPECT_NEAR(p.x, expected.x, 1e-3f) << "dt " << c.dt;
+        EXPECT_NEAR(p.y, expected.y, 1e-3f) << "dt " << c.dt;
+        EXPECT_NEAR(p.z, expected.z, 1e-3f) << "dt " << c.dt;
+        const Vec3 v = w.GetVelocity(car);
+        EXPECT_FLOAT_EQ(v.x, c.velocity.x);
+        EXPECT_FLOAT_EQ(v.z, c.velocity.z);
+    }
+}
+
+TEST(PhysicsWorld, FrictionCombineDecidesWhetherASpherePressedOntoTheRoadKeepsItsSpeed) {
+    struct Case {
+        const char* name;
+        float friction;
+        Combine combine;
+        bool keepsSpeed;
+    };
+    const Case cases[] = {
+        {"frictionless, multiply", 0.f, Combine::Multiply, true},
+        {"frictionless, minimum", 0.f, Combine::Minimum, true},
+        {"rubber, average", 1.f, Combine::Average, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        AddRoad(w);
+        ShapeDesc wheel = Sphere(0.35f);
+        wheel.surface.friction = c.friction;
+        wheel.surface.frictionCombine = c.combine;
+        const BodyId b = w.AddBody(Dynamic({wheel}, {-80.f, 0.35f, 0.f}));
+        w.SetVelocity(b, {30.f, -10.f, 0.f});
+        float lowest = 1.f;
+        for (int i = 0; i < 400; ++i) {
+            Vec3 v = w.GetVelocity(b);
+            v.y = -10.f;  // pressed down every step, as the race does
+            w.SetVelocity(b, v);
+            w.Step(STEP);
+            lowest = std::min(lowest, w.GetPose(b).position.y);
+        }
+        const Vec3 v = w.GetVelocity(b);
+        const float speed = std::hypot(v.x, v.z);
+        if (c.keepsSpeed) {
+            EXPECT_NEAR(speed, 30.f, 0.05f) << c.name;
+            EXPECT_NEAR(v.z, 0.f, 0.05f) << c.name;
+        } else {
+            EXPECT_LT(speed, 25.f) << c.name;
+        }
+        EXPECT_GT(lowest, 0.2f) << c.name << ": the sphere sank into the road";
+    }
+}
+
+TEST(PhysicsWorld, RaycastHitsOnlyMaskedLayersWithinMaxDistance) {
+    PhysicsWorld w;
+    w.AddBody(Static({Box({5.f, 0.5f, 5.f}, {}, 11)}, {0.f, -5.5f, 0.f}));  // top face 5 m below the origin
+    w.AddBody(Static({Box({1.f, 0.5f, 1.f}, {}, 21)}, {0.f, -3.5f, 0.f}));  // top face 3 m below
+    ShapeDesc gate = Box({1.f, 0.1f, 1.f}, {}, 13);
+    gate.isTrigger = true;
+    w.AddBody(Static({gate}, {0.f, -1.f, 0.f}));
+
+    struct Case {
+        const char* name;
+        std::uint32_t mask;
+        float maxDistance;
+        bool triggers;
+        float distance;  // < 0: no hit
+    };
+    const Case cases[] = {
+        {"road only", 1u << 11, 100.f, true, 5.f},
+        {"road side only", 1u << 21, 100.f, true, 3.f},
+        {"both: the nearer", (1u << 11) | (1u << 21), 100.f, true, 3.f},
+        {"other layers", 1u << 14, 100.f, true, -1.f},
+        {"too short", 1u << 11, 4.9f, true, -1.f},
+        {"just long enough", 1u << 11, 5.1f, true, 5.f},
+        {"trigger hit", ~0u, 100.f, true, 0.9f},
+        {"trigger skipped", ~0u, 100.f, false, 3.f},
+        {"zero distance", ~0u, 0.f, true, -1.f},
+    };
+    for (const Case& c : cases) {
+        const auto hit = w.Raycast({0.f, 0.f, 0.f}, {0.f, -2.f, 0.f}, c.maxDistance, c.mask, c.triggers);
+        if (c.distance < 0.f) {
+            EXPECT_FALSE(hit) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(hit) << c.name;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(hit->point.y, -c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(hit->normal.y, 1.f, 1e-4f) << c.name;
+    }
+    EXPECT_FALSE(w.Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, 100.f, ~0u, true)) << "zero direction";
+}
+
+TEST(PhysicsWorld, RaycastReportsTheShapeItHitInsideACompoundAndRespectsItsLayer) {
+    PhysicsWorld w;
+    // Body on layer 14 at x = 0 and a second part on layer 12 further along +x.
+    const BodyId b = w.AddBody(Dynamic({Sphere(0.5f, {0.f, 0.f, 0.f}, 14), Box({0.5f, 0.5f, 0.5f}, {3.f, 0.f, 0.f}, 12)},
+                                       {0.f, 0.f, 0.f}, false));
+    const auto sphere = w.Raycast({-5.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, 100.f, 1u << 14, true);
+    ASSERT_TRUE(sphere);
+    EXPECT_EQ(sphere->hit.body, b);
+    EXPECT_EQ(sphere->hit.shape, 0);
+    EXPECT_NEAR(sphere->distance, 4.5f, 1e-3f);
+    const auto box = w.Raycast({-5.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, 100.f, 1u << 12, true);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->hit.shape, 1);
+    EXPECT_NEAR(box->distance, 7.5f, 1e-3f);
+    EXPECT_NEAR(box->normal.x, -1.f, 1e-4f);
+}
+
+TEST(PhysicsWorld, ATriggerReportsEnterOncePerEntryAndExitOnLeaving) {
+    PhysicsWorld w;
+    ShapeDesc gate = Box({0.5f, 2.f, 5.f}, {}, 13);
+    gate.isTrigger = true;
+    const BodyId trigger = w.AddBody(Static({gate}, {0.f, 0.f, 0.f}));
+    // A car-like body: two wheels and a box, all solid, crossing the gate along x.
+    const BodyId car = w.AddBody(
+        Dynamic({Sphere(0.3f, {-1.f, -0.5f, 0.f}, 14), Sphere(0.3f, {1.f, -0.5f, 0.f}, 14), Box({1.5f, 0.4f, 0.8f})},
+                {-5.f, 0.f, 0.f}, false));
+    int enters = 0, exits = 0, stays = 0;
+    auto drive = [&](float vx) {
+        for (int i = 0; i < 100; ++i) {
+            w.SetVelocity(car, {vx, 0.f, 0.f});
+            w.Step(STEP);
+            for (const PairEvent& e : w.Events()) {
+                EXPECT_TRUE(e.trigger);
+                const bool involvesGate = e.a.body == trigger || e.b.body == trigger;
+                EXPECT_TRUE(involvesGate);
+                enters += e.phase == PairPhase::Enter;
+                stays += e.phase == PairPhase::Stay;
+                exits += e.phase == PairPhase::Exit;
+            }
+        }
+    };
+    drive(10.f);  // from x = -5 to x = +5: through the gate once
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_GT(stays, 10);
+    drive(-10.f);  // and back again: a second entry
+    EXPECT_EQ(enters, 2);
+    EXPECT_EQ(exits, 2);
+    EXPECT_NEAR(w.GetPose(car).position.x, -5.f, 1e-3f) << "a trigger must not push";
+}
+
+TEST(PhysicsWorld, ContactStaysEveryStepWhileTouchingAndExitsWhenLifted) {
+    PhysicsWorld w;
+    const BodyId ground = w.AddBody(Static({Box({10.f, 0.5f, 10.f}, {}, 11)}, {0.f, -0.5f, 0.f}));
+    const BodyId box = w.AddBody(Dynamic({Box({0.5f, 0.5f, 0.5f}, {}, 14)}, {0.f, 0.6f, 0.f}));
+    int firstTouch = -1;
+    for (int i = 0; i < 150; ++i) {
+        w.Step(STEP);
+        const auto& ev = w.Events();
+        if (firstTouch < 0) {
+            if (ev.empty()) continue;
+            firstTouch = i;
+            ASSERT_EQ(ev.size(), 1u);
+            EXPECT_EQ(ev[0].phase, PairPhase::Enter);
+            ASSERT_FALSE(ev[0].points.empty());
+            const PairEvent& e = ev[0];
+            const bool groundIsA = e.a.body == ground;
+            EXPECT_EQ(groundIsA ? e.b.body : e.a.body, box);
+            // The normal points from b to a: up when the box is a.
+            EXPECT_NEAR(e.points[0].normal.y, groundIsA ? -1.f : 1.f, 1e-3f);
+            EXPECT_NEAR(e.points[0].point.y, 0.f, 0.02f);
+            continue;
+        }
+        ASSERT_EQ(ev.size(), 1u) << "step " << i;
+        EXPECT_EQ(ev[0].phase, PairPhase::Stay) << "step " << i;
+        EXPECT_FALSE(ev[0].points.empty());
+    }
+    ASSERT_GE(firstTouch, 0);
+    w.SetPose(box, {{0.f, 5.f, 0.f}, {}});
+    w.Step(STEP);
+    ASSERT_EQ(w.Events().size(), 1u);
+    EXPECT_EQ(w.Events()[0].phase, PairPhase::Exit);
+    w.Step(STEP);
+    EXPECT_TRUE(w.Events().empty());
+}
+
+TEST(PhysicsWorld, IgnoredLayerPairsNeverTouch) {
+    PhysicsWorld w;
+    w.IgnoreLayerCollision(8, 11, true);
+    EXPECT_TRUE(w.GetIgnoreLayerCollision(11, 8));
+    EXPECT_FALSE(w.GetIgnoreLayerCollision(14, 11));
+    w.AddBody(Static({Box({10.f, 0.5f, 10.f}, {}, 11)}, {0.f, -0.5f, 0.f}));
+    const BodyId ghost = w.AddBody(Dynamic({Sphere(0.5f, {}, 8)}, {-2.f, 0.5f, 0.f}));
+    const BodyId car = w.AddBody(Dynamic({Sphere(0.5f, {}, 14)}, {2.f, 0.5f, 0.f}));
+    for (int i = 0; i < 100; ++i) {
+        w.Step(STEP);
+        for (const PairEvent& e : w.Events()) {
+            EXPECT_NE(e.a.body, ghost);
+            EXPECT_NE(e.b.body, ghost);
+        }
+    }
+    EXPECT_LT(w.GetPose(ghost).position.y, -2.f) << "the ignored body falls through";
+    EXPECT_NEAR(w.GetPose(car).position.y, 0.5f, 0.05f) << "the other rests on the ground";
+
+    // Ignoring the pair while it touches ends the touch at once.
+    w.IgnoreLayerCollision(14, 11, true);
+    w.Step(STEP);
+    EXPECT_EQ(Count(w.Events(), PairPhase::Exit), 1);
+    for (int i = 0; i < 50; ++i) w.Step(STEP);
+    EXPECT_LT(w.GetPose(car).position.y, 0.f);
+
+    engine::LogCapture log;
+    w.IgnoreLayerCollision(32, 0, true);
+    EXPECT_TRUE(log.Contains("0..31"));
+}
+
+TEST(PhysicsWorld, ACarLikeCompoundRestsOnItsWheelsAndNamesThemInContacts) {
+    PhysicsWorld w;
+    AddRoad(w);
+    const float r = 0.3f;
+    std::vector<ShapeDesc> parts = {Sphere(r, {-0.8f, r, 1.3f}, 14), Sphere(r, {0.8f, r, 1.3f}, 14),
+                                    Sphere(r, {-0.8f, r, -1.3f}, 14), Sphere(r, {0.8f, r, -1.3f}, 14),
+                                    Box({0.9f, 0.3f, 2.f}, {0.f, 0.9f, 0.f}, 14)};
+    for (int i = 0; i < 4; ++i) parts[static_cast<std::size_t>(i)].surface.friction = 0.f;
+    BodyDesc d = Dynamic(parts, {0.f, 0.05f, 0.f});
+    d.maxAngularVelocity = 0.f;
+    const BodyId car = w.AddBody(d);
+
+    Vec3 centre, half;
+    ASSERT_TRUE(w.GetBounds(car, centre, half));
+    EXPECT_NEAR(half.x, 1.1f, 1e-3f);
+    EXPECT_NEAR(half.y, 0.6f, 1e-3f);
+    EXPECT_NEAR(half.z, 2.f, 1e-3f);
+    EXPECT_NEAR(centre.y, 0.05f + 0.6f, 1e-3f);
+    const Vec3 com = w.GetCentreOfMass(car);
+    EXPECT_GT(com.y, r) << "the body's box lifts the centre of mass above the wheel centres";
+
+    bool sawWheels[4] = {};
+    for (int i = 0; i < 100; ++i) {
+        w.SetVelocity(car, {5.f, -10.f, 0.f});
+        w.Step(STEP);
+        for (const PairEvent& e : w.Events()) {
+            for (const ContactPointData& p : e.points) {
+                const int carShape = e.a.body == car ? p.shapeA : p.shapeB;
+                ASSERT_GE(carShape, 0);
+                ASSERT_LT(carShape, 4) << "only wheels touch the road";
+                sawWheels[carShape] = true;
+            }
+        }
+    }
+    for (bool saw : sawWheels) EXPECT_TRUE(saw);
+    const Pose p = w.GetPose(car);
+    EXPECT_NEAR(p.position.y, 0.f, 0.03f) << "resting on the wheel spheres";
+    EXPECT_NEAR(p.rotation.w, 1.f, 1e-6f) << "a body with max angular velocity 0 never turns";
+}
+
+TEST(PhysicsWorld, TeleportMovesTheBodyAtOnceAndKeepsItsVelocity) {
+    PhysicsWorld w;
+    const BodyId b = w.AddBody(Dynamic({Sphere(0.5f)}, {}, false));
+    w.SetVelocity(b, {1.f, 0.f, 0.f});
+    w.Step(STEP);
+    Pose target{{50.f, 3.f, -7.f}, {0.f, 0.7071068f, 0.f, 0.7071068f}};
+    w.SetPose(b, target);
+    const Pose now = w.GetPose(b);
+    EXPECT_FLOAT_EQ(now.position.x, 50.f);
+    EXPECT_NEAR(now.rotation.y, 0.7071068f, 1e-5f);
+    w.Step(STEP);
+    EXPECT_NEAR(w.GetPose(b).position.x, 50.01f, 1e-4f);
+}
+
+TEST(PhysicsWorld, SleepStopsTheBodyAndAVelocityWriteWakesIt) {
+    PhysicsWorld w;
+    const BodyId b = w.AddBody(Dynamic({Sphere(0.5f)}, {0.f, 10.f, 0.f}));
+    w.SetVelocity(b, {3.f, 0.f, 0.f});
+    w.Sleep(b);
+    EXPECT_TRUE(w.IsSleeping(b));
+    EXPECT_FLOAT_EQ(w.GetVelocity(b).x, 0.f);
+    w.Step(STEP);
+    EXPECT_FLOAT_EQ(w.GetPose(b).position.y, 10.f) << "asleep: no gravity either";
+    w.SetVelocity(b, {3.f, 0.f, 0.f});
+    EXPECT_FALSE(w.IsSleeping(b));
+    w.Step(STEP);
+    EXPECT_GT(w.GetPose(b).position.x, 0.f);
+}
+
+TEST(PhysicsWorld, PointVelocityAddsTheSpinAroundTheCentreOfMass) {
+    PhysicsWorld w;
+    const BodyId b = w.AddBody(Dynamic({Sphere(0.5f)}, {0.f, 0.f, 0.f}, false));
+    w.SetVelocity(b, {1.f, 0.f, 0.f});
+    w.SetAngularVelocity(b, {0.f, 2.f, 0.f});
+    const Vec3 v = w.GetPointVelocity(b, {0.f, 0.f, 1.f});  // w x r = (2*1, 0, 0)
+    EXPECT_NEAR(v.x, 3.f, 1e-5f);
+    EXPECT_NEAR(v.z, 0.f, 1e-5f);
+    w.SetMaxAngularVelocity(b, 0.f);
+    w.SetAngularVelocity(b, {0.f, 2.f, 0.f});
+    EXPECT_NEAR(w.GetAngularVelocity(b).y, 0.f, 1e-6f);
+}
+
+TEST(PhysicsWorld, GravityFactorsAndKindFollowTheBodySettings) {
+    PhysicsWorld w;
+    const BodyId ground = w.AddBody(Static({Box({10.f, 0.5f, 10.f})}, {0.f, -0.5f, 0.f}));
+    (void)ground;
+    const BodyId floating = w.AddBody(Dynamic({Sphere(0.5f)}, {0.f, 5.f, 0.f}, false));
+    const BodyId locked = w.AddBody(Dynamic({Sphere(0.5f)}, {3.f, 5.f, 0.f}));
+    w.SetFactors(locked, {1.f, 0.f, 1.f}, {1.f, 1.f, 1.f});
+    const BodyId kinematic = w.AddBody(Dynamic({Sphere(0.5f)}, {-3.f, 5.f, 0.f}));
+    w.SetKind(kinematic, BodyKind::Kinematic);
+    for (int i = 0; i < 50; ++i) w.Step(STEP);
+    EXPECT_FLOAT_EQ(w.GetPose(floating).position.y, 5.f);
+    EXPECT_FLOAT_EQ(w.GetPose(locked).position.y, 5.f);
+    EXPECT_FLOAT_EQ(w.GetPose(kinematic).position.y, 5.f);
+    w.SetUseGravity(floating, true);
+    w.SetKind(kinematic, BodyKind::Dynamic);
+    for (int i = 0; i < 50; ++i) w.Step(STEP);
+    EXPECT_LT(w.GetPose(floating).position.y, 4.f);
+    EXPECT_LT(w.GetPose(kinematic).position.y, 4.f);
+}
+
+TEST(PhysicsWorld, BadMeshesAreLeftOutWithALogLine) {
+    engine::LogCapture log;
+    PhysicsWorld w;
+    ShapeDesc broken;
+    broken.kind = ShapeKind::Mesh;
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->vertices = {{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {0.f, 0.f, 1.f}};
+    mesh->triangles = {0, 2, 1, 0, 1, 7, 2};  // one good triangle, one out of range, one stray index
+    broken.mesh = mesh;
+    w.AddBody(Static({broken}));
+    EXPECT_TRUE(log.Contains("bad indices"));
+    EXPECT_TRUE(w.Raycast({0.2f, 1.f, 0.2f}, {0.f, -1.f, 0.f}, 5.f, ~0u, true)) << "the good triangle stays";
+
+    ShapeDesc empty;
+    empty.kind = ShapeKind::Mesh;
+    empty.mesh = std::make_shared<TriangleMesh>();
+    const BodyId b = w.AddBody(Static({empty}, {10.f, 0.f, 0.f}));
+    EXPECT_TRUE(log.Contains("without triangles"));
+    EXPECT_FALSE(w.Raycast({10.f, 1.f, 0.f}, {0.f, -1.f, 0.f}, 5.f, ~0u, true));
+    w.Step(STEP);
+    w.RemoveBody(b);
+}
+
+TEST(PhysicsWorld, RemovingATouchingBodyDropsItsPairsWithoutEvents) {
+    PhysicsWorld w;
+    w.AddBody(Static({Box({10.f, 0.5f, 10.f})}, {0.f, -0.5f, 0.f}));
+    const BodyId b = w.AddBody(Dynamic({Sphere(0.5f)}, {0.f, 0.5f, 0.f}));
+    for (int i = 0; i < 5; ++i) w.Step(STEP);
+    ASSERT_FALSE(w.Events().empty());
+    w.RemoveBody(b);
+    EXPECT_FALSE(w.HasBody(b));
+    w.Step(STEP);
+    EXPECT_TRUE(w.Events().empty());
+}
+
+TEST(PhysicsWorld, ChangingShapesKeepsThePairGoing) {
+    PhysicsWorld w;
+    w.AddBody(Static({Box({10.f, 0.5f, 10.f})}, {0.f, -0.5f, 0.f}));
+    const BodyId b = w.AddBody(Dynamic({Sphere(0.5f)}, {0.f, 0.49f, 0.f}));
+    for (int i = 0; i < 5; ++i) w.Step(STEP);
+    w.SetShapes(b, {Sphere(0.5f), Box({0.2f, 0.2f, 0.2f}, {0.f, 1.f, 0.f})});
+    w.SetVelocity(b, {0.f, -10.f, 0.f});
+    w.Step(STEP);
+    ASSERT_EQ(w.Events().size(), 1u);
+    EXPECT_EQ(w.Events()[0].phase, PairPhase::Stay);
+}
