@@ -1,0 +1,107 @@
+#include "platform/JniJavaCaller.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/TestJvm.h"
+
+namespace {
+
+constexpr const char* RECORDER = "com.mirantel.testing.Recorder";
+
+struct Message {
+    std::string object, method, text;
+    bool operator==(const Message&) const = default;
+};
+
+class JniJavaCallerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vm = TestJvm();
+        ASSERT_NE(vm, nullptr) << "the Java VM did not start";
+        caller = std::make_unique<JniJavaCaller>(vm, [this](const std::string& o, const std::string& m,
+                                                            const std::string& t) {
+            std::lock_guard<std::mutex> lock(mutex);
+            messages.push_back({o, m, t});
+        });
+        caller->CallString(RECORDER, "take");
+    }
+
+    std::string Recorded() { return caller->CallString(RECORDER, "take").value_or("<null>"); }
+
+    JavaVM* vm = nullptr;
+    std::unique_ptr<JniJavaCaller> caller;
+    std::mutex mutex;
+    std::vector<Message> messages;
+};
+
+TEST_F(JniJavaCallerTest, ArgumentsAndResultsOfEveryTypeCrossTheBoundaryUnchanged) {
+    const std::string texts[] = {"", "plain", "雷霆赛车", "nick \xF0\x9F\x8F\x8E name"};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(caller->CallString(RECORDER, "echo", {JavaText(text)}), text);
+    }
+    // A character outside the first plane is two Java chars, so the text reached Java as real UTF-16.
+    auto length = caller->CallStatic(RECORDER, "length", {JavaText("\xF0\x9F\x8F\x8E")}, JavaType::Int);
+    ASSERT_TRUE(length.ok) << length.error;
+    EXPECT_EQ(std::get<std::int32_t>(length.value), 2);
+
+    EXPECT_TRUE(caller->CallBool(RECORDER, "isNull", {JavaText(std::nullopt)}));
+    EXPECT_EQ(caller->CallString(RECORDER, "echo", {JavaText(std::nullopt)}), std::nullopt);
+    EXPECT_EQ(std::get<std::int32_t>(caller->CallStatic(RECORDER, "add", {JavaValue(std::int32_t{40}),
+                                                                          JavaValue(std::int32_t{2})},
+                                                        JavaType::Int).value),
+              42);
+    EXPECT_EQ(caller->CallLong(RECORDER, "twice", {JavaValue(std::int64_t{1} << 40)}), std::int64_t{1} << 41);
+    EXPECT_DOUBLE_EQ(std::get<double>(caller->CallStatic(RECORDER, "half", {JavaValue(5.0)}, JavaType::Double).value),
+                     2.5);
+    EXPECT_TRUE(caller->CallBool(RECORDER, "not", {JavaValue(false)}));
+}
+
+TEST_F(JniJavaCallerTest, MissingClassesMethodsAndJavaExceptionsComeBackAsErrors) {
+    std::string error;
+    EXPECT_FALSE(caller->BindClass("com.mirantel.NoSuchThing", &error));
+    EXPECT_NE(error.find("NoSuchThing"), std::string::npos) << error;
+    EXPECT_TRUE(caller->BindClass("com.mirantel.Plexa", &error));
+
+    auto noMethod = caller->CallStatic(RECORDER, "noSuchMethod", {}, JavaType::Void);
+    EXPECT_FALSE(noMethod.ok);
+    EXPECT_NE(noMethod.error.find("noSuchMethod"), std::string::npos) << noMethod.error;
+
+    // The right name with the wrong argument types is another method as far as Java is concerned.
+    EXPECT_FALSE(caller->CallStatic(RECORDER, "echo", {JavaValue(std::int32_t{1})}, JavaType::String).ok);
+
+    auto thrown = caller->CallStatic(RECORDER, "fail", {}, JavaType::String);
+    EXPECT_FALSE(thrown.ok);
+    EXPECT_NE(thrown.error.find("broken on purpose"), std::string::npos) << thrown.error;
+    // The exception was cleared: the next call works.
+    EXPECT_EQ(caller->CallString(RECORDER, "echo", {JavaText("after")}), "after");
+}
+
+TEST_F(JniJavaCallerTest, MessagesSentFromAJavaThreadReachTheSink) {
+    caller->CallVoid("com.mirantel.Plexa", "showVideo", {JavaText(std::nullopt)});
+    EXPECT_EQ(Recorded(), "Plexa.showVideo null");
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::vector<Message> expected = {{"PlexaStub", "OnVideoRewarded", "reward-page"},
+                                           {"PlexaStub", "OnVideoRewarded", "reward-page"},
+                                           {"PlexaStub", "OnVideoHacked", "anything"},
+                                           {"PlexaStub", "OnVideoClosed", "close-page"}};
+    EXPECT_EQ(messages, expected);
+}
+
+TEST(JniJavaCallerSignature, ArgumentTypesMakeTheJavaSignature) {
+    EXPECT_EQ(JniJavaCaller::Signature({}, JavaType::Void), "()V");
+    EXPECT_EQ(JniJavaCaller::Signature({JavaText("item"), JavaValue(std::int32_t{1}), JavaValue(200.0),
+                                        JavaValue(std::int32_t{2})},
+                                       JavaType::Void),
+              "(Ljava/lang/String;IDI)V");
+    EXPECT_EQ(JniJavaCaller::Signature({JavaValue(std::int64_t{0}), JavaValue(true)}, JavaType::String),
+              "(JZ)Ljava/lang/String;");
+    EXPECT_EQ(JniJavaCaller::Signature({JavaValue(std::monostate{})}, JavaType::Void), "");
+}
+
+}  // namespace
