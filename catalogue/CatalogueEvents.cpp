@@ -1,5 +1,7 @@
 #include "catalogue/CatalogueEvents.h"
 
+#include "platform/UMengConstant.h"
+
 namespace content {
 
 namespace {
@@ -10,11 +12,19 @@ CatalogueEventHooks& Hooks() {
 }  // namespace
 
 void CheckFirstCarUpView() {
-    if (Hooks().firstCarUpView) Hooks().firstCarUpView();
+    if (Hooks().firstCarUpView) {
+        Hooks().firstCarUpView();
+    } else {
+        UMengConstant::CheckFirstCarUpView();
+    }
 }
 
 void CheckFirstCarPaintView() {
-    if (Hooks().firstCarPaintView) Hooks().firstCarPaintView();
+    if (Hooks().firstCarPaintView) {
+        Hooks().firstCarPaintView();
+    } else {
+        UMengConstant::CheckFirstCarPaintView();
+    }
 }
 
 void SetCatalogueEventHooks(CatalogueEventHooks hooks) { Hooks() = std::move(hooks); }

@@ -1,5 +1,5 @@
-// The once-only analytics events the garage's records send: the first upgrade and the first paint. The
-// platform layer installs the real senders; until then (and in tests that do not care) nothing is sent.
+// The once-only analytics events the garage's records send: the first upgrade and the first paint. They go to
+// the analytics catalogue unless a test installs its own senders to watch them.
 #pragma once
 
 #include <functional>
@@ -15,7 +15,7 @@ struct CatalogueEventHooks {
     std::function<void()> firstCarUpView;
     std::function<void()> firstCarPaintView;
 };
-// Installs the senders; empty members send nothing.
+// Replaces the senders (for tests); empty members restore the analytics catalogue's.
 void SetCatalogueEventHooks(CatalogueEventHooks hooks);
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "catalogue/TypeInfoData.h"
 #include "catalogue/WealthLevelData.h"
 #include "catalogue/WealthManager.h"
+#include "profile/Format.h"
 #include "profile/GameSettings.h"
 
 namespace {
@@ -65,8 +66,8 @@ int DailyInfo::ScaledAmount() const {
 
 std::string DailyInfo::AwardHint() const {
     switch (KindNumber()) {
-        case TypeInfoData::T_COIN: return content::Format(TEXT_COIN_AMOUNT, {static_cast<long long>(ScaledAmount())});
-        case TypeInfoData::T_N2O: return content::Format(TEXT_N2O_AMOUNT, {static_cast<long long>(ScaledAmount())});
+        case TypeInfoData::T_COIN: return Format(content::Text(TEXT_COIN_AMOUNT), ScaledAmount());
+        case TypeInfoData::T_N2O: return Format(content::Text(TEXT_N2O_AMOUNT), ScaledAmount());
         default: return "";
     }
 }

@@ -9,6 +9,7 @@
 #include "catalogue/PaintInfoManager.h"
 #include "catalogue/ShopInfoData.h"
 #include "engine/store/Prefs.h"
+#include "profile/Format.h"
 
 PaintInfo::PaintInfo(int id, int gid, int carId, int nameStringId, int blockR, int blockG, int blockB, int matel1R,
                      int matel1G, int matel1B, int matel2R, int matel2G, int matel2B, std::string matelPic,
@@ -35,19 +36,19 @@ bool PaintInfo::IsLocked() {
     return goods && goods->BuyInfo()->Currency() != 0;
 }
 
-std::shared_ptr<ShopInfo> PaintInfo::ShopInfo() {
+std::shared_ptr<::ShopInfo> PaintInfo::ShopInfo() {
     const ::ShopInfo* row = ShopInfoData::GetById(mShopInfoId);
     if (row == nullptr) return nullptr;
     auto copy = std::make_shared<::ShopInfo>(*row);
     const CarInfo* car = CarInfoManager::GetCarInfoById(mCarId);
     const std::string name = (car ? car->CarName() : std::string()) + PaintName();
-    copy->BuyInfo()->SetName(content::Format(copy->GoodNameId(), {name}));
-    copy->BuyInfo()->SetDesc(content::Format(copy->HintId(), {name}));
+    copy->BuyInfo()->SetName(Format(content::Text(copy->GoodNameId()), name));
+    copy->BuyInfo()->SetDesc(Format(content::Text(copy->HintId()), name));
     mShopInfo = copy;
     return copy;
 }
 
-void PaintInfo::UnlockPaint(AbstractController* parent, ClickDelegate delAfterSuccess) {
+void PaintInfo::UnlockPaint(services::AbstractController* parent, services::ClickDelegate delAfterSuccess) {
     if (delUpdateUI.IsSet()) return;
     // A purchase started before any read of the goods would have no request: make them now.
     if (!mShopInfo) ShopInfo();

@@ -54,11 +54,11 @@ public:
     // Not owned and not free. The goods are only consulted (and so made) when the paint is not owned.
     bool IsLocked();
     // The paint's own copy of its shop row, named for this car and paint; a new copy on every read.
-    std::shared_ptr<ShopInfo> ShopInfo();
+    std::shared_ptr<::ShopInfo> ShopInfo();
 
     // Buys the paint with coins; `delAfterSuccess` runs once after it became owned, and is dropped unheard when
     // `parent` is gone by then. Does nothing while a purchase of this paint is pending.
-    void UnlockPaint(AbstractController* parent, ClickDelegate delAfterSuccess);
+    void UnlockPaint(services::AbstractController* parent, services::ClickDelegate delAfterSuccess);
     // Owns the paint now; `msg`, when given, is shown as a toast.
     void UnlockPaintImmediately(const std::optional<std::string>& msg);
     // The purchase failed or was cancelled: forget the pending callback.

@@ -14,7 +14,7 @@ class PendingCallback {
 public:
     // Holds `callback` (which may be empty) for the controller `parent` (which may be none). A purchase counts
     // as pending from here until Fire or Clear, even with an empty callback.
-    void Set(AbstractController* parent, ClickDelegate callback) {
+    void Set(services::AbstractController* parent, services::ClickDelegate callback) {
         fn = std::move(callback);
         alive = LivenessOf(parent);
         set = true;
@@ -23,7 +23,7 @@ public:
     // Calls the callback once with no object, when its screen is still there, and forgets it either way.
     void Fire() {
         if (!set) return;
-        ClickDelegate call = std::move(fn);
+        services::ClickDelegate call = std::move(fn);
         const bool screenThere = !alive || alive();
         Clear();
         if (call && screenThere) call(nullptr);
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    ClickDelegate fn;
+    services::ClickDelegate fn;
     std::function<bool()> alive;
     bool set = false;
 };

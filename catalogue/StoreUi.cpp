@@ -1,33 +1,14 @@
 #include "catalogue/StoreUi.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 
 namespace content {
 
-namespace {
-ToastHook& Toasts() {
-    static ToastHook hook;
-    return hook;
-}
-LivenessHook& Liveness() {
-    static LivenessHook hook;
-    return hook;
-}
-}  // namespace
+float Toast(const std::string& msg) { return services::ToastWidget::Toast(msg); }
 
-float Toast(const std::string& msg) {
-    if (Toasts()) return Toasts()(msg);
-    engine::Log("Toast : " + msg);
-    return 0.f;
+std::function<bool()> LivenessOf(services::AbstractController* parent) {
+    if (parent == nullptr) return [] { return true; };
+    return [screen = engine::Ref<services::AbstractController>(parent)] { return static_cast<bool>(screen); };
 }
-
-std::function<bool()> LivenessOf(AbstractController* parent) {
-    if (parent != nullptr && Liveness()) return Liveness()(parent);
-    return [] { return true; };
-}
-
-void SetToastHook(ToastHook hook) { Toasts() = std::move(hook); }
-
-void SetLivenessHook(LivenessHook hook) { Liveness() = std::move(hook); }
 
 }  // namespace content
