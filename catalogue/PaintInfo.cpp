@@ -19,13 +19,13 @@ PaintInfo::PaintInfo(int id, int gid, int carId, int nameStringId, int blockR, i
       mCarId(carId),
       mPaintNameStringId(nameStringId),
       mShopInfoId(shopInfoId),
-      mColorBlock(PaintColor::FromBytes(blockR, blockG, blockB)),
+      mColorBlock(content::ColorFromBytes(blockR, blockG, blockB)),
       mMatMatelPic(std::move(matelPic)),
-      mMatelColor1(PaintColor::FromBytes(matel1R, matel1G, matel1B)),
-      mMatelColor2(PaintColor::FromBytes(matel2R, matel2G, matel2B)),
+      mMatelColor1(content::ColorFromBytes(matel1R, matel1G, matel1B)),
+      mMatelColor2(content::ColorFromBytes(matel2R, matel2G, matel2B)),
       mMatGlassPic(std::move(glassPic)),
-      mGlassColor1(PaintColor::FromBytes(glass1R, glass1G, glass1B)),
-      mGlassColor2(PaintColor::FromBytes(glass2R, glass2G, glass2B)),
+      mGlassColor1(content::ColorFromBytes(glass1R, glass1G, glass1B)),
+      mGlassColor2(content::ColorFromBytes(glass2R, glass2G, glass2B)),
       bIsLocked(engine::Prefs::GetInt(content::Key(PAINT_UNLOCKED, id), 0) == 0) {}
 
 std::string PaintInfo::PaintName() const { return content::Text(mPaintNameStringId); }

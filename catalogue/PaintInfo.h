@@ -9,21 +9,18 @@
 
 #include "catalogue/ContentRecord.h"
 #include "catalogue/PendingCallback.h"
+#include "engine/core/Color.h"
 
 class ShopInfo;
 
-// An RGBA colour with components in 0..1; the table gives bytes, stored as byte / 255 with alpha 1.
-struct PaintColor {
-    float r = 0.f;
-    float g = 0.f;
-    float b = 0.f;
-    float a = 1.f;
+// Paint colours are the engine's RGBA colours; the table gives bytes, stored as byte / 255 with alpha 1.
+using PaintColor = engine::Color;
 
-    static PaintColor FromBytes(int red, int green, int blue) {
-        return {static_cast<float>(red) / 255.f, static_cast<float>(green) / 255.f, static_cast<float>(blue) / 255.f, 1.f};
-    }
-    bool operator==(const PaintColor&) const = default;
-};
+namespace content {
+inline PaintColor ColorFromBytes(int red, int green, int blue) {
+    return {static_cast<float>(red) / 255.f, static_cast<float>(green) / 255.f, static_cast<float>(blue) / 255.f, 1.f};
+}
+}  // namespace content
 
 class PaintInfo : public content::ContentRecord {
 public:

@@ -19,7 +19,7 @@ using engine::Prefs;
 class Paints : public GarageFixture {
 protected:
     PaintInfo& Paint(int id) { return PaintInfoData::datas()[static_cast<std::size_t>(id)]; }
-    static PaintColor Bytes(int r, int g, int b) { return PaintColor::FromBytes(r, g, b); }
+    static PaintColor Bytes(int r, int g, int b) { return content::ColorFromBytes(r, g, b); }
 };
 
 TEST_F(Paints, TheWorkedExamplePaintFollowsFromItsNameAndCar) {
