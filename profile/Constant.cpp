@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/SceneManager.h"
+
 namespace {
 std::string Key(const char* prefix, int id) { return prefix + std::to_string(id); }
 }  // namespace
@@ -37,4 +39,15 @@ void Constant::ResetForTests() {
     ratioWidth = ratioHeight = ratioChanged = ratioFull = 1.0f;
     sceneNameLast.clear();
     sceneName2Load.clear();
+}
+
+void Constant::ReplaceSceneWithLoading(const std::string& sceneNameCurrent, const std::string& sceneNameNext) {
+    if (!sceneNameCurrent.empty()) sceneNameLast = sceneNameCurrent;
+    if (!sceneNameNext.empty()) sceneName2Load = sceneNameNext;
+    engine::SceneManager::LoadScene(SCENE_NAME_LOADING);
+}
+
+void Constant::ReplaceScene(const std::string& sceneNameCurrent, const std::string& sceneNameNext) {
+    if (!sceneNameCurrent.empty()) sceneNameLast = sceneNameCurrent;
+    engine::SceneManager::LoadScene(sceneNameNext);
 }

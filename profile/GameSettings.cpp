@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "profile/Constant.h"
@@ -76,6 +77,13 @@ void GameSettings::LoadData() {
 
     services::Registered<services::CatalogueServices>::Get().StartManagers();
     isLoaded = true;
+}
+
+void GameSettings::CheckGravitySensor() {
+    if (gravitySensorEnable) return;
+    const engine::Vector3 a = engine::Input::acceleration();
+    // Exactly zero on all three axes is what a device without the sensor reports.
+    if (a.x != 0.f || a.y != 0.f || a.z != 0.f) gravitySensorEnable = true;
 }
 
 void GameSettings::ResetForTests() {

@@ -1,0 +1,105 @@
+// Transform: every GameObject's position, rotation and scale, relative to its parent, and its place in the tree.
+// Axes: y up, +z forward, +x right; Euler angles in degrees applied Z, then X, then Y (see Quaternion.h).
+//
+// World values are computed from the chain of parents when asked. Reparenting takes effect at once (the engine's
+// own walks never follow the tree while calling game code, so there is nothing to defer).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+public:
+    // Local pose.
+    const Vector3& localPosition() const { return localPos; }
+    void SetLocalPosition(const Vector3& p) { localPos = p; }
+    const Quaternion& localRotation() const { return localRot; }
+    void SetLocalRotation(const Quaternion& q) { localRot = q.normalized(); }
+    Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& deg) { localRot = Quaternion::Euler(deg); }
+    const Vector3& localScale() const { return localScl; }
+    void SetLocalScale(const Vector3& s) { localScl = s; }
+
+    // World pose.
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& deg) { SetRotation(Quaternion::Euler(deg)); }
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    // Product of the scales up the chain (exact without rotated non-uniform scales).
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    // Points go through position, rotation and scale; directions only through rotation; vectors through
+    // rotation and scale.
+    Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+    Vector3 InverseTransformVector(const Vector3& v) const { return worldToLocalMatrix().MultiplyVector(v); }
+
+    // Moves by the offset, in the object's own axes (Self) or the world's.
+    void Translate(const Vector3& offset, Space relativeTo = Space::Self);
+    // Turns by Euler angles (degrees) about the object's own axes (Self) or the world's.
+    void Rotate(const Vector3& eulerDeg, Space relativeTo = Space::Self);
+    void Rotate(float xDeg, float yDeg, float zDeg, Space relativeTo = Space::Self) {
+        Rotate(Vector3(xDeg, yDeg, zDeg), relativeTo);
+    }
+    // Turns by angle degrees about an axis given in the object's own axes (Self) or the world's.
+    void Rotate(const Vector3& axis, float angleDeg, Space relativeTo = Space::Self);
+    // Turns about a world axis through a world point: both position and rotation change.
+    void RotateAround(const Vector3& point, const Vector3& axis, float angleDeg);
+    // Points +z at the target, +y as close to worldUp as it can. Nothing changes when the target is here.
+    void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) {
+        LookAt(target.position(), worldUp);
+    }
+
+    // The tree. parent() is null at the root of the scene.
+    Transform* parent() const { return parentPtr; }
+    // Moves under the new parent (null: to the root), at the end of its children. With worldPositionStays the
+    // world pose is kept; without it the local pose is. Parenting under itself or a descendant is refused (logged).
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(children.size()); }
+    // Null (and a log line) out of range.
+    Transform* GetChild(int index) const;
+    // A child by name, or a path of names "Wheels/FrontLeft" (inactive children included); null when missing.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    const std::vector<Transform*>& Children() const { return children; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    Transform() = default;
+
+    Vector3 localPos;
+    Quaternion localRot;
+    Vector3 localScl = Vector3::one();
+    Transform* parentPtr = nullptr;
+    std::vector<Transform*> children;
+};
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+// The engine's world: the objects, the lists of components to call each frame, timers, routines, pending starts,
+// destroys and scene loads, and the clock. Internal to engine/core; game code goes through GameObject, Component,
+// Time, SceneManager and Resources. Main thread only.
+#pragma once
+
+#include <coroutine>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+class Engine;
+class Template;
+
+struct Clock {
+    double time = 0.0;          // game seconds
+    double unscaledTime = 0.0;  // unscaled game seconds
+    double realtime = 0.0;      // real seconds since start
+    double fixedTime = 0.0;     // game seconds of the fixed steps run
+    float delta = 0.f;
+    float unscaledDelta = 0.f;
+    float smoothDelta = 0.f;
+    float fixedDelta = 0.02f;
+    float timeScale = 1.f;
+    float maxDelta = 1.f / 3.f;
+    int frameCount = 0;
+    bool inFixedStep = false;
+};
+
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+
+    // The live engine's world; a programming error (stops) when there is none.
+    static World& Get();
+    static World* Current();
+
+    Clock clock;
+
+    // Objects.
+    GameObject* CreateObject(std::string name);
+    void Attach(GameObject& owner, std::unique_ptr<Component> component, std::uint8_t mask);
+    void RefreshActive(GameObject& top);
+    void SetEnabled(Component& component, bool value);
+    const std::vector<GameObject*>& Roots() const { return roots; }
+    std::vector<GameObject*>& MutableRoots() { return roots; }
+    template <class F>
+    void ForEachObject(F&& f) const {
+        for (const auto& o : objects)
+            if (o && !o->gone) f(o.get());
+    }
+
+    // Destruction.
+    void Destroy(GameObject* object, float delay);
+    void Destroy(Component* component, float delay);
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Builders (scenes, templates): Awake of what they add waits until the outermost one returns.
+    void BeginBuild() { ++buildDepth; }
+    void EndBuild();
+    bool building() const { return buildDepth > 0; }
+    GameObject* Instantiate(const Template* original, Transform* parent, const Vector3* position,
+                            const Quaternion* rotation);
+
+    // Scenes.
+    void RequestLoad(const std::string& name);
+    void RequestLoadAsync(std::shared_ptr<AsyncOperation> operation);
+    const std::string& activeScene() const { return activeSceneName; }
+
+    // Timers.
+    void Schedule(Component& owner, std::string name, float delay, float rate, std::function<void()> call);
+    void CancelTimers(Component& owner, const std::string_view* name);
+    bool HasTimer(const Component& owner, const std::string_view* name) const;
+
+    // Routines.
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(Component& owner, RoutineHandle handle);
+    void StopRoutines(Component& owner);
+
+    // The frame's stages (see Engine.h).
+    void AdvanceClock(bool headless, float frameDelta, double realNow);
+    void RunStarts();
+    void RunFixedSteps(const std::function<void(float)>& physicsStep);
+    void RunUpdate();
+    void RunTimers();
+    void RunRoutines();
+    void RunLateUpdate();
+    void RunEndOfFrame();
+    void Broadcast(const char* what, const std::function<void(Component&)>& call);
+    // Tears everything down (the engine is going).
+    void Clear();
+
+    // Calls one callback with the engine's guard.
+    template <class F>
+    static void Call(Component& c, const char* what, F&& f) {
+        try {
+            f();
+        } catch (...) {
+            LogFailure(c, what);
+        }
+    }
+    static void LogFailure(Component& c, const char* what);
+
+private:
+    enum ListKind { FIXED = 0, UPDATE = 1, LATE = 2, LIST_COUNT = 3 };
+    struct Timer {
+        Ref<Component> owner;
+        std::string name;
+        double due = 0.0;
+        float rate = -1.f;
+        std::function<void()> call;
+        std::uint64_t seq = 0;
+        bool dead = false;
+    };
+    struct RoutineEntry {
+        RoutineHandle id = 0;
+        Ref<Component> owner;
+        std::coroutine_handle<> root;
+        detail::RoutineState state;
+        int lastFrame = -1;
+        bool stopped = false;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        bool isObject;
+        double due;
+    };
+
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void RunList(ListKind kind, void (Component::*callback)(), const char* what);
+    void Compact();
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+    void QueueStart(Component& c);
+    void MarkDestroying(GameObject& o);
+    void MarkDestroying(Component& c);
+    void TearDown(GameObject& o);
+    void TearDown(Component& c);
+    void Unlink(GameObject& o);
+    void LoadNow(const std::string& name);
+    void ResumeRoutines(bool endOfFrame);
+    void SweepRoutines();
+    static void Subtree(GameObject& top, std::vector<GameObject*>& out);
+
+    Engine& engine;
+    std::vector<std::unique_ptr<GameObject>> objects;  // creation order; null where destroyed
+    std::vector<GameObject*> roots;                    // root order (sibling order at the top)
+    std::size_t deadObjects = 0;
+    std::vector<Component*> lists[LIST_COUNT];
+    std::size_t deadInList[LIST_COUNT] = {0, 0, 0};
+    std::vector<Ref<Component>> pendingStarts;
+    std::vector<Ref<Component>> deferredAwakes;
+    int buildDepth = 0;
+
+    std::vector<Ref<GameObject>> destroyQueue;
+    std::vector<Ref<Component>> componentDestroyQueue;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<std::unique_ptr<GameObject>> objectGraveyard;
+    std::vector<std::unique_ptr<Component>> componentGraveyard;
+
+    std::vector<std::unique_ptr<Timer>> timers;
+    double nextTimerDue = 0.0;
+    std::uint64_t timerSeq = 0;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    RoutineEntry* executing = nullptr;
+    RoutineHandle nextRoutineId = 1;
+
+    std::string activeSceneName;
+    std::string pendingLoad;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// What the screen switching and the buy flow need of the front-end screens: the common scene's root controller and
+// the operations that create the level map, the car screen and the exam list. The front end's CommonController
+// derives from the one here and registers FrontendServices; the default creates nothing.
+#pragma once
+
+#include "profile/services/Registered.h"
+#include "profile/services/UiServices.h"
+
+namespace services {
+
+// The root controller of the common scene, on the object tagged "CameraBG". When it starts it plays the menu
+// music and opens the common scene's start screen (SceneConstant::CreateScene with SceneConstant::sceneIndex).
+// A derived Start calls this one first.
+class CommonController : public AbstractController {
+public:
+    void Start() override;
+};
+
+class FrontendServices {
+public:
+    virtual ~FrontendServices() = default;
+    // Each re-initialises and shows its screen's live instance, or instantiates the screen's template
+    // ("Prefab/View/ViewLevel", "Prefab/View/ViewCar", "Prefab/View/ViewExam") and keeps it as the single instance.
+    virtual void CreateLevel(CommonController* commonController);
+    virtual void CreateCar(CommonController* commonController);
+    virtual void CreateExam(CommonController* commonController);
+};
+
+struct LevelController {
+    static void Create(CommonController* c) { Registered<FrontendServices>::Get().CreateLevel(c); }
+};
+struct CarController {
+    static void Create(CommonController* c) { Registered<FrontendServices>::Get().CreateCar(c); }
+};
+struct ExamController {
+    static void Create(CommonController* c) { Registered<FrontendServices>::Get().CreateExam(c); }
+};
+
+}  // namespace services

@@ -1,0 +1,226 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Lifecycle : public EngineFixture {
+protected:
+    Journal journal;
+    Probe* Make(const std::string& name) { return GameObject::Create(name)->AddComponent<Probe>(journal); }
+};
+
+TEST_F(Lifecycle, OneFrameWalksTheCallbacksInFrameOrder) {
+    Make("A");
+    Step();
+    Step();
+    EXPECT_THAT(journal.lines, ElementsAre("A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update",
+                                           "A.LateUpdate", "A.FixedUpdate", "A.Update", "A.LateUpdate"));
+}
+
+TEST_F(Lifecycle, AwakeRunsInsideAddComponentButStartWaitsForTheCreatorToReturn) {
+    struct Creator : Component {
+        Journal* j;
+        explicit Creator(Journal& journal) : j(&journal) {}
+        void Update() override {
+            if (made) return;
+            made = true;
+            GameObject::Create("Made")->AddComponent<Probe>(*j);
+            j->lines.push_back("creator returned");
+        }
+        bool made = false;
+    };
+    GameObject::Create("Creator")->AddComponent<Creator>(journal);
+    Step();
+    EXPECT_THAT(journal.lines, ElementsAre("Made.Awake", "Made.OnEnable", "creator returned"));
+    Step();
+    EXPECT_EQ(journal.lines[3], "Made.Start");
+}
+
+TEST_F(Lifecycle, ASceneAwakesEverythingBeforeAnyStart) {
+    SceneManager::Register("Two", [this] {
+        Make("First");
+        Make("Second");
+    });
+    SceneManager::LoadScene("Two");
+    Step();
+    Step();
+    auto starts = journal.IndexOf("First.Start");
+    EXPECT_LT(journal.IndexOf("First.Awake"), journal.IndexOf("Second.Awake"));
+    EXPECT_LT(journal.IndexOf("Second.Awake"), starts);
+    EXPECT_LT(starts, journal.IndexOf("Second.Start"));
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Two");
+}
+
+// The base class's Start runs before the derived class's own part: the derived override calls it first.
+TEST_F(Lifecycle, BaseStartRunsBeforeDerivedStart) {
+    struct Widget : Component {
+        std::vector<std::string>* order = nullptr;
+        void Start() override { order->push_back("base"); }
+    };
+    struct Button : Widget {
+        void Start() override {
+            Widget::Start();
+            order->push_back("derived");
+        }
+    };
+    std::vector<std::string> order;
+    GameObject::Create("B")->AddComponent<Button>()->order = &order;
+    Step();
+    EXPECT_THAT(order, ElementsAre("base", "derived"));
+}
+
+TEST_F(Lifecycle, DisabledComponentsAndInactiveObjectsGetNoFrameCallbacks) {
+    Probe* disabled = Make("Disabled");
+    disabled->SetEnabled(false);
+    GameObject* parent = GameObject::Create("Parent");
+    Probe* child = Make("Child");
+    child->transform().SetParent(&parent->transform());
+    parent->SetActive(false);
+    journal.lines.clear();
+    Step(2);
+    EXPECT_TRUE(journal.lines.empty()) << journal.lines.front();
+
+    parent->SetActive(true);
+    Step();
+    EXPECT_THAT(journal.lines, ElementsAre("Child.OnEnable", "Child.Start", "Child.FixedUpdate", "Child.Update",
+                                           "Child.LateUpdate"));
+}
+
+TEST_F(Lifecycle, AnInactiveObjectAwakesWhenFirstActivated) {
+    GameObject* go = GameObject::Create("Late");
+    go->SetActive(false);
+    go->AddComponent<Probe>(journal);
+    EXPECT_TRUE(journal.lines.empty());
+    go->SetActive(true);
+    EXPECT_THAT(journal.lines, ElementsAre("Late.Awake", "Late.OnEnable"));
+}
+
+TEST_F(Lifecycle, DestroyedObjectsGetNoCallbacksAfterTheCallAndRefsReadNullAfterTheFrame) {
+    struct Killer : Component {
+        Ref<GameObject> victim;
+        void Update() override { Destroy(victim.Get()); }
+    };
+    // The killer runs first, so the victim's Update of the same frame must not come.
+    auto* killer = GameObject::Create("Killer")->AddComponent<Killer>();
+    Probe* victim = Make("Victim");
+    Ref<GameObject> victimRef(victim->gameObject());
+    Ref<Probe> probeRef(victim);
+    Step();  // victim starts
+    killer->victim = victimRef;
+    journal.lines.clear();
+    Step();
+    EXPECT_THAT(journal.lines, ElementsAre("Victim.FixedUpdate", "Victim.OnDisable", "Victim.OnDestroy"));
+    EXPECT_FALSE(victimRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(GameObject::Find("Victim"), nullptr);
+    Step(3);
+    EXPECT_EQ(journal.lines.size(), 3u);
+}
+
+TEST_F(Lifecycle, DestroyImmediateFromOwnUpdateIsSafeAndFinal) {
+    struct SelfDestruct : Component {
+        void Update() override { DestroyImmediate(gameObject()); }
+    };
+    auto* go = GameObject::Create("Self");
+    go->AddComponent<SelfDestruct>();
+    go->AddComponent<Probe>(journal);
+    Ref<GameObject> ref(go);
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(journal.Count("Self.Update"), 0);
+    EXPECT_EQ(journal.Count("Self.OnDestroy"), 1);
+}
+
+TEST_F(Lifecycle, DestroyingAParentTakesTheChildrenAndDestroyTwiceIsHarmless) {
+    Probe* parent = Make("Parent");
+    Probe* child = Make("Child");
+    child->transform().SetParent(&parent->transform());
+    Ref<Probe> childRef(child);
+    Step();
+    Destroy(parent->gameObject());
+    Destroy(parent->gameObject());
+    Destroy(static_cast<GameObject*>(nullptr));
+    Step();
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(journal.Count("Parent.OnDestroy"), 1);
+    EXPECT_EQ(journal.Count("Child.OnDestroy"), 1);
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
+    Probe* p = Make("Dialog");
+    Ref<Probe> ref(p);
+    Destroy(p->gameObject(), 0.2f);
+    Step(9);
+    EXPECT_TRUE(ref);
+    Step(2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject) {
+    Probe* p = Make("Icon");
+    GameObject* go = p->gameObject();
+    Step();
+    Destroy(p);
+    EXPECT_EQ(go->GetComponent<Probe>(), p);  // still there until the frame ends
+    Step();
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(journal.Count("Icon.OnDestroy"), 1);
+    EXPECT_NE(GameObject::Find("Icon"), nullptr);
+}
+
+TEST_F(Lifecycle, AnExceptionInOneCallbackIsLoggedAndTheFrameGoesOn) {
+    struct Faulty : Component {
+        void Update() override { throw std::runtime_error("broken wheel"); }
+    };
+    LogCapture log;
+    GameObject::Create("Faulty")->AddComponent<Faulty>();
+    Make("Healthy");
+    Step();
+    EXPECT_TRUE(log.Contains("Update of Faulty failed: broken wheel"));
+    EXPECT_EQ(journal.Count("Healthy.Update"), 1);
+}
+
+TEST_F(Lifecycle, OnlyOverriddenFrameCallbacksAreDetected) {
+    struct Nothing : Component {};
+    struct OnlyLate : Component {
+        void LateUpdate() override {}
+    };
+    struct Derived : OnlyLate {};
+    EXPECT_EQ((detail::CallbackMask<Nothing, Component>()), 0);
+    EXPECT_EQ((detail::CallbackMask<OnlyLate, Component>()), detail::CALLS_LATE_UPDATE);
+    EXPECT_EQ((detail::CallbackMask<Derived, Component>()), detail::CALLS_LATE_UPDATE);
+    EXPECT_EQ((detail::CallbackMask<Probe, Component>()),
+              detail::CALLS_FIXED_UPDATE | detail::CALLS_UPDATE | detail::CALLS_LATE_UPDATE);
+}
+
+TEST_F(Lifecycle, SteppingFromInsideAFrameStopsTheProgram) {
+    struct Reenter : Component {
+        void Update() override { Engine::Current()->Step(); }
+    };
+    GameObject::Create("Bad")->AddComponent<Reenter>();
+    EXPECT_DEATH(Step(), "from inside a frame");
+}
+
+TEST_F(Lifecycle, ApplicationPauseReachesAwakeComponents) {
+    struct Pausable : Component {
+        std::vector<bool> seen;
+        void OnApplicationPause(bool p) override { seen.push_back(p); }
+    };
+    auto* p = GameObject::Create("P")->AddComponent<Pausable>();
+    Engine().SetApplicationPaused(true);
+    Engine().SetApplicationPaused(false);
+    EXPECT_THAT(p->seen, ElementsAre(true, false));
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/Log.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "tests/support/EngineFixture.h"
+
+#include <thread>
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+class SceneTest : public EngineFixture {
+protected:
+    Journal journal;
+    void SetUp() override {
+        EngineFixture::SetUp();
+        SceneManager::Register("MainScene", [this] {
+            GameObject::Create("Menu")->AddComponent<Probe>(journal);
+        });
+        SceneManager::Register("RaceScene", [this] {
+            GameObject::Create("Track")->AddComponent<Probe>(journal);
+        });
+    }
+    void TearDown() override {
+        SceneManager::ResetForTests();
+        Resources::ResetForTests();
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(SceneTest, ALoadKeepsOnlyDontDestroyOnLoadObjectsAndHappensAtTheEndOfTheFrame) {
+    SceneManager::LoadScene("MainScene");
+    Step();
+    GameObject* sound = GameObject::Create("SoundBackground");
+    sound->tag = "SoundBackground";
+    GameObject* child = GameObject::Create("Voice");
+    child->transform().SetParent(&sound->transform());
+    DontDestroyOnLoad(child);  // keeps its root, and so itself
+    Ref<GameObject> menu(GameObject::Find("Menu"));
+
+    struct Loader : Component {
+        std::vector<std::string>* out;
+        void Update() override {
+            SceneManager::LoadScene("RaceScene");
+            out->push_back(GameObject::Find("Menu") ? "menu still there" : "menu gone");
+            Destroy(this);
+        }
+    };
+    GameObject::Create("Loader")->AddComponent<Loader>()->out = &journal.lines;
+    journal.lines.clear();
+    Step();
+    // The menu's last frame runs in full before the load.
+    ASSERT_GE(journal.lines.size(), 3u);
+    EXPECT_EQ(journal.lines[0], "Menu.Start");
+    EXPECT_EQ(journal.lines[1], "Menu.FixedUpdate");
+    EXPECT_EQ(journal.Count("menu still there"), 1);
+    EXPECT_FALSE(menu);
+    EXPECT_NE(GameObject::Find("Track"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("SoundBackground"), sound);
+    EXPECT_EQ(sound->transform().GetChild(0)->gameObject(), child);
+    EXPECT_EQ(GameObject::Find("Loader"), nullptr);
+    EXPECT_LT(journal.IndexOf("Menu.OnDestroy"), journal.IndexOf("Track.Awake"));
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "RaceScene");
+}
+
+TEST_F(SceneTest, AnUnknownSceneOrTemplateLogsAndDoesNothing) {
+    LogCapture log;
+    SceneManager::LoadScene("TestScene");
+    EXPECT_EQ(SceneManager::LoadSceneAsync("TestScene"), nullptr);
+    EXPECT_EQ(Resources::Load("Prefab/Missing"), nullptr);
+    EXPECT_EQ(Instantiate(Resources::Load("Prefab/Missing")), nullptr);
+    Step();
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "");
+    EXPECT_TRUE(log.Contains("TestScene"));
+    EXPECT_TRUE(log.Contains("Prefab/Missing"));
+}
+
+TEST_F(SceneTest, BackgroundLoadStopsAtNineTenthsUntilActivationIsAllowed) {
+    auto op = SceneManager::LoadSceneAsync("RaceScene");
+    ASSERT_NE(op, nullptr);
+    op->allowSceneActivation = false;
+    EXPECT_FLOAT_EQ(op->progress(), 0.f);
+    Step(5);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(GameObject::Find("Track"), nullptr);
+    op->allowSceneActivation = true;
+    Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.f);
+    EXPECT_NE(GameObject::Find("Track"), nullptr);
+}
+
+TEST_F(SceneTest, TemplatesAwakeParentsFirstAfterTheTreeExistsAndAreNamedClone) {
+    struct Reader : Component {
+        std::string* seen;
+        int speed = 0;
+        void Awake() override {
+            *seen += name() + " sees speed " + std::to_string(speed) + " and " +
+                     std::to_string(transform().childCount()) + " children; ";
+        }
+    };
+    std::string seen;
+    const Template* car = Resources::Register("Prefab/Vehicles/Car", [&](GameObject& root) {
+        root.tag = "Player";
+        root.AddComponent<Reader>()->seen = &seen;
+        root.GetComponent<Reader>()->speed = 40;
+        GameObject* body = GameObject::Create("Body");
+        body->AddComponent<Reader>()->seen = &seen;
+        body->transform().SetParent(&root.transform(), false);
+        body->transform().SetLocalPosition({0, 1, 0});
+    });
+    EXPECT_EQ(Resources::Load("Prefab/Vehicles/Car"), car);
+    GameObject* parent = GameObject::Create("Grid");
+    parent->transform().SetPosition({10, 0, 0});
+    GameObject* a = Instantiate(car, &parent->transform());
+    GameObject* b = Instantiate(car, Vector3(0, 0, 5), Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(seen,
+              "Car(Clone) sees speed 40 and 1 children; Body sees speed 0 and 0 children; "
+              "Car(Clone) sees speed 40 and 1 children; Body sees speed 0 and 0 children; ");
+    EXPECT_EQ(a->name, "Car(Clone)");
+    EXPECT_EQ(a->tag, "Player");
+    EXPECT_EQ(a->transform().parent(), &parent->transform());
+    EXPECT_NEAR(a->transform().Find("Body")->position().x, 10.f, 1e-5f);
+    EXPECT_NEAR(b->transform().position().z, 5.f, 1e-5f);
+    EXPECT_NEAR(b->transform().forward().x, 1.f, 1e-5f);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 2u);
+}
+
+TEST_F(SceneTest, LookupsByNameTagPathAndType) {
+    GameObject* root = GameObject::Create("UI Root");
+    root->tag = "UIRoot";
+    GameObject* panel = GameObject::Create("Panel");
+    panel->transform().SetParent(&root->transform());
+    GameObject* hidden = GameObject::Create("Hidden");
+    hidden->transform().SetParent(&panel->transform());
+    Probe* deep = hidden->AddComponent<Probe>(journal);
+    hidden->SetActive(false);
+
+    EXPECT_EQ(GameObject::Find("UI Root/Panel"), panel);
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr);  // inactive objects are not found by name
+    EXPECT_EQ(root->transform().Find("Panel/Hidden"), &hidden->transform());
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(true), deep);
+    EXPECT_EQ(deep->GetComponentInParent<Transform>(), &hidden->transform());
+    EXPECT_EQ(GameObject::FindWithTag("UIRoot"), root);
+    EXPECT_EQ(GameObject::FindWithTag("Nothing"), nullptr);
+}
+
+TEST_F(SceneTest, MessagesReachOnlyRegisteredHandlersAndPostedOnesArriveNextFrame) {
+    GameObject* stub = GameObject::Create("PlexaStub");
+    std::vector<std::string> got;
+    stub->RegisterMessage("OnVideoClosed", [&](const std::string& text) { got.push_back("closed:" + text); });
+    LogCapture log;
+    EXPECT_TRUE(SendMessageTo("PlexaStub", "OnVideoClosed", "now"));
+    EXPECT_FALSE(SendMessageTo("PlexaStub", "DeleteEverything", ""));
+    EXPECT_FALSE(SendMessageTo("Nobody", "OnVideoClosed", ""));
+    EXPECT_TRUE(log.Contains("DeleteEverything"));
+
+    std::thread bridge([] {
+        for (int i = 0; i < 3; ++i) PostMessage("PlexaStub", "OnVideoClosed", std::to_string(i));
+    });
+    bridge.join();
+    EXPECT_EQ(got.size(), 1u);
+    Step();
+    EXPECT_THAT(got, ElementsAre("closed:now", "closed:0", "closed:1", "closed:2"));
+}
+
+}  // namespace

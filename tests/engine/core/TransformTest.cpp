@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public EngineFixture {
+protected:
+    Transform& Make(const char* name, Transform* parent = nullptr) {
+        Transform& t = GameObject::Create(name)->transform();
+        if (parent) t.SetParent(parent, false);
+        return t;
+    }
+};
+
+TEST_F(TransformTest, ChildrenFollowTheParentsPoseAndScale) {
+    Transform& car = Make("Car");
+    car.SetPosition({10, 0, 0});
+    car.SetEulerAngles({0, 90, 0});
+    car.SetLocalScale({0.75f, 0.75f, 0.75f});
+    Transform& wheel = Make("Wheel", &car);
+    wheel.SetLocalPosition({0, 0, 2});
+    ExpectNear(wheel.position(), {11.5f, 0, 0});
+    ExpectNear(wheel.forward(), Vector3::right());
+    ExpectNear(wheel.lossyScale(), {0.75f, 0.75f, 0.75f});
+    ExpectNear(car.InverseTransformPoint(wheel.position()), {0, 0, 2});
+    ExpectNear(car.TransformDirection(Vector3::forward()), Vector3::right());
+    ExpectNear(car.InverseTransformDirection(Vector3::right()), Vector3::forward());
+
+    wheel.SetPosition({10, 0, -3});
+    ExpectNear(wheel.localPosition(), {4, 0, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalPose) {
+    Transform& a = Make("A");
+    a.SetPosition({5, 0, 0});
+    a.SetEulerAngles({0, 90, 0});
+    Transform& item = Make("Item");
+    item.SetPosition({1, 2, 3});
+
+    item.SetParent(&a, true);
+    ExpectNear(item.position(), {1, 2, 3});
+    EXPECT_NEAR(item.eulerAngles().y, 0.f, 1e-3f);
+
+    item.SetParent(nullptr, true);
+    item.SetParent(&a, false);
+    ExpectNear(item.localPosition(), {1, 2, 3});
+    ExpectNear(item.position(), a.TransformPoint({1, 2, 3}));
+
+    LogCapture log;
+    a.SetParent(&item);  // under its own child: refused
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_TRUE(log.Contains("cannot go under"));
+}
+
+TEST_F(TransformTest, RotateAroundLookAtAndRotate) {
+    Transform& car = Make("Car");
+    car.SetPosition({0, 0, 2});
+    car.RotateAround({0, 0, 0}, Vector3::up(), 90);
+    ExpectNear(car.position(), {2, 0, 0});
+    ExpectNear(car.forward(), Vector3::right());
+
+    car.LookAt({2, 0, 10});
+    ExpectNear(car.forward(), Vector3::forward());
+    car.LookAt(car.position());  // nowhere to look: unchanged
+    ExpectNear(car.forward(), Vector3::forward());
+
+    Transform& child = Make("Child", &car);
+    car.Rotate(0, 90, 0);
+    child.Rotate(Vector3::right(), 90, Space::Self);  // pitch about its own right axis, now world -z
+    ExpectNear(child.forward(), Vector3::down());
+    child.Rotate(Vector3::up(), 90, Space::World);
+}
+
+TEST_F(TransformTest, SiblingOrderAndChildLookups) {
+    Transform& p = Make("Parent");
+    Transform& a = Make("a", &p);
+    Transform& b = Make("b", &p);
+    Transform& c = Make("c", &p);
+    b.SetAsFirstSibling();
+    EXPECT_EQ(p.GetChild(0), &b);
+    EXPECT_EQ(p.GetChild(1), &a);
+    EXPECT_EQ(c.GetSiblingIndex(), 2);
+    LogCapture log;
+    EXPECT_EQ(p.GetChild(3), nullptr);
+    EXPECT_EQ(p.Find("missing"), nullptr);
+    EXPECT_TRUE(c.IsChildOf(p));
+    EXPECT_FALSE(p.IsChildOf(c));
+}
+
+}  // namespace
