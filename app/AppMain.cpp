@@ -22,9 +22,12 @@ WindowSetup& Window() {
 
 void PrintHelp() {
     std::printf(
-        "Usage: ringroad [--headless] [--frames N] [--flow NAME]\n"
+        "Usage: ringroad [--headless] [--frames N] [--flow NAME] [--size WxH] [--fullscreen] [--screenshot FILE]\n"
         "  --headless   run without a window (fixed 50 frames a second on a virtual clock)\n"
         "  --frames N   quit after N frames (headless default: 250)\n"
+        "  --size WxH   window size in pixels (default 1280x720)\n"
+        "  --fullscreen fill the screen\n"
+        "  --screenshot FILE  render N frames (--frames, default 3) and write the last one to FILE as PNG\n"
         "  --flow NAME  what to start with; one of:\n");
     for (const auto& f : FlowList()) std::printf("                 %-10s %s\n", f.name.c_str(), f.description.c_str());
 }
@@ -50,6 +53,11 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
             options.frames = static_cast<int>(n);
         } else if (a == "--flow" && i + 1 < argc) {
             options.flow = argv[++i];
+        } else if ((a == "--size" || a == "--screenshot") && i + 1 < argc) {
+            options.windowArgs.emplace_back(a);
+            options.windowArgs.emplace_back(argv[++i]);
+        } else if (a == "--fullscreen") {
+            options.windowArgs.emplace_back(a);
         } else if (a == "--help" || a == "-h") {
             PrintHelp();
             exitCode = 0;
@@ -64,7 +72,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
 }
 
 int Main(int argc, char** argv) {
-    RegisterDemoFlow();
+    // main() may have registered flows of its own around the demo; otherwise the demo is the one flow.
+    if (FlowList().empty()) RegisterDemoFlow();
     AppOptions options;
     int exitCode = 0;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;

@@ -18,6 +18,8 @@ struct AppOptions {
     // Frames to run before quitting; < 0 runs until the game quits (headless runs default to 250 frames).
     int frames = -1;
     std::string flow;
+    // Window options, passed on as given to the window backend: --size WxH, --fullscreen, --screenshot FILE.
+    std::vector<std::string> windowArgs;
 };
 
 struct Flow {

@@ -5,10 +5,7 @@
 #include "catalogue/ShopInfoManager.h"
 #include "catalogue/TypeInfoData.h"
 #include "engine/store/Prefs.h"
-
-namespace {
-constexpr const char* KEY_IS_GIFT_GOT = "is_gift_got";
-}
+#include "profile/Constant.h"
 
 ShopInfo::ShopInfo(int id, int gid, int nameStringId, std::string shopType, std::string platform, bool canBuyMulti,
                    int pharseType, int pharseCurrency, std::optional<float> discount, int goodType1, int goodCount1,
@@ -67,7 +64,7 @@ TypeInfo* ShopInfo::GoodType() const { return TypeInfoData::GetById(mGoodType); 
 TypeInfo* ShopInfo::GoodType2() const { return TypeInfoData::GetById(mGoodType2); }
 TypeInfo* ShopInfo::GoodType3() const { return TypeInfoData::GetById(mGoodType3); }
 
-std::string ShopInfo::GetKeyName() const { return content::Key(KEY_IS_GIFT_GOT, mGID); }
+std::string ShopInfo::GetKeyName() const { return content::Key(Constant::KEY_IS_GIFT_GOT, mGID); }
 
 bool ShopInfo::IsGot() const { return engine::Prefs::GetInt(GetKeyName(), -1) == 1; }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Messages.h"
 
 namespace {
 
@@ -152,6 +153,12 @@ void JNICALL NativeSend(JNIEnv* env, jclass, jstring objectName, jstring method,
 }
 
 }  // namespace
+
+JniJavaCaller::MessageSink JniJavaCaller::EngineMessageSink() {
+    return [](const std::string& objectName, const std::string& method, const std::string& text) {
+        engine::PostMessage(objectName, method, text);
+    };
+}
 
 JniJavaCaller::JniJavaCaller(JavaVM* vm, MessageSink sink) : vm(vm) {
     {

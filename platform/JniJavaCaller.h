@@ -22,6 +22,9 @@ public:
     using MessageSink = std::function<void(const std::string& objectName, const std::string& method,
                                            const std::string& text)>;
 
+    // The sink the game uses: the engine's PostMessage, which queues for the main thread.
+    static MessageSink EngineMessageSink();
+
     // vm: the running Java VM (JNI_OnLoad's on the phone; one the test made on the desktop), kept, not owned.
     // Registers the native side of MESSAGE_CLASS when that class is there (logged when not).
     JniJavaCaller(JavaVM* vm, MessageSink sink);

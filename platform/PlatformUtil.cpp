@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/Orvan.h"
 #include "platform/PlatformConstant.h"
+#include "platform/Plexa.h"
 #include "platform/PlatformEditor.h"
 #include "platform/UMengConstant.h"
 #include "profile/Constant.h"
 #include "profile/services/ProfilePlatform.h"
-#if RINGROAD_ANDROID
 #include "platform/PlatformAndroid.h"
-#endif
 
 std::unique_ptr<PlatformInterface> PlatformUtil::platformImp;
 PlatformText PlatformUtil::zorChannelID;
@@ -153,9 +153,12 @@ PlatformText PlatformUtil::GetZorChannelID() {
 
 bool PlatformUtil::IsOrvanChannel() {
     auto channel = GetZorChannelID();
-    return channel && channel->rfind("572", 0) == 0;
+    return channel && channel->rfind(Orvan::CHANNEL_START, 0) == 0;
 }
 
+void PlatformUtil::Nox_ShowWelcome() {
+    if (!DonotShowAds()) Plexa::showWelcome();
+}
 void PlatformUtil::Nox_ShowInterstitial() {
     if (!DonotShowAds()) Instance()->Nox_ShowInterstitial();
 }

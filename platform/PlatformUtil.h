@@ -69,6 +69,8 @@ public:
 
     // Adverts. The gate is open in every build: adverts are always on.
     static bool DonotShowAds() { return false; }
+    // The advert service's welcome page, straight through the bridge.
+    static void Nox_ShowWelcome();
     static void Nox_ShowInterstitial();
     static void Nox_ShowInterstitial(const PlatformText& page);
     static bool Nox_HasVideo();

@@ -1,8 +1,9 @@
 #include "profile/Utils.h"
 
-#include <cfenv>
+#include <charconv>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "profile/DesUtil.h"
 #include "profile/Format.h"
 #include "profile/Utf8.h"
@@ -72,6 +73,38 @@ int Utils::LimitValue(int val, int min, int max, bool isLoop) {
     if (val < min) return isLoop ? max : min;
     if (val > max) return isLoop ? min : max;
     return val;
+}
+
+engine::Color Utils::String2Color(std::string_view color) {
+    float channels[3] = {0.f, 0.f, 0.f};
+    bool ok = true;
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t end = i < 2 ? color.find('_', start) : color.size();
+        const std::string_view part =
+            start <= color.size() ? color.substr(start, end == std::string_view::npos ? color.npos : end - start)
+                                  : std::string_view();
+        int value = 0;
+        auto [stop, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || ec != std::errc() || stop != part.data() + part.size()) {
+            ok = false;
+        } else {
+            channels[i] = static_cast<float>(value) / 255.f;
+        }
+        if (end == std::string_view::npos) {
+            if (i < 2) ok = false;
+            break;
+        }
+        start = end + 1;
+    }
+    if (!ok) engine::Log("Utils::String2Color: \"" + std::string(color) + "\" is not r_g_b");
+    return engine::Color(channels[0], channels[1], channels[2], 1.f);
+}
+
+engine::Color Utils::Int2Color(int color) {
+    const int rest = color % 65536;
+    return engine::Color(static_cast<float>(color / 65536) / 255.f, static_cast<float>(rest / 256) / 255.f,
+                         static_cast<float>(rest % 256) / 255.f, 1.f);
 }
 
 std::optional<std::vector<std::uint8_t>> Utils::ConvertString2Bytes(std::string_view str, bool needCode) {

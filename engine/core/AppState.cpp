@@ -55,3 +55,20 @@ void Screen::ResetForTests() {
 }
 
 }  // namespace engine
+
+#include "engine/core/QualitySettings.h"
+
+namespace engine {
+
+namespace {
+int& Quality() {
+    static int level = 5;
+    return level;
+}
+}  // namespace
+
+int QualitySettings::GetQualityLevel() { return Quality(); }
+void QualitySettings::SetQualityLevel(int level) { Quality() = level < 0 ? 0 : (level > 5 ? 5 : level); }
+void QualitySettings::ResetForTests() { Quality() = 5; }
+
+}  // namespace engine

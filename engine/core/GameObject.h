@@ -6,6 +6,7 @@
 // the scene it belongs to unloads.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

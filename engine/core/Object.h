@@ -16,8 +16,9 @@ struct HandleSlot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
 };
-// Slot 0 is never used, so a zero index means "no object". Main thread only.
-inline std::vector<HandleSlot> handleSlots(1);
+// Slot 0 is never used, so a zero index means "no object". Main thread only. Both vectors are constant-initialised
+// (empty), so an Object made during static initialisation anywhere still finds them ready.
+inline std::vector<HandleSlot> handleSlots;
 inline std::vector<std::uint32_t> freeHandleSlots;
 }  // namespace detail
 
@@ -36,6 +37,7 @@ protected:
             handle = detail::freeHandleSlots.back();
             detail::freeHandleSlots.pop_back();
         } else {
+            if (detail::handleSlots.empty()) detail::handleSlots.emplace_back();
             handle = static_cast<std::uint32_t>(detail::handleSlots.size());
             detail::handleSlots.emplace_back();
         }

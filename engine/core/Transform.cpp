@@ -7,18 +7,26 @@
 
 namespace engine {
 
+void Transform::MarkDirty() {
+    if (worldDirty) return;
+    worldDirty = true;
+    for (Transform* c : children) c->MarkDirty();
+}
+
 Vector3 Transform::position() const {
     return parentPtr ? parentPtr->localToWorldMatrix().MultiplyPoint3x4(localPos) : localPos;
 }
 
 void Transform::SetPosition(const Vector3& p) {
     localPos = parentPtr ? parentPtr->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    MarkDirty();
 }
 
 Quaternion Transform::rotation() const { return parentPtr ? parentPtr->rotation() * localRot : localRot; }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRot = (parentPtr ? Quaternion::Inverse(parentPtr->rotation()) * q : q).normalized();
+    MarkDirty();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -30,9 +38,13 @@ Vector3 Transform::lossyScale() const {
     return parentPtr ? Vector3::Scale(parentPtr->lossyScale(), localScl) : localScl;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
-    return parentPtr ? parentPtr->localToWorldMatrix() * local : local;
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    if (worldDirty) {
+        Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
+        worldMatrix = parentPtr ? parentPtr->localToWorldMatrix() * local : local;
+        worldDirty = false;
+    }
+    return worldMatrix;
 }
 
 void Transform::Translate(const Vector3& offset, Space relativeTo) {
@@ -43,6 +55,7 @@ void Transform::Rotate(const Vector3& eulerDeg, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulerDeg);
     if (relativeTo == Space::Self) {
         localRot = (localRot * q).normalized();
+        MarkDirty();
     } else {
         SetRotation(q * rotation());
     }
@@ -52,6 +65,7 @@ void Transform::Rotate(const Vector3& axis, float angleDeg, Space relativeTo) {
     Quaternion q = Quaternion::AngleAxis(angleDeg, axis);
     if (relativeTo == Space::Self) {
         localRot = (localRot * q).normalized();
+        MarkDirty();
     } else {
         SetRotation(q * rotation());
     }
@@ -167,6 +181,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0.f ? a / b : a; };
         localScl = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    worldDirty = false;  // force the walk: the whole subtree now hangs off another chain
+    MarkDirty();
     w.RefreshActive(*self);
 }
 

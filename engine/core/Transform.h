@@ -1,7 +1,7 @@
 // Transform: every GameObject's position, rotation and scale, relative to its parent, and its place in the tree.
 // Axes: y up, +z forward, +x right; Euler angles in degrees applied Z, then X, then Y (see Quaternion.h).
 //
-// World values are computed from the chain of parents when asked. Reparenting takes effect at once (the engine's
+// World values are computed from the chain of parents when asked; the world matrix is cached per transform. Reparenting takes effect at once (the engine's
 // own walks never follow the tree while calling game code, so there is nothing to defer).
 #pragma once
 
@@ -21,13 +21,25 @@ class Transform final : public Component {
 public:
     // Local pose.
     const Vector3& localPosition() const { return localPos; }
-    void SetLocalPosition(const Vector3& p) { localPos = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPos = p;
+        MarkDirty();
+    }
     const Quaternion& localRotation() const { return localRot; }
-    void SetLocalRotation(const Quaternion& q) { localRot = q.normalized(); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRot = q.normalized();
+        MarkDirty();
+    }
     Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& deg) { localRot = Quaternion::Euler(deg); }
+    void SetLocalEulerAngles(const Vector3& deg) {
+        localRot = Quaternion::Euler(deg);
+        MarkDirty();
+    }
     const Vector3& localScale() const { return localScl; }
-    void SetLocalScale(const Vector3& s) { localScl = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScl = s;
+        MarkDirty();
+    }
 
     // World pose.
     Vector3 position() const;
@@ -44,7 +56,8 @@ public:
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
 
-    Matrix4x4 localToWorldMatrix() const;
+    // Cached until this transform or one above it changes.
+    const Matrix4x4& localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     // Points go through position, rotation and scale; directions only through rotation; vectors through
     // rotation and scale.
@@ -94,12 +107,16 @@ private:
     friend class GameObject;
     friend class World;
     Transform() = default;
+    // Invalidates the cached world matrix here and below (a dirty node's subtree is always dirty already).
+    void MarkDirty();
 
     Vector3 localPos;
     Quaternion localRot;
     Vector3 localScl = Vector3::one();
     Transform* parentPtr = nullptr;
     std::vector<Transform*> children;
+    mutable Matrix4x4 worldMatrix;
+    mutable bool worldDirty = true;
 };
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/Engine.h"
+
 #include <chrono>
 #include <mutex>
 #include <unordered_map>
@@ -236,6 +238,10 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
 }
 
 void HttpClient::Pump() { impl->Pump(); }
+
+int HttpClient::PumpEachFrame(Engine& engine) {
+    return engine.AddFrameHook([this] { Pump(); });
+}
 
 std::size_t HttpClient::ActiveCount() const { return impl->transfers.size(); }
 

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Engine;
+
 struct HttpOptions {
     // Longest wait for the connection to be made, in milliseconds.
     long connectTimeoutMs = 10000;
@@ -56,6 +58,9 @@ public:
 
     // Advances every transfer without blocking and completes those that have ended. Main thread, once per frame.
     void Pump();
+    // Registers Pump as a frame hook of the engine (it runs in the engine's input stage, before routines resume).
+    // The app does this once for Shared(); answers the hook's id.
+    int PumpEachFrame(Engine& engine);
 
     // Number of transfers not yet done.
     std::size_t ActiveCount() const;

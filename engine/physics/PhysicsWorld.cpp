@@ -420,7 +420,7 @@ struct PhysicsWorld::Impl {
         }
         rb.setLinearFactor(ToBt(d.linearFactor));
         rb.setAngularFactor(d.maxAngularVelocity == 0.f ? btVector3(0, 0, 0) : ToBt(d.angularFactor));
-        rb.setDamping(0.f, 0.f);
+        rb.setDamping(std::clamp(d.linearDamping, 0.f, 1.f), std::clamp(d.angularDamping, 0.f, 1.f));
         int bodyFlags = rb.getFlags();
         if (d.useGravity) {
             rb.setFlags(bodyFlags & ~BT_DISABLE_WORLD_GRAVITY);
@@ -547,9 +547,11 @@ struct PhysicsWorld::Impl {
                 const int s1 = r1->triggerShape >= 0 ? r1->triggerShape : pt.m_index1;
                 c.shapeA = flip ? s1 : s0;
                 c.shapeB = flip ? s0 : s1;
+                c.userA = UserOf(ra, c.shapeA);
+                c.userB = UserOf(rb, c.shapeB);
                 if (entry->points.empty()) {
-                    entry->state.a = {ra->body->id, c.shapeA};
-                    entry->state.b = {rb->body->id, c.shapeB};
+                    entry->state.a = {ra->body->id, c.shapeA, c.userA};
+                    entry->state.b = {rb->body->id, c.shapeB, c.userB};
                 }
                 entry->points.push_back(c);
             }
@@ -590,6 +592,11 @@ struct PhysicsWorld::Impl {
         e.a = s.a;
         e.b = s.b;
         events.push_back(std::move(e));
+    }
+
+    static std::uint64_t UserOf(const ObjectRec* r, int shape) {
+        const ShapeDesc* d = ShapeOf(r, shape);
+        return d ? d->user : 0;
     }
 
     static btVector3 VelocityOf(const ObjectRec& r) {
@@ -706,8 +713,10 @@ Vec3 PhysicsWorld::GetVelocity(BodyId id) const {
 void PhysicsWorld::SetVelocity(BodyId id, Vec3 v) {
     BodyRec* b = impl->Find(id);
     if (!b || !b->rigid || b->desc.kind != BodyKind::Dynamic || !Finite(v)) return;
-    b->rigid->setLinearVelocity(ToBt(v));
-    if (v.x != 0.f || v.y != 0.f || v.z != 0.f) b->rigid->activate(true);
+    // Bullet only masks forces with the factors; a locked axis must not move by a written velocity either.
+    const btVector3 bv = ToBt(v) * b->rigid->getLinearFactor();
+    b->rigid->setLinearVelocity(bv);
+    if (!bv.isZero()) b->rigid->activate(true);
 }
 
 Vec3 PhysicsWorld::GetAngularVelocity(BodyId id) const {
@@ -777,6 +786,14 @@ void PhysicsWorld::SetMaxAngularVelocity(BodyId id, float max) {
     if (!b || !(max >= 0.f)) return;
     b->desc.maxAngularVelocity = max;
     SetFactors(id, b->desc.linearFactor, b->desc.angularFactor);
+}
+
+void PhysicsWorld::SetDamping(BodyId id, float linear, float angular) {
+    BodyRec* b = impl->Find(id);
+    if (!b || !std::isfinite(linear) || !std::isfinite(angular)) return;
+    b->desc.linearDamping = linear;
+    b->desc.angularDamping = angular;
+    if (b->rigid) b->rigid->setDamping(std::clamp(linear, 0.f, 1.f), std::clamp(angular, 0.f, 1.f));
 }
 
 void PhysicsWorld::SetCentreOfMass(BodyId id, std::optional<Vec3> local) {
@@ -897,7 +914,8 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
     if (n.dot(dir) > 0.f) n = -n;
     hit.normal = FromBt(n);
     hit.distance = cb.m_closestHitFraction * length;
-    hit.hit = {RecOf(cb.m_collisionObject)->body->id, cb.shape};
+    const ObjectRec* rec = RecOf(cb.m_collisionObject);
+    hit.hit = {rec->body->id, cb.shape, Impl::UserOf(rec, cb.shape)};
     return hit;
 }
 

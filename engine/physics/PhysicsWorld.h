@@ -58,6 +58,7 @@ struct ShapeDesc {
     bool isTrigger = false;                      // overlaps are reported, nothing is pushed
     int layer = 0;                               // 0..31
     Surface surface;
+    std::uint64_t user = 0;                      // the owner's tag for this shape, handed back in events and hits
     friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
 };
 
@@ -75,6 +76,8 @@ struct BodyDesc {
     Vec3 linearFactor{1.f, 1.f, 1.f};   // 0 on an axis locks movement along that world axis
     Vec3 angularFactor{1.f, 1.f, 1.f};  // 0 on an axis locks rotation about that world axis
     float maxAngularVelocity = 7.f;     // radians per second; 0 means the simulation never turns the body
+    float linearDamping = 0.f;          // fraction of the velocity lost per second, 0..1
+    float angularDamping = 0.f;
     std::optional<Vec3> centreOfMass;   // relative to the origin; computed from the shapes when empty
     std::vector<ShapeDesc> shapes;
 };
@@ -86,6 +89,7 @@ using BodyId = std::uint32_t;
 struct PairSide {
     BodyId body = 0;
     int shape = 0;
+    std::uint64_t user = 0;  // the shape's tag
 };
 
 struct ContactPointData {
@@ -93,6 +97,7 @@ struct ContactPointData {
     Vec3 normal;              // world, unit, pointing from side b towards side a
     float separation = 0.f;   // negative while the shapes overlap
     int shapeA = 0, shapeB = 0;
+    std::uint64_t userA = 0, userB = 0;  // the two shapes' tags
 };
 
 enum class PairPhase : std::uint8_t { Enter, Stay, Exit };
@@ -146,6 +151,7 @@ public:
     void SetUseGravity(BodyId body, bool useGravity);
     void SetFactors(BodyId body, Vec3 linearFactor, Vec3 angularFactor);
     void SetMaxAngularVelocity(BodyId body, float radiansPerSecond);
+    void SetDamping(BodyId body, float linear, float angular);
     void SetCentreOfMass(BodyId body, std::optional<Vec3> local);
     Vec3 GetCentreOfMass(BodyId body) const;  // relative to the origin
 

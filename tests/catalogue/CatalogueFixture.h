@@ -1,37 +1,28 @@
-// A fresh preference store in its own temp folder and freshly built content tables, for every test.
+// A headless engine with a fresh data folder and preference store, and freshly built content tables, for every
+// test. Fresh() starts over within a test (for tables of cases that each need a clean profile).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
-
 #include "catalogue/ContentTable.h"
-#include "engine/store/Prefs.h"
 #include "profile/text/i18n.h"
+#include "tests/support/EngineFixture.h"
 
-class CatalogueFixture : public ::testing::Test {
+class CatalogueFixture : public EngineFixture {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("ringroad-catalogue-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(folder);
-        engine::Prefs::ResetForTests(folder);
+        EngineFixture::SetUp();
         i18n::ResetForTests();
         content::ResetForTests();
     }
 
     void TearDown() override {
         content::ResetForTests();
-        engine::Prefs::ResetForTests(folder);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        EngineFixture::TearDown();
     }
 
-    std::filesystem::path folder;
-
-private:
-    static inline int counter = 0;
+    void Fresh() {
+        TearDown();
+        SetUp();
+    }
 };

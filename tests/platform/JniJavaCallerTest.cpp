@@ -9,6 +9,10 @@
 
 #include "tests/platform/TestJvm.h"
 
+// The Java VM lives until the process ends and keeps its own allocations; in a sanitizer build they are not ours
+// to report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\n"; }
+
 namespace {
 
 constexpr const char* RECORDER = "com.mirantel.testing.Recorder";
@@ -102,6 +106,66 @@ TEST(JniJavaCallerSignature, ArgumentTypesMakeTheJavaSignature) {
     EXPECT_EQ(JniJavaCaller::Signature({JavaValue(std::int64_t{0}), JavaValue(true)}, JavaType::String),
               "(JZ)Ljava/lang/String;");
     EXPECT_EQ(JniJavaCaller::Signature({JavaValue(std::monostate{})}, JavaType::Void), "");
+}
+
+}  // namespace
+
+#include "engine/core/Log.h"
+#include "tests/platform/AndroidFixture.h"
+
+namespace {
+
+// The phone's whole path on a real VM: PlatformAndroid's calls reach the stand-in Java classes, and the advert
+// service's messages come back from a Java thread through the engine's queue to the listener on the main thread.
+class AndroidOnJvmTest : public AndroidFixture {
+protected:
+    void SetUp() override {
+        AndroidFixture::SetUp();
+        ASSERT_NE(TestJvm(), nullptr);
+        PlatformUtil::SetInstanceForTests(std::make_unique<PlatformAndroid>());
+        Recorded();
+    }
+    std::unique_ptr<JavaCaller> MakeJava() override {
+        return std::make_unique<JniJavaCaller>(TestJvm(), JniJavaCaller::EngineMessageSink());
+    }
+    static std::string Recorded() { return JavaCaller::Installed()->CallString(RECORDER, "take").value_or("<null>"); }
+};
+
+using Listener = RecordingListener;
+
+TEST_F(AndroidOnJvmTest, DeviceValuesAndAnalyticsReachTheJavaSide) {
+    PlatformInterface* platform = PlatformUtil::Instance();
+    EXPECT_EQ(platform->Sys_GetModel(), "Pixel-Test");
+    EXPECT_EQ(PlatformUtil::GetVersionName(), "2.3.4");
+    EXPECT_EQ(platform->Sys_ElapsedRealTime(), 123456789012);
+    EXPECT_TRUE(platform->Sys_CheckAppInstalled("com.installed"));
+    EXPECT_EQ(PlatformAndroid().Sys_GetPhoneNumber(), std::nullopt);
+    EXPECT_TRUE(PlatformUtil::IsOrvanChannel());
+    EXPECT_TRUE(PlatformUtil::IsStoreChannel());
+    EXPECT_TRUE(PlatformUtil::NeedShowGiftStart());
+    EXPECT_EQ(PlatformUtil::GetChannelId(), "Ruv_10000000");
+
+    PlatformUtil::OnEvent("Visit", "Start");
+    PlatformUtil::Buy("N2O", 1, 200);
+    PlatformUtil::Bonus("coin", 300, 0.5, 2);
+    platform->Pay_Log("tag", std::nullopt);
+    PlatformUtil::CopyText("400-800-1234");
+    EXPECT_EQ(Recorded(),
+              "UMeng.onEvent Visit|Start\nUMeng.buy N2O|1|200.0\nUMeng.bonus coin|300|0.5|2\n"
+              "PayManager.log tag|null\nPluginUtils.copyText 400-800-1234");
+}
+
+TEST_F(AndroidOnJvmTest, ARewardedVideoEndsWithOneRewardAndOneCloseOnTheMainThread) {
+    Listener listener;
+    EXPECT_TRUE(PlatformUtil::Nox_HasVideo());
+    engine::LogCapture log;
+    PlatformUtil::Nox_ShowVideo(&listener);
+    EXPECT_EQ(Recorded(), "Plexa.hasVideo null\nPlexa.showVideo null");
+    // The stand-in service has sent its messages from its own thread; they wait for the next frame.
+    EXPECT_EQ(listener.heard, std::vector<std::string>{});
+    Step();
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"rewarded reward-page", "closed close-page"}));
+    EXPECT_TRUE(log.Contains("OnVideoHacked"));
 }
 
 }  // namespace

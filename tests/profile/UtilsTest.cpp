@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProfileTestSupport.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -57,6 +58,20 @@ TEST(Utils, LimitValueHoldsOrLoops) {
         int want;
     } cases[] = {{-1, false, 0}, {-1, true, 8}, {9, false, 8}, {9, true, 0}, {4, true, 4}};
     for (const auto& c : cases) EXPECT_EQ(Utils::LimitValue(c.val, 0, 8, c.loop), c.want) << c.val << c.loop;
+}
+
+TEST(Utils, ColoursFromTextAndFromNumbers) {
+    EXPECT_EQ(Utils::String2Color("255_0_51"), engine::Color(1.f, 0.f, 0.2f, 1.f));
+    EXPECT_EQ(Utils::Int2Color(0xFF0033), engine::Color(1.f, 0.f, 0.2f, 1.f));
+    EXPECT_EQ(Utils::Int2Color(0x0000FF), engine::Color(0.f, 0.f, 1.f, 1.f));
+    for (const char* bad : {"255_0", "red", "1_2_x", ""}) {
+        engine::LogCapture log;
+        const engine::Color c = Utils::String2Color(bad);
+        EXPECT_EQ(c.a, 1.f) << bad;
+        EXPECT_FALSE(log.Lines().empty()) << bad;
+    }
+    engine::LogCapture quiet;
+    EXPECT_EQ(Utils::String2Color("255_0"), engine::Color(1.f, 0.f, 0.f, 1.f));  // what was readable is kept
 }
 
 class UtilsBodies : public FreshStoreTest {};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Application.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Screen.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Settings.h"
@@ -21,6 +22,7 @@ void EngineFixture::SetUp() {
     engine::Prefs::ResetForTests();
     engine::Settings::ResetForTests();
     engine::Screen::ResetForTests();
+    engine::QualitySettings::ResetForTests();
     engine = std::make_unique<engine::Engine>(MakeOptions());
 }
 

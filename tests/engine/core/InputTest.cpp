@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Input.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/Prefs.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -57,6 +59,19 @@ TEST_F(InputTest, TwoFingersKeepTheirOrderAndTiltReadsZeroWithoutASensor) {
     SetAcceleration({0.2f, 0, 0});
     Step();
     EXPECT_EQ(Input::acceleration().x, 0.2f);
+}
+
+}  // namespace
+
+namespace {
+
+class FixtureTest : public EngineFixture {};
+
+TEST_F(FixtureTest, EachTestGetsItsOwnEmptyDataFolderAndPreferenceStore) {
+    EXPECT_EQ(engine::DataFolder::Path(), DataFolder());
+    EXPECT_FALSE(engine::Prefs::HasKey("count_coin"));
+    engine::Prefs::SetString("count_coin", "100");
+    EXPECT_TRUE(std::filesystem::exists(DataFolder() / engine::Prefs::FILE_NAME));
 }
 
 }  // namespace

@@ -128,6 +128,21 @@ TEST_F(Lifecycle, DestroyedObjectsGetNoCallbacksAfterTheCallAndRefsReadNullAfter
     EXPECT_EQ(journal.lines.size(), 3u);
 }
 
+TEST_F(Lifecycle, RefsConvertToBasesCompareByTargetAndSurviveSlotReuse) {
+    Probe* p = Make("Car");
+    Ref<Probe> probe(p);
+    Ref<Component> asComponent = probe;
+    EXPECT_EQ(asComponent.Get(), static_cast<Component*>(p));
+    EXPECT_TRUE(asComponent == probe);
+    DestroyImmediate(p->gameObject());
+    EXPECT_FALSE(probe);
+    // New objects may take the freed slots; the old handles must still read null.
+    for (int i = 0; i < 8; ++i) Make("Other" + std::to_string(i));
+    EXPECT_EQ(probe.Get(), nullptr);
+    EXPECT_EQ(asComponent.Get(), nullptr);
+    EXPECT_FALSE(Ref<GameObject>());
+}
+
 TEST_F(Lifecycle, DestroyImmediateFromOwnUpdateIsSafeAndFinal) {
     struct SelfDestruct : Component {
         void Update() override { DestroyImmediate(gameObject()); }

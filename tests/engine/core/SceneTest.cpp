@@ -70,6 +70,37 @@ TEST_F(SceneTest, ALoadKeepsOnlyDontDestroyOnLoadObjectsAndHappensAtTheEndOfTheF
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "RaceScene");
 }
 
+TEST_F(SceneTest, PendingTimersAndRoutinesOfTheOldSceneNeverRunButPersistentOnesGoOn) {
+    struct Busy : Component {
+        int* calls;
+        void Start() override {
+            Invoke("CloseInvoke", 0.1f, [this] { ++*calls; });
+            StartCoroutine(Loop());
+        }
+        Routine Loop() {
+            for (;;) {
+                co_await WaitForSeconds{0.05f};
+                ++*calls;
+            }
+        }
+    };
+    int sceneCalls = 0, keptCalls = 0;
+    GameObject::Create("SceneObject")->AddComponent<Busy>()->calls = &sceneCalls;
+    GameObject* kept = GameObject::Create("OnlineClient");
+    kept->AddComponent<Busy>()->calls = &keptCalls;
+    DontDestroyOnLoad(kept);
+    Step();
+    SceneManager::LoadScene("MainScene");
+    SceneManager::LoadScene("RaceScene");  // the last request in a frame wins
+    Step();
+    EXPECT_EQ(journal.Count("Track.Awake"), 1);
+    EXPECT_EQ(journal.Count("Menu.Awake"), 0);
+    Step(10);
+    EXPECT_EQ(sceneCalls, 0);
+    EXPECT_GE(keptCalls, 3);
+    EXPECT_EQ(journal.Count("Track.Awake"), 1);  // applied once
+}
+
 TEST_F(SceneTest, AnUnknownSceneOrTemplateLogsAndDoesNothing) {
     LogCapture log;
     SceneManager::LoadScene("TestScene");

@@ -120,12 +120,25 @@ TEST_F(TimeTest, TimersFreezeAtScaleZeroAndRunWhileDisabledButDieWithTheirOwner)
     Step(5);
     EXPECT_EQ(t->calls.size(), 1u);
 
-    t->InvokeRepeating("Tick", 0.f, 0.02f, &Timed::Tick);
+    int ticks = 0;
+    t->InvokeRepeating("Tick", 0.f, 0.05f, [&ticks] { ++ticks; });
     Step();
-    auto before = t->calls.size();
+    EXPECT_EQ(ticks, 1);
     Destroy(t->gameObject());
     Step(5);
-    EXPECT_EQ(t->calls.size(), before);
+    EXPECT_EQ(ticks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TimeTest, ARepeatingTimerFasterThanTheFrameRateKeepsItsCountOverGameTime) {
+    auto* t = GameObject::Create("T")->AddComponent<Timed>();
+    int ticks = 0;
+    t->InvokeRepeating("Spinner", 0.01f, 0.01f, [&ticks] { ++ticks; });
+    Step(10);  // 0.2 s: calls at 0.01, 0.02, ..., 0.20
+    EXPECT_EQ(ticks, 20);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "tests/support/EngineFixture.h"
@@ -80,6 +82,31 @@ TEST_F(TransformTest, RotateAroundLookAtAndRotate) {
     child.Rotate(Vector3::right(), 90, Space::Self);  // pitch about its own right axis, now world -z
     ExpectNear(child.forward(), Vector3::down());
     child.Rotate(Vector3::up(), 90, Space::World);
+}
+
+TEST_F(TransformTest, WorldPosesReadEarlierFollowLaterChangesAnywhereAbove) {
+    Transform& root = Make("Root");
+    Transform& mid = Make("Mid", &root);
+    Transform& leaf = Make("Leaf", &mid);
+    leaf.SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf.position(), {0, 0, 1});  // read once: cached now
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vector3 leafAfter;
+    } changes[] = {
+        {"root moves", [&] { root.SetPosition({5, 0, 0}); }, {5, 0, 1}},
+        {"mid turns", [&] { mid.SetLocalEulerAngles({0, 90, 0}); }, {6, 0, 0}},
+        {"root scales", [&] { root.SetLocalScale({2, 2, 2}); }, {7, 0, 0}},
+        {"mid rotates again", [&] { mid.Rotate(Vector3::up(), 90); }, {5, 0, -2}},
+        {"leaf moves to the root", [&] { leaf.SetParent(nullptr, false); }, {0, 0, 1}},
+        {"leaf goes under a moved parent", [&] { leaf.SetParent(&root, false); }, {5, 0, 2}},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        ExpectNear(leaf.position(), c.leafAfter);
+    }
 }
 
 TEST_F(TransformTest, SiblingOrderAndChildLookups) {

@@ -1,0 +1,31 @@
+#include "catalogue/ChapterInfoData.h"
+
+#include <vector>
+
+#include "catalogue/ContentTable.h"
+
+namespace {
+constexpr int FIRST_NAME_ID = 350;
+constexpr int FIRST_HINT_ID = 360;
+constexpr int FIRST_SHOP_ROW = 53;
+
+void Build(std::vector<ChapterInfo>& rows) {
+    rows.reserve(ChapterInfoData::_ID_MAX);
+    for (int id = 0; id < ChapterInfoData::_ID_MAX; ++id) {
+        const int rankId = id == ChapterInfoData::CPT_EXAM ? 0 : id;
+        rows.emplace_back(id, content::gid::CHAPTER + id, FIRST_NAME_ID + id, FIRST_HINT_ID + id,
+                          ChapterInfoData::CPT_TYPE_NORMAL, FIRST_SHOP_ROW + id, rankId);
+    }
+}
+
+content::LazyTable<ChapterInfo>& Table() {
+    static content::LazyTable<ChapterInfo> table(&Build);
+    return table;
+}
+}  // namespace
+
+std::span<ChapterInfo> ChapterInfoData::datas() { return Table().Rows(); }
+
+ChapterInfo* ChapterInfoData::GetById(int id) { return content::ById(datas(), id); }
+
+ChapterInfo* ChapterInfoData::GetByGID(int gid) { return content::ByGID(datas(), gid); }

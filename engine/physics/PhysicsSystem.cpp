@@ -1,0 +1,422 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+struct Registry {
+    std::vector<Collider*> colliders;  // in registration order
+    std::vector<Rigidbody*> bodies;
+    std::unordered_map<const GameObject*, Rigidbody*> bodyOnObject;
+    std::unordered_map<std::uint64_t, Collider*> byTag;
+    std::uint64_t nextTag = 1;
+    bool changed = true;
+};
+
+Registry& Reg() {
+    static Registry registry;
+    return registry;
+}
+
+PhysicsSystem* current = nullptr;
+
+physics::Vec3 ToP(const Vector3& v) { return {v.x, v.y, v.z}; }
+physics::Quat ToP(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Vector3 FromP(const physics::Vec3& v) { return {v.x, v.y, v.z}; }
+Quaternion FromP(const physics::Quat& q) { return {q.x, q.y, q.z, q.w}; }
+
+
+GameObject* ParentObject(const GameObject* o) {
+    Transform* p = o->transform().parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+bool Alive(const GameObject* o) { return o && o->activeInHierarchy() && !o->IsDestroying(); }
+
+template <class Call>
+void ForEachComponent(GameObject* target, Call call) {
+    if (!target) return;
+    std::vector<Ref<Component>> components;
+    components.reserve(target->Components().size());
+    for (const auto& c : target->Components()) components.emplace_back(c.get());
+    for (const Ref<Component>& c : components) {
+        if (Component* live = c.Get()) call(live);
+    }
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() {
+    current = this;
+    Reg().changed = true;
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (auto& e : entries) {
+        if (e->rigidbody) e->rigidbody->body = 0;
+    }
+    if (current == this) current = nullptr;
+}
+
+PhysicsSystem* PhysicsSystem::Current() { return current; }
+
+// --- registry -----------------------------------------------------------------------------------------------
+
+void PhysicsSystem::Register(Collider* c) {
+    Registry& r = Reg();
+    if (c->serial != 0) return;
+    c->serial = r.nextTag++;
+    r.colliders.push_back(c);
+    r.byTag[c->serial] = c;
+    r.changed = true;
+}
+
+void PhysicsSystem::Unregister(Collider* c) {
+    Registry& r = Reg();
+    if (c->serial == 0) return;
+    std::erase(r.colliders, c);
+    r.byTag.erase(c->serial);
+    c->serial = 0;
+    r.changed = true;
+    if (current) {
+        auto it = current->entryByKey.find(c);
+        if (it != current->entryByKey.end()) {
+            Entry* e = it->second;
+            current->physicsWorld.RemoveBody(e->id);
+            current->entryById.erase(e->id);
+            current->entryByKey.erase(it);
+            std::erase_if(current->entries, [&](const std::unique_ptr<Entry>& x) { return x.get() == e; });
+        }
+    }
+}
+
+void PhysicsSystem::Register(Rigidbody* b) {
+    Registry& r = Reg();
+    if (std::find(r.bodies.begin(), r.bodies.end(), b) != r.bodies.end()) return;
+    r.bodies.push_back(b);
+    r.bodyOnObject.emplace(b->gameObject(), b);
+    r.changed = true;
+}
+
+void PhysicsSystem::Unregister(Rigidbody* b) {
+    Registry& r = Reg();
+    auto found = std::find(r.bodies.begin(), r.bodies.end(), b);
+    if (found == r.bodies.end()) return;
+    r.bodies.erase(found);
+    auto on = r.bodyOnObject.find(b->gameObject());
+    if (on != r.bodyOnObject.end() && on->second == b) {
+        r.bodyOnObject.erase(on);
+        // A second body on the same object takes over.
+        for (Rigidbody* other : r.bodies) {
+            if (other->gameObject() == b->gameObject()) {
+                r.bodyOnObject.emplace(other->gameObject(), other);
+                break;
+            }
+        }
+    }
+    r.changed = true;
+    if (current) {
+        auto it = current->entryByKey.find(b);
+        if (it != current->entryByKey.end()) {
+            Entry* e = it->second;
+            current->physicsWorld.RemoveBody(e->id);
+            current->entryById.erase(e->id);
+            current->entryByKey.erase(it);
+            std::erase_if(current->entries, [&](const std::unique_ptr<Entry>& x) { return x.get() == e; });
+        }
+    }
+    b->body = 0;
+}
+
+void PhysicsSystem::MarkChanged() { Reg().changed = true; }
+
+Collider* PhysicsSystem::ColliderByTag(std::uint64_t tag) const {
+    const auto& map = Reg().byTag;
+    auto it = map.find(tag);
+    return it == map.end() ? nullptr : it->second;
+}
+
+Rigidbody* PhysicsSystem::BodyOf(physics::BodyId id) const {
+    auto it = entryById.find(id);
+    return it == entryById.end() ? nullptr : it->second->rigidbody;
+}
+
+PhysicsSystem::Entry* PhysicsSystem::EntryOf(physics::BodyId id) {
+    auto it = entryById.find(id);
+    return it == entryById.end() ? nullptr : it->second;
+}
+
+// --- sync ---------------------------------------------------------------------------------------------------
+
+Rigidbody* PhysicsSystem::FindBody(const Collider& c) const {
+    const auto& map = Reg().bodyOnObject;
+    if (map.empty()) return nullptr;
+    for (const GameObject* o = c.gameObject(); o; o = ParentObject(o)) {
+        auto it = map.find(o);
+        if (it != map.end()) return it->second;
+    }
+    return nullptr;
+}
+
+bool PhysicsSystem::Describe(const Collider& c, const Transform& owner, physics::ShapeDesc& out) const {
+    const Vector3 worldScale = c.transform().lossyScale();
+    Vector3 centre;
+    if (!c.DescribeShape(out, centre, worldScale)) return false;
+    // Carry the centre up the tree to the owner's space; the owner's own scale is applied at the end because the
+    // body's frame is unscaled.
+    Vector3 p = centre;
+    Quaternion r = Quaternion::identity();
+    for (const Transform* t = &c.transform(); t && t != &owner; t = t->parent()) {
+        p = t->localRotation() * Vector3::Scale(t->localScale(), p) + t->localPosition();
+        r = t->localRotation() * r;
+    }
+    out.local.position = ToP(Vector3::Scale(owner.lossyScale(), p));
+    out.local.rotation = ToP(r);
+    out.layer = c.gameObject()->layer & 31;
+    out.isTrigger = c.isTrigger();
+    if (const auto& m = c.material()) {
+        out.surface.friction = m->dynamicFriction;
+        out.surface.bounciness = m->bounciness;
+        out.surface.frictionCombine = static_cast<physics::Combine>(m->frictionCombine);
+        out.surface.bounceCombine = static_cast<physics::Combine>(m->bounceCombine);
+    }
+    out.user = c.serial;
+    return true;
+}
+
+physics::BodyDesc PhysicsSystem::BodyDescFor(const Entry& e) const {
+    physics::BodyDesc d;
+    d.pose = {ToP(e.owner->position()), ToP(e.owner->rotation())};
+    d.shapes = e.nextShapes;
+    if (const Rigidbody* rb = e.rigidbody) {
+        d.kind = rb->isKinematic() ? physics::BodyKind::Kinematic : physics::BodyKind::Dynamic;
+        d.mass = rb->mass();
+        d.useGravity = rb->useGravity();
+        const RigidbodyConstraints k = rb->constraints();
+        auto lock = [&](RigidbodyConstraints bit) { return HasConstraint(k, bit) ? 0.f : 1.f; };
+        d.linearFactor = {lock(RigidbodyConstraints::FreezePositionX), lock(RigidbodyConstraints::FreezePositionY),
+                          lock(RigidbodyConstraints::FreezePositionZ)};
+        d.angularFactor = {lock(RigidbodyConstraints::FreezeRotationX), lock(RigidbodyConstraints::FreezeRotationY),
+                           lock(RigidbodyConstraints::FreezeRotationZ)};
+        d.maxAngularVelocity = rb->maxAngularVelocity();
+        d.linearDamping = 1.f - std::exp(-rb->drag());
+        d.angularDamping = 1.f - std::exp(-rb->angularDrag());
+        if (rb->centreOverride) d.centreOfMass = ToP(*rb->centreOverride);
+    }
+    return d;
+}
+
+void PhysicsSystem::SyncIfChanged() {
+    if (Reg().changed) Sync();
+}
+
+void PhysicsSystem::Sync() {
+    Registry& reg = Reg();
+    reg.changed = false;
+    for (auto& e : entries) {
+        e->seen = false;
+        e->nextShapes.clear();
+    }
+    auto touch = [&](const void* key, Rigidbody* rb, Transform* owner) -> Entry& {
+        auto it = entryByKey.find(key);
+        Entry* e = nullptr;
+        if (it == entryByKey.end()) {
+            entries.push_back(std::make_unique<Entry>());
+            e = entries.back().get();
+            e->key = key;
+            e->rigidbody = rb;
+            e->owner = owner;
+            entryByKey.emplace(key, e);
+        } else {
+            e = it->second;
+        }
+        e->seen = true;
+        return *e;
+    };
+    for (Collider* c : reg.colliders) {
+        if (!c->isActiveAndEnabled()) continue;
+        Rigidbody* rb = FindBody(*c);
+        if (rb && !Alive(rb->gameObject())) rb = nullptr;
+        Entry& e = rb ? touch(rb, rb, &rb->transform()) : touch(c, nullptr, &c->transform());
+        physics::ShapeDesc shape;
+        if (Describe(*c, *e.owner, shape)) e.nextShapes.push_back(std::move(shape));
+    }
+    for (Rigidbody* rb : reg.bodies) {
+        if (Alive(rb->gameObject())) touch(rb, rb, &rb->transform());
+    }
+
+    for (auto it = entries.begin(); it != entries.end();) {
+        Entry& e = **it;
+        if (e.seen) {
+            ++it;
+            continue;
+        }
+        if (e.id != 0) {
+            if (Rigidbody* rb = e.rigidbody) {
+                // The object went inactive: keep the motion for when it comes back.
+                rb->pendingVelocity = FromP(physicsWorld.GetVelocity(e.id));
+                rb->pendingSpin = FromP(physicsWorld.GetAngularVelocity(e.id));
+                rb->pendingSleep = physicsWorld.IsSleeping(e.id);
+                rb->body = 0;
+            }
+            physicsWorld.RemoveBody(e.id);
+            entryById.erase(e.id);
+        }
+        entryByKey.erase(e.key);
+        it = entries.erase(it);
+    }
+
+    for (auto& ptr : entries) {
+        Entry& e = *ptr;
+        if (e.id == 0) {
+            const physics::BodyDesc desc = BodyDescFor(e);
+            e.id = physicsWorld.AddBody(desc);
+            e.shapes = e.nextShapes;
+            e.pose = desc.pose;
+            entryById[e.id] = &e;
+            if (Rigidbody* rb = e.rigidbody) {
+                rb->body = e.id;
+                physicsWorld.SetVelocity(e.id, ToP(rb->pendingVelocity));
+                physicsWorld.SetAngularVelocity(e.id, ToP(rb->pendingSpin));
+                if (rb->pendingSleep) physicsWorld.Sleep(e.id);
+            }
+            continue;
+        }
+        if (e.shapes != e.nextShapes) {
+            physicsWorld.SetShapes(e.id, e.nextShapes);
+            e.shapes = e.nextShapes;
+        }
+        PushPose(e);
+    }
+}
+
+void PhysicsSystem::PushPose(Entry& e) {
+    const physics::Pose now{ToP(e.owner->position()), ToP(e.owner->rotation())};
+    if (now == e.pose) return;
+    physicsWorld.SetPose(e.id, now);
+    e.pose = now;
+}
+
+// --- stepping -----------------------------------------------------------------------------------------------
+
+void PhysicsSystem::Step(float dt) {
+    Sync();
+    physicsWorld.Step(dt);
+    for (auto& ptr : entries) {
+        Entry& e = *ptr;
+        if (!e.rigidbody || e.rigidbody->isKinematic()) continue;
+        const physics::Pose p = physicsWorld.GetPose(e.id);
+        if (p == e.pose) continue;
+        e.owner->SetPositionAndRotation(FromP(p.position), FromP(p.rotation));
+        // Read back what the Transform answers, so a hand-made move is the only thing that differs next step.
+        e.pose = {ToP(e.owner->position()), ToP(e.owner->rotation())};
+    }
+    CollectPending();
+}
+
+void PhysicsSystem::CollectPending() {
+    pending.clear();
+    for (const physics::PairEvent& ev : physicsWorld.Events()) {
+        Pending p;
+        p.phase = ev.phase;
+        p.trigger = ev.trigger;
+        p.a = {ColliderByTag(ev.a.user), BodyOf(ev.a.body)};
+        p.b = {ColliderByTag(ev.b.user), BodyOf(ev.b.body)};
+        p.relativeVelocity = FromP(ev.relativeVelocity);
+        p.points.reserve(ev.points.size());
+        for (const physics::ContactPointData& pt : ev.points) {
+            p.points.push_back({FromP(pt.point), FromP(pt.normal), pt.separation, ColliderByTag(pt.userA),
+                                ColliderByTag(pt.userB)});
+        }
+        pending.push_back(std::move(p));
+    }
+}
+
+void PhysicsSystem::DispatchCallbacks() {
+    std::vector<Pending> batch = std::move(pending);
+    pending.clear();
+    for (const Pending& p : batch) {
+        Dispatch(p, true);
+        Dispatch(p, false);
+    }
+}
+
+void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
+    const Side& me = sideA ? p.a : p.b;
+    const Side& other = sideA ? p.b : p.a;
+    Collider* mine = me.collider.Get();
+    if (!mine || !other.collider) return;
+
+    if (p.trigger) {
+        const char* what = p.phase == physics::PairPhase::Enter  ? "OnTriggerEnter"
+                           : p.phase == physics::PairPhase::Stay ? "OnTriggerStay"
+                                                                 : "OnTriggerExit";
+        auto send = [&](GameObject* target) {
+            ForEachComponent(target, [&](Component* c) {
+                SafeCall(c, what, [&] {
+                    Collider* o = other.collider.Get();
+                    if (!o) return;
+                    if (p.phase == physics::PairPhase::Enter) {
+                        c->OnTriggerEnter(*o);
+                    } else if (p.phase == physics::PairPhase::Stay) {
+                        c->OnTriggerStay(*o);
+                    } else {
+                        c->OnTriggerExit(*o);
+                    }
+                });
+            });
+        };
+        GameObject* own = mine->gameObject();
+        send(own);
+        Rigidbody* rb = me.rigidbody.Get();
+        if (rb && rb->gameObject() != own && me.collider) send(rb->gameObject());
+        return;
+    }
+
+    Rigidbody* myBody = me.rigidbody.Get();
+    GameObject* target = myBody ? myBody->gameObject() : mine->gameObject();
+    const char* what = p.phase == physics::PairPhase::Enter  ? "OnCollisionEnter"
+                       : p.phase == physics::PairPhase::Stay ? "OnCollisionStay"
+                                                             : "OnCollisionExit";
+    ForEachComponent(target, [&](Component* c) {
+        SafeCall(c, what, [&] {
+            // Built for each call: an earlier callback may have destroyed what the collision names.
+            Collision col;
+            col.collider = other.collider.Get();
+            if (!col.collider) return;
+            col.rigidbody = other.rigidbody.Get();
+            col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : col.collider->gameObject();
+            col.transform = &col.gameObject->transform();
+            col.relativeVelocity = sideA ? p.relativeVelocity : -p.relativeVelocity;
+            col.contacts.reserve(p.points.size());
+            for (const PendingPoint& pt : p.points) {
+                ContactPoint cp;
+                cp.point = pt.point;
+                cp.normal = sideA ? pt.normal : -pt.normal;
+                cp.separation = pt.separation;
+                cp.thisCollider = (sideA ? pt.colliderA : pt.colliderB).Get();
+                cp.otherCollider = (sideA ? pt.colliderB : pt.colliderA).Get();
+                if (cp.thisCollider && cp.otherCollider) col.contacts.push_back(cp);
+            }
+            if (p.phase == physics::PairPhase::Enter) {
+                c->OnCollisionEnter(col);
+            } else if (p.phase == physics::PairPhase::Stay) {
+                c->OnCollisionStay(col);
+            } else {
+                c->OnCollisionExit(col);
+            }
+        });
+    });
+}
+
+}  // namespace engine

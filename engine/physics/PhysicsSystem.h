@@ -1,0 +1,98 @@
+// PhysicsSystem: the engine's physics backend. It keeps the physics world in step with the scene: before each step
+// it gathers the live colliders into bodies (a Rigidbody and every collider down to the next Rigidbody; each other
+// collider alone as static scenery), builds or rebuilds what changed and moves bodies whose Transform was set by
+// hand; after the step it writes simulated poses back and turns the world's pair events into component callbacks.
+// Used by the physics components and Physics; game code never sees it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class GameObject;
+class Transform;
+
+class PhysicsSystem final : public PhysicsBackend {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    // The system of the live engine, or null when none was installed.
+    static PhysicsSystem* Current();
+
+    void Step(float fixedDeltaTime) override;
+    void DispatchCallbacks() override;
+
+    physics::PhysicsWorld& world() { return physicsWorld; }
+    // Builds what changed since the last sync (colliders and bodies added, removed, enabled, edited).
+    void SyncIfChanged();
+    // Full sync: also reparenting, layers, scale and poses set by hand.
+    void Sync();
+    bool queriesHitTriggers = true;
+
+    // Components report in and out; the lists outlive any one system, so components made before Install count.
+    static void Register(Collider* collider);
+    static void Unregister(Collider* collider);
+    static void Register(Rigidbody* body);
+    static void Unregister(Rigidbody* body);
+    static void MarkChanged();
+
+    Collider* ColliderByTag(std::uint64_t tag) const;
+    Rigidbody* BodyOf(physics::BodyId id) const;
+
+private:
+    struct Entry {
+        physics::BodyId id = 0;
+        const void* key = nullptr;
+        Rigidbody* rigidbody = nullptr;  // null for a static collider
+        Transform* owner = nullptr;      // the transform the body follows
+        std::vector<physics::ShapeDesc> shapes;
+        physics::Pose pose;              // as last read from or written to the Transform
+        bool seen = false;
+        std::vector<physics::ShapeDesc> nextShapes;
+    };
+    struct Side {
+        Ref<Collider> collider;
+        Ref<Rigidbody> rigidbody;
+    };
+    struct PendingPoint {
+        Vector3 point, normal;
+        float separation;
+        Ref<Collider> colliderA, colliderB;
+    };
+    struct Pending {
+        physics::PairPhase phase;
+        bool trigger;
+        Side a, b;
+        Vector3 relativeVelocity;
+        std::vector<PendingPoint> points;
+    };
+
+    Rigidbody* FindBody(const Collider& c) const;
+    bool Describe(const Collider& c, const Transform& owner, physics::ShapeDesc& out) const;
+    physics::BodyDesc BodyDescFor(const Entry& e) const;
+    void PushPose(Entry& e);
+    void CollectPending();
+    void Dispatch(const Pending& p, bool sideA);
+
+    Entry* EntryOf(physics::BodyId id);
+
+    physics::PhysicsWorld physicsWorld;
+    // In the order the bodies first appeared, so the world is built the same way on every run.
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::unordered_map<const void*, Entry*> entryByKey;  // the Rigidbody, or the static Collider
+    std::unordered_map<physics::BodyId, Entry*> entryById;
+    std::vector<Pending> pending;
+};
+
+}  // namespace engine

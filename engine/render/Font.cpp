@@ -1,0 +1,203 @@
+#include "engine/render/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct Font::Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+namespace {
+constexpr int ATLAS_START = 512;
+constexpr int ATLAS_MAX = 4096;
+}  // namespace
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::string& path, int pixelHeight) {
+    if (pixelHeight <= 0) {
+        Log("font: pixel height must be positive");
+        return nullptr;
+    }
+    auto face = std::make_unique<Face>();
+    if (FT_Init_FreeType(&face->library) != 0) {
+        Log("font: FreeType did not start");
+        return nullptr;
+    }
+    if (FT_New_Face(face->library, path.c_str(), 0, &face->face) != 0) {
+        Log("font: cannot open " + path);
+        return nullptr;
+    }
+    FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(pixelHeight));
+    std::unique_ptr<Font> font(new Font());
+    font->pixels = pixelHeight;
+    const auto& metrics = face->face->size->metrics;
+    font->lineGap = static_cast<float>(metrics.height) / 64.f;
+    font->ascender = static_cast<float>(metrics.ascender) / 64.f;
+    font->face = std::move(face);
+    font->atlasTexture = Texture::Create(Image(ATLAS_START, ATLAS_START, {255, 255, 255, 0}), "font atlas");
+    font->atlasTexture->wrapMode = TextureWrapMode::Clamp;
+    return font;
+}
+
+std::vector<char32_t> Font::DecodeUtf8(std::string_view s) {
+    std::vector<char32_t> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t cp = 0;
+        if ((c >> 5) == 0x6) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c >> 4) == 0xE) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c >> 3) == 0x1E) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        bool ok = i + static_cast<std::size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + k]);
+            if ((next & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+bool Font::Pack(int w, int h, int& x, int& y) {
+    Image& img = atlasTexture->mutableImage();
+    if (penX + w + 1 > img.width()) {
+        penX = 1;
+        penY += rowHeight + 1;
+        rowHeight = 0;
+    }
+    while (penY + h + 1 > img.height()) {
+        if (img.width() * 2 > ATLAS_MAX) return false;
+        // Grow downwards in our bottom-up storage: the old rows keep their distance from the top, so existing
+        // glyph positions (counted from the top) stay valid after a grow.
+        Image bigger(img.width() * 2, img.height() * 2, {255, 255, 255, 0});
+        for (int yy = 0; yy < img.height(); ++yy)
+            for (int xx = 0; xx < img.width(); ++xx)
+                bigger.Set(xx, yy + bigger.height() - img.height(), img.Get(xx, yy));
+        atlasTexture->SetImage(std::move(bigger));
+    }
+    x = penX;
+    y = penY;
+    penX += w + 1;
+    rowHeight = std::max(rowHeight, h);
+    return true;
+}
+
+const Font::Glyph& Font::GlyphFor(char32_t c) {
+    auto found = glyphs.find(c);
+    if (found != glyphs.end()) return found->second;
+    Glyph g;
+    FT_Face f = face->face;
+    const FT_UInt index = FT_Get_Char_Index(f, c);
+    if (index != 0 && FT_Load_Glyph(f, index, FT_LOAD_RENDER) == 0) {
+        const FT_GlyphSlot slot = f->glyph;
+        g.present = true;
+        g.advance = static_cast<float>(slot->advance.x) / 64.f;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.w = static_cast<int>(slot->bitmap.width);
+        g.h = static_cast<int>(slot->bitmap.rows);
+        if (g.w > 0 && g.h > 0) {
+            if (!Pack(g.w, g.h, g.ax, g.ay)) {
+                Log("font: glyph atlas is full");
+                g.w = g.h = 0;
+            } else {
+                Image& img = atlasTexture->mutableImage();
+                for (int row = 0; row < g.h; ++row) {
+                    const unsigned char* src = slot->bitmap.buffer + row * slot->bitmap.pitch;
+                    const int y = img.height() - 1 - (g.ay + row);  // atlas rows are counted from the top here
+                    for (int col = 0; col < g.w; ++col) img.Set(g.ax + col, y, {255, 255, 255, src[col]});
+                }
+                atlasTexture->MarkChanged();
+            }
+        }
+    }
+    return glyphs.emplace(c, g).first->second;
+}
+
+float Font::MeasureWidth(std::string_view utf8) {
+    float widest = 0, line = 0;
+    for (char32_t c : DecodeUtf8(utf8)) {
+        if (c == U'\n') {
+            widest = std::max(widest, line);
+            line = 0;
+            continue;
+        }
+        line += GlyphFor(c).advance;
+    }
+    return std::max(widest, line);
+}
+
+std::vector<GlyphQuad> Font::Layout(std::string_view utf8) {
+    float penX = 0, baseline = 0;
+    return LayoutFrom(utf8, penX, baseline);
+}
+
+std::vector<GlyphQuad> Font::LayoutFrom(std::string_view utf8, float& penXf, float& baseline) {
+    std::vector<GlyphQuad> quads;
+    const auto codes = DecodeUtf8(utf8);
+    // Render every glyph first: rendering may grow the atlas, which changes every texture coordinate.
+    for (char32_t c : codes) GlyphFor(c);
+    const Image& img = atlasTexture->image();
+    const float iw = static_cast<float>(img.width()), ih = static_cast<float>(img.height());
+    for (char32_t c : codes) {
+        if (c == U'\n') {
+            penXf = 0;
+            baseline -= lineGap;
+            continue;
+        }
+        const Glyph& g = glyphs[c];
+        if (!g.present) continue;
+        if (g.w > 0 && g.h > 0) {
+            GlyphQuad q;
+            q.x0 = penXf + static_cast<float>(g.left);
+            q.x1 = q.x0 + static_cast<float>(g.w);
+            q.y1 = baseline + static_cast<float>(g.top);
+            q.y0 = q.y1 - static_cast<float>(g.h);
+            q.u0 = static_cast<float>(g.ax) / iw;
+            q.u1 = static_cast<float>(g.ax + g.w) / iw;
+            q.v1 = 1.f - static_cast<float>(g.ay) / ih;
+            q.v0 = 1.f - static_cast<float>(g.ay + g.h) / ih;
+            quads.push_back(q);
+        }
+        penXf += g.advance;
+    }
+    return quads;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// One frame's drawing, resolved from the scene into plain lists: camera passes with their sorted draw items,
+// blob-shadow projectors, the full-screen effect, and the 2D overlay on top. The scene side (RenderSystem)
+// fills it; a backend (GL, or none when headless) executes it.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+enum class ShaderKind {
+    Lit,                      // diffuse: texture x colour x (ambient + sun)
+    Unlit,                    // texture x colour
+    Text,                     // coverage texture (font atlas) x colour, alpha blended
+    ProjectorMultiply,        // projected picture multiplies what is below (a dark blob)
+    ProjectorShadowReceiver,  // projected silhouette (bright = shadow) darkens what is below
+    ShadowCaster,             // draws plain white: silhouettes for a shadow camera
+};
+
+enum class BlendMode { Opaque, Alpha, Additive, Multiply };
+
+struct DrawMaterial {
+    ShaderKind kind = ShaderKind::Lit;
+    BlendMode blend = BlendMode::Opaque;
+    bool depthWrite = true;
+    bool cullBack = true;
+    // Additive particle shaders double the colour, so a grey tint of 0.5 is neutral.
+    float brightness = 1.f;
+    float alphaCutoff = 0.f;
+    glm::vec4 color{1.f};
+    glm::vec4 color2{0.f};  // car paint: rim colour seen at grazing angles; black means none
+    float reverse = 1.f;    // -1 mirrors the texture along the road (arrows in reverse races)
+    const Texture* mainTexture = nullptr;
+    glm::vec2 textureScale{1.f};
+    glm::vec2 textureOffset{0.f};
+    const Texture* shadowTexture = nullptr;
+    float shadowStrength = 0.6f;
+};
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    int submesh = 0;
+    DrawMaterial material;
+    glm::mat4 model{1.f};
+};
+
+struct ProjectorPass {
+    glm::mat4 viewProjection{1.f};
+    glm::vec3 direction{0, -1, 0};
+    DrawMaterial material;
+    std::vector<DrawItem> receivers;
+};
+
+struct Lighting {
+    glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.4f, -1.f, 0.3f));  // the way the light travels
+    glm::vec3 sunColor{1.f};
+    glm::vec3 ambient{0.35f};
+    bool fog = false;
+    glm::vec3 fogColor{0.7f};
+    float fogStart = 100.f, fogEnd = 400.f;
+};
+
+struct CameraPass {
+    glm::mat4 view{1.f};
+    glm::mat4 projection{1.f};
+    glm::vec3 position{0.f};
+    // Viewport in pixels of the target, y from the bottom.
+    int viewportX = 0, viewportY = 0, viewportW = 0, viewportH = 0;
+    bool clearColor = true;
+    bool clearDepth = true;
+    glm::vec4 background{0.2f, 0.3f, 0.5f, 1.f};
+    const RenderTexture* target = nullptr;  // null: the window
+    Lighting lighting;
+    // Opaque items first (queue order), then blended ones back to front.
+    std::vector<DrawItem> items;
+    std::vector<ProjectorPass> projectors;
+    bool radialBlur = false;
+    float blurDistance = 0.6f, blurStrength = 2.f;
+};
+
+// A 2D quad in window pixels, y from the bottom. Quads draw in the order given, after every camera.
+struct OverlayQuad {
+    const Texture* texture = nullptr;  // null: plain colour
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    glm::vec4 color{1.f};
+    bool clipped = false;
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // scissor rectangle in window pixels when clipped
+};
+
+struct RenderFrame {
+    int width = 0, height = 0;
+    std::vector<CameraPass> cameras;
+    std::vector<OverlayQuad> overlay;
+};
+
+}  // namespace engine

@@ -1,0 +1,294 @@
+#include "engine/render/RenderSystem.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/Projector.h"
+#include "engine/render/RadialBlur.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+struct Registry {
+    std::vector<Renderer*> renderers;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<Projector*> projectors;
+};
+
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+struct SystemState {
+    std::shared_ptr<RenderDevice> device;
+    RenderFrame last;
+    int frames = 0;
+    std::map<int, std::function<void()>> hooks;
+    int nextHook = 1;
+};
+
+SystemState& State() {
+    static SystemState s;
+    return s;
+}
+
+// The six planes of a view-projection matrix, each (a, b, c, d) with a*x + b*y + c*z + d >= 0 inside.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+    bool Touches(const Bounds& b) const {
+        const Vector3 lo = b.min(), hi = b.max();
+        for (const glm::vec4& p : planes) {
+            // The box corner farthest along the plane's normal.
+            const glm::vec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+            if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
+        }
+        return true;
+    }
+};
+
+glm::vec3 ToGlm(const Vector3& v) { return {v.x, v.y, v.z}; }
+
+Lighting SceneLighting() {
+    Lighting l;
+    const Color a = RenderSettings::ambientLight;
+    l.ambient = {a.r, a.g, a.b};
+    Light* sun = nullptr;
+    for (Light* light : Reg().lights) {
+        if (light->type != LightType::Directional || !light->isActiveAndEnabled()) continue;
+        if (!sun || light->intensity > sun->intensity) sun = light;
+    }
+    if (sun) {
+        l.sunDirection = glm::normalize(ToGlm(sun->transform().forward()));
+        l.sunColor = glm::vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity;
+    } else {
+        l.sunColor = glm::vec3(0.f);
+    }
+    l.fog = RenderSettings::fog;
+    const Color f = RenderSettings::fogColor;
+    l.fogColor = {f.r, f.g, f.b};
+    l.fogStart = RenderSettings::fogStartDistance;
+    l.fogEnd = RenderSettings::fogEndDistance;
+    return l;
+}
+
+bool LayerIn(int mask, int layer) { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u); }
+
+// Builds the items one camera draws.
+void CollectItems(const Camera& cam, CameraPass& pass, const glm::mat4& viewProj, int frame,
+                  std::vector<Renderer*>& owners) {
+    const Frustum frustum(viewProj);
+    const Vector3 eye = cam.transform().position();
+    const Shader* replacement = cam.replacementShader();
+    struct Sorted {
+        DrawItem item;
+        int queue;
+        float distance;
+        bool blended;
+        Renderer* owner;
+    };
+    std::vector<Sorted> sorted;
+    for (Renderer* r : Reg().renderers) {
+        if (!r->isActiveAndEnabled()) continue;
+        const int layer = r->gameObject()->layer;
+        if (!LayerIn(cam.cullingMask, layer)) continue;
+        const Mesh* mesh = r->meshForDrawing();
+        if (!mesh || mesh->vertices.empty()) continue;
+        if (replacement && !r->castShadows) continue;
+        const Bounds b = r->bounds();
+        const float distance = b.Distance(eye);
+        const float layerLimit = cam.layerCullDistances[static_cast<std::size_t>(layer)];
+        const float limit = layerLimit > 0 ? std::min(layerLimit, cam.farClipPlane) : cam.farClipPlane;
+        if (distance > limit) continue;
+        if (!frustum.Touches(b)) continue;
+        r->PrepareForCamera(cam);
+        mesh = r->meshForDrawing();
+        if (!mesh) continue;
+        r->MarkVisible(frame);
+        const glm::mat4 model = r->meshInWorldSpace() ? glm::mat4(1.f) : r->transform().localToWorldMatrix().m;
+        const auto& mats = r->sharedMaterials();
+        const int count = std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
+        for (int i = 0; i < count; ++i) {
+            const Material* m = mats[static_cast<std::size_t>(i)].get();
+            if (!m) continue;
+            DrawItem item;
+            item.mesh = mesh;
+            item.submesh = i;
+            item.model = model;
+            if (replacement) {
+                // Only surfaces whose shader carries the same tag value take the replacement.
+                if (!cam.replacementTag().empty() && m->shader()->renderType != replacement->renderType) continue;
+                Material swapped(*m);
+                swapped.SetShader(replacement);
+                item.material = swapped.Resolve();
+            } else {
+                item.material = m->Resolve();
+            }
+            const bool blended = item.material.blend != BlendMode::Opaque;
+            sorted.push_back({item, m->renderQueue(), Vector3::Distance(eye, b.center), blended, r});
+        }
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.blended != b.blended) return !a.blended;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.blended) return a.distance > b.distance;  // back to front
+        return a.distance < b.distance;                  // front to back saves fill on the software renderer
+    });
+    pass.items.reserve(sorted.size());
+    owners.clear();
+    for (auto& s : sorted) {
+        pass.items.push_back(s.item);
+        owners.push_back(s.owner);
+    }
+}
+
+void CollectProjectors(const Camera& cam, CameraPass& pass, const std::vector<Renderer*>& owners) {
+    if (cam.replacementShader()) return;
+    for (Projector* p : Reg().projectors) {
+        if (!p->isActiveAndEnabled() || !p->material) continue;
+        const Shader* s = p->material->shader();
+        if (s->kind != ShaderKind::ProjectorMultiply && s->kind != ShaderKind::ProjectorShadowReceiver) continue;
+        ProjectorPass proj;
+        proj.viewProjection = p->viewProjectionMatrix().m;
+        proj.direction = glm::normalize(ToGlm(p->transform().forward()));
+        proj.material = p->material->Resolve();
+        // The projector's volume as a world box, from its clip-space cube.
+        const glm::mat4 inv = glm::inverse(proj.viewProjection);
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (int i = 0; i < 8; ++i) {
+            glm::vec4 c = inv * glm::vec4((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f, 1.f);
+            const glm::vec3 w = glm::vec3(c) / c.w;
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+        const Bounds volume = Bounds::FromMinMax({lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z});
+        for (std::size_t i = 0; i < pass.items.size(); ++i) {
+            const DrawItem& item = pass.items[i];
+            const Renderer* r = owners[i];
+            if (item.material.blend != BlendMode::Opaque || !r->receiveShadows) continue;
+            if (LayerIn(p->ignoreLayers, r->gameObject()->layer)) continue;
+            if (r->bounds().Intersects(volume)) proj.receivers.push_back(item);
+        }
+        if (!proj.receivers.empty()) pass.projectors.push_back(std::move(proj));
+    }
+}
+
+}  // namespace
+
+void RenderRegistry::Add(Renderer* r) { AddOnce(Reg().renderers, r); }
+void RenderRegistry::Remove(Renderer* r) { RemoveFrom(Reg().renderers, r); }
+void RenderRegistry::Add(Camera* c) { AddOnce(Reg().cameras, c); }
+void RenderRegistry::Remove(Camera* c) { RemoveFrom(Reg().cameras, c); }
+void RenderRegistry::Add(Light* l) { AddOnce(Reg().lights, l); }
+void RenderRegistry::Remove(Light* l) { RemoveFrom(Reg().lights, l); }
+void RenderRegistry::Add(Projector* p) { AddOnce(Reg().projectors, p); }
+void RenderRegistry::Remove(Projector* p) { RemoveFrom(Reg().projectors, p); }
+const std::vector<Renderer*>& RenderRegistry::renderers() { return Reg().renderers; }
+const std::vector<Camera*>& RenderRegistry::cameras() { return Reg().cameras; }
+const std::vector<Light*>& RenderRegistry::lights() { return Reg().lights; }
+const std::vector<Projector*>& RenderRegistry::projectors() { return Reg().projectors; }
+
+void RenderSystem::SetDevice(std::shared_ptr<RenderDevice> device) { State().device = std::move(device); }
+RenderDevice* RenderSystem::device() { return State().device.get(); }
+
+RenderFrame RenderSystem::BuildFrame(int width, int height) {
+    RenderFrame frame;
+    frame.width = width;
+    frame.height = height;
+    const int frameNo = State().frames;
+    const Lighting lighting = SceneLighting();
+    for (Camera* cam : Camera::allCameras()) {
+        CameraPass pass;
+        const int tw = cam->targetTexture ? cam->targetTexture->width() : width;
+        const int th = cam->targetTexture ? cam->targetTexture->height() : height;
+        pass.target = cam->targetTexture.get();
+        pass.viewportX = static_cast<int>(cam->rect.x * static_cast<float>(tw));
+        pass.viewportY = static_cast<int>(cam->rect.y * static_cast<float>(th));
+        pass.viewportW = static_cast<int>(cam->rect.width * static_cast<float>(tw));
+        pass.viewportH = static_cast<int>(cam->rect.height * static_cast<float>(th));
+        if (pass.viewportW <= 0 || pass.viewportH <= 0) continue;
+        pass.view = cam->worldToCameraMatrix().m;
+        pass.projection = cam->projectionMatrix().m;
+        pass.position = ToGlm(cam->transform().position());
+        pass.clearColor = cam->clearFlags == CameraClearFlags::Skybox || cam->clearFlags == CameraClearFlags::SolidColor;
+        pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
+        const Color bg = cam->backgroundColor;
+        pass.background = {bg.r, bg.g, bg.b, bg.a};
+        pass.lighting = lighting;
+        std::vector<Renderer*> owners;
+        CollectItems(*cam, pass, pass.projection * pass.view, frameNo, owners);
+        CollectProjectors(*cam, pass, owners);
+        if (auto* blur = cam->GetComponent<RadialBlur>(); blur && blur->isActiveAndEnabled() && !pass.target) {
+            pass.radialBlur = true;
+            pass.blurDistance = blur->sampleDist;
+            pass.blurStrength = blur->sampleStrength;
+        }
+        frame.cameras.push_back(std::move(pass));
+    }
+    frame.overlay = Draw2D::Take();
+    return frame;
+}
+
+void RenderSystem::Render() {
+    SystemState& s = State();
+    for (auto& [id, hook] : s.hooks) hook();
+    s.last = BuildFrame(Screen::width(), Screen::height());
+    Renderer::lastRenderedFrame() = s.frames;
+    if (s.device) s.device->Draw(s.last);
+    ++s.frames;
+}
+
+void SceneRenderer::Render() { RenderSystem::Render(); }
+
+const RenderFrame& RenderSystem::lastFrame() { return State().last; }
+int RenderSystem::framesRendered() { return State().frames; }
+
+int RenderSystem::AddOverlayHook(std::function<void()> hook) {
+    const int id = State().nextHook++;
+    State().hooks.emplace(id, std::move(hook));
+    return id;
+}
+
+void RenderSystem::RemoveOverlayHook(int id) { State().hooks.erase(id); }
+
+void RenderSystem::ResetForTests() {
+    SystemState& s = State();
+    s.last = {};
+    s.frames = 0;
+    s.hooks.clear();
+    Draw2D::Clear();
+    RenderSettings::ResetForTests();
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// What draws: the base of every component that puts triangles on screen (mesh renderers, particles, trails,
+// skid marks, world text), plus MeshFilter, which holds the mesh a MeshRenderer draws.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class Camera;
+
+class Renderer : public Component {
+public:
+    // Materials shared with other renderers: changing one changes them all.
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return shared; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    std::shared_ptr<Material> sharedMaterial() const { return shared.empty() ? nullptr : shared[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // This renderer's own copy of material 0 (made on first use from the shared one, so later changes reach
+    // this renderer only). Null when it has no material.
+    Material* material();
+    // Own copies of every material.
+    std::vector<Material*> materials();
+
+    // Takes part in shadow casting (shadow cameras) and receives projected shadows.
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // World-space box around what it draws.
+    virtual Bounds bounds() const;
+    // Drawn by some camera in the last rendered frame.
+    bool isVisible() const { return visibleFrame >= 0 && visibleFrame == lastRenderedFrame(); }
+
+    // For the render system: the mesh to draw (null: nothing now), whether its vertices are already in world
+    // space, and a chance to face the camera before it is drawn.
+    virtual const Mesh* meshForDrawing() const { return nullptr; }
+    virtual bool meshInWorldSpace() const { return false; }
+    virtual void PrepareForCamera(const Camera&) {}
+    void MarkVisible(int frame) { visibleFrame = frame; }
+    static int& lastRenderedFrame();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    Bounds BoundsOf(const Mesh& mesh) const;
+
+private:
+    std::vector<std::shared_ptr<Material>> shared;
+    std::vector<bool> owned;
+    int visibleFrame = -1;
+};
+
+class MeshFilter : public Component {
+public:
+    std::shared_ptr<Mesh> mesh;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    const Mesh* meshForDrawing() const override;
+    Bounds bounds() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// A texture as the game sees it: a picture in memory plus sampling settings. The GL backend uploads it on first
+// use and again whenever its version changes; the headless backend never uploads anything.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+class Texture {
+public:
+    Texture() = default;
+    explicit Texture(Image picture, std::string textureName = {});
+    virtual ~Texture() = default;
+
+    static std::shared_ptr<Texture> Create(Image picture, std::string textureName = {});
+
+    std::string name;
+    FilterMode filterMode = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+
+    int width() const { return size.w; }
+    int height() const { return size.h; }
+
+    const Image& image() const { return picture; }
+    // Replaces the picture; the backend uploads it again before the next draw.
+    void SetImage(Image picture);
+    // Call after writing pixels through mutableImage().
+    Image& mutableImage() { return picture; }
+    void MarkChanged() { ++changes; }
+    int version() const { return changes; }
+
+    virtual bool isRenderTexture() const { return false; }
+
+    // The backend's GPU copy and the version it holds; freed with the texture.
+    mutable std::shared_ptr<void> backendData;
+    mutable int backendVersion = -1;
+
+protected:
+    struct Size {
+        int w = 0, h = 0;
+    } size;
+
+private:
+    Image picture;
+    int changes = 0;
+};
+
+// A texture that a camera draws into. Its pixels live on the GPU; image() stays empty.
+class RenderTexture : public Texture {
+public:
+    // Width and height in pixels; depthBits 0 means no depth buffer (enough for blob shadow pictures).
+    RenderTexture(int width, int height, int depthBits = 24);
+    static std::shared_ptr<RenderTexture> Create(int width, int height, int depthBits = 24);
+
+    int depth() const { return depthBits; }
+    bool isRenderTexture() const override { return true; }
+
+private:
+    int depthBits;
+};
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include "engine/render/desktop/Desktop.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <memory>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/DesktopInput.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+namespace {
+
+bool ParseInt(const std::string& s, int& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+int& ExitCode() {
+    static int code = 0;
+    return code;
+}
+
+// The engine's render stage on the desktop. Owns the window and its GL renderer, so both go when the engine
+// drops its backends; draws each frame, saves the screenshot when it is due, and presents.
+class WindowRenderer final : public engine::RenderBackend, public RenderDevice {
+public:
+    WindowRenderer(std::unique_ptr<Window> w, std::unique_ptr<GlRenderer> g, std::string screenshot, int frame)
+        : window(std::move(w)), gl(std::move(g)), screenshotPath(std::move(screenshot)), screenshotFrame(frame) {}
+    ~WindowRenderer() override {
+        if (RenderSystem::device() == this) RenderSystem::SetDevice(nullptr);
+        gl.reset();
+        window.reset();
+    }
+
+    void Render() override { RenderSystem::Render(); }
+
+    void Draw(const RenderFrame& frame) override {
+        gl->Execute(frame);
+        if (gl->lastError() != 0) errors = gl->lastError();
+        ++drawn;
+        if (!screenshotPath.empty() && drawn == screenshotFrame) {
+            const bool saved = gl->ReadPixels(frame.width, frame.height).WritePng(screenshotPath);
+            if (saved) Log("screenshot written to " + screenshotPath);
+            if (!saved) Log("desktop: the screenshot was not written to " + screenshotPath);
+            if (errors != 0) Log("desktop: OpenGL reported errors while drawing");
+            if (!saved || errors != 0) ExitCode() = 1;
+            Application::Quit();
+        }
+        window->Present();
+    }
+
+private:
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> gl;
+    std::string screenshotPath;
+    int screenshotFrame;
+    int drawn = 0;
+    unsigned errors = 0;
+};
+
+// Sound for the desktop: the device is opened on install and closed with the engine's backends.
+class DesktopAudio final : public AudioBackend {
+public:
+    ~DesktopAudio() override { AudioSystem::SetDevice(nullptr); }
+    void Update() override { stage.Update(); }
+
+private:
+    AudioStage stage;
+};
+
+}  // namespace
+
+bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--size") {
+            const std::string v = hasValue ? args[++i] : "";
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w <= 0 ||
+                h <= 0 || w > 16384 || h > 16384) {
+                error = "--size wants WIDTHxHEIGHT in pixels, for example 1280x720";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--screenshot") {
+            if (!hasValue || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+                error = "--screenshot wants a file name";
+                return false;
+            }
+            o.screenshotPath = args[++i];
+        } else if (a == "--frames") {
+            int n = 0;
+            if (!hasValue || !ParseInt(args[i + 1], n) || n < 1) {
+                error = "--frames wants a whole number of frames, 1 or more";
+                return false;
+            }
+            o.frames = n;
+            ++i;
+        }
+    }
+    return true;
+}
+
+int DesktopExitCode() { return ExitCode(); }
+
+bool InstallDesktop(Engine& engine, const DesktopOptions& options) {
+    const bool screenshot = !options.screenshotPath.empty();
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen;
+    wo.hidden = options.hiddenWindow || screenshot;
+    auto window = Window::Open(wo);
+    if (!window) {
+        Log("desktop: no window could be opened (is there a display? try xvfb-run, or --headless)");
+        return false;
+    }
+    auto gl = std::make_unique<GlRenderer>();
+    if (!gl->Init()) {
+        Log("desktop: the OpenGL driver cannot run our shaders");
+        return false;
+    }
+    Log("desktop: drawing with " + window->rendererName());
+    Application::SetHeadless(false);
+    Screen::SetSize(window->width(), window->height());
+    AudioSystem::SetDevice(screenshot ? AudioDevice::CreateNull() : AudioDevice::OpenDefault());
+    auto renderer = std::make_unique<WindowRenderer>(std::move(window), std::move(gl), options.screenshotPath,
+                                                     options.frames);
+    // The render system hands frames to the same object the engine calls; the engine owns it.
+    RenderSystem::SetDevice(std::shared_ptr<RenderDevice>(renderer.get(), [](RenderDevice*) {}));
+    engine.SetRenderer(std::move(renderer));
+    engine.SetAudio(std::make_unique<DesktopAudio>());
+    engine.SetInput(std::make_unique<DesktopInput>());
+    return true;
+}
+
+int RunDesktop(const DesktopOptions& options, const std::function<void(Engine&)>& setup) {
+    ExitCode() = 0;
+    Engine::Options eo;
+    // Screenshots run on the virtual clock, so the same command gives the same picture.
+    eo.headless = !options.screenshotPath.empty();
+    eo.screenWidth = options.width;
+    eo.screenHeight = options.height;
+    Engine engine(eo);
+    if (!InstallDesktop(engine, options)) return 1;
+    if (setup) setup(engine);
+    engine.Run(options.screenshotPath.empty() ? -1 : options.frames + 1);
+    return ExitCode();
+}
+
+}  // namespace engine

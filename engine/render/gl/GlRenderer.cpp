@@ -1,0 +1,685 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Which GL context is alive (0: none). GPU copies remember the context that made them, so an object freed after
+// the window closed does not call into a dead context.
+int& LiveContext() {
+    static int id = 0;
+    return id;
+}
+int& LastContext() {
+    static int id = 0;
+    return id;
+}
+
+const char* STANDARD_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec2 uTexScale;
+uniform vec2 uTexOffset;
+uniform float uReverse;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUV = vec2(aUV.x, aUV.y * uReverse) * uTexScale + uTexOffset;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* STANDARD_FS = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
+uniform vec4 uColor2;
+uniform int uLit;
+uniform int uText;
+uniform float uBrightness;
+uniform float uAlphaCutoff;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec4 tex = texture(uMainTex, vUV);
+    if (uText == 1) tex = vec4(1.0, 1.0, 1.0, tex.a);
+    vec4 c = tex * uColor * vColor;
+    if (c.a < uAlphaCutoff) discard;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uSunDir), 0.0);
+        vec3 lit = c.rgb * (uAmbient + uSunColor * diffuse);
+        vec3 toEye = normalize(uCameraPos - vWorld);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+        lit += uColor2.rgb * rim * uColor2.a;
+        c.rgb = lit;
+    }
+    c.rgb *= uBrightness;
+    if (uFog == 1) {
+        float d = distance(uCameraPos, vWorld);
+        float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        c.rgb = mix(uFogColor, c.rgb, f);
+    }
+    fragColor = c;
+}
+)";
+
+const char* PROJECTOR_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uProjector;
+uniform mat3 uNormalMat;
+out vec4 vProj;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vProj = uProjector * world;
+    vNormal = uNormalMat * aNormal;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* PROJECTOR_FS = R"(#version 330 core
+in vec4 vProj;
+in vec3 vNormal;
+uniform sampler2D uShadowTex;
+uniform vec3 uProjDir;
+uniform int uReceiver;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+    vec3 p = vProj.xyz / vProj.w;
+    if (any(greaterThan(abs(p), vec3(1.0)))) discard;
+    // Surfaces facing away from the projector take no shadow.
+    float facing = clamp(dot(normalize(vNormal), -uProjDir) * 2.0, 0.0, 1.0);
+    vec4 t = texture(uShadowTex, p.xy * 0.5 + 0.5);
+    vec3 shade = uReceiver == 1 ? vec3(1.0 - t.r * uStrength) : t.rgb;
+    fragColor = vec4(mix(vec3(1.0), shade, facing), 1.0);
+}
+)";
+
+const char* BLUR_VS = R"(#version 330 core
+out vec2 vUV;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* BLUR_FS = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uScene;
+uniform float uDist;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+    const float samples[10] = float[](-0.08, -0.05, -0.03, -0.02, -0.01, 0.01, 0.02, 0.03, 0.05, 0.08);
+    vec2 dir = vec2(0.5) - vUV;
+    float len = length(dir);
+    dir = len > 0.0 ? dir / len : vec2(0.0);
+    vec4 color = texture(uScene, vUV);
+    vec4 sum = color;
+    for (int i = 0; i < 10; ++i) sum += texture(uScene, vUV + dir * samples[i] * uDist);
+    sum /= 11.0;
+    fragColor = mix(color, sum, clamp(len * uStrength, 0.0, 1.0));
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, const char* name) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log(std::string("render: shader ") + name + " does not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    bool Build(const char* vs, const char* fs, const char* name) {
+        GLuint v = Compile(GL_VERTEX_SHADER, vs, name);
+        GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name);
+        if (!v || !f) return false;
+        id = glCreateProgram();
+        glAttachShader(id, v);
+        glAttachShader(id, f);
+        glLinkProgram(id);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048];
+            glGetProgramInfoLog(id, sizeof log, nullptr, log);
+            Log(std::string("render: shader ") + name + " does not link: " + log);
+            return false;
+        }
+        return true;
+    }
+    GLint operator[](const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        const GLint loc = glGetUniformLocation(id, name);
+        locations.emplace(name, loc);
+        return loc;
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    int context = 0;
+    std::size_t vertexCapacity = 0, indexCapacity = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;  // (first index, count) per sub-mesh
+    ~GpuMesh() {
+        if (context != LiveContext()) return;
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        glDeleteVertexArrays(1, &vao);
+    }
+};
+
+struct GpuTexture {
+    GLuint texture = 0;
+    GLuint framebuffer = 0, depth = 0;
+    int context = 0;
+    int width = 0, height = 0;
+    ~GpuTexture() {
+        if (context != LiveContext()) return;
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        glDeleteTextures(1, &texture);
+    }
+};
+
+void ApplySampling(const Texture& t, bool mipmaps) {
+    const GLint wrap = t.wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
+    if (t.filterMode == FilterMode::Point) minFilter = magFilter = GL_NEAREST;
+    if (t.filterMode == FilterMode::Trilinear && mipmaps) minFilter = GL_LINEAR_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    Program standard, projector, blur;
+    GLuint whiteTexture = 0;
+    GLuint emptyVao = 0;
+    int context = 0;
+    // Off-screen colour buffer for the full-screen effect, sized to the window.
+    RenderTexture blurTarget{1, 1, 24};
+    Mesh overlayMesh{"overlay"};
+
+    ~Impl() {
+        if (context == LiveContext()) {
+            glDeleteTextures(1, &whiteTexture);
+            glDeleteVertexArrays(1, &emptyVao);
+            if (standard.id) glDeleteProgram(standard.id);
+            if (projector.id) glDeleteProgram(projector.id);
+            if (blur.id) glDeleteProgram(blur.id);
+        }
+    }
+
+    GpuMesh* MeshFor(const Mesh& mesh) {
+        auto* gpu = static_cast<GpuMesh*>(mesh.backendData.get());
+        if (gpu && gpu->context != context) gpu = nullptr;
+        if (!gpu) {
+            auto fresh = std::make_shared<GpuMesh>();
+            fresh->context = context;
+            glGenVertexArrays(1, &fresh->vao);
+            glGenBuffers(1, &fresh->vbo);
+            glGenBuffers(1, &fresh->ibo);
+            glBindVertexArray(fresh->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ibo);
+            const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+            mesh.backendData = fresh;
+            mesh.backendVersion = -1;
+            gpu = fresh.get();
+        }
+        glBindVertexArray(gpu->vao);
+        if (mesh.backendVersion != mesh.version()) {
+            std::vector<std::uint32_t> indices;
+            gpu->ranges.clear();
+            for (const auto& s : mesh.submeshes) {
+                gpu->ranges.emplace_back(indices.size(), s.size());
+                indices.insert(indices.end(), s.begin(), s.end());
+            }
+            const GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+            glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+            const std::size_t vbytes = mesh.vertices.size() * sizeof(MeshVertex);
+            if (mesh.dynamic && vbytes <= gpu->vertexCapacity) {
+                glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), mesh.vertices.data());
+            } else {
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), mesh.vertices.data(), usage);
+                gpu->vertexCapacity = vbytes;
+            }
+            const std::size_t ibytes = indices.size() * sizeof(std::uint32_t);
+            if (mesh.dynamic && ibytes <= gpu->indexCapacity) {
+                glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices.data());
+            } else {
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), indices.data(), usage);
+                gpu->indexCapacity = ibytes;
+            }
+            mesh.backendVersion = mesh.version();
+        }
+        return gpu;
+    }
+
+    GpuTexture* TargetFor(const RenderTexture& rt) {
+        auto* gpu = static_cast<GpuTexture*>(rt.backendData.get());
+        if (gpu && (gpu->context != context || gpu->width != rt.width() || gpu->height != rt.height())) gpu = nullptr;
+        if (gpu) return gpu;
+        auto fresh = std::make_shared<GpuTexture>();
+        fresh->context = context;
+        fresh->width = rt.width();
+        fresh->height = rt.height();
+        glGenTextures(1, &fresh->texture);
+        glBindTexture(GL_TEXTURE_2D, fresh->texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.width(), rt.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        ApplySampling(rt, false);
+        glGenFramebuffers(1, &fresh->framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, fresh->framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fresh->texture, 0);
+        if (rt.depth() > 0) {
+            glGenRenderbuffers(1, &fresh->depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, fresh->depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt.width(), rt.height());
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fresh->depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log("render: a render texture is not usable on this driver");
+        rt.backendData = fresh;
+        return fresh.get();
+    }
+
+    GLuint TextureFor(const Texture* t) {
+        if (!t) return whiteTexture;
+        if (t->isRenderTexture()) return TargetFor(static_cast<const RenderTexture&>(*t))->texture;
+        if (t->image().empty()) return whiteTexture;
+        auto* gpu = static_cast<GpuTexture*>(t->backendData.get());
+        if (gpu && gpu->context != context) gpu = nullptr;
+        if (!gpu) {
+            auto fresh = std::make_shared<GpuTexture>();
+            fresh->context = context;
+            glGenTextures(1, &fresh->texture);
+            t->backendData = fresh;
+            t->backendVersion = -1;
+            gpu = fresh.get();
+        }
+        glBindTexture(GL_TEXTURE_2D, gpu->texture);
+        if (t->backendVersion != t->version()) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t->image().data());
+            const bool mips = t->filterMode == FilterMode::Trilinear;
+            if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+            ApplySampling(*t, mips);
+            t->backendVersion = t->version();
+        }
+        return gpu->texture;
+    }
+
+    void BindTarget(const RenderTexture* target, int width, int height) {
+        if (target) {
+            glBindFramebuffer(GL_FRAMEBUFFER, TargetFor(*target)->framebuffer);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        (void)width;
+        (void)height;
+    }
+
+    static void SetBlend(const DrawMaterial& m) {
+        switch (m.blend) {
+            case BlendMode::Opaque:
+                glDisable(GL_BLEND);
+                break;
+            case BlendMode::Alpha:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Additive:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                break;
+            case BlendMode::Multiply:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_DST_COLOR, GL_ZERO);
+                break;
+        }
+        glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+        if (m.cullBack)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+    }
+
+    int DrawStandard(const DrawItem& item, const CameraPass& cam, const glm::mat4& viewProj) {
+        const Mesh& mesh = *item.mesh;
+        if (item.submesh < 0 || item.submesh >= mesh.subMeshCount() || mesh.vertices.empty()) return 0;
+        if (mesh.submeshes[static_cast<std::size_t>(item.submesh)].empty()) return 0;
+        const DrawMaterial& m = item.material;
+        SetBlend(m);
+        glActiveTexture(GL_TEXTURE0);
+        const GLuint tex = TextureFor(m.mainTexture);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        GpuMesh* gpu = MeshFor(mesh);
+        Program& p = standard;
+        glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniform2fv(p["uTexScale"], 1, glm::value_ptr(m.textureScale));
+        glUniform2fv(p["uTexOffset"], 1, glm::value_ptr(m.textureOffset));
+        glUniform1f(p["uReverse"], m.reverse < 0 ? -1.f : 1.f);
+        glUniform4fv(p["uColor"], 1, glm::value_ptr(m.color));
+        glUniform4fv(p["uColor2"], 1, glm::value_ptr(m.color2));
+        glUniform1i(p["uLit"], m.kind == ShaderKind::Lit ? 1 : 0);
+        glUniform1i(p["uText"], m.kind == ShaderKind::Text ? 1 : 0);
+        glUniform1f(p["uBrightness"], m.brightness);
+        glUniform1f(p["uAlphaCutoff"], m.kind == ShaderKind::Text ? std::max(m.alphaCutoff, 0.01f) : m.alphaCutoff);
+        const bool fog = cam.lighting.fog && m.blend != BlendMode::Additive;
+        glUniform1i(p["uFog"], fog ? 1 : 0);
+        const auto [first, count] = gpu->ranges[static_cast<std::size_t>(item.submesh)];
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+        return 1;
+    }
+
+    void SetCameraUniforms(const CameraPass& cam) {
+        Program& p = standard;
+        glUseProgram(p.id);
+        glUniform1i(p["uMainTex"], 0);
+        glUniform3fv(p["uSunDir"], 1, glm::value_ptr(cam.lighting.sunDirection));
+        glUniform3fv(p["uSunColor"], 1, glm::value_ptr(cam.lighting.sunColor));
+        glUniform3fv(p["uAmbient"], 1, glm::value_ptr(cam.lighting.ambient));
+        glUniform3fv(p["uCameraPos"], 1, glm::value_ptr(cam.position));
+        glUniform3fv(p["uFogColor"], 1, glm::value_ptr(cam.lighting.fogColor));
+        glUniform2f(p["uFogRange"], cam.lighting.fogStart, cam.lighting.fogEnd);
+    }
+
+    int DrawProjector(const ProjectorPass& proj, const glm::mat4& viewProj) {
+        int n = 0;
+        Program& p = projector;
+        glUseProgram(p.id);
+        glUniform1i(p["uShadowTex"], 0);
+        glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(p["uProjector"], 1, GL_FALSE, glm::value_ptr(proj.viewProjection));
+        glUniform3fv(p["uProjDir"], 1, glm::value_ptr(proj.direction));
+        glUniform1i(p["uReceiver"], proj.material.kind == ShaderKind::ProjectorShadowReceiver ? 1 : 0);
+        glUniform1f(p["uStrength"], proj.material.shadowStrength);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(proj.material.shadowTexture));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.f, -1.f);
+        for (const DrawItem& r : proj.receivers) {
+            const Mesh& mesh = *r.mesh;
+            if (r.submesh < 0 || r.submesh >= mesh.subMeshCount()) continue;
+            GpuMesh* gpu = MeshFor(mesh);
+            glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(r.model));
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(r.model)));
+            glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, glm::value_ptr(normalMat));
+            const auto [first, count] = gpu->ranges[static_cast<std::size_t>(r.submesh)];
+            if (count == 0) continue;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+            ++n;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthFunc(GL_LESS);
+        return n;
+    }
+
+    int DrawCamera(const CameraPass& cam, int frameW, int frameH) {
+        int n = 0;
+        const bool blurred = cam.radialBlur && !cam.target;
+        if (blurred) {
+            if (blurTarget.width() != frameW || blurTarget.height() != frameH) blurTarget = RenderTexture(frameW, frameH, 24);
+            BindTarget(&blurTarget, frameW, frameH);
+        } else {
+            BindTarget(cam.target, frameW, frameH);
+        }
+        glViewport(cam.viewportX, cam.viewportY, cam.viewportW, cam.viewportH);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(cam.viewportX, cam.viewportY, cam.viewportW, cam.viewportH);
+        GLbitfield clear = 0;
+        if (cam.clearColor) {
+            glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
+            clear |= GL_COLOR_BUFFER_BIT;
+        }
+        if (cam.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+        glDepthMask(GL_TRUE);
+        if (clear) glClear(clear);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        const glm::mat4 viewProj = cam.projection * cam.view;
+        SetCameraUniforms(cam);
+        // Opaque items, then the projected shadows onto them, then everything blended.
+        std::size_t i = 0;
+        for (; i < cam.items.size() && cam.items[i].material.blend == BlendMode::Opaque; ++i)
+            n += DrawStandard(cam.items[i], cam, viewProj);
+        for (const auto& proj : cam.projectors) n += DrawProjector(proj, viewProj);
+        glUseProgram(standard.id);
+        for (; i < cam.items.size(); ++i) n += DrawStandard(cam.items[i], cam, viewProj);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        if (blurred) {
+            BindTarget(nullptr, frameW, frameH);
+            glViewport(cam.viewportX, cam.viewportY, cam.viewportW, cam.viewportH);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glUseProgram(blur.id);
+            glUniform1i(blur["uScene"], 0);
+            glUniform1f(blur["uDist"], cam.blurDistance);
+            glUniform1f(blur["uStrength"], cam.blurStrength);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(&blurTarget));
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++n;
+        }
+        return n;
+    }
+
+    int DrawOverlay(const RenderFrame& frame) {
+        if (frame.overlay.empty()) return 0;
+        BindTarget(nullptr, frame.width, frame.height);
+        glViewport(0, 0, frame.width, frame.height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        Program& p = standard;
+        glUseProgram(p.id);
+        glUniform1i(p["uMainTex"], 0);
+        const glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(frame.width), 0.f, static_cast<float>(frame.height), -1.f, 1.f);
+        const glm::mat4 identity(1.f);
+        glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(ortho));
+        glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
+        glUniform2f(p["uTexScale"], 1, 1);
+        glUniform2f(p["uTexOffset"], 0, 0);
+        glUniform1f(p["uReverse"], 1);
+        glUniform4f(p["uColor"], 1, 1, 1, 1);
+        glUniform1i(p["uLit"], 0);
+        glUniform1i(p["uText"], 0);
+        glUniform1f(p["uBrightness"], 1);
+        glUniform1f(p["uAlphaCutoff"], 0);
+        glUniform1i(p["uFog"], 0);
+        // One streamed mesh; a draw call for each run of quads with the same texture and clip.
+        Mesh& m = overlayMesh;
+        m.dynamic = true;
+        m.vertices.clear();
+        m.submeshes.assign(1, {});
+        struct Run {
+            const Texture* tex;
+            const OverlayQuad* first;
+            std::size_t start, count;
+        };
+        std::vector<Run> runs;
+        for (const OverlayQuad& q : frame.overlay) {
+            const auto base = static_cast<std::uint32_t>(m.vertices.size());
+            auto colour = [&](MeshVertex& v) {
+                v.r = static_cast<std::uint8_t>(std::clamp(q.color.r, 0.f, 1.f) * 255.f + 0.5f);
+                v.g = static_cast<std::uint8_t>(std::clamp(q.color.g, 0.f, 1.f) * 255.f + 0.5f);
+                v.b = static_cast<std::uint8_t>(std::clamp(q.color.b, 0.f, 1.f) * 255.f + 0.5f);
+                v.a = static_cast<std::uint8_t>(std::clamp(q.color.a, 0.f, 1.f) * 255.f + 0.5f);
+            };
+            const float xs[4] = {q.x0, q.x0, q.x1, q.x1}, ys[4] = {q.y0, q.y1, q.y1, q.y0};
+            const float us[4] = {q.u0, q.u0, q.u1, q.u1}, vs[4] = {q.v0, q.v1, q.v1, q.v0};
+            for (int k = 0; k < 4; ++k) {
+                MeshVertex v;
+                v.px = xs[k];
+                v.py = ys[k];
+                v.u = us[k];
+                v.v = vs[k];
+                colour(v);
+                m.vertices.push_back(v);
+            }
+            auto& idx = m.submeshes[0];
+            const std::size_t start = idx.size();
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
+            const bool sameRun = !runs.empty() && runs.back().tex == q.texture && !q.clipped && !runs.back().first->clipped;
+            if (sameRun)
+                runs.back().count += 6;
+            else
+                runs.push_back({q.texture, &q, start, 6});
+        }
+        m.MarkChanged();
+        GpuMesh* gpu = MeshFor(m);
+        (void)gpu;
+        int n = 0;
+        for (const Run& r : runs) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(r.tex));
+            glBindVertexArray(static_cast<GpuMesh*>(m.backendData.get())->vao);
+            if (r.first->clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(r.first->clipX, r.first->clipY, r.first->clipW, r.first->clipH);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(r.start * sizeof(std::uint32_t)));
+            if (r.first->clipped) glDisable(GL_SCISSOR_TEST);
+            ++n;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        return n;
+    }
+};
+
+GlRenderer::GlRenderer() : impl(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() {
+    impl.reset();
+    LiveContext() = 0;
+}
+
+bool GlRenderer::Init() {
+    LiveContext() = ++LastContext();
+    impl->context = LiveContext();
+    if (!impl->standard.Build(STANDARD_VS, STANDARD_FS, "standard")) return false;
+    if (!impl->projector.Build(PROJECTOR_VS, PROJECTOR_FS, "projector")) return false;
+    if (!impl->blur.Build(BLUR_VS, BLUR_FS, "radial blur")) return false;
+    glGenTextures(1, &impl->whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, impl->whiteTexture);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenVertexArrays(1, &impl->emptyVao);
+    // Our world is left-handed and the view matrix flips z, so front faces wind clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    return true;
+}
+
+void GlRenderer::Execute(const RenderFrame& frame) {
+    calls = 0;
+    for (const CameraPass& cam : frame.cameras) {
+        const int w = cam.target ? cam.target->width() : frame.width;
+        const int h = cam.target ? cam.target->height() : frame.height;
+        calls += impl->DrawCamera(cam, w, h);
+    }
+    calls += impl->DrawOverlay(frame);
+    glBindVertexArray(0);
+    error = glGetError();
+    if (error != GL_NO_ERROR) {
+        for (GLenum more = glGetError(); more != GL_NO_ERROR; more = glGetError()) {
+        }
+        static bool told = false;
+        if (!told) Log("render: OpenGL reported error " + std::to_string(error));
+        told = true;
+    }
+}
+
+Image GlRenderer::ReadPixels(int width, int height) const {
+    Image out(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+}  // namespace engine

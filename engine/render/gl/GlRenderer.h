@@ -1,0 +1,38 @@
+// Executes a RenderFrame with OpenGL 3.3 core on the current context. Inside the engine only: game code sees
+// components and RenderFrame, never GL.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders; false and a log line when the driver refuses them.
+    bool Init();
+    void Execute(const RenderFrame& frame);
+    // The window's back buffer as drawn by the last Execute (call before presenting).
+    Image ReadPixels(int width, int height) const;
+
+    // Draw calls issued by the last Execute (for the benchmark's figures).
+    int drawCalls() const { return calls; }
+    // The first GL error the last Execute left (0: none), for tests and logs.
+    unsigned lastError() const { return error; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    int calls = 0;
+    unsigned error = 0;
+};
+
+}  // namespace engine

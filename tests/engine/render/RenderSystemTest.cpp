@@ -1,0 +1,216 @@
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "assets/MeshBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/Projector.h"
+#include "engine/render/RadialBlur.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using namespace engine;
+
+// A scene of boxes in front of one camera at the origin looking along +z; the render stage runs headless.
+class RenderSystemTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        RenderSystem::ResetForTests();
+        Engine().SetRenderer(std::make_unique<SceneRenderer>());
+        camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+        camera->gameObject()->tag = "MainCamera";
+    }
+    void TearDown() override {
+        RenderSystem::ResetForTests();
+        EngineFixture::TearDown();
+    }
+
+    MeshRenderer* Box(const char* name, Vector3 at, int layer = 0, const char* shader = "Mobile/Diffuse") {
+        GameObject* go = GameObject::Create(name);
+        go->layer = layer;
+        go->transform().SetPosition(at);
+        go->AddComponent<MeshFilter>()->mesh = boxMesh;
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(Material::Create(shader));
+        return r;
+    }
+
+    // Names of the objects the first camera draws, in draw order.
+    std::vector<const Mesh*> Drawn(int cameraIndex = 0) {
+        Step();
+        std::vector<const Mesh*> out;
+        const auto& frame = RenderSystem::lastFrame();
+        if (cameraIndex >= static_cast<int>(frame.cameras.size())) return out;
+        for (const auto& item : frame.cameras[static_cast<std::size_t>(cameraIndex)].items) out.push_back(item.mesh);
+        return out;
+    }
+    std::size_t DrawnCount(int cameraIndex = 0) { return Drawn(cameraIndex).size(); }
+
+    Camera* camera = nullptr;
+    std::shared_ptr<Mesh> boxMesh = assets::BuildBox(1, 1, 1);
+};
+
+TEST_F(RenderSystemTest, CullsByMaskDistanceFarPlaneAndView) {
+    struct Case {
+        const char* what;
+        Vector3 at;
+        int layer;
+        bool drawn;
+    };
+    camera->cullingMask = ~(1 << 5);
+    camera->farClipPlane = 300.f;
+    camera->layerCullDistances[14] = 120.f;
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, 0, true},
+        {"masked layer", {0, 0, 10}, 5, false},
+        {"behind the camera", {0, 0, -10}, 0, false},
+        {"far out to the side", {500, 0, 10}, 0, false},
+        {"beyond the far plane", {0, 0, 400}, 0, false},
+        {"warm-up object far away", {-1000000, 0, 0}, 0, false},
+        {"within its layer's cull distance", {0, 0, 100}, 14, true},
+        {"past its layer's cull distance", {0, 0, 150}, 14, false},
+    };
+    for (const auto& c : cases) {
+        auto* r = Box(c.what, c.at, c.layer);
+        EXPECT_EQ(DrawnCount(), c.drawn ? 1u : 0u) << c.what;
+        EXPECT_EQ(r->isVisible(), c.drawn) << c.what;
+        DestroyImmediate(r->gameObject());
+    }
+}
+
+TEST_F(RenderSystemTest, DisabledRenderersAndInactiveObjectsDrawNothing) {
+    auto* a = Box("A", {0, 0, 10});
+    auto* b = Box("B", {1, 0, 10});
+    a->SetEnabled(false);
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(DrawnCount(), 0u);
+    a->SetEnabled(true);
+    EXPECT_EQ(DrawnCount(), 1u);
+}
+
+TEST_F(RenderSystemTest, OpaqueFrontToBackThenTransparentBackToFront) {
+    Box("far opaque", {0, 0, 30});
+    Box("near opaque", {0, 0, 5});
+    Box("near glass", {0, 0, 8}, 0, "Transparent/Diffuse");
+    Box("far glass", {0, 0, 20}, 0, "Transparent/Diffuse");
+    Step();
+    const auto& items = RenderSystem::lastFrame().cameras.at(0).items;
+    ASSERT_EQ(items.size(), 4u);
+    auto z = [](const DrawItem& i) { return i.model[3][2]; };
+    EXPECT_FLOAT_EQ(z(items[0]), 5.f);
+    EXPECT_FLOAT_EQ(z(items[1]), 30.f);
+    EXPECT_FLOAT_EQ(z(items[2]), 20.f);
+    EXPECT_FLOAT_EQ(z(items[3]), 8.f);
+    EXPECT_EQ(items[3].material.blend, BlendMode::Alpha);
+}
+
+TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndDisabledOnesNot) {
+    auto* shadowCam = GameObject::Create("Shadow Camera")->AddComponent<Camera>();
+    shadowCam->depth = -100;
+    shadowCam->targetTexture = RenderTexture::Create(256, 256, 0);
+    auto* off = GameObject::Create("Off")->AddComponent<Camera>();
+    off->depth = 50;
+    off->SetEnabled(false);
+    Step();
+    const auto& cams = RenderSystem::lastFrame().cameras;
+    ASSERT_EQ(cams.size(), 2u);
+    EXPECT_EQ(cams[0].target, shadowCam->targetTexture.get());
+    EXPECT_EQ(cams[0].viewportW, 256);
+    EXPECT_EQ(cams[1].target, nullptr);
+    EXPECT_EQ(cams[1].viewportW, Screen::width());
+    EXPECT_EQ(Camera::main(), camera);
+}
+
+TEST_F(RenderSystemTest, ReplacementShaderDrawsOnlyMatchingSurfacesWithTheReplacement) {
+    Box("car", {0, 0, 10});
+    Box("glow", {1, 0, 10}, 0, "Particles/Additive");
+    camera->SetReplacementShader(Shader::Find("ProjectorShadow/ShadowCaster"), "RenderType");
+    Step();
+    const auto& items = RenderSystem::lastFrame().cameras.at(0).items;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].material.kind, ShaderKind::ShadowCaster);
+    camera->ResetReplacementShader();
+    EXPECT_EQ(DrawnCount(), 2u);
+}
+
+TEST_F(RenderSystemTest, ProjectorsDarkenReceiversButNotIgnoredLayers) {
+    Box("road", {0, -1, 10}, 0);
+    Box("car", {0, 0, 10}, 14);
+    GameObject* p = GameObject::Create("Shadow");
+    p->transform().SetPosition({0, 5, 10});
+    p->transform().SetRotation(Quaternion::Euler(90, 0, 0));
+    auto* proj = p->AddComponent<Projector>();
+    proj->orthographic = true;
+    proj->orthographicSize = 2;
+    proj->farClipPlane = 10;
+    proj->ignoreLayers = 1 << 14;
+    proj->material = Material::Create("Projector/Multiply");
+    Step();
+    const auto& pass = RenderSystem::lastFrame().cameras.at(0);
+    ASSERT_EQ(pass.projectors.size(), 1u);
+    ASSERT_EQ(pass.projectors[0].receivers.size(), 1u);
+    EXPECT_FLOAT_EQ(pass.projectors[0].receivers[0].model[3][1], -1.f);
+    // Straight down: the projector's forward is -y.
+    EXPECT_NEAR(pass.projectors[0].direction.y, -1.f, 1e-5f);
+}
+
+TEST_F(RenderSystemTest, RadialBlurFollowsItsComponent) {
+    auto* blur = camera->gameObject()->AddComponent<RadialBlur>();
+    blur->sampleDist = 0.7f;
+    Step();
+    EXPECT_TRUE(RenderSystem::lastFrame().cameras.at(0).radialBlur);
+    EXPECT_FLOAT_EQ(RenderSystem::lastFrame().cameras.at(0).blurDistance, 0.7f);
+    blur->SetEnabled(false);
+    Step();
+    EXPECT_FALSE(RenderSystem::lastFrame().cameras.at(0).radialBlur);
+}
+
+TEST_F(RenderSystemTest, TheBrightestDirectionalLightIsTheSun) {
+    auto* dim = GameObject::Create("Dim")->AddComponent<Light>();
+    dim->intensity = 0.2f;
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->intensity = 0.9f;
+    sun->transform().SetRotation(Quaternion::Euler(90, 0, 0));
+    RenderSettings::ambientLight = Color(0.1f, 0.2f, 0.3f);
+    Step();
+    const auto& l = RenderSystem::lastFrame().cameras.at(0).lighting;
+    EXPECT_NEAR(l.sunDirection.y, -1.f, 1e-5f);
+    EXPECT_NEAR(l.sunColor.r, 0.9f, 1e-5f);
+    EXPECT_NEAR(l.ambient.b, 0.3f, 1e-5f);
+}
+
+TEST_F(RenderSystemTest, ScreenPointsMatchTheProjection) {
+    camera->transform().SetPosition({0, 2, 0});
+    camera->fieldOfView = 60;
+    const Vector3 centre = camera->WorldToScreenPoint({0, 2, 10});
+    EXPECT_NEAR(centre.x, Screen::width() / 2.f, 0.01f);
+    EXPECT_NEAR(centre.y, Screen::height() / 2.f, 0.01f);
+    EXPECT_NEAR(centre.z, 10.f, 1e-4f);
+    // Up in the world is up on the screen (y from the bottom), right is right.
+    EXPECT_GT(camera->WorldToScreenPoint({0, 3, 10}).y, centre.y);
+    EXPECT_GT(camera->WorldToScreenPoint({1, 2, 10}).x, centre.x);
+    const Vector3 back = camera->ScreenToWorldPoint({300, 200, 25});
+    const Vector3 again = camera->WorldToScreenPoint(back);
+    EXPECT_NEAR(again.x, 300, 0.05f);
+    EXPECT_NEAR(again.y, 200, 0.05f);
+    EXPECT_NEAR(again.z, 25, 1e-3f);
+}
+
+TEST_F(RenderSystemTest, OverlayHooksQueueQuadsThatLastOneFrame) {
+    const int id = RenderSystem::AddOverlayHook([] { Draw2D::Rectangle(Rect(0, 0, 10, 10), Color::red()); });
+    Step();
+    EXPECT_EQ(RenderSystem::lastFrame().overlay.size(), 1u);
+    RenderSystem::RemoveOverlayHook(id);
+    Step();
+    EXPECT_TRUE(RenderSystem::lastFrame().overlay.empty());
+}
+
+}  // namespace

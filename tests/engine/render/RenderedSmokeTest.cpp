@@ -1,0 +1,101 @@
+// Draws real frames through OpenGL (under Xvfb on Mesa's software renderer in CI) and reads the pixels back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "assets/DemoScene.h"
+#include "assets/MeshBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/desktop/Desktop.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr Rgba8 SKY{102, 153, 230, 255};
+constexpr Rgba8 ROAD{77, 77, 77, 255};
+constexpr Rgba8 RED{230, 26, 26, 255};
+
+// Sky above, a grey road plane below, a red box straight ahead of the camera; unlit, so colours are exact.
+void KnownScene() {
+    auto unlit = [](Color c) {
+        auto m = Material::Create("Unlit/Texture");
+        m->SetColor("_Color", c);
+        return m;
+    };
+    GameObject* road = GameObject::Create("Road");
+    road->AddComponent<MeshFilter>()->mesh = assets::BuildPlane(200, 200);
+    road->AddComponent<MeshRenderer>()->SetSharedMaterial(unlit(Color::FromBytes(ROAD.r, ROAD.g, ROAD.b)));
+    GameObject* box = GameObject::Create("Box");
+    box->transform().SetPosition({0, 1, 0});
+    box->AddComponent<MeshFilter>()->mesh = assets::BuildBox(2, 2, 2);
+    box->AddComponent<MeshRenderer>()->SetSharedMaterial(unlit(Color::FromBytes(RED.r, RED.g, RED.b)));
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition({0, 1, -8});
+    auto* c = cam->AddComponent<Camera>();
+    c->fieldOfView = 40;
+    c->backgroundColor = Color::FromBytes(SKY.r, SKY.g, SKY.b);
+}
+
+void ExpectNear(Rgba8 got, Rgba8 want, const char* where) {
+    EXPECT_NEAR(got.r, want.r, 3) << where;
+    EXPECT_NEAR(got.g, want.g, 3) << where;
+    EXPECT_NEAR(got.b, want.b, 3) << where;
+}
+
+class RenderedSmoke : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (scripts/test runs these under Xvfb)";
+        RenderSystem::ResetForTests();
+    }
+    void TearDown() override { RenderSystem::ResetForTests(); }
+
+    Image Shoot(const std::function<void()>& scene, int width, int height, int frames) {
+        const auto path = std::filesystem::temp_directory_path() / ("ringroad_smoke_" + std::to_string(::getpid()) + ".png");
+        DesktopOptions o;
+        o.width = width;
+        o.height = height;
+        o.screenshotPath = path.string();
+        o.frames = frames;
+        EXPECT_EQ(RunDesktop(o, [&](Engine&) { scene(); }), 0);
+        Image img = Image::ReadPng(path.string());
+        std::filesystem::remove(path);
+        return img;
+    }
+};
+
+TEST_F(RenderedSmoke, AKnownSceneHasSkyRoadAndARedBoxWhereExpected) {
+    const Image img = Shoot(KnownScene, 320, 180, 2);
+    ASSERT_EQ(img.width(), 320);
+    ASSERT_EQ(img.height(), 180);
+    ExpectNear(img.Get(160, 170), SKY, "sky, top centre");
+    ExpectNear(img.Get(160, 5), ROAD, "road, bottom centre");
+    ExpectNear(img.Get(160, 90), RED, "the box, centre");
+    ExpectNear(img.Get(10, 100), SKY, "sky, left of the box");
+}
+
+TEST_F(RenderedSmoke, TheDemoSceneDrawsWithoutErrors) {
+    LogCapture log;
+    assets::DemoOptions demo;
+    demo.silent = true;
+    const Image img = Shoot([&] { assets::BuildDemoScene(demo); }, 400, 240, 5);
+    ASSERT_FALSE(img.empty());
+    EXPECT_FALSE(log.Contains("OpenGL reported")) << "GL errors while drawing the demo";
+    // Sky at the top (away from the corner panel), something darker than the sky lower down.
+    const Rgba8 sky = img.Get(300, 235);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.b, 200);
+    const Rgba8 low = img.Get(200, 30);
+    EXPECT_LT(low.b, sky.b);
+}
+
+}  // namespace
