@@ -1,4 +1,4 @@
-// A fresh store and fresh tables (CatalogueFixture), a profile that has not loaded, the catalogue's start-up
+// A headless engine, a fresh store and fresh tables (CatalogueFixture), a profile that has not loaded, the catalogue's start-up
 // registered with it, no prize race, and a stand-in for the screens that records toasts and buy dialogs.
 #pragma once
 
@@ -9,7 +9,6 @@
 #include "CatalogueFixture.h"
 #include "catalogue/CatalogueEvents.h"
 #include "catalogue/CatalogueStartup.h"
-#include "engine/core/Engine.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 #include "profile/services/OnlineServices.h"
@@ -44,7 +43,6 @@ class GarageFixture : public CatalogueFixture {
 protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
-        world = std::make_unique<engine::Engine>();  // headless: the buy dialog and the screens live in its world
         GameSettings::ResetForTests();
         services::AwardRankManager::ResetForTests();
         SceneConstant::isAwardRank = false;
@@ -57,11 +55,12 @@ protected:
 
     void TearDown() override {
         services::Registered<services::UiServices>::ResetForTests();
+        services::Registered<services::CatalogueServices>::ResetForTests();
+        services::Registered<services::EntityAwardRank::Lookups>::ResetForTests();
         content::SetCatalogueEventHooks({});
         services::AwardRankManager::ResetForTests();
         SceneConstant::isAwardRank = false;
         GameSettings::ResetForTests();
-        world.reset();
         CatalogueFixture::TearDown();
     }
 
@@ -69,7 +68,6 @@ protected:
     void LoadProfile() { GameSettings::LoadData(); }
     const std::vector<std::string>& Toasts() const { return screens->toasts; }
 
-    std::unique_ptr<engine::Engine> world;
     GarageScreens* screens = nullptr;
     int firstUpgradeEvents = 0;
     int firstPaintEvents = 0;

@@ -77,7 +77,7 @@ TEST_F(StoreItem, AClickBuysThePackThenToastsAndUpdatesOnce) {
     // A pack on sale for 100 coins that brings 500.
     ShopInfo pack(0, 40001, 450, "SHOP_COIN", "All", true, 1, 100, std::nullopt, 1, 500, 0, 0, 0, 0, 451, 453);
     ItemNewStoreGoodsWidget* item = Make(&pack);
-    world->Step(1);  // the item starts and binds its click
+    Step(1);  // the item starts and binds its click
     ASSERT_TRUE(item->Delegate());
     GameSettings::SetCountCoin(1000);
     engine::LogCapture log;
@@ -90,7 +90,7 @@ TEST_F(StoreItem, AClickBuysThePackThenToastsAndUpdatesOnce) {
 
 TEST_F(StoreItem, APackTheGameDoesNotSellTakesNothing) {
     ItemNewStoreGoodsWidget* item = Make(ShopInfoData::GetById(ShopInfoData::GOOD_COIN_2));
-    world->Step(1);
+    Step(1);
     GameSettings::SetCountCoin(1000);
     item->Delegate()(nullptr);
     EXPECT_EQ(GameSettings::CountCoin(), 1000);
