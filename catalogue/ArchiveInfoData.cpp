@@ -5,7 +5,7 @@
 #include "catalogue/ContentTable.h"
 
 namespace {
-void Build(std::vector<ArchiveInfo>& rows) {
+void BuildRows(std::vector<ArchiveInfo>& rows) {
     struct Rank {
         const char* icon;
         int skillPoint;
@@ -23,15 +23,6 @@ void Build(std::vector<ArchiveInfo>& rows) {
                           ranks[i].n2oAddon);
     }
 }
-
-content::LazyTable<ArchiveInfo>& Table() {
-    static content::LazyTable<ArchiveInfo> table(&Build);
-    return table;
-}
 }  // namespace
 
-std::span<ArchiveInfo> ArchiveInfoData::datas() { return Table().Rows(); }
-
-ArchiveInfo* ArchiveInfoData::GetById(int id) { return content::ById(datas(), id); }
-
-ArchiveInfo* ArchiveInfoData::GetByGID(int gid) { return content::ByGID(datas(), gid); }
+void ArchiveInfoData::Build(std::vector<ArchiveInfo>& rows) { BuildRows(rows); }

@@ -1,11 +1,12 @@
 // The compiled-in table of the ten skill ranks, in index order.
 #pragma once
 
-#include <span>
+#include <vector>
 
+#include "catalogue/ContentTable.h"
 #include "catalogue/ArchiveInfo.h"
 
-class ArchiveInfoData {
+class ArchiveInfoData : public content::ContentData<ArchiveInfoData, ArchiveInfo> {
 public:
     static constexpr int RANK_1 = 0;
     static constexpr int RANK_2 = 1;
@@ -19,7 +20,7 @@ public:
     static constexpr int RANK_10 = 9;
     static constexpr int _ID_MAX = 10;
 
-    static std::span<ArchiveInfo> datas();
-    static ArchiveInfo* GetById(int id);
-    static ArchiveInfo* GetByGID(int gid);
+private:
+    friend class content::ContentData<ArchiveInfoData, ArchiveInfo>;
+    static void Build(std::vector<ArchiveInfo>& rows);
 };

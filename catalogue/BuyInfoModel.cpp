@@ -5,7 +5,7 @@
 #include "catalogue/ContentTable.h"
 #include "catalogue/TypeInfoData.h"
 #include "engine/core/Log.h"
-#include "platform/PlatformUtil.h"
+#include "platform/UMengConstant.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 
@@ -20,8 +20,6 @@ struct BuyInfoModel::Purchase {
 };
 
 namespace {
-// Analytics event of every coin purchase, labelled with the goods' GID.
-constexpr const char* EVENT_ID_EXCHANGE = "Exchange";
 constexpr int TXT_COIN_NAME = 450;
 constexpr int TXT_COINS_BOUGHT = 453;
 constexpr int TXT_N2O_NAME = 454;
@@ -75,7 +73,7 @@ void BuyInfoModel::BuyConfirm(const std::shared_ptr<Purchase>& purchase) {
     engine::Log("Buy Confirm =====================");
     BuyInfo& info = *purchase->info;
     const bool paid = GameSettings::SubCountCoin(info.Currency());
-    if (paid) PlatformUtil::Buy(info.Name(), 1, static_cast<float>(info.Currency()));
+    if (paid) UMengConstant::Buy(info.Name(), 1, static_cast<float>(info.Currency()));
     engine::Log(std::string("isPaySuccess : ") + (paid ? "True" : "False"));
     BuyConfirmResult(purchase, paid, paid ? BuyResultCode::Success : BuyResultCode::LACK_COIN);
 }
@@ -85,7 +83,7 @@ void BuyInfoModel::BuyConfirmResult(const std::shared_ptr<Purchase>& purchase, b
         BuyInfo& info = *purchase->info;
         std::optional<std::string> msg = GetItem(info);
         if (info.TypeCurrency() == TypeInfoData::T_COIN) {
-            PlatformUtil::OnEvent(EVENT_ID_EXCHANGE, std::to_string(info.GID()));
+            UMengConstant::OnEvent(UMengConstant::EVENT_ID_EXCHANGE, std::to_string(info.GID()));
         }
         purchase->ended = true;
         purchase->delAfterSuccess(msg);

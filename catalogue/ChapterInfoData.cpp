@@ -9,7 +9,7 @@ constexpr int FIRST_NAME_ID = 350;
 constexpr int FIRST_HINT_ID = 360;
 constexpr int FIRST_SHOP_ROW = 53;
 
-void Build(std::vector<ChapterInfo>& rows) {
+void BuildRows(std::vector<ChapterInfo>& rows) {
     rows.reserve(ChapterInfoData::_ID_MAX);
     for (int id = 0; id < ChapterInfoData::_ID_MAX; ++id) {
         const int rankId = id == ChapterInfoData::CPT_EXAM ? 0 : id;
@@ -17,15 +17,6 @@ void Build(std::vector<ChapterInfo>& rows) {
                           ChapterInfoData::CPT_TYPE_NORMAL, FIRST_SHOP_ROW + id, rankId);
     }
 }
-
-content::LazyTable<ChapterInfo>& Table() {
-    static content::LazyTable<ChapterInfo> table(&Build);
-    return table;
-}
 }  // namespace
 
-std::span<ChapterInfo> ChapterInfoData::datas() { return Table().Rows(); }
-
-ChapterInfo* ChapterInfoData::GetById(int id) { return content::ById(datas(), id); }
-
-ChapterInfo* ChapterInfoData::GetByGID(int gid) { return content::ByGID(datas(), gid); }
+void ChapterInfoData::Build(std::vector<ChapterInfo>& rows) { BuildRows(rows); }

@@ -1,11 +1,12 @@
 // The compiled-in table of the nine career chapters and the exam chapter.
 #pragma once
 
-#include <span>
+#include <vector>
 
+#include "catalogue/ContentTable.h"
 #include "catalogue/ChapterInfo.h"
 
-class ChapterInfoData {
+class ChapterInfoData : public content::ContentData<ChapterInfoData, ChapterInfo> {
 public:
     static constexpr int CPT_1 = 0;
     static constexpr int CPT_2 = 1;
@@ -21,7 +22,7 @@ public:
     static constexpr int CPT_TYPE_NORMAL = 0;
     static constexpr int CPT_TYPE_EXAM = 1;
 
-    static std::span<ChapterInfo> datas();
-    static ChapterInfo* GetById(int id);
-    static ChapterInfo* GetByGID(int gid);
+private:
+    friend class content::ContentData<ChapterInfoData, ChapterInfo>;
+    static void Build(std::vector<ChapterInfo>& rows);
 };

@@ -106,4 +106,21 @@ Record* ByGID(std::span<Record> rows, int gid) {
     return nullptr;
 }
 
+// The static side every ...Data class shares: its rows built on first touch by Data::Build, and the lookups by
+// index id and by GID. Data derives from ContentData<Data, Record> and defines
+//     static void Build(std::vector<Record>& rows);
+template <class Data, class Record>
+class ContentData {
+public:
+    // The rows; row i is the record with id i.
+    static std::span<Record> datas() {
+        static LazyTable<Record> table(&Data::Build);
+        return table.Rows();
+    }
+    // Row `id`, or null outside the table.
+    static Record* GetById(int id) { return ById(datas(), id); }
+    // First row carrying `gid`, or null.
+    static Record* GetByGID(int gid) { return ByGID(datas(), gid); }
+};
+
 }  // namespace content

@@ -22,9 +22,14 @@ constexpr int MAX_STARS = 3;
 // Exam 54 is the exam of rank 1, exam 62 that of rank 9.
 constexpr int EXAM_RANK_OFFSET = 53;
 
+// Class-wide and not saved: -1 until a race is lost in this run (and again after a content reset in tests).
+struct FailState {
+    int lastFailedLevelId = -1;
+};
+
 int& LastFailed() {
-    static int lastFailedLevelId = -1;
-    return lastFailedLevelId;
+    static content::LazyState<FailState> state;
+    return state.Get().lastFailedLevelId;
 }
 }  // namespace
 
@@ -119,8 +124,6 @@ void LevelInfo::Fail() {
 }
 
 int LevelInfo::LastFailedLevelId() { return LastFailed(); }
-
-void LevelInfo::ResetLastFailedForTests() { LastFailed() = -1; }
 
 int LevelInfo::CurrentMostCoin() const {
     if (IsExam()) return 0;

@@ -128,7 +128,6 @@ public:
 
     // The level of the last failed race since start-up, -1 before any (not saved).
     static int LastFailedLevelId();
-    static void ResetLastFailedForTests();
 
 protected:
     int mChapterId;

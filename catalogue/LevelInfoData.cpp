@@ -89,7 +89,7 @@ const Row ROWS[] = {
     {62, 9, 0, 6, 0, 2, 1, 15, {0.f,0.f,0.f}, 0, {0,0,0}, 0, 150000, {0,0,0}, 0, 71},
 };
 
-void Build(std::vector<LevelInfo>& rows) {
+void BuildRows(std::vector<LevelInfo>& rows) {
     rows.reserve(LevelInfoData::_ID_MAX);
     for (const Row& r : ROWS) {
         const bool exam = r.id >= LevelInfo::FIRST_EXAM_ID;
@@ -100,15 +100,6 @@ void Build(std::vector<LevelInfo>& rows) {
                           exam ? 0 : CAREER_PLAY_SKILL_POINTS);
     }
 }
-
-content::LazyTable<LevelInfo>& Table() {
-    static content::LazyTable<LevelInfo> table(&Build);
-    return table;
-}
 }  // namespace
 
-std::span<LevelInfo> LevelInfoData::datas() { return Table().Rows(); }
-
-LevelInfo* LevelInfoData::GetById(int id) { return content::ById(datas(), id); }
-
-LevelInfo* LevelInfoData::GetByGID(int gid) { return content::ByGID(datas(), gid); }
+void LevelInfoData::Build(std::vector<LevelInfo>& rows) { BuildRows(rows); }

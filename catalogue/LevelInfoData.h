@@ -1,11 +1,12 @@
 // The compiled-in table of the 63 levels: 54 career levels in nine chapters of six, then the nine grade exams.
 #pragma once
 
-#include <span>
+#include <vector>
 
+#include "catalogue/ContentTable.h"
 #include "catalogue/LevelInfo.h"
 
-class LevelInfoData {
+class LevelInfoData : public content::ContentData<LevelInfoData, LevelInfo> {
 public:
     // LEVEL_<chapter + 1><position + 1> for the career, LEVEL_L<rank> for the exams.
     static constexpr int LEVEL_11 = 0, LEVEL_12 = 1, LEVEL_13 = 2, LEVEL_14 = 3, LEVEL_15 = 4, LEVEL_16 = 5;
@@ -21,8 +22,7 @@ public:
     static constexpr int LEVEL_L7 = 60, LEVEL_L8 = 61, LEVEL_L9 = 62;
     static constexpr int _ID_MAX = 63;
 
-    // The rows, built on first use; each reads its saved progress then.
-    static std::span<LevelInfo> datas();
-    static LevelInfo* GetById(int id);
-    static LevelInfo* GetByGID(int gid);
+private:
+    friend class content::ContentData<LevelInfoData, LevelInfo>;
+    static void Build(std::vector<LevelInfo>& rows);
 };

@@ -1,11 +1,12 @@
 // The compiled-in table of car-limit kinds.
 #pragma once
 
-#include <span>
+#include <vector>
 
+#include "catalogue/ContentTable.h"
 #include "catalogue/LimitInfo.h"
 
-class LimitInfoData {
+class LimitInfoData : public content::ContentData<LimitInfoData, LimitInfo> {
 public:
     static constexpr int LMT_FREE = 0;      // every car
     static constexpr int LMT_RMD_CAR = 1;   // a car is advised
@@ -16,9 +17,10 @@ public:
     static constexpr int LMT_LVL_ONLY = 6;  // only the cars of the named class
     static constexpr int _ID_MAX = 7;
 
-    static std::span<LimitInfo> datas();
-    static LimitInfo* GetById(int id);
-    static LimitInfo* GetByGID(int gid);
     // The kind a prize race names by GID; kind 0 (free) when no row carries it.
     static LimitInfo& GetByGIDOrFree(int gid);
+
+private:
+    friend class content::ContentData<LimitInfoData, LimitInfo>;
+    static void Build(std::vector<LimitInfo>& rows);
 };

@@ -1,11 +1,12 @@
 // The compiled-in table of race modes.
 #pragma once
 
-#include <span>
+#include <vector>
 
+#include "catalogue/ContentTable.h"
 #include "catalogue/ModeInfo.h"
 
-class ModeInfoData {
+class ModeInfoData : public content::ContentData<ModeInfoData, ModeInfo> {
 public:
     static constexpr int RACE_RANK = 0;  // finish in the top three (an exam: only a win passes)
     static constexpr int RACE_TIME = 1;  // beat the clock past every checkpoint
@@ -13,7 +14,7 @@ public:
     static constexpr int RACE_EXAM = 3;  // named but used by no level
     static constexpr int _ID_MAX = 4;
 
-    static std::span<ModeInfo> datas();
-    static ModeInfo* GetById(int id);
-    static ModeInfo* GetByGID(int gid);
+private:
+    friend class content::ContentData<ModeInfoData, ModeInfo>;
+    static void Build(std::vector<ModeInfo>& rows);
 };

@@ -36,7 +36,7 @@ void Add(std::vector<ShopInfo>& rows, const Row& r) {
                       r.descId, r.successId);
 }
 
-void Build(std::vector<ShopInfo>& rows) {
+void BuildRows(std::vector<ShopInfo>& rows) {
     rows.reserve(S::_ID_MAX);
     // Coin and N2O packs: never offered.
     Add(rows, {S::GOOD_COIN_1, 40001, "SHOP_COIN", true, NOT_SOLD, NO_PRICE, NONE, {COIN, 60000}, {}, {}, 450, 451, 453});
@@ -117,15 +117,6 @@ void Build(std::vector<ShopInfo>& rows) {
                {T::T_CAR, 15}, 528, 529, 530});
     Add(rows, {S::GOOD_COIN_4, 40076, "SHOP_HIDE", true, NOT_SOLD, NO_PRICE, 6.f, {COIN, 500000}, {}, {}, 450, 451, 453});
 }
-
-content::LazyTable<ShopInfo>& Table() {
-    static content::LazyTable<ShopInfo> table(&Build);
-    return table;
-}
 }  // namespace
 
-std::span<ShopInfo> ShopInfoData::datas() { return Table().Rows(); }
-
-ShopInfo* ShopInfoData::GetById(int id) { return content::ById(datas(), id); }
-
-ShopInfo* ShopInfoData::GetByGID(int gid) { return content::ByGID(datas(), gid); }
+void ShopInfoData::Build(std::vector<ShopInfo>& rows) { BuildRows(rows); }

@@ -4,11 +4,12 @@
 // name; they carry NOT_FOR_SALE so that no purchase of them can go through.
 #pragma once
 
-#include <span>
+#include <vector>
 
+#include "catalogue/ContentTable.h"
 #include "catalogue/ShopInfo.h"
 
-class ShopInfoData {
+class ShopInfoData : public content::ContentData<ShopInfoData, ShopInfo> {
 public:
     // Pay type and price of the rows that are never offered: goods kind 0 pays for nothing, and the buy flow
     // refuses any request not paid in coins or priced below 0.
@@ -93,10 +94,9 @@ public:
     static constexpr int GOOD_GIFT_3 = 75;
     static constexpr int GOOD_COIN_4 = 76;
     static constexpr int _ID_MAX = 77;
+    // Lookups by GID search: rows 10/11, 13-17, 22-37 and 73-76 carry theirs out of row order.
 
-    // The rows, built on first use (their requests take the texts of the language current then).
-    static std::span<ShopInfo> datas();
-    static ShopInfo* GetById(int id);
-    // Rows 10/11, 13-17, 22-37 and 73-76 carry their GIDs out of row order.
-    static ShopInfo* GetByGID(int gid);
+private:
+    friend class content::ContentData<ShopInfoData, ShopInfo>;
+    static void Build(std::vector<ShopInfo>& rows);
 };

@@ -8,7 +8,7 @@ namespace {
 using Lanes = std::optional<std::string>;
 const Lanes NONE = std::nullopt;
 
-void Build(std::vector<TrackInfo>& rows) {
+void BuildRows(std::vector<TrackInfo>& rows) {
     using content::gid::TRACK;
     rows.reserve(TrackInfoData::_ID_MAX);
     rows.emplace_back(0, TRACK + 0, 386, "S14", "track_1", 1790, std::array{750, 1650, 0, 0, 0},
@@ -26,15 +26,6 @@ void Build(std::vector<TrackInfo>& rows) {
     rows.emplace_back(6, TRACK + 6, 392, "S15", "track_7", 3458, std::array{1100, 2540, 3190, 0, 0},
                       std::array<Lanes, 5>{"LMR", "L", "R", NONE, NONE}, std::array{830, 1690, 2570, 0, 0});
 }
-
-content::LazyTable<TrackInfo>& Table() {
-    static content::LazyTable<TrackInfo> table(&Build);
-    return table;
-}
 }  // namespace
 
-std::span<TrackInfo> TrackInfoData::datas() { return Table().Rows(); }
-
-TrackInfo* TrackInfoData::GetById(int id) { return content::ById(datas(), id); }
-
-TrackInfo* TrackInfoData::GetByGID(int gid) { return content::ByGID(datas(), gid); }
+void TrackInfoData::Build(std::vector<TrackInfo>& rows) { BuildRows(rows); }

@@ -1,11 +1,12 @@
 // The compiled-in table of tracks.
 #pragma once
 
-#include <span>
+#include <vector>
 
+#include "catalogue/ContentTable.h"
 #include "catalogue/TrackInfo.h"
 
-class TrackInfoData {
+class TrackInfoData : public content::ContentData<TrackInfoData, TrackInfo> {
 public:
     static constexpr int TRACK_MONACO = 0;
     static constexpr int TRACK_LONDON = 1;
@@ -16,8 +17,9 @@ public:
     static constexpr int TRACK_NA6 = 6;
     static constexpr int _ID_MAX = 7;
 
-    static std::span<TrackInfo> datas();
-    static TrackInfo* GetById(int id);
     // Replay files and prize races name the track by GID; null when no row carries it.
-    static TrackInfo* GetByGID(int gid);
+
+private:
+    friend class content::ContentData<TrackInfoData, TrackInfo>;
+    static void Build(std::vector<TrackInfo>& rows);
 };

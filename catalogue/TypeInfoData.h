@@ -1,11 +1,12 @@
 // The compiled-in table of goods kinds; kind k is row k.
 #pragma once
 
-#include <span>
+#include <vector>
 
+#include "catalogue/ContentTable.h"
 #include "catalogue/TypeInfo.h"
 
-class TypeInfoData {
+class TypeInfoData : public content::ContentData<TypeInfoData, TypeInfo> {
 public:
     // Kind 0 takes part in no purchase, grant or reward.
     static constexpr int T_COIN = 1;  // coins: the currency of every price, and coin rewards
@@ -19,9 +20,7 @@ public:
     static constexpr int T_GBC = 9;   // gift bag code (not sold)
     static constexpr int _ID_MAX = 10;
 
-    // The rows, built on first use.
-    static std::span<TypeInfo> datas();
-    // Kind `id`, or null outside 0..9.
-    static TypeInfo* GetById(int id);
-    static TypeInfo* GetByGID(int gid);
+private:
+    friend class content::ContentData<TypeInfoData, TypeInfo>;
+    static void Build(std::vector<TypeInfo>& rows);
 };

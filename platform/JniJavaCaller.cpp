@@ -317,3 +317,11 @@ JavaResult JniJavaCaller::CallStatic(const std::string& className, const std::st
     env->PopLocalFrame(nullptr);
     return answer;
 }
+
+#if RINGROAD_ANDROID
+// The phone loads the game's library from Java; from then on every Java call and message goes through this caller.
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    JavaCaller::Install(std::make_unique<JniJavaCaller>(vm, JniJavaCaller::EngineMessageSink()));
+    return JNI_VERSION_1_6;
+}
+#endif

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Color.h"
+
 class Utils {
 public:
     Utils() = delete;
@@ -34,6 +36,12 @@ public:
 
     // val held to min..max; with isLoop a value past one end comes back at the other.
     static int LimitValue(int val, int min, int max, bool isLoop);
+
+    // "r_g_b" with decimal 0..255 channels to a colour with alpha 1. A part that is missing or not a number reads
+    // as 0, with a log line.
+    static engine::Color String2Color(std::string_view color);
+    // 0xRRGGBB as an int to a colour with alpha 1.
+    static engine::Color Int2Color(int color);
 
     // The outgoing body: the UTF-8 bytes of str, enciphered first (the key and IV settings) when needCode is set.
     // None only when the cipher settings are unusable.

@@ -124,6 +124,7 @@ void Engine::Step(int frames) {
 
 int Engine::Run(int maxFrames) {
     int frames = 0;
+    closeRequested = false;
     double next = SteadySeconds();
     while ((maxFrames < 0 || frames < maxFrames) && !Application::isQuitting() && !closeRequested) {
         Step();

@@ -363,6 +363,7 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
                                                                  : "OnTriggerExit";
         auto send = [&](GameObject* target) {
             ForEachComponent(target, [&](Component* c) {
+                if (c == &target->transform()) return;
                 SafeCall(c, what, [&] {
                     Collider* o = other.collider.Get();
                     if (!o) return;
@@ -388,26 +389,47 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
     const char* what = p.phase == physics::PairPhase::Enter  ? "OnCollisionEnter"
                        : p.phase == physics::PairPhase::Stay ? "OnCollisionStay"
                                                              : "OnCollisionExit";
-    ForEachComponent(target, [&](Component* c) {
-        SafeCall(c, what, [&] {
-            // Built for each call: an earlier callback may have destroyed what the collision names.
-            Collision col;
-            col.collider = other.collider.Get();
-            if (!col.collider) return;
-            col.rigidbody = other.rigidbody.Get();
-            col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : col.collider->gameObject();
-            col.transform = &col.gameObject->transform();
-            col.relativeVelocity = sideA ? p.relativeVelocity : -p.relativeVelocity;
-            col.contacts.reserve(p.points.size());
-            for (const PendingPoint& pt : p.points) {
-                ContactPoint cp;
-                cp.point = pt.point;
-                cp.normal = sideA ? pt.normal : -pt.normal;
-                cp.separation = pt.separation;
-                cp.thisCollider = (sideA ? pt.colliderA : pt.colliderB).Get();
-                cp.otherCollider = (sideA ? pt.colliderB : pt.colliderA).Get();
-                if (cp.thisCollider && cp.otherCollider) col.contacts.push_back(cp);
+    Collision col;
+    bool built = false;
+    // Built once for the target; built again when an earlier callback destroyed something it names.
+    auto current = [&]() -> bool {
+        if (built && col.collider == other.collider.Get() && col.rigidbody == other.rigidbody.Get()) {
+            bool fresh = true;
+            std::size_t k = 0;
+            for (std::size_t i = 0; i < p.points.size() && fresh; ++i) {
+                const PendingPoint& pt = p.points[i];
+                Collider* a = (sideA ? pt.colliderA : pt.colliderB).Get();
+                Collider* b = (sideA ? pt.colliderB : pt.colliderA).Get();
+                if (!a || !b) continue;
+                fresh = k < col.contacts.size() && col.contacts[k].thisCollider == a && col.contacts[k].otherCollider == b;
+                ++k;
             }
+            if (fresh && k == col.contacts.size()) return col.collider != nullptr;
+        }
+        built = true;
+        col = Collision{};
+        col.collider = other.collider.Get();
+        if (!col.collider) return false;
+        col.rigidbody = other.rigidbody.Get();
+        col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : col.collider->gameObject();
+        col.transform = &col.gameObject->transform();
+        col.relativeVelocity = sideA ? p.relativeVelocity : -p.relativeVelocity;
+        col.contacts.reserve(p.points.size());
+        for (const PendingPoint& pt : p.points) {
+            ContactPoint cp;
+            cp.point = pt.point;
+            cp.normal = sideA ? pt.normal : -pt.normal;
+            cp.separation = pt.separation;
+            cp.thisCollider = (sideA ? pt.colliderA : pt.colliderB).Get();
+            cp.otherCollider = (sideA ? pt.colliderB : pt.colliderA).Get();
+            if (cp.thisCollider && cp.otherCollider) col.contacts.push_back(cp);
+        }
+        return true;
+    };
+    ForEachComponent(target, [&](Component* c) {
+        if (c == &target->transform()) return;
+        SafeCall(c, what, [&] {
+            if (!current()) return;
             if (p.phase == physics::PairPhase::Enter) {
                 c->OnCollisionEnter(col);
             } else if (p.phase == physics::PairPhase::Stay) {

@@ -1,11 +1,13 @@
 #include "profile/services/FrontendServices.h"
 
 #include "engine/core/Log.h"
+#include "profile/AudioUtil.h"
 #include "profile/SceneConstant.h"
 
 namespace services {
 
 void CommonController::Start() {
+    AudioUtil::PlayBackgroundMusic();
     SceneConstant::CreateScene(SceneConstant::sceneIndex);
 }
 

@@ -12,10 +12,6 @@ namespace {
 
 class LevelProgress : public CatalogueFixture {
 protected:
-    void SetUp() override {
-        CatalogueFixture::SetUp();
-        LevelInfo::ResetLastFailedForTests();
-    }
     LevelInfo& Level(int id) { return LevelInfoData::datas()[id]; }
 };
 

@@ -9,6 +9,10 @@
 
 #include "tests/platform/TestJvm.h"
 
+// The Java VM lives until the process ends and keeps its own allocations; in a sanitizer build they are not ours
+// to report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\n"; }
+
 namespace {
 
 constexpr const char* RECORDER = "com.mirantel.testing.Recorder";
@@ -107,40 +111,27 @@ TEST(JniJavaCallerSignature, ArgumentTypesMakeTheJavaSignature) {
 }  // namespace
 
 #include "engine/core/Log.h"
-#include "platform/MadEventHandler.h"
-#include "platform/PlatformAndroid.h"
-#include "platform/PlatformUtil.h"
-#include "platform/Plexa.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/platform/AndroidFixture.h"
 
 namespace {
 
 // The phone's whole path on a real VM: PlatformAndroid's calls reach the stand-in Java classes, and the advert
 // service's messages come back from a Java thread through the engine's queue to the listener on the main thread.
-class AndroidOnJvmTest : public EngineFixture {
+class AndroidOnJvmTest : public AndroidFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        AndroidFixture::SetUp();
         ASSERT_NE(TestJvm(), nullptr);
-        JavaCaller::Install(std::make_unique<JniJavaCaller>(TestJvm(), JniJavaCaller::EngineMessageSink()));
         PlatformUtil::SetInstanceForTests(std::make_unique<PlatformAndroid>());
         Recorded();
     }
-    void TearDown() override {
-        PlatformUtil::ResetForTests();
-        PlatformAndroid::ResetForTests();
-        Plexa::ResetForTests();
-        JavaCaller::Install(nullptr);
-        EngineFixture::TearDown();
+    std::unique_ptr<JavaCaller> MakeJava() override {
+        return std::make_unique<JniJavaCaller>(TestJvm(), JniJavaCaller::EngineMessageSink());
     }
     static std::string Recorded() { return JavaCaller::Installed()->CallString(RECORDER, "take").value_or("<null>"); }
 };
 
-struct Listener : MadEventHandler {
-    std::vector<std::string> heard;
-    void OnAdClosed(const std::string& page) override { heard.push_back("closed " + page); }
-    void OnAdRewarded(const std::string& page) override { heard.push_back("rewarded " + page); }
-};
+using Listener = RecordingListener;
 
 TEST_F(AndroidOnJvmTest, DeviceValuesAndAnalyticsReachTheJavaSide) {
     PlatformInterface* platform = PlatformUtil::Instance();

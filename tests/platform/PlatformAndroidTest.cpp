@@ -5,32 +5,14 @@
 #include <functional>
 
 #include "engine/core/Log.h"
-#include "platform/PlatformUtil.h"
-#include "platform/Plexa.h"
-#include "tests/platform/FakeJavaCaller.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/platform/AndroidFixture.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 
-class PlatformAndroidTest : public EngineFixture {
+class PlatformAndroidTest : public AndroidFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        auto owned = std::make_unique<FakeJavaCaller>();
-        java = owned.get();
-        JavaCaller::Install(std::move(owned));
-    }
-    void TearDown() override {
-        PlatformUtil::ResetForTests();
-        PlatformAndroid::ResetForTests();
-        Plexa::ResetForTests();
-        JavaCaller::Install(nullptr);
-        EngineFixture::TearDown();
-    }
-
-    FakeJavaCaller* java = nullptr;
     PlatformAndroid android;
 };
 

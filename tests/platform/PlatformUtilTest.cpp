@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/PlatformAndroid.h"
 #include "platform/PlatformConstant.h"
 #include "platform/PlatformEditor.h"
 #include "profile/services/ProfilePlatform.h"
@@ -21,6 +22,7 @@ protected:
     FakePlatform* fake = nullptr;
 };
 
+#if !RINGROAD_ANDROID
 TEST(PlatformUtilInstance, TheDesktopBuildMakesTheDesktopPlatformOnceForTheWholeRun) {
     PlatformUtil::ResetForTests();
     PlatformInterface* first = PlatformUtil::Instance();
@@ -34,6 +36,15 @@ TEST(PlatformUtilInstance, TheDesktopBuildMakesTheDesktopPlatformOnceForTheWhole
     EXPECT_EQ(PlatformUtil::GetVersionName(), "1.0.01");
     PlatformUtil::ResetForTests();
 }
+#else
+TEST(PlatformUtilInstance, ThePhoneBuildMakesThePhonePlatformOnceForTheWholeRun) {
+    PlatformUtil::ResetForTests();
+    PlatformInterface* first = PlatformUtil::Instance();
+    EXPECT_NE(dynamic_cast<PlatformAndroid*>(first), nullptr);
+    EXPECT_EQ(PlatformUtil::Instance(), first);
+    PlatformUtil::ResetForTests();
+}
+#endif
 
 TEST_F(PlatformUtilTest, OnlineSwitchRule) {
     struct Case {

@@ -6,35 +6,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/SceneManager.h"
-#include "platform/MadEventHandler.h"
-#include "platform/PlatformAndroid.h"
 #include "platform/UrlOpener.h"
-#include "tests/platform/FakeJavaCaller.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/platform/AndroidFixture.h"
 
 namespace {
 
-struct Listener : MadEventHandler {
-    std::vector<std::string> heard;
-    void OnAdClosed(const std::string& page) override { heard.push_back("closed " + page); }
-    void OnAdRewarded(const std::string& page) override { heard.push_back("rewarded " + page); }
-};
+using Listener = RecordingListener;
 
-class PlexaTest : public EngineFixture {
+class PlexaTest : public AndroidFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        auto owned = std::make_unique<FakeJavaCaller>();
-        java = owned.get();
-        JavaCaller::Install(std::move(owned));
-    }
     void TearDown() override {
-        Plexa::ResetForTests();
-        PlatformAndroid::ResetForTests();
-        JavaCaller::Install(nullptr);
         UrlOpener::SetLauncherForTests(nullptr);
         engine::SceneManager::ResetForTests();
-        EngineFixture::TearDown();
+        AndroidFixture::TearDown();
     }
 
     // The Java side's message, as it arrives: queued from its thread, handled on the main thread next frame.
@@ -42,7 +26,6 @@ protected:
         engine::PostMessage(Plexa::OBJ_NAME, method, page);
     }
 
-    FakeJavaCaller* java = nullptr;
     PlatformAndroid android;
 };
 

@@ -21,6 +21,7 @@ TEST(Format, FillsPlaceholdersAsTheTextsExpect) {
         {"plain integer", Format("{0}", 42), "42"},
         {"negative integer", Format("{0}", -7), "-7"},
         {"64-bit extreme", Format("{0}", LLONG_MIN), "-9223372036854775808"},
+        {"unsigned past the signed range", Format("{0}", ULLONG_MAX), "18446744073709551615"},
         {"repeated and unused", Format("{0}-{0} {2}", 1, 2, 3), "1-1 3"},
         {"text argument", Format("Hi {0}!", std::string("Ann")), "Hi Ann!"},
         {"literal text", Format("{0}/{1} Lap", 2, "3"), "2/3 Lap"},
@@ -61,11 +62,11 @@ TEST(Format, WritesBadPlaceholdersOutUnchangedWithALogLine) {
         const char* pattern;
         const char* want;
     } cases[] = {
-        {"{1} left", "{1} left"},          // no such argument
-        {"{x}", "{x}"},                    // not an index
-        {"{0:D2}", "{0:D2}"},              // D suits integers only
-        {"{0:Q9}", "{0:Q9}"},              // unknown spec
-        {"tail {0", "tail {0"},            // unclosed
+        {"{1} left", "{1} left"},  // no such argument
+        {"{x}", "{x}"},            // not an index
+        {"{0:D2}", "{0:D2}"},      // D suits integers only
+        {"{0:Q9}", "{0:Q9}"},      // unknown spec
+        {"tail {0", "tail {0"},    // unclosed
     };
     for (const auto& c : cases) {
         engine::LogCapture log;
@@ -75,8 +76,8 @@ TEST(Format, WritesBadPlaceholdersOutUnchangedWithALogLine) {
 }
 
 TEST(Format, NonFiniteNumbersHaveNames) {
-    EXPECT_EQ(Format("{0} {1} {2}", std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()),
+    EXPECT_EQ(Format("{0} {1} {2}", std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()),
               "NaN Infinity -Infinity");
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/store/PreferenceStore.h"
@@ -15,6 +16,7 @@
 class FreshStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const char* old = std::getenv("RINGROAD_DATA_DIR")) previousDataDir = old;
         std::string pattern = (std::filesystem::temp_directory_path() / "ringroad-profile-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
@@ -23,7 +25,13 @@ protected:
         engine::Settings::ResetForTests();
     }
     void TearDown() override {
-        engine::Prefs::ResetForTests(folder);
+        engine::Prefs::ResetForTests();
+        engine::Settings::ResetForTests();
+        if (previousDataDir) {
+            ::setenv("RINGROAD_DATA_DIR", previousDataDir->c_str(), 1);
+        } else {
+            ::unsetenv("RINGROAD_DATA_DIR");
+        }
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
@@ -33,4 +41,7 @@ protected:
     }
 
     std::filesystem::path folder;
+
+private:
+    std::optional<std::string> previousDataDir;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProfileTestSupport.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -14,16 +15,12 @@ TEST(Utils, RaceTimeText) {
         float seconds;
         const char* want;
     } cases[] = {
-        {0.f, "00:00.00"},
-        {65.25f, "01:05.25"},
-        {600.f, "10:00.00"},
-        {6000.f, "100:00.00"},  // minutes are not held to two digits
-        {-1.f, "00:-01.00"},    // the record time of a level never finished
-        {119.999f, "02:00.00"}, // rounds up into the next minute instead of dropping almost a second
-        {59.996f, "01:00.00"},
-        {59.994f, "00:59.99"},
-        {12.345f, "00:12.35"},  // the float lies just above the tie
-        {0.125f, "00:00.12"},   // an exact tie goes to the even hundredth
+        {0.f, "00:00.00"},      {65.25f, "01:05.25"},  {600.f, "10:00.00"},
+        {6000.f, "100:00.00"},   // minutes are not held to two digits
+        {-1.f, "00:-01.00"},     // the record time of a level never finished
+        {119.999f, "02:00.00"},  // rounds up into the next minute instead of dropping almost a second
+        {59.996f, "01:00.00"},  {59.994f, "00:59.99"}, {12.345f, "00:12.35"},  // the float lies just above the tie
+        {0.125f, "00:00.12"},  // an exact tie goes to the even hundredth
         {3599.99f, "59:59.99"},
     };
     for (const auto& c : cases) EXPECT_EQ(Utils::ConvertTime2String(c.seconds), c.want) << c.seconds;
@@ -57,6 +54,20 @@ TEST(Utils, LimitValueHoldsOrLoops) {
         int want;
     } cases[] = {{-1, false, 0}, {-1, true, 8}, {9, false, 8}, {9, true, 0}, {4, true, 4}};
     for (const auto& c : cases) EXPECT_EQ(Utils::LimitValue(c.val, 0, 8, c.loop), c.want) << c.val << c.loop;
+}
+
+TEST(Utils, ColoursFromTextAndFromNumbers) {
+    EXPECT_EQ(Utils::String2Color("255_0_51"), engine::Color(1.f, 0.f, 0.2f, 1.f));
+    EXPECT_EQ(Utils::Int2Color(0xFF0033), engine::Color(1.f, 0.f, 0.2f, 1.f));
+    EXPECT_EQ(Utils::Int2Color(0x0000FF), engine::Color(0.f, 0.f, 1.f, 1.f));
+    for (const char* bad : {"255_0", "red", "1_2_x", ""}) {
+        engine::LogCapture log;
+        const engine::Color c = Utils::String2Color(bad);
+        EXPECT_EQ(c.a, 1.f) << bad;
+        EXPECT_FALSE(log.Lines().empty()) << bad;
+    }
+    engine::LogCapture quiet;
+    EXPECT_EQ(Utils::String2Color("255_0"), engine::Color(1.f, 0.f, 0.f, 1.f));  // what was readable is kept
 }
 
 class UtilsBodies : public FreshStoreTest {};

@@ -11,6 +11,10 @@
 //   }
 //
 // Defaults: frames of 0.02 s, fixed steps of 0.02 s, screen 1920 x 1080, Random seeded with 1.
+// The engine exists from SetUp to TearDown: a derived fixture that overrides them calls EngineFixture::SetUp() first
+// and EngineFixture::TearDown() last, and makes objects in SetUp or the test body, not in its constructor.
+// Scene and template registrations are process-wide and outlive a test; register what a test needs in the test or
+// call SceneManager::ResetForTests() / Resources::ResetForTests() in TearDown.
 #pragma once
 
 #include <gtest/gtest.h>

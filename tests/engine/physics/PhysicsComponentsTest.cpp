@@ -481,14 +481,19 @@ TEST_F(PhysicsComponents, PointVelocityIncludesTheSpin) {
 }
 
 TEST_F(PhysicsComponents, ACallbackMayDestroyWhatItTouched) {
-    Road();
-    GameObject* a = Ball("A", {0.f, 0.45f, 0.f}, LAYER_CAR);
-    GameObject* b = Ball("B", {0.f, 0.45f, 0.5f}, LAYER_CAR);
-    auto* la = a->AddComponent<Recorder>();
-    b->AddComponent<Recorder>();
-    la->onEnter = [](const Collision& c) { DestroyImmediate(c.gameObject); };
+    GameObject* a = Ball("A", {0.f, 0.f, 0.f}, LAYER_CAR);
+    GameObject* b = Ball("B", {1.2f, 0.f, 0.f}, LAYER_CAR);
+    a->GetComponent<Rigidbody>()->SetUseGravity(false);
+    b->GetComponent<Rigidbody>()->SetUseGravity(false);
+    a->GetComponent<Rigidbody>()->SetVelocity({5.f, 0.f, 0.f});
+    auto* first = a->AddComponent<Recorder>();
+    auto* second = a->AddComponent<Recorder>();
+    b->AddComponent<Recorder>();  // B's own side is skipped once B is gone
+    first->onEnter = [](const Collision& c) { DestroyImmediate(c.gameObject); };
     Step(10);
-    EXPECT_GE(la->Count("CollisionEnter"), 1);
+    ASSERT_EQ(first->Count("CollisionEnter"), 1);
+    EXPECT_EQ(first->events[0].other, "B");
+    EXPECT_EQ(second->Count("CollisionEnter"), 0) << "B was gone before the second component's turn";
     EXPECT_TRUE(a->activeInHierarchy());
 }
 
@@ -498,4 +503,58 @@ TEST_F(PhysicsComponents, LayersOutsideTheRangeAreLoggedAndIgnored) {
     LogCapture log;
     Physics::IgnoreLayerCollision(40, 1);
     EXPECT_TRUE(log.Contains("0..31"));
+}
+
+TEST_F(PhysicsComponents, ATriggerCarriedByABodyFollowsItAndMeetsStaticScenery) {
+    GameObject* post = GameObject::Create("Post");
+    post->layer = LAYER_ROADSIDE;
+    post->transform().SetPosition({5.f, 0.f, 0.f});
+    post->AddComponent<BoxCollider>()->SetSize({0.2f, 2.f, 0.2f});
+    auto* postLog = post->AddComponent<Recorder>();
+
+    GameObject* cart = Ball("Cart", {0.f, 0.f, 0.f}, LAYER_CAR, 0.2f);
+    cart->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* sensor = GameObject::Create("Sensor");
+    sensor->layer = LAYER_PROP;
+    sensor->transform().SetParent(&cart->transform(), false);
+    sensor->transform().SetLocalPosition({2.f, 0.f, 0.f});  // reaches the post 2 m before the cart does
+    auto* trigger = sensor->AddComponent<SphereCollider>();
+    trigger->SetRadius(0.5f);
+    trigger->SetIsTrigger(true);
+    auto* cartLog = cart->AddComponent<Recorder>();
+    cart->AddComponent<Driver>()->velocity = [] { return Vector3(5.f, 0.f, 0.f); };
+
+    EXPECT_TRUE(StepUntil([&] { return postLog->Count("TriggerEnter") > 0; }, 100));
+    EXPECT_NEAR(cart->transform().position().x, 5.f - 2.f - 0.5f - 0.1f, 0.1f) << "the trigger moved with the cart";
+    EXPECT_EQ(cartLog->Count("TriggerEnter"), 1) << "the body's object hears its child trigger too";
+    EXPECT_EQ(cartLog->events.back().other, "Post");
+    EXPECT_EQ(cartLog->Count("CollisionEnter"), 0);
+}
+
+TEST_F(PhysicsComponents, AKinematicBodyPushesASimulatedOneAndIsNotPushedBack) {
+    GameObject* pusher = Ball("Pusher", {0.f, 0.f, 0.f}, LAYER_CAR);
+    auto* kb = pusher->GetComponent<Rigidbody>();
+    kb->SetIsKinematic(true);
+    kb->SetVelocity({100.f, 0.f, 0.f});  // ignored: a kinematic body moves by its Transform only
+    GameObject* ball = Ball("Ball", {1.2f, 0.f, 0.f}, LAYER_CAR);
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    auto* log = ball->AddComponent<Recorder>();
+    for (int i = 1; i <= 25; ++i) {
+        pusher->transform().SetPosition({0.04f * static_cast<float>(i), 0.f, 0.f});
+        Step(1);
+    }
+    EXPECT_NEAR(pusher->transform().position().x, 1.f, 1e-5f);
+    EXPECT_EQ(pusher->transform().position().y, 0.f) << "no gravity on a kinematic body";
+    EXPECT_GT(ball->transform().position().x, 1.9f) << "pushed ahead of the pusher";
+    EXPECT_GE(log->Count("CollisionEnter"), 1);
+}
+
+TEST_F(PhysicsComponents, AMeshOnASimulatedBodyIsLeftOutWithALogLine) {
+    LogCapture log;
+    GameObject* o = GameObject::Create("Rock");
+    o->AddComponent<MeshCollider>()->SetMesh({{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {0.f, 0.f, 1.f}}, {0, 2, 1});
+    o->AddComponent<Rigidbody>();
+    Step(1);
+    EXPECT_TRUE(log.Contains("triangle mesh"));
+    EXPECT_LT(o->transform().position().y, 0.f) << "the body itself still falls";
 }

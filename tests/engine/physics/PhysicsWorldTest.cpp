@@ -453,3 +453,29 @@ TEST(PhysicsWorld, ChangingShapesKeepsThePairGoing) {
     ASSERT_EQ(w.Events().size(), 1u);
     EXPECT_EQ(w.Events()[0].phase, PairPhase::Stay);
 }
+
+TEST(PhysicsWorld, TheSameInputsGiveTheSamePosesBitForBit) {
+    auto run = [] {
+        PhysicsWorld w;
+        AddRoad(w);
+        std::vector<BodyId> cars;
+        for (int i = 0; i < 4; ++i) {
+            cars.push_back(w.AddBody(Dynamic({Sphere(0.3f, {-0.8f, 0.3f, 1.f}, 14), Sphere(0.3f, {0.8f, 0.3f, 1.f}, 14),
+                                              Box({0.9f, 0.3f, 2.f}, {0.f, 0.9f, 0.f}, 14)},
+                                             {-60.f + 3.f * static_cast<float>(i), 0.f, 0.5f * static_cast<float>(i)})));
+        }
+        for (int s = 0; s < 300; ++s) {
+            for (std::size_t i = 0; i < cars.size(); ++i) {
+                w.SetVelocity(cars[i], {20.f - 2.f * static_cast<float>(i), -10.f, 0.f});  // they run into each other
+            }
+            w.Step(STEP);
+        }
+        std::vector<Pose> poses;
+        for (BodyId c : cars) poses.push_back(w.GetPose(c));
+        return poses;
+    };
+    const auto first = run();
+    const auto second = run();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "car " << i;
+}

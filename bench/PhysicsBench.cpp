@@ -1,0 +1,336 @@
+// Eight car-like bodies driven round a 3 km ring road with walls, the way the race drives them: every step each car
+// gets its velocity written (along the road, pressed down at -10 m/s) and its heading set, then casts one ray down
+// per wheel against the road layer. Run twice: straight on the physics world, and through the engine's headless
+// loop with Rigidbody, collider components and Physics::Raycast (one frame = one fixed step of 0.01 s).
+// Prints steps per second, where the time went, and peak memory.
+//
+//   bench_physics [steps]      (default 10000)
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr float PI = 3.14159265f;
+constexpr float LAP = 3000.f;                // metres
+constexpr float RADIUS = LAP / (2.f * PI);   // centre line of the ring
+constexpr float HALF_WIDTH = 7.f;
+constexpr int SEGMENTS = 1500;               // 2 m pieces
+constexpr int ACROSS = 4;                    // road pieces across the width
+constexpr float STEP = 0.01f;
+constexpr int CARS = 8;
+constexpr int LAYER_ROAD = 11, LAYER_ROADSIDE = 21, LAYER_CAR = 14;
+
+// The car: four frictionless wheel spheres and a body box, under a model root scaled by 0.75.
+constexpr float MODEL_SCALE = 0.75f;
+constexpr float WHEEL_RADIUS = 0.4f;
+const Vector3 WHEEL_AT[4] = {{-0.8f, 0.4f, 1.3f}, {0.8f, 0.4f, 1.3f}, {-0.8f, 0.4f, -1.3f}, {0.8f, 0.4f, -1.3f}};
+const Vector3 BOX_SIZE{1.8f, 0.7f, 4.2f};
+const Vector3 BOX_CENTRE{0.f, 1.2f, 0.f};
+
+struct Mesh {
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+};
+
+Vector3 OnRing(float angle, float radius, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
+
+Mesh Road() {
+    Mesh m;
+    for (int i = 0; i <= SEGMENTS; ++i) {
+        const float a = 2.f * PI * static_cast<float>(i % SEGMENTS) / SEGMENTS;
+        for (int j = 0; j <= ACROSS; ++j) {
+            const float r = RADIUS - HALF_WIDTH + 2.f * HALF_WIDTH * static_cast<float>(j) / ACROSS;
+            m.vertices.push_back(OnRing(a, r, 0.f));
+        }
+    }
+    const int row = ACROSS + 1;
+    for (int i = 0; i < SEGMENTS; ++i) {
+        for (int j = 0; j < ACROSS; ++j) {
+            const int a = i * row + j, b = a + 1, c = a + row, d = c + 1;
+            m.triangles.insert(m.triangles.end(), {a, c, b, b, c, d});
+        }
+    }
+    return m;
+}
+
+Mesh Walls() {
+    Mesh m;
+    for (float r : {RADIUS - HALF_WIDTH, RADIUS + HALF_WIDTH}) {
+        const int base = static_cast<int>(m.vertices.size());
+        for (int i = 0; i <= SEGMENTS; ++i) {
+            const float a = 2.f * PI * static_cast<float>(i % SEGMENTS) / SEGMENTS;
+            m.vertices.push_back(OnRing(a, r, -0.5f));
+            m.vertices.push_back(OnRing(a, r, 1.5f));
+        }
+        for (int i = 0; i < SEGMENTS; ++i) {
+            const int a = base + 2 * i, b = a + 1, c = a + 2, d = a + 3;
+            m.triangles.insert(m.triangles.end(), {a, b, c, c, b, d});
+        }
+    }
+    return m;
+}
+
+// Where car i starts, its lane offset from the centre line, and its speed.
+struct Start {
+    Vector3 position;
+    float yawDegrees;
+    float lane;
+    float speed;
+};
+Start StartOf(int i) {
+    const float lane = i % 2 == 0 ? -3.f : 3.f;
+    const float angle = -static_cast<float>(i / 2) * 12.f / RADIUS;
+    // Counter-clockwise seen from above: the tangent is (-sin, 0, cos); yaw is measured from +z towards +x.
+    return {OnRing(angle, RADIUS + lane, 0.02f), std::atan2(-std::sin(angle), std::cos(angle)) * 57.29578f, lane,
+            40.f + 2.f * static_cast<float>(i)};
+}
+
+// The velocity the motion model would write: along the ring, pulled back onto the lane, pressed down.
+Vector3 Drive(const Vector3& at, float lane, float speed, Vector3& forward) {
+    const float angle = std::atan2(at.z, at.x);
+    const float r = std::hypot(at.x, at.z);
+    forward = {-std::sin(angle), 0.f, std::cos(angle)};
+    const Vector3 inward{-std::cos(angle), 0.f, -std::sin(angle)};
+    const float pull = (r - (RADIUS + lane)) * 2.f;
+    return {forward.x * speed + inward.x * pull, -10.f, forward.z * speed + inward.z * pull};
+}
+
+long PeakKilobytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+struct Figures {
+    double seconds = 0, buildSeconds = 0;
+    long rays = 0, hits = 0;
+    float lowest = 1e9f, highest = -1e9f;
+};
+
+void Print(const char* what, int steps, const Figures& f) {
+    std::printf("%s: %.0f steps per second (target 50000), %.3f s for %d steps, %.3f s to build the track\n", what,
+                steps / f.seconds, f.seconds, steps, f.buildSeconds);
+    std::printf("  wheel rays on the road %.1f%% of %ld, car heights %.3f..%.3f m\n",
+                100.0 * static_cast<double>(f.hits) / static_cast<double>(f.rays), f.rays, f.lowest, f.highest);
+}
+
+// --- straight on the world ----------------------------------------------------------------------------------
+
+namespace p = engine::physics;
+
+p::Vec3 ToP(const Vector3& v) { return {v.x, v.y, v.z}; }
+p::Quat ToP(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+
+std::shared_ptr<p::TriangleMesh> ToP(const Mesh& m) {
+    auto t = std::make_shared<p::TriangleMesh>();
+    for (const Vector3& v : m.vertices) t->vertices.push_back(ToP(v));
+    t->triangles = m.triangles;
+    return t;
+}
+
+Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
+    Figures f;
+    p::PhysicsWorld world;
+    for (int l = 0; l < 32; ++l) {
+        if (l != LAYER_ROAD && l != LAYER_ROADSIDE && l != LAYER_CAR) world.IgnoreLayerCollision(LAYER_CAR, l, true);
+    }
+    const auto built = Clock::now();
+    for (auto [mesh, layer] : {std::pair{&roadMesh, LAYER_ROAD}, std::pair{&wallMesh, LAYER_ROADSIDE}}) {
+        p::ShapeDesc s;
+        s.kind = p::ShapeKind::Mesh;
+        s.mesh = ToP(*mesh);
+        s.layer = layer;
+        p::BodyDesc d;
+        d.shapes = {s};
+        world.AddBody(d);
+    }
+    f.buildSeconds = std::chrono::duration<double>(Clock::now() - built).count();
+
+    std::vector<p::ShapeDesc> parts;
+    for (const Vector3& w : WHEEL_AT) {
+        p::ShapeDesc s;
+        s.radius = WHEEL_RADIUS * MODEL_SCALE;
+        s.local.position = ToP(w * MODEL_SCALE);
+        s.layer = LAYER_CAR;
+        s.surface.friction = 0.f;
+        parts.push_back(s);
+    }
+    p::ShapeDesc box;
+    box.kind = p::ShapeKind::Box;
+    box.halfExtents = ToP(BOX_SIZE * (0.5f * MODEL_SCALE));
+    box.local.position = ToP(BOX_CENTRE * MODEL_SCALE);
+    box.layer = LAYER_CAR;
+    parts.push_back(box);
+
+    std::vector<p::BodyId> cars;
+    for (int i = 0; i < CARS; ++i) {
+        const Start s = StartOf(i);
+        p::BodyDesc d;
+        d.kind = p::BodyKind::Dynamic;
+        d.mass = 1500.f;
+        d.maxAngularVelocity = 0.f;
+        d.shapes = parts;
+        d.pose = {ToP(s.position), ToP(Quaternion::Euler(0.f, s.yawDegrees, 0.f))};
+        cars.push_back(world.AddBody(d));
+    }
+
+    const auto start = Clock::now();
+    for (int step = 0; step < steps; ++step) {
+        for (int i = 0; i < CARS; ++i) {
+            const p::Pose pose = world.GetPose(cars[static_cast<std::size_t>(i)]);
+            const Vector3 at{pose.position.x, pose.position.y, pose.position.z};
+            const Start s = StartOf(i);
+            Vector3 forward;
+            world.SetVelocity(cars[static_cast<std::size_t>(i)], ToP(Drive(at, s.lane, s.speed, forward)));
+            world.SetPose(cars[static_cast<std::size_t>(i)], {pose.position, ToP(Quaternion::LookRotation(forward))});
+        }
+        world.Step(STEP);
+        for (p::BodyId car : cars) {
+            const p::Pose pose = world.GetPose(car);
+            const Quaternion q{pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w};
+            const Vector3 at{pose.position.x, pose.position.y, pose.position.z};
+            for (const Vector3& w : WHEEL_AT) {
+                ++f.rays;
+                if (world.Raycast(ToP(at + q * (w * MODEL_SCALE)), {0.f, -1.f, 0.f}, WHEEL_RADIUS * MODEL_SCALE + 0.2f,
+                                  1u << LAYER_ROAD, true)) {
+                    ++f.hits;
+                }
+            }
+        }
+    }
+    f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    for (p::BodyId car : cars) {
+        f.lowest = std::min(f.lowest, world.GetPose(car).position.y);
+        f.highest = std::max(f.highest, world.GetPose(car).position.y);
+    }
+    return f;
+}
+
+// --- through the engine -------------------------------------------------------------------------------------
+
+// The race's per-step car code, cut down to what touches physics.
+class BenchCar : public engine::Component {
+public:
+    float lane = 0.f, speed = 0.f;
+    engine::Rigidbody* body = nullptr;
+    engine::Transform* wheels[4] = {};
+    Figures* figures = nullptr;
+
+    void FixedUpdate() override {
+        Vector3 forward;
+        body->SetVelocity(Drive(transform().position(), lane, speed, forward));
+        transform().SetRotation(Quaternion::LookRotation(forward));
+        for (engine::Transform* w : wheels) {
+            ++figures->rays;
+            if (engine::Physics::Raycast(w->position(), Vector3::down(), WHEEL_RADIUS * MODEL_SCALE + 0.2f,
+                                         1 << LAYER_ROAD)) {
+                ++figures->hits;
+            }
+        }
+    }
+};
+
+Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
+    Figures f;
+    engine::Engine::Options options;
+    options.headless = true;
+    options.frameDelta = STEP;
+    engine::Engine eng(options);
+    engine::Physics::Install(eng);
+    engine::Time::SetFixedDeltaTime(STEP);
+    for (int l = 0; l < 32; ++l) {
+        if (l != LAYER_ROAD && l != LAYER_ROADSIDE && l != LAYER_CAR) engine::Physics::IgnoreLayerCollision(LAYER_CAR, l);
+    }
+    const auto built = Clock::now();
+    for (auto [mesh, layer, name] : {std::tuple{&roadMesh, LAYER_ROAD, "Road"}, std::tuple{&wallMesh, LAYER_ROADSIDE, "Walls"}}) {
+        engine::GameObject* o = engine::GameObject::Create(name);
+        o->layer = layer;
+        o->AddComponent<engine::MeshCollider>()->SetMesh(mesh->vertices, mesh->triangles);
+    }
+    engine::Physics::SyncTransforms();
+    f.buildSeconds = std::chrono::duration<double>(Clock::now() - built).count();
+
+    auto frictionless = std::make_shared<engine::PhysicMaterial>();
+    frictionless->dynamicFriction = frictionless->staticFriction = 0.f;
+    std::vector<engine::GameObject*> cars;
+    for (int i = 0; i < CARS; ++i) {
+        const Start s = StartOf(i);
+        engine::GameObject* root = engine::GameObject::Create("Car");
+        root->layer = LAYER_CAR;
+        root->transform().SetPositionAndRotation(s.position, Quaternion::Euler(0.f, s.yawDegrees, 0.f));
+        engine::GameObject* model = engine::GameObject::Create("Model");
+        model->transform().SetParent(&root->transform(), false);
+        model->transform().SetLocalScale(Vector3::one() * MODEL_SCALE);
+        auto* car = root->AddComponent<BenchCar>();
+        for (int w = 0; w < 4; ++w) {
+            engine::GameObject* wheel = engine::GameObject::Create("Wheel Collider");
+            wheel->layer = LAYER_CAR;
+            wheel->transform().SetParent(&model->transform(), false);
+            wheel->transform().SetLocalPosition(WHEEL_AT[w]);
+            auto* sphere = wheel->AddComponent<engine::SphereCollider>();
+            sphere->SetRadius(WHEEL_RADIUS);
+            sphere->SetMaterial(frictionless);
+            car->wheels[w] = &wheel->transform();
+        }
+        engine::GameObject* box = engine::GameObject::Create("Body");
+        box->layer = LAYER_CAR;
+        box->transform().SetParent(&model->transform(), false);
+        auto* b = box->AddComponent<engine::BoxCollider>();
+        b->SetSize(BOX_SIZE);
+        b->SetCenter(BOX_CENTRE);
+        car->body = root->AddComponent<engine::Rigidbody>();
+        car->body->SetMass(1500.f);
+        car->body->SetMaxAngularVelocity(0.f);
+        car->lane = s.lane;
+        car->speed = s.speed;
+        car->figures = &f;
+        cars.push_back(root);
+    }
+
+    const auto start = Clock::now();
+    eng.Step(steps);
+    f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    for (engine::GameObject* car : cars) {
+        f.lowest = std::min(f.lowest, car->transform().position().y);
+        f.highest = std::max(f.highest, car->transform().position().y);
+    }
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    const Mesh road = Road(), walls = Walls();
+    std::printf("%d car-like bodies (4 wheel spheres and a box each) on a %.0f m ring: road %zu and walls %zu "
+                "triangles, %d rays per step, steps of %.2f s\n",
+                CARS, LAP, road.triangles.size() / 3, walls.triangles.size() / 3, CARS * 4, STEP);
+    const long before = PeakKilobytes();
+    Print("physics world", steps, RunWorld(steps, road, walls));
+    Print("engine loop with components", steps, RunEngine(steps, road, walls));
+    std::printf("peak memory: %.1f MiB (%.1f MiB before the first world was built)\n", PeakKilobytes() / 1024.0,
+                before / 1024.0);
+    return 0;
+}

@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+struct FakePhysics : PhysicsBackend {
+    Journal* j;
+    explicit FakePhysics(Journal& journal) : j(&journal) {}
+    void Step(float dt) override { j->lines.push_back("physics.Step " + std::to_string(static_cast<int>(dt * 1000))); }
+    void DispatchCallbacks() override { j->lines.push_back("physics.Dispatch"); }
+};
+struct FakeRenderer : RenderBackend {
+    Journal* j;
+    explicit FakeRenderer(Journal& journal) : j(&journal) {}
+    void Render() override { j->lines.push_back("render"); }
+};
+struct FakeAudio : AudioBackend {
+    Journal* j;
+    explicit FakeAudio(Journal& journal) : j(&journal) {}
+    void Update() override { j->lines.push_back("audio"); }
+};
+struct FakeInput : InputBackend {
+    Journal* j;
+    int framesLeft;
+    FakeInput(Journal& journal, int frames) : j(&journal), framesLeft(frames) {}
+    bool Poll() override {
+        j->lines.push_back("input");
+        return --framesLeft > 0;
+    }
+};
+
+class EngineTest : public EngineFixture {
+protected:
+    Journal journal;
+};
+
+TEST_F(EngineTest, BackendsRunAtTheirPlaceInTheFrame) {
+    Engine().SetPhysics(std::make_unique<FakePhysics>(journal));
+    Engine().SetRenderer(std::make_unique<FakeRenderer>(journal));
+    Engine().SetAudio(std::make_unique<FakeAudio>(journal));
+    Engine().SetInput(std::make_unique<FakeInput>(journal, 100));
+    Engine().AddFrameHook([this] { journal.lines.push_back("hook"); });
+    GameObject::Create("Car")->AddComponent<Probe>(journal);
+    Time::SetFixedDeltaTime(0.01f);
+    journal.lines.clear();
+    Step();
+    EXPECT_THAT(journal.lines,
+                ElementsAre("input", "hook", "Car.Start", "Car.FixedUpdate", "physics.Step 10", "physics.Dispatch",
+                            "Car.FixedUpdate", "physics.Step 10", "physics.Dispatch", "Car.Update", "Car.LateUpdate",
+                            "render", "audio"));
+}
+
+TEST_F(EngineTest, RunStopsWhenTheWindowClosesOrTheGameQuits) {
+    struct Quitter : Component {
+        void Update() override {
+            if (++frames == 3) Application::Quit();
+        }
+        int frames = 0;
+        void OnApplicationQuit() override { quitSeen = true; }
+        bool quitSeen = false;
+    };
+    Engine().SetInput(std::make_unique<FakeInput>(journal, 5));
+    EXPECT_EQ(Engine().Run(), 5);
+    auto* q = GameObject::Create("Q")->AddComponent<Quitter>();
+    Engine().SetInput(nullptr);
+    EXPECT_EQ(Engine().Run(), 3);
+    EXPECT_TRUE(q->quitSeen);
+    EXPECT_EQ(Engine().Run(10), 0);  // still quitting
+}
+
+TEST_F(EngineTest, SafeCallSkipsGoneAndInactiveTargetsAndContainsFailures) {
+    Probe* p = GameObject::Create("Target")->AddComponent<Probe>(journal);
+    int calls = 0;
+    LogCapture log;
+    SafeCall(p, "OnTriggerEnter", [&] { ++calls; });
+    SafeCall(p, "OnTriggerEnter", [] { throw std::runtime_error("bad contact"); });
+    EXPECT_TRUE(log.Contains("OnTriggerEnter of Target failed: bad contact"));
+    p->gameObject()->SetActive(false);
+    SafeCall(p, "OnTriggerEnter", [&] { ++calls; });
+    p->gameObject()->SetActive(true);
+    Destroy(p->gameObject());
+    SafeCall(p, "OnTriggerEnter", [&] { ++calls; });
+    SafeCall(nullptr, "OnTriggerEnter", [&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
