@@ -86,15 +86,14 @@ std::shared_ptr<Mesh> BuildCylinder(float radius, float height, int segments) {
     m->submeshes.resize(1);
     auto& idx = m->submeshes[0];
     for (int i = 0; i < segments; ++i) {
-        // Going clockwise seen from above (decreasing angle from +x toward -z... ) keeps sides facing outward.
         const float a0 = 2 * PI * static_cast<float>(i) / static_cast<float>(segments);
         const float a1 = 2 * PI * static_cast<float>(i + 1) / static_cast<float>(segments);
         const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
         const float u0 = static_cast<float>(i) / static_cast<float>(segments);
         const float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
-        // Angle grows from +x toward +z; seen from outside, that runs right to left, so a1 is the left edge.
-        Quad(*m, 0, V(radius * c1, y0, radius * s1, c1, 0, s1, u1, 0), V(radius * c1, y1, radius * s1, c1, 0, s1, u1, 1),
-             V(radius * c0, y1, radius * s0, c0, 0, s0, u0, 1), V(radius * c0, y0, radius * s0, c0, 0, s0, u0, 0));
+        // Angle grows from +x toward +z; seen from outside, that runs left to right, so a0 is the left edge.
+        Quad(*m, 0, V(radius * c0, y0, radius * s0, c0, 0, s0, u0, 0), V(radius * c0, y1, radius * s0, c0, 0, s0, u0, 1),
+             V(radius * c1, y1, radius * s1, c1, 0, s1, u1, 1), V(radius * c1, y0, radius * s1, c1, 0, s1, u1, 0));
         // Caps as fans around the centre.
         const auto base = static_cast<std::uint32_t>(m->vertices.size());
         m->vertices.push_back(V(0, y1, 0, 0, 1, 0, 0.5f, 0.5f));
@@ -103,8 +102,8 @@ std::shared_ptr<Mesh> BuildCylinder(float radius, float height, int segments) {
         m->vertices.push_back(V(0, y0, 0, 0, -1, 0, 0.5f, 0.5f));
         m->vertices.push_back(V(radius * c0, y0, radius * s0, 0, -1, 0, 0.5f + c0 / 2, 0.5f + s0 / 2));
         m->vertices.push_back(V(radius * c1, y0, radius * s1, 0, -1, 0, 0.5f + c1 / 2, 0.5f + s1 / 2));
-        // Top seen from above: centre, a1, a0 is clockwise (angle grows counter-clockwise from above... in a
-        // left-handed view from +y, +x right and +z up the screen, growing angle turns counter-clockwise).
+        // Seen from above (+x right, +z up the screen) a growing angle turns counter-clockwise, so the top cap
+        // runs centre, a1, a0; from below the screen's up is -z and the bottom cap runs centre, a0, a1.
         for (std::uint32_t k : {0u, 2u, 1u, 3u, 4u, 5u}) idx.push_back(base + k);
     }
     m->MarkChanged();

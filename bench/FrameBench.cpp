@@ -1,6 +1,7 @@
 // Prints the cost of one headless frame with 10,000 objects: each has a component with FixedUpdate and Update
 // (two fixed steps a frame), one in ten also runs a repeating timer and one in ten a routine resumed every frame.
-// Figures: median, p99 and max in milliseconds over 500 frames, for the full mix and for plain Update-only objects.
+// Figures: median, p99 and max in milliseconds over 500 frames, for the full mix, for moving trees whose world
+// poses are read every frame, and for plain Update-only objects. The goal is under 2 ms a frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +33,20 @@ class Plain : public engine::Component {
 public:
     float value = 0.f;
     void Update() override { value += 1.f; }
+};
+
+// Moves its car root each fixed step and reads the world pose of every part each frame, as a renderer would.
+class Car : public engine::Component {
+public:
+    float x = 0.f;
+    engine::Vector3 sum;
+    void FixedUpdate() override {
+        x += engine::Time::deltaTime();
+        transform().SetLocalPosition({x, 0.f, 0.f});
+    }
+    void LateUpdate() override {
+        for (engine::Transform* part : transform().Children()) sum += part->position();
+    }
 };
 
 engine::Routine Spin(Mover* self) {
@@ -71,6 +86,16 @@ int main() {
             auto* m = engine::GameObject::Create("Mover")->AddComponent<Mover>();
             if (i % 10 == 0) m->InvokeRepeating("Tick", 0.1f, 0.1f, &Mover::Tick);
             if (i % 10 == 5) m->StartCoroutine(Spin(m));
+        }
+    });
+    Measure("1,000 moving trees of 10, world poses read", [] {
+        for (int i = 0; i < OBJECTS / 10; ++i) {
+            auto* car = engine::GameObject::Create("Car")->AddComponent<Car>();
+            for (int k = 0; k < 9; ++k) {
+                auto* part = engine::GameObject::Create("Part");
+                part->transform().SetParent(&car->transform(), false);
+                part->transform().SetLocalPosition({0.f, 0.f, static_cast<float>(k)});
+            }
         }
     });
     Measure("update only, trivial", [] {

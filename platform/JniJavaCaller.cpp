@@ -319,9 +319,20 @@ JavaResult JniJavaCaller::CallStatic(const std::string& className, const std::st
 }
 
 #if RINGROAD_ANDROID
+#include "platform/PlatformAndroid.h"
+#include "platform/Plexa.h"
+
 // The phone loads the game's library from Java; from then on every Java call and message goes through this caller.
+// The app's classes are bound here, on the Java thread that loads us: a thread the game attaches later only sees
+// the system's classes, so a lookup made there would fail. Binding failures are reported again at first use.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    JavaCaller::Install(std::make_unique<JniJavaCaller>(vm, JniJavaCaller::EngineMessageSink()));
+    auto caller = std::make_unique<JniJavaCaller>(vm, JniJavaCaller::EngineMessageSink());
+    for (const char* name : {PlatformAndroid::UMeng, PlatformAndroid::PluginUtils, PlatformAndroid::PayManager,
+                             Plexa::JAVA_CLASS}) {
+        std::string ignored;
+        caller->BindClass(name, &ignored);
+    }
+    JavaCaller::Install(std::move(caller));
     return JNI_VERSION_1_6;
 }
 #endif

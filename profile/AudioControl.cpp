@@ -28,4 +28,6 @@ void AudioControl::Awake() {
     soundEffect = engine::Ref<engine::GameObject>(click);
 }
 
-void AlwayAudio::Start() { engine::DontDestroyOnLoad(gameObject()); }
+void AlwayAudio::Start() {
+    engine::DontDestroyOnLoad(gameObject());
+}

@@ -5,7 +5,9 @@
 #include "engine/core/SceneManager.h"
 
 namespace {
-std::string Key(const char* prefix, int id) { return prefix + std::to_string(id); }
+std::string Key(const char* prefix, int id) {
+    return prefix + std::to_string(id);
+}
 }  // namespace
 
 void Constant::SetScreenRatios(int width, int height) {
@@ -24,16 +26,36 @@ void Constant::SetScreenRatios(int width, int height) {
     ratioFull = (w / designWidth) / (h / designHeight);
 }
 
-std::string Constant::GetKeyLevelFirstInto(int levelId) { return Key("LEVEL_FIRST_INTO", levelId); }
-std::string Constant::GetKeyLevelFirstPass(int levelId) { return Key("LEVEL_FIRST_PASS_", levelId); }
-std::string Constant::GetKeyLevelPlayCount(int levelId) { return Key("LEVEL_PLAY_COUNT_", levelId); }
-std::string Constant::GetKeyLevelNew(int levelId) { return Key("LEVEL_NEW_", levelId); }
-std::string Constant::GetKeyLevelNewUnlock(int levelId) { return Key("LEVEL_NEW_UNLOCK_", levelId); }
-std::string Constant::GetKeyLevelLocked(int levelId) { return Key("LEVEL_LOCKED_", levelId); }
-std::string Constant::GetKeyChapterLocked(int chapterId) { return Key("CHAPTER_LOCKED_", chapterId); }
-std::string Constant::GetKeyCarLocked(int carId) { return Key("CAR_LOCKED_", carId); }
-std::string Constant::GetKeyCarPaintIndex(int carId) { return Key("CAR_PAINT_INDEX_", carId); }
-std::string Constant::GetKeyCarPaintLocked(int paintId) { return Key("CAR_PAINT_LOCKED_", paintId); }
+std::string Constant::GetKeyLevelFirstInto(int levelId) {
+    return Key("LEVEL_FIRST_INTO", levelId);
+}
+std::string Constant::GetKeyLevelFirstPass(int levelId) {
+    return Key("LEVEL_FIRST_PASS_", levelId);
+}
+std::string Constant::GetKeyLevelPlayCount(int levelId) {
+    return Key("LEVEL_PLAY_COUNT_", levelId);
+}
+std::string Constant::GetKeyLevelNew(int levelId) {
+    return Key("LEVEL_NEW_", levelId);
+}
+std::string Constant::GetKeyLevelNewUnlock(int levelId) {
+    return Key("LEVEL_NEW_UNLOCK_", levelId);
+}
+std::string Constant::GetKeyLevelLocked(int levelId) {
+    return Key("LEVEL_LOCKED_", levelId);
+}
+std::string Constant::GetKeyChapterLocked(int chapterId) {
+    return Key("CHAPTER_LOCKED_", chapterId);
+}
+std::string Constant::GetKeyCarLocked(int carId) {
+    return Key("CAR_LOCKED_", carId);
+}
+std::string Constant::GetKeyCarPaintIndex(int carId) {
+    return Key("CAR_PAINT_INDEX_", carId);
+}
+std::string Constant::GetKeyCarPaintLocked(int paintId) {
+    return Key("CAR_PAINT_LOCKED_", paintId);
+}
 
 void Constant::ResetForTests() {
     ratioWidth = ratioHeight = ratioChanged = ratioFull = 1.0f;

@@ -8,6 +8,7 @@
 namespace {
 
 // Bit positions count from 1 at the most significant bit, as the standard writes its tables.
+// clang-format off
 constexpr std::uint8_t IP[64] = {58, 50, 42, 34, 26, 18, 10, 2, 60, 52, 44, 36, 28, 20, 12, 4,
                                  62, 54, 46, 38, 30, 22, 14, 6, 64, 56, 48, 40, 32, 24, 16, 8,
                                  57, 49, 41, 33, 25, 17, 9,  1, 59, 51, 43, 35, 27, 19, 11, 3,
@@ -55,6 +56,7 @@ constexpr std::uint8_t S[8][64] = {
      7,  4,  12, 5, 6,  11, 0,  14, 9,  2,  7,  11, 4, 1,  9,  12, 14, 2,  0,  6,  10, 13,
      15, 3,  5,  8, 2,  1,  14, 7,  4,  10, 8,  13, 15, 12, 9, 0,  3,  5,  6,  11},
 };
+// clang-format on
 
 // Picks the table's bits of `in` (inBits wide) into a value as wide as the table.
 template <std::size_t N>
@@ -123,10 +125,10 @@ void StoreBlock(std::uint64_t v, unsigned char* p) {
 // itself. Other DES implementations refuse them, so the game does too.
 bool IsWeak(std::uint64_t key) {
     static constexpr std::uint64_t weak[] = {
-        0x0101010101010101, 0xFEFEFEFEFEFEFEFE, 0xE0E0E0E0F1F1F1F1, 0x1F1F1F1F0E0E0E0E, 0x01FE01FE01FE01FE,
-        0xFE01FE01FE01FE01, 0x1FE01FE00EF10EF1, 0xE01FE01FF10EF10E, 0x01E001E001F101F1, 0xE001E001F101F101,
-        0x1FFE1FFE0EFE0EFE, 0xFE1FFE1FFE0EFE0E, 0x011F011F010E010E, 0x1F011F010E010E01, 0xE0FEE0FEF1FEF1FE,
-        0xFEE0FEE0FEF1FEF1};
+        0x0101010101010101, 0xFEFEFEFEFEFEFEFE, 0xE0E0E0E0F1F1F1F1, 0x1F1F1F1F0E0E0E0E,
+        0x01FE01FE01FE01FE, 0xFE01FE01FE01FE01, 0x1FE01FE00EF10EF1, 0xE01FE01FF10EF10E,
+        0x01E001E001F101F1, 0xE001E001F101F101, 0x1FFE1FFE0EFE0EFE, 0xFE1FFE1FFE0EFE0E,
+        0x011F011F010E010E, 0x1F011F010E010E01, 0xE0FEE0FEF1FEF1FE, 0xFEE0FEE0FEF1FEF1};
     constexpr std::uint64_t mask = 0xFEFEFEFEFEFEFEFE;
     for (auto w : weak) {
         if ((key & mask) == (w & mask)) return true;
@@ -171,9 +173,13 @@ int Sextet(char c) {
 
 }  // namespace
 
-std::string DesUtil::DEFAULT_KEY() { return engine::Settings::GetString(SETTING_KEY, "hadvilux"); }
+std::string DesUtil::DEFAULT_KEY() {
+    return engine::Settings::GetString(SETTING_KEY, "hadvilux");
+}
 
-std::string DesUtil::DEFAULT_IV() { return engine::Settings::GetString(SETTING_IV, "bremsoty"); }
+std::string DesUtil::DEFAULT_IV() {
+    return engine::Settings::GetString(SETTING_IV, "bremsoty");
+}
 
 std::uint64_t DesUtil::EncryptBlock(std::uint64_t block, std::uint64_t key) {
     return Crypt(block, MakeSubkeys(key), false);

@@ -22,17 +22,25 @@ void EasingDemo::Update() {
 
 EasingDemo::EasingFunction EasingDemo::Curve(EasingOption option) {
     switch (option) {
-        case EasingOption::Linear: return Linear;
-        case EasingOption::OutCubic: return OutCubic;
-        case EasingOption::Bounce: return Bounce;
-        case EasingOption::Elastic: return Elastic;
-        case EasingOption::OutBackCubic: return OutBackCubic;
-        case EasingOption::ExpoEaseIn: return ExpoEaseIn;
+        case EasingOption::Linear:
+            return Linear;
+        case EasingOption::OutCubic:
+            return OutCubic;
+        case EasingOption::Bounce:
+            return Bounce;
+        case EasingOption::Elastic:
+            return Elastic;
+        case EasingOption::OutBackCubic:
+            return OutBackCubic;
+        case EasingOption::ExpoEaseIn:
+            return ExpoEaseIn;
     }
     return {};
 }
 
-float EasingDemo::Linear(float t, float b, float c, float d) { return t / d * c + b; }
+float EasingDemo::Linear(float t, float b, float c, float d) {
+    return t / d * c + b;
+}
 
 float EasingDemo::OutCubic(float t, float b, float c, float d) {
     const float v = t / d - 1.f;

@@ -74,14 +74,14 @@ std::string FixedDigits(double v, int decimals, int minIntegerDigits) {
     for (int i = 0; i < decimals; ++i) {
         const int at = pointPos + i;
         fraction.push_back(at >= 0 && at < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(at)]
-                                                                          : '0');
+                                                                           : '0');
     }
     auto first = integer.find_first_not_of('0');
     integer = first == std::string::npos ? std::string() : integer.substr(first);
     PadLeft(integer, static_cast<std::size_t>(std::max(minIntegerDigits, 1)));
     if (minIntegerDigits == 0 && integer == "0" && decimals > 0) integer.clear();
-    const bool allZero = integer.find_first_not_of('0') == std::string::npos &&
-                         fraction.find_first_not_of('0') == std::string::npos;
+    const bool allZero =
+        integer.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
     std::string out = (negative && !allZero) ? "-" : "";
     out += integer;
     if (decimals > 0) out += "." + fraction;

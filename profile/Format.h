@@ -27,8 +27,8 @@ public:
     enum class Kind { Integer, Number, Truth, Text };
 
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    FormatArg(T v) : kind(Kind::Integer), integer(static_cast<std::int64_t>(v)) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) FormatArg(T v)
+        : kind(Kind::Integer), integer(static_cast<std::int64_t>(v)) {
         // Unsigned values past the signed range keep their digits (they take no spec then).
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
             if (v > static_cast<T>(INT64_MAX)) {
@@ -38,8 +38,7 @@ public:
         }
     }
     template <class T>
-        requires std::is_floating_point_v<T>
-    FormatArg(T v) : kind(Kind::Number), number(static_cast<double>(v)) {}
+    requires std::is_floating_point_v<T> FormatArg(T v) : kind(Kind::Number), number(static_cast<double>(v)) {}
     FormatArg(bool v) : kind(Kind::Truth), truth(v) {}
     FormatArg(char c) : kind(Kind::Text), text(1, c) {}
     FormatArg(const char* s) : kind(Kind::Text), text(s ? s : "") {}

@@ -28,11 +28,17 @@ int ClampToInt(std::int64_t v) {
     return static_cast<int>(v);
 }
 
-int TruthValue(int truth) { return truth == Constant::TRUE ? Constant::TRUE : Constant::FALSE; }
+int TruthValue(int truth) {
+    return truth == Constant::TRUE ? Constant::TRUE : Constant::FALSE;
+}
 
-bool ReadFlag(const std::string& key, int def) { return Prefs::GetInt(key, def) != Constant::FALSE; }
+bool ReadFlag(const std::string& key, int def) {
+    return Prefs::GetInt(key, def) != Constant::FALSE;
+}
 
-services::ProfilePlatform& Platform() { return services::Registered<services::ProfilePlatform>::Get(); }
+services::ProfilePlatform& Platform() {
+    return services::Registered<services::ProfilePlatform>::Get();
+}
 
 }  // namespace
 
@@ -131,9 +137,13 @@ void GameSettings::StoreBalance(std::string& field, const char* key, std::int64_
     Prefs::SetString(key, field);
 }
 
-int GameSettings::CountCoin() { return ParseBalance(countCoin, Constant::KEY_COUNT_COIN, badCoinText); }
+int GameSettings::CountCoin() {
+    return ParseBalance(countCoin, Constant::KEY_COUNT_COIN, badCoinText);
+}
 
-void GameSettings::SetCountCoin(int value) { StoreBalance(countCoin, Constant::KEY_COUNT_COIN, value); }
+void GameSettings::SetCountCoin(int value) {
+    StoreBalance(countCoin, Constant::KEY_COUNT_COIN, value);
+}
 
 void GameSettings::AddCountCoin(int count) {
     StoreBalance(countCoin, Constant::KEY_COUNT_COIN, static_cast<std::int64_t>(CountCoin()) + count);
@@ -146,9 +156,13 @@ bool GameSettings::SubCountCoin(int count) {
     return true;
 }
 
-int GameSettings::CountN2O() { return ParseBalance(countN2O, Constant::KEY_COUNT_N2O, badN2OText); }
+int GameSettings::CountN2O() {
+    return ParseBalance(countN2O, Constant::KEY_COUNT_N2O, badN2OText);
+}
 
-void GameSettings::SetCountN2O(int value) { StoreBalance(countN2O, Constant::KEY_COUNT_N2O, value); }
+void GameSettings::SetCountN2O(int value) {
+    StoreBalance(countN2O, Constant::KEY_COUNT_N2O, value);
+}
 
 void GameSettings::AddCountN2O(int count) {
     StoreBalance(countN2O, Constant::KEY_COUNT_N2O, static_cast<std::int64_t>(CountN2O()) + count);
@@ -168,10 +182,10 @@ bool GameSettings::SubCountN2O(int count) {
         field = value;                        \
         Prefs::SetInt(key, value);            \
     }
-#define RINGROAD_TEXT_SETTER(Name, field, key)            \
+#define RINGROAD_TEXT_SETTER(Name, field, key)               \
     void GameSettings::Set##Name(const std::string& value) { \
-        field = value;                                      \
-        Prefs::SetString(key, value);                       \
+        field = value;                                       \
+        Prefs::SetString(key, value);                        \
     }
 
 RINGROAD_INT_SETTER(DailyCheckinAutoAlert, dailyCheckinAutoAlert, Constant::KEY_DAILY_CHECKIN_AUTO_ALERT)
@@ -217,9 +231,13 @@ int GameSettings::ControlWay() {
     return controlWay;
 }
 
-int GameSettings::IsRated() { return Prefs::GetInt(Constant::KEY_RATED, 0); }
+int GameSettings::IsRated() {
+    return Prefs::GetInt(Constant::KEY_RATED, 0);
+}
 
-void GameSettings::SetIsRated(int value) { Prefs::SetInt(Constant::KEY_RATED, value); }
+void GameSettings::SetIsRated(int value) {
+    Prefs::SetInt(Constant::KEY_RATED, value);
+}
 
 void GameSettings::AddCountMedal(int count) {
     SetCountMedal(ClampToInt(static_cast<std::int64_t>(countMedal) + count));
@@ -271,7 +289,9 @@ bool GameSettings::IsNewUser() {
 
 // ---- Per-record flags ---------------------------------------------------------------------------------------
 
-bool GameSettings::GetLevelNew(int levelId) { return ReadFlag(Constant::GetKeyLevelNew(levelId), Constant::TRUE); }
+bool GameSettings::GetLevelNew(int levelId) {
+    return ReadFlag(Constant::GetKeyLevelNew(levelId), Constant::TRUE);
+}
 
 bool GameSettings::GetLevelNewUnlock(int levelId) {
     return ReadFlag(Constant::GetKeyLevelNewUnlock(levelId), Constant::TRUE);
@@ -289,7 +309,9 @@ bool GameSettings::GetChapterLocked(int chapterId) {
     return ReadFlag(Constant::GetKeyChapterLocked(chapterId), Constant::TRUE);
 }
 
-int GameSettings::GetIndexCarPaint(int carId) { return Prefs::GetInt(Constant::GetKeyCarPaintIndex(carId), 0); }
+int GameSettings::GetIndexCarPaint(int carId) {
+    return Prefs::GetInt(Constant::GetKeyCarPaintIndex(carId), 0);
+}
 
 void GameSettings::SetIndexCarPaint(int carId, int index) {
     Prefs::SetInt(Constant::GetKeyCarPaintIndex(carId), index);
@@ -299,14 +321,18 @@ void GameSettings::SetCarLocked(int carId, int truth) {
     Prefs::SetInt(Constant::GetKeyCarLocked(carId), TruthValue(truth));
 }
 
-void GameSettings::UnlockCar(int carId) { SetCarLocked(carId, 0); }
+void GameSettings::UnlockCar(int carId) {
+    SetCarLocked(carId, 0);
+}
 
 bool GameSettings::GetPaintLocked(int paintId, bool paintIsLocked) {
     if (!paintIsLocked) return false;
     return ReadFlag(Constant::GetKeyCarPaintLocked(paintId), Constant::TRUE);
 }
 
-int GameSettings::GetLevelPlayCount(int levelId) { return Prefs::GetInt(Constant::GetKeyLevelPlayCount(levelId), 0); }
+int GameSettings::GetLevelPlayCount(int levelId) {
+    return Prefs::GetInt(Constant::GetKeyLevelPlayCount(levelId), 0);
+}
 
 void GameSettings::SetLevelPlayCount(int levelId, int count) {
     Prefs::SetInt(Constant::GetKeyLevelPlayCount(levelId), count);

@@ -11,7 +11,9 @@
 namespace {
 
 // Rounds to the nearest whole number, halves to even (the rounding the records and the server use).
-double RoundHalfEven(double v) { return std::nearbyint(v); }
+double RoundHalfEven(double v) {
+    return std::nearbyint(v);
+}
 
 // The time rounded to two decimals, halves to even, as whole hundredths.
 std::int64_t WholeHundredths(float time) {
@@ -36,7 +38,9 @@ TimeParts SplitRounded(float time) {
     return {s, h};
 }
 
-std::string TwoDigits(std::int64_t v) { return Format("{0:00}", v); }
+std::string TwoDigits(std::int64_t v) {
+    return Format("{0:00}", v);
+}
 
 }  // namespace
 
@@ -63,11 +67,17 @@ float Utils::GetPositionOfList(int index, int totalCount, int gap) {
     return static_cast<float>(gap) * (static_cast<float>(index) - (static_cast<float>(totalCount) - 1.0f) * 0.5f);
 }
 
-std::string Utils::FormatDigit(int digit, std::string_view format) { return Format(format, digit); }
+std::string Utils::FormatDigit(int digit, std::string_view format) {
+    return Format(format, digit);
+}
 
-std::string Utils::FormatDoubleDigit(int digit) { return FormatDigit(digit, "{0:D2}"); }
+std::string Utils::FormatDoubleDigit(int digit) {
+    return FormatDigit(digit, "{0:D2}");
+}
 
-std::string Utils::FormatThreeDigit(int digit) { return FormatDigit(digit, "{0:D3}"); }
+std::string Utils::FormatThreeDigit(int digit) {
+    return FormatDigit(digit, "{0:D3}");
+}
 
 int Utils::LimitValue(int val, int min, int max, bool isLoop) {
     if (val < min) return isLoop ? max : min;

@@ -16,7 +16,9 @@
 // destroyed or its object deactivated (disabling the component alone does not stop it), and with StopCoroutine /
 // StopAllCoroutines. A stopped routine's frame is destroyed, so its locals' destructors run. An exception escaping a
 // routine is logged and ends that routine. Keep Refs, not raw pointers, in a routine's locals: the world can change
-// between two resumes.
+// between two resumes. A member function of the owning component is the natural routine (the component outlives
+// it). Beware lambdas with captures: the captures live in the lambda object, not in the routine, so the lambda must
+// outlive the routine; pass what it needs as parameters instead (parameters are copied into the routine).
 #pragma once
 
 #include <concepts>

@@ -71,11 +71,16 @@ GameObject* World::CreateObject(std::string name) {
 }
 
 void World::Attach(GameObject& owner, std::unique_ptr<Component> component, std::uint8_t mask) {
-    ENGINE_CHECK(!owner.gone, "AddComponent on a destroyed object");
     Component& c = *component;
     c.owner = &owner;
     c.callbackMask = mask;
     owner.components.push_back(std::move(component));
+    if (owner.gone) {
+        // From an OnDestroy of the same object: the component goes with it and never gets a callback.
+        Log("AddComponent on " + owner.name + ", which is being destroyed; the component does nothing");
+        c.destroying = c.gone = true;
+        return;
+    }
     if (owner.destroying) {
         c.destroying = true;
         return;

@@ -25,6 +25,7 @@ struct State {
     bool hasMouse = false;
     Vector2 lastMouse;
     bool tiltLeft = false, tiltRight = false, tiltA = false, tiltD = false;
+    bool zeroCancelledThisPoll = false;  // the mouse's finger 0 was cancelled in this batch of events
 };
 
 State& S() {
@@ -85,9 +86,10 @@ Vector2 FromNormalised(float x, float y) {
 
 bool AnyRealFinger() { return !S().fingers.empty(); }
 
-int FreeFingerId() {
-    // The lowest id no real finger holds; the mouse shares id 0, but only while no real finger is down.
-    for (int id = 0;; ++id) {
+int FreeFingerId(bool mouseHoldsZero) {
+    // The lowest id no real finger holds. The mouse's finger 0 counts as held in the frame a real finger takes
+    // over from it, so the cancelled mouse touch and the new finger never share an id.
+    for (int id = mouseHoldsZero ? 1 : 0;; ++id) {
         bool used = false;
         for (const auto& [sdl, ours] : S().fingers) used = used || ours == id;
         if (!used) return id;
@@ -193,12 +195,13 @@ bool Handle(const SDL_Event& e) {
             break;
         }
         case SDL_FINGERDOWN: {
-            if (s.mouseDown) {
-                // A real finger takes id 0 from the mouse.
+            if (s.mouseDown && !AnyRealFinger()) {
+                // Real fingers win: the mouse's touch is cancelled (its button stays down as a button).
                 Input::FeedTouchCancel(0);
                 s.mouseDown = false;
+                s.zeroCancelledThisPoll = true;
             }
-            const int id = FreeFingerId();
+            const int id = FreeFingerId(s.zeroCancelledThisPoll);
             s.fingers[e.tfinger.fingerId] = id;
             Input::FeedTouchDown(id, FromNormalised(e.tfinger.x, e.tfinger.y));
             break;
@@ -252,6 +255,7 @@ DesktopInput::~DesktopInput() = default;
 bool DesktopInput::Poll() {
     bool open = true;
     S().mouseDelta = {};
+    S().zeroCancelledThisPoll = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (!Handle(e)) open = false;

@@ -53,6 +53,10 @@ struct ProjectorPass {
     glm::vec3 direction{0, -1, 0};
     DrawMaterial material;
     std::vector<DrawItem> receivers;
+    // The part of the viewport the projector's volume can cover (pixels, y from the bottom); the backend draws
+    // the receivers only there, which keeps a car's blob shadow from costing a full-screen pass of the road.
+    bool scissor = false;
+    int scissorX = 0, scissorY = 0, scissorW = 0, scissorH = 0;
 };
 
 struct Lighting {

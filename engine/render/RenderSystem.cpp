@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/GameObject.h"
@@ -123,8 +124,9 @@ void CollectItems(const Camera& cam, CameraPass& pass, const glm::mat4& viewProj
         if (!r->isActiveAndEnabled()) continue;
         const int layer = r->gameObject()->layer;
         if (!LayerIn(cam.cullingMask, layer)) continue;
+        // Camera-facing strips build their vertices in PrepareForCamera, so only a missing mesh skips them here.
         const Mesh* mesh = r->meshForDrawing();
-        if (!mesh || mesh->vertices.empty()) continue;
+        if (!mesh) continue;
         if (replacement && !r->castShadows) continue;
         const Bounds b = r->bounds();
         const float distance = b.Distance(eye);
@@ -134,7 +136,7 @@ void CollectItems(const Camera& cam, CameraPass& pass, const glm::mat4& viewProj
         if (!frustum.Touches(b)) continue;
         r->PrepareForCamera(cam);
         mesh = r->meshForDrawing();
-        if (!mesh) continue;
+        if (!mesh || mesh->vertices.empty()) continue;
         r->MarkVisible(frame);
         const glm::mat4 model = r->meshInWorldSpace() ? glm::mat4(1.f) : r->transform().localToWorldMatrix().m;
         const auto& mats = r->sharedMaterials();
@@ -193,6 +195,30 @@ void CollectProjectors(const Camera& cam, CameraPass& pass, const std::vector<Re
             hi = glm::max(hi, w);
         }
         const Bounds volume = Bounds::FromMinMax({lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z});
+        // Where the volume lands on screen; a volume reaching behind the camera may cover anything.
+        const glm::mat4 viewProj = pass.projection * pass.view;
+        glm::vec2 smin(1e30f), smax(-1e30f);
+        bool inFront = true;
+        for (int i = 0; i < 8 && inFront; ++i) {
+            const glm::vec4 c = viewProj * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.f);
+            if (c.w <= 1e-4f) {
+                inFront = false;
+                break;
+            }
+            const glm::vec2 ndc = glm::vec2(c) / c.w;
+            smin = glm::min(smin, ndc);
+            smax = glm::max(smax, ndc);
+        }
+        if (inFront) {
+            if (smax.x < -1.f || smax.y < -1.f || smin.x > 1.f || smin.y > 1.f) continue;  // off screen
+            smin = glm::clamp(smin, glm::vec2(-1.f), glm::vec2(1.f));
+            smax = glm::clamp(smax, glm::vec2(-1.f), glm::vec2(1.f));
+            proj.scissor = true;
+            proj.scissorX = pass.viewportX + static_cast<int>((smin.x * 0.5f + 0.5f) * static_cast<float>(pass.viewportW));
+            proj.scissorY = pass.viewportY + static_cast<int>((smin.y * 0.5f + 0.5f) * static_cast<float>(pass.viewportH));
+            proj.scissorW = static_cast<int>(std::ceil((smax.x - smin.x) * 0.5f * static_cast<float>(pass.viewportW))) + 2;
+            proj.scissorH = static_cast<int>(std::ceil((smax.y - smin.y) * 0.5f * static_cast<float>(pass.viewportH))) + 2;
+        }
         for (std::size_t i = 0; i < pass.items.size(); ++i) {
             const DrawItem& item = pass.items[i];
             const Renderer* r = owners[i];

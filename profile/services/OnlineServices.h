@@ -60,16 +60,16 @@ struct AwardRankManager {
 
 // The level-record entity of the online protocol. A new one has every field empty.
 struct EntityRecord {
-    std::optional<int> id;       // the server's id of the player's record of the level
-    std::optional<int> uid;      // online user id
+    std::optional<int> id;            // the server's id of the player's record of the level
+    std::optional<int> uid;           // online user id
     std::optional<std::string> name;  // owner's nickname (rows received)
-    std::optional<int> icon;     // owner's avatar index (rows received)
-    std::optional<int> skill;    // owner's skill points (rows received)
-    std::optional<int> levelId;  // level or exam global id
-    std::optional<int> cid;      // car global id of the record run
-    std::optional<int> t;        // best time in whole hundredths of a second
-    std::optional<int> n2o;      // fires of bought nitro in the record run
-    std::optional<int> crash;    // road-side crashes in the record run
+    std::optional<int> icon;          // owner's avatar index (rows received)
+    std::optional<int> skill;         // owner's skill points (rows received)
+    std::optional<int> levelId;       // level or exam global id
+    std::optional<int> cid;           // car global id of the record run
+    std::optional<int> t;             // best time in whole hundredths of a second
+    std::optional<int> n2o;           // fires of bought nitro in the record run
+    std::optional<int> crash;         // road-side crashes in the record run
 };
 
 // The server's verdict on one uploaded level record, paired by position with the records sent.

@@ -15,14 +15,18 @@ void AbstractController::Remove(bool isClean) {
 
 void AbstractController::PushView(AbstractController*) {}
 
-void AbstractWidget::Start() { Registered<UiServices>::Get().StartWidget(*this); }
+void AbstractWidget::Start() {
+    Registered<UiServices>::Get().StartWidget(*this);
+}
 
 void AbstractWidget::SetDelegate(ClickDelegate click) {
     clickDelegate = std::move(click);
     Registered<UiServices>::Get().BindClick(*this);
 }
 
-float UiServices::Toast(engine::GameObject*, const std::string&) { return 0.f; }
+float UiServices::Toast(engine::GameObject*, const std::string&) {
+    return 0.f;
+}
 
 AbstractController* UiServices::CreateBuyDialog(CommonController*, engine::GameObject*, AbstractController*,
                                                 const std::string&, int, ClickDelegate) {

@@ -54,8 +54,8 @@ public:
     // Cancel, or the back key, calls cancel with the button and closes it). The default opens nothing, answers none
     // and never calls cancel.
     virtual AbstractController* CreateBuyDialog(CommonController* commonController, engine::GameObject* parentPanel,
-                                                AbstractController* parent, const std::string& title,
-                                                int productCoins, ClickDelegate cancel);
+                                                AbstractController* parent, const std::string& title, int productCoins,
+                                                ClickDelegate cancel);
     // The framework's part of AbstractWidget::Start and SetDelegate (binding the click to the widget's button).
     virtual void StartWidget(AbstractWidget& /*widget*/) {}
     virtual void BindClick(AbstractWidget& /*widget*/) {}
@@ -70,10 +70,10 @@ struct ToastWidget {
 
 struct ComponentConstant {
     static AbstractController* CreateBuyDialog(CommonController* commonController, engine::GameObject* parentPanel,
-                                               AbstractController* parent, const std::string& title,
-                                               int productCoins, ClickDelegate cancel) {
-        return Registered<UiServices>::Get().CreateBuyDialog(commonController, parentPanel, parent, title,
-                                                             productCoins, std::move(cancel));
+                                               AbstractController* parent, const std::string& title, int productCoins,
+                                               ClickDelegate cancel) {
+        return Registered<UiServices>::Get().CreateBuyDialog(commonController, parentPanel, parent, title, productCoins,
+                                                             std::move(cancel));
     }
 };
 

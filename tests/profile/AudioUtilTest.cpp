@@ -60,7 +60,9 @@ protected:
         auto* object = engine::GameObject::FindWithTag(tag);
         return object ? object->GetComponent<engine::AudioSource>() : nullptr;
     }
-    TweenVolume* Fade() { return engine::GameObject::FindWithTag(Constant::TAG_SOUND_BACKGROUND)->GetComponent<TweenVolume>(); }
+    TweenVolume* Fade() {
+        return engine::GameObject::FindWithTag(Constant::TAG_SOUND_BACKGROUND)->GetComponent<TweenVolume>();
+    }
 
     std::shared_ptr<engine::AudioClip> music;
     const engine::Template* musicTemplate = nullptr;

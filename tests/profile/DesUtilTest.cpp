@@ -83,8 +83,8 @@ TEST(DesUtil, BadInputFailsCleanly) {
         {"padding in the middle", "j6GR=zD/xpY=", KEY, IV},
         {"not whole blocks", "j6GRUzD/", KEY, IV},
         {"empty cipher", "", KEY, IV},
-        {"last byte not a pad length", "BwzfQ7V2BD0=", KEY, IV},   // "ABCDEFGH" without padding
-        {"pad bytes that differ", "h4spZwL2gYQ=", KEY, IV},        // ends 02 03
+        {"last byte not a pad length", "BwzfQ7V2BD0=", KEY, IV},  // "ABCDEFGH" without padding
+        {"pad bytes that differ", "h4spZwL2gYQ=", KEY, IV},       // ends 02 03
     };
     for (const auto& c : cases) {
         std::string error;

@@ -62,11 +62,11 @@ TEST(Format, WritesBadPlaceholdersOutUnchangedWithALogLine) {
         const char* pattern;
         const char* want;
     } cases[] = {
-        {"{1} left", "{1} left"},          // no such argument
-        {"{x}", "{x}"},                    // not an index
-        {"{0:D2}", "{0:D2}"},              // D suits integers only
-        {"{0:Q9}", "{0:Q9}"},              // unknown spec
-        {"tail {0", "tail {0"},            // unclosed
+        {"{1} left", "{1} left"},  // no such argument
+        {"{x}", "{x}"},            // not an index
+        {"{0:D2}", "{0:D2}"},      // D suits integers only
+        {"{0:Q9}", "{0:Q9}"},      // unknown spec
+        {"tail {0", "tail {0"},    // unclosed
     };
     for (const auto& c : cases) {
         engine::LogCapture log;
@@ -76,8 +76,8 @@ TEST(Format, WritesBadPlaceholdersOutUnchangedWithALogLine) {
 }
 
 TEST(Format, NonFiniteNumbersHaveNames) {
-    EXPECT_EQ(Format("{0} {1} {2}", std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()),
+    EXPECT_EQ(Format("{0} {1} {2}", std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()),
               "NaN Infinity -Infinity");
 }
 

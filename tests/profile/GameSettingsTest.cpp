@@ -122,13 +122,36 @@ TEST_F(GameSettingsTest, TheLoadStoresOnlyTheNicknameAndTellsThePushService) {
     auto disk = OpenSecondStore();
     EXPECT_EQ(disk->GetString("hero_name"), "simulator2");
     EXPECT_EQ(pushed, std::vector<std::string>{"simulator2"});
-    for (const char* key : {"daily_checkin_auto_alert", "is_first_game", "control_way", "drive_view", "music_switch",
-                            "sound_switch", "fluency_switch", "hero_head", "count_coin", "count_n2o", "phone_model",
-                            "first_launch_time", "launch_time", "signin_date_time", "count_signin",
-                            "count_signin_continue", "count_medal", "any_race_level_passed", "max_race_level_passed",
-                            "index_level_page", "index_level_item", "index_exam_item", "chapter_new", "index_car_item",
-                            "avatar_index", "login_day_count", "hero_real_name", "hero_phone_number",
-                            "hero_has_write", "is_rated"}) {
+    for (const char* key : {"daily_checkin_auto_alert",
+                            "is_first_game",
+                            "control_way",
+                            "drive_view",
+                            "music_switch",
+                            "sound_switch",
+                            "fluency_switch",
+                            "hero_head",
+                            "count_coin",
+                            "count_n2o",
+                            "phone_model",
+                            "first_launch_time",
+                            "launch_time",
+                            "signin_date_time",
+                            "count_signin",
+                            "count_signin_continue",
+                            "count_medal",
+                            "any_race_level_passed",
+                            "max_race_level_passed",
+                            "index_level_page",
+                            "index_level_item",
+                            "index_exam_item",
+                            "chapter_new",
+                            "index_car_item",
+                            "avatar_index",
+                            "login_day_count",
+                            "hero_real_name",
+                            "hero_phone_number",
+                            "hero_has_write",
+                            "is_rated"}) {
         EXPECT_FALSE(disk->HasKey(key)) << key;
     }
 }

@@ -125,7 +125,8 @@ TEST_F(SceneConstantTest, WithoutAPreviousScreenTheLastIsTheOneBeforeTheNew) {
     const struct {
         int current;
         int last;
-    } cases[] = {{SceneConstant::Level, 0}, {SceneConstant::Car, 0}, {SceneConstant::Exam, 1}, {SceneConstant::Award, 2}};
+    } cases[] = {
+        {SceneConstant::Level, 0}, {SceneConstant::Car, 0}, {SceneConstant::Exam, 1}, {SceneConstant::Award, 2}};
     for (const auto& c : cases) {
         SceneConstant::ReplaceScene(nullptr, std::nullopt, c.current);
         EXPECT_EQ(SceneConstant::SceneLast(), c.last) << c.current;

@@ -17,9 +17,12 @@ TEST(EasingCurves, StartAndEndWhereTheyShould) {
         const char* name;
         EasingDemo::EasingFunction f;
     } curves[] = {
-        {"Linear", EasingDemo::Linear},   {"OutCubic", EasingDemo::OutCubic},
-        {"Bounce", EasingDemo::Bounce},   {"Elastic", EasingDemo::Elastic},
-        {"OutBackCubic", EasingDemo::OutBackCubic}, {"ExpoEaseIn", EasingDemo::ExpoEaseIn},
+        {"Linear", EasingDemo::Linear},
+        {"OutCubic", EasingDemo::OutCubic},
+        {"Bounce", EasingDemo::Bounce},
+        {"Elastic", EasingDemo::Elastic},
+        {"OutBackCubic", EasingDemo::OutBackCubic},
+        {"ExpoEaseIn", EasingDemo::ExpoEaseIn},
     };
     for (const auto& curve : curves) {
         EXPECT_NEAR(curve.f(0.f, b, c, d), b, 1e-2f) << curve.name;
@@ -27,7 +30,7 @@ TEST(EasingCurves, StartAndEndWhereTheyShould) {
     }
     EXPECT_EQ(EasingDemo::ExpoEaseIn(0.f, b, c, d), b);  // exactly, not 2^-10 of the way
     EXPECT_FLOAT_EQ(EasingDemo::Linear(1.f, b, c, d), 4.5f);
-    EXPECT_NEAR(EasingDemo::Bounce(2.f, 0.f, 1.f, d), 0.765625f, 1e-6f);  // second arc
+    EXPECT_NEAR(EasingDemo::Bounce(2.f, 0.f, 1.f, d), 0.765625f, 1e-6f);    // second arc
     EXPECT_NEAR(EasingDemo::OutBackCubic(2.f, 0.f, 1.f, d), 1.25f, 1e-6f);  // overshoots
     EXPECT_FALSE(EasingDemo::Curve(static_cast<EasingOption>(6)));
 }

@@ -15,16 +15,12 @@ TEST(Utils, RaceTimeText) {
         float seconds;
         const char* want;
     } cases[] = {
-        {0.f, "00:00.00"},
-        {65.25f, "01:05.25"},
-        {600.f, "10:00.00"},
-        {6000.f, "100:00.00"},  // minutes are not held to two digits
-        {-1.f, "00:-01.00"},    // the record time of a level never finished
-        {119.999f, "02:00.00"}, // rounds up into the next minute instead of dropping almost a second
-        {59.996f, "01:00.00"},
-        {59.994f, "00:59.99"},
-        {12.345f, "00:12.35"},  // the float lies just above the tie
-        {0.125f, "00:00.12"},   // an exact tie goes to the even hundredth
+        {0.f, "00:00.00"},      {65.25f, "01:05.25"},  {600.f, "10:00.00"},
+        {6000.f, "100:00.00"},   // minutes are not held to two digits
+        {-1.f, "00:-01.00"},     // the record time of a level never finished
+        {119.999f, "02:00.00"},  // rounds up into the next minute instead of dropping almost a second
+        {59.996f, "01:00.00"},  {59.994f, "00:59.99"}, {12.345f, "00:12.35"},  // the float lies just above the tie
+        {0.125f, "00:00.12"},  // an exact tie goes to the even hundredth
         {3599.99f, "59:59.99"},
     };
     for (const auto& c : cases) EXPECT_EQ(Utils::ConvertTime2String(c.seconds), c.want) << c.seconds;

@@ -25,6 +25,11 @@ bool ParseInt(const std::string& s, int& out) {
     return ec == std::errc() && ptr == end;
 }
 
+std::string& RendererName() {
+    static std::string name;
+    return name;
+}
+
 int& ExitCode() {
     static int code = 0;
     return code;
@@ -117,6 +122,7 @@ bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& o, s
 }
 
 int DesktopExitCode() { return ExitCode(); }
+std::string DesktopRendererName() { return RendererName(); }
 
 bool InstallDesktop(Engine& engine, const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
@@ -135,7 +141,8 @@ bool InstallDesktop(Engine& engine, const DesktopOptions& options) {
         Log("desktop: the OpenGL driver cannot run our shaders");
         return false;
     }
-    Log("desktop: drawing with " + window->rendererName());
+    RendererName() = window->rendererName();
+    Log("desktop: drawing with " + RendererName());
     Application::SetHeadless(false);
     Screen::SetSize(window->width(), window->height());
     AudioSystem::SetDevice(screenshot ? AudioDevice::CreateNull() : AudioDevice::OpenDefault());

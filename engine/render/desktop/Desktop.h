@@ -31,6 +31,9 @@ bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& opti
 // window's. False, with a log line, when there is no display or no GL 3.3.
 bool InstallDesktop(Engine& engine, const DesktopOptions& options);
 
+// The GL_RENDERER string of the window InstallDesktop opened last ("" before).
+std::string DesktopRendererName();
+
 // 0 while all is well; 1 once a screenshot could not be written or GL reported errors while taking one.
 int DesktopExitCode();
 

@@ -470,6 +470,10 @@ struct GlRenderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.f, -1.f);
+        if (proj.scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(proj.scissorX, proj.scissorY, proj.scissorW, proj.scissorH);
+        }
         for (const DrawItem& r : proj.receivers) {
             const Mesh& mesh = *r.mesh;
             if (r.submesh < 0 || r.submesh >= mesh.subMeshCount()) continue;
@@ -484,6 +488,7 @@ struct GlRenderer::Impl {
             ++n;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
         glDepthFunc(GL_LESS);
         return n;
     }

@@ -182,6 +182,37 @@ TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(Lifecycle, TeardownCallbacksMayChangeTheWorldWithoutHarm) {
+    struct Meddler : Component {
+        Ref<GameObject> sibling;
+        Journal* j = nullptr;
+        void OnDisable() override { gameObject()->SetActive(false); }
+        void OnDestroy() override {
+            DestroyImmediate(sibling.Get());
+            gameObject()->AddComponent<Probe>(*j);
+            GameObject::Create("Spawned")->transform().SetParent(&transform());
+            transform().SetParent(nullptr);
+            Destroy(gameObject());
+        }
+    };
+    GameObject* parent = GameObject::Create("Parent");
+    auto* meddler = GameObject::Create("Meddler")->AddComponent<Meddler>();
+    meddler->j = &journal;
+    meddler->transform().SetParent(&parent->transform());
+    Probe* sibling = Make("Sibling");
+    sibling->transform().SetParent(&parent->transform());
+    meddler->sibling = sibling->gameObject();
+    Ref<GameObject> meddlerRef(meddler->gameObject());
+    Step();
+    LogCapture log;
+    Destroy(parent);
+    Step(2);
+    EXPECT_FALSE(meddlerRef);
+    EXPECT_EQ(journal.Count("Sibling.OnDestroy"), 1);
+    EXPECT_EQ(journal.Count("Meddler.Awake"), 0);  // added while its object was going: never woken
+    EXPECT_NE(GameObject::Find("Spawned"), nullptr);  // refused as a child of a dying object, left at the root
+}
+
 TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject) {
     Probe* p = Make("Icon");
     GameObject* go = p->gameObject();

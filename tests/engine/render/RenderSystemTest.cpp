@@ -11,7 +11,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RadialBlur.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -211,6 +213,31 @@ TEST_F(RenderSystemTest, OverlayHooksQueueQuadsThatLastOneFrame) {
     RenderSystem::RemoveOverlayHook(id);
     Step();
     EXPECT_TRUE(RenderSystem::lastFrame().overlay.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+class CameraFacingStrips : public RenderSystemTest {};
+
+TEST_F(CameraFacingStrips, TrailsAndParticlesAreBuiltForTheCameraAndDrawn) {
+    GameObject* go = GameObject::Create("Tail");
+    go->transform().SetPosition({0, 0, 10});
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->SetSharedMaterial(Material::Create("Particles/Additive"));
+    auto* smoke = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+    smoke->SetSharedMaterial(Material::Create("Particles/Alpha Blended"));
+    smoke->Emit({0, 0, 12}, {}, 1.f, 5.f, Color::white());
+    for (int i = 0; i < 3; ++i) {
+        go->transform().SetPosition({0, 0, 10.f + static_cast<float>(i)});
+        Step();
+    }
+    EXPECT_TRUE(trail->isVisible());
+    EXPECT_TRUE(smoke->isVisible());
+    EXPECT_EQ(DrawnCount(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+// Sources on the null device, which plays in virtual time: one-shots end, loops go on, pitch and volume reach
+// the voice, pause and resume reach everything.
+#include "engine/audio/AudioSource.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using namespace engine;
+
+class AudioSourceTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        AudioSystem::ResetForTests();
+        Engine().SetAudio(std::make_unique<AudioStage>());
+        source = GameObject::Create("Car")->AddComponent<AudioSource>();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        AudioSystem::ResetForTests();
+    }
+    NullAudioDevice& Device() { return static_cast<NullAudioDevice&>(AudioSystem::device()); }
+
+    // A clip of the given length in seconds at 1000 samples a second.
+    static std::shared_ptr<AudioClip> Clip(float seconds) {
+        return AudioClip::FromFloats("tone", std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.1f), 1000);
+    }
+
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, AOneShotClipEndsAfterItsLength) {
+    source->clip = Clip(0.1f);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    Step(4);  // 0.08 s
+    EXPECT_TRUE(source->isPlaying());
+    Step(2);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(Device().liveVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, ALoopGoesOnPastItsLength) {
+    source->clip = Clip(0.1f);
+    source->loop = true;
+    source->Play();
+    Step(30);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_LT(source->time(), 0.1f);
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, PitchAndVolumeReachTheVoiceAndAreKeptInRange) {
+    struct Case {
+        float pitch, volume;
+        float wantPitch, wantVolume;
+    };
+    const Case cases[] = {{1.3f, 0.4f, 1.3f, 0.4f}, {0.1f, 2.f, 0.3f, 1.f}, {5.f, -1.f, 2.f, 0.f}};
+    source->clip = Clip(1.f);
+    source->loop = true;
+    source->Play();
+    for (const auto& c : cases) {
+        source->SetPitch(c.pitch);
+        source->SetVolume(c.volume);
+        Step();
+        const VoiceParams* p = Device().Params(source->mainVoice());
+        ASSERT_NE(p, nullptr);
+        EXPECT_FLOAT_EQ(p->pitch, c.wantPitch);
+        EXPECT_FLOAT_EQ(p->volume, c.wantVolume);
+    }
+}
+
+TEST_F(AudioSourceTest, PitchChangesHowLongAClipLasts) {
+    source->clip = Clip(0.2f);
+    source->SetPitch(2.f);
+    source->Play();
+    Step(6);  // 0.12 s at double speed is past the end
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndStopEndsThemAll) {
+    source->clip = Clip(1.f);
+    source->loop = true;
+    source->Play();
+    source->PlayOneShot(Clip(0.5f), 0.5f);
+    source->PlayOneShot(Clip(0.5f), 3.f);
+    EXPECT_EQ(source->oneShotsPlaying(), 2);
+    Step();
+    EXPECT_EQ(source->oneShotsPlaying(), 2);
+    source->Stop();
+    EXPECT_EQ(source->oneShotsPlaying(), 0);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotsEndOnTheirOwn) {
+    source->PlayOneShot(Clip(0.05f));
+    Step(4);
+    EXPECT_EQ(source->oneShotsPlaying(), 0);
+    EXPECT_EQ(Device().liveVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, PlayAfterPauseResumesWhereItWas) {
+    source->clip = Clip(1.f);
+    source->Play();
+    Step(10);
+    source->Pause();
+    const float at = source->time();
+    EXPECT_FALSE(source->isPlaying());
+    Step(10);
+    EXPECT_FLOAT_EQ(source->time(), at);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), at);
+}
+
+TEST_F(AudioSourceTest, TheGlobalPauseHoldsEverythingAndKeepsTheGamesOwnPauses) {
+    source->clip = Clip(1.f);
+    source->Play();
+    auto* other = GameObject::Create("Music")->AddComponent<AudioSource>();
+    other->clip = Clip(1.f);
+    other->Play();
+    other->Pause();
+    source->PlayOneShot(Clip(0.1f));
+    AudioListener::SetPause(true);
+    Step(20);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(source->oneShotsPlaying(), 1) << "a paused one-shot does not run out";
+    AudioListener::SetPause(false);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(other->isPlaying()) << "the game paused this one itself";
+    Step(10);
+    EXPECT_EQ(source->oneShotsPlaying(), 0);
+}
+
+TEST_F(AudioSourceTest, SpatialSourcesFollowTheirObject) {
+    source->clip = Clip(1.f);
+    source->spatialBlend = 1.f;
+    source->Play();
+    source->transform().SetPosition({3, 0, 4});
+    Step();
+    const VoiceParams* p = Device().Params(source->mainVoice());
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->spatial);
+    EXPECT_FLOAT_EQ(p->position[2], 4.f);
+}
+
+TEST_F(AudioSourceTest, DisabledOrMutedSourcesAreSilent) {
+    source->clip = Clip(1.f);
+    source->loop = true;
+    source->mute = true;
+    source->Play();
+    Step();
+    EXPECT_FLOAT_EQ(Device().Params(source->mainVoice())->volume, 0.f);
+    source->SetEnabled(false);
+    EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    EXPECT_FALSE(source->isPlaying()) << "a disabled source does not start";
+}
+
+TEST_F(AudioSourceTest, EmptyClipsPlayNothing) {
+    source->clip = AudioClip::FromFloats("empty", {}, 1000);
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());
+    source->clip = nullptr;
+    source->Play();
+    source->PlayOneShot(nullptr);
+    EXPECT_EQ(source->oneShotsPlaying(), 0);
+}
+
+TEST(AudioClip, FloatSamplesAreClippedToSixteenBits) {
+    const auto clip = AudioClip::FromFloats("c", {0.f, 1.f, -1.f, 2.f, -3.f, std::nanf("")}, 8000);
+    EXPECT_EQ(clip->data(), (std::vector<std::int16_t>{0, 32767, -32767, 32767, -32767, 0}));
+    EXPECT_FLOAT_EQ(clip->length(), 6.f / 8000.f);
+}
+
+}  // namespace
