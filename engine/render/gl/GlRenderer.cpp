@@ -71,6 +71,8 @@ uniform vec3 uCameraPos;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform int uFogMode;
+uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
     vec4 tex = texture(uMainTex, vUV);
@@ -92,7 +94,10 @@ void main() {
     c.rgb *= uBrightness;
     if (uFog == 1) {
         float d = distance(uCameraPos, vWorld);
-        float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        float f;
+        if (uFogMode == 1) f = exp(-uFogDensity * d);
+        else if (uFogMode == 2) f = exp(-(uFogDensity * d) * (uFogDensity * d));
+        else f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         c.rgb = mix(uFogColor, c.rgb, f);
     }
     fragColor = c;
@@ -467,6 +472,8 @@ struct GlRenderer::Impl {
         glUniform3fv(p["uCameraPos"], 1, glm::value_ptr(cam.position));
         glUniform3fv(p["uFogColor"], 1, glm::value_ptr(cam.lighting.fogColor));
         glUniform2f(p["uFogRange"], cam.lighting.fogStart, cam.lighting.fogEnd);
+        glUniform1i(p["uFogMode"], cam.lighting.fogMode);
+        glUniform1f(p["uFogDensity"], cam.lighting.fogDensity);
     }
 
     int DrawProjector(const ProjectorPass& proj, const glm::mat4& viewProj) {
