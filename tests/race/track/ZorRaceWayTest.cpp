@@ -11,7 +11,13 @@
 #include "engine/core/Transform.h"
 #include "race/track/TrackArt.h"
 #include "race/track/TrackBuilder.h"
+#include "catalogue/TrackInfo.h"
+#include "catalogue/TrackInfoData.h"
+#include "engine/core/SceneManager.h"
+#include "race/common/RaceConst.h"
 #include "race/track/TrackCatalogue.h"
+#include "race/track/TrackLayout.h"
+#include "race/track/TrackScenes.h"
 #include "race/track/ZorRaceWayAwareness.h"
 #include "race/track/ZorSection.h"
 #include "race/track/ZorSectionManager.h"
@@ -222,5 +228,73 @@ TEST_F(TrackRing, ASecondInitialiseDoesNotTurnTheStartLineAgain) {
     way->Initialize(true);
     EXPECT_NEAR(Vector3::Dot(way->startPoint->forward(), forward), 1.f, 1e-5);
     EXPECT_TRUE(log.Contains("once"));
+}
+}  // namespace
+
+namespace {
+class TrackScene : public TrackFixture {};
+
+TEST_F(TrackScene, LoadingATrackSceneBuildsAndMeasuresItWithTheExtras) {
+    TrackScenes::Register();
+    int extras = 0;
+    TrackScenes::SetExtras([&](TrackArt& art) {
+        ++extras;
+        EXPECT_EQ(art.description.sceneName, "S14");
+        EXPECT_FALSE(art.measured);  // the objects wake once the scene's builder is done
+    });
+    engine::SceneManager::LoadScene("S14");
+    Step();
+    TrackScenes::SetExtras({});
+    EXPECT_EQ(extras, 1);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "S14");
+    ZorRaceWay* way = ZorRaceWay::instance;
+    ASSERT_NE(way, nullptr);
+    auto* art = way->GetComponent<TrackArt>();
+    ASSERT_NE(art, nullptr);
+    EXPECT_TRUE(art->measured);
+    EXPECT_NEAR(way->RoadLength(), 1790.f, 1.f);
+    EXPECT_NEAR(way->RoadWidth(), 16.f, 0.01f);
+    EXPECT_EQ(way->spawnPointsNormal.size(), 8u);
+    for (const char* name : {"RaceWay/Sections/0", "RaceWay/StartPoint", "RaceWay/SpawnPoints/Reverse/7",
+                             "RaceWay/RoadSidePoint", "RaceWay/Road", "RaceWay/Walls", "RaceWay/Ground",
+                             "RaceWay/Scenery/Buildings"})
+        EXPECT_NE(engine::GameObject::Find(name), nullptr) << name;
+    EXPECT_EQ(engine::GameObject::Find("RaceWay/Road")->layer, RaceConst::LAYER_ROAD);
+    EXPECT_EQ(engine::GameObject::Find("RaceWay/Walls")->layer, RaceConst::LAYER_ROADSIDE);
+    EXPECT_EQ(engine::GameObject::Find("RaceWay/Ground")->layer, RaceConst::LAYER_GROUND);
+    EXPECT_EQ(engine::GameObject::Find("RaceWay/Scenery/Buildings")->layer, RaceConst::LAYER_BUILDING);
+    EXPECT_EQ(engine::GameObject::Find("RaceWay/Scenery/Trees")->layer, RaceConst::LAYER_TREE);
+}
+
+TEST_F(TrackScene, EveryTrackSceneIsRegisteredUnderItsTableName) {
+    TrackScenes::Register();
+    for (const TrackInfo& track : TrackInfoData::datas())
+        EXPECT_TRUE(engine::SceneManager::IsRegistered(track.ModelName())) << track.ModelName();
+}
+
+// The minimap reads its picture with these offsets: x from -leftOffset to rightOffset spans the picture less a
+// 5-pixel border each side, z = topOffset sits 5 pixels under the top; every bit of road lands inside.
+TEST_F(TrackScene, TheMapPictureHoldsTheWholeRoadAtTheOffsetsScale) {
+    for (const TrackDescription& d : TrackCatalogue::All()) {
+        SCOPED_TRACE(d.sceneName);
+        TrackArt* built = TrackBuilder::Build(d);
+        ASSERT_NE(built, nullptr);
+        ASSERT_TRUE(built->mapPicture);
+        const engine::Image& img = *built->mapPicture;
+        EXPECT_EQ(img.width(), TrackBuilder::MAP_WIDTH);
+        const float s = static_cast<float>(img.width() - 10) / (built->leftOffset + built->rightOffset);
+        const float cx = -5.f / s - built->leftOffset;
+        const float cy = 5.f / s + (built->topOffset - static_cast<float>(img.height()) / s);
+        for (const TrackPose& p : built->layout->Sample(20.f)) {
+            const float px = (p.position.x - cx) * s, py = (p.position.z - cy) * s;
+            ASSERT_GT(px, 5.f);
+            ASSERT_LT(px, static_cast<float>(img.width() - 5));
+            ASSERT_GT(py, 5.f);
+            ASSERT_LT(py, static_cast<float>(img.height() - 5));
+            EXPECT_GT(img.Get(static_cast<int>(px), static_cast<int>(py)).a, 0) << "no road painted at " << px;
+        }
+        EXPECT_EQ(img.Get(0, 0).a, 0);  // the corners stay clear
+        engine::DestroyImmediate(built->gameObject());
+    }
 }
 }  // namespace
