@@ -479,3 +479,35 @@ TEST(PhysicsWorld, TheSameInputsGiveTheSamePosesBitForBit) {
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "car " << i;
 }
+
+TEST(PhysicsWorld, BouncinessCombinesLikeFriction) {
+    struct Case {
+        const char* name;
+        float bounciness;
+        Combine combine;
+        bool bounces;
+    };
+    const Case cases[] = {
+        {"dead ball", 0.f, Combine::Average, false},
+        {"lively ball on a dead floor, average", 0.9f, Combine::Average, true},
+        {"lively ball, minimum with the floor's 0", 0.9f, Combine::Minimum, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        w.AddBody(Static({Box({10.f, 0.5f, 10.f})}, {0.f, -0.5f, 0.f}));
+        ShapeDesc ball = Sphere(0.5f);
+        ball.surface.bounciness = c.bounciness;
+        ball.surface.bounceCombine = c.combine;
+        const BodyId b = w.AddBody(Dynamic({ball}, {0.f, 5.f, 0.f}));
+        float highestAfterTouch = 0.f;
+        bool touched = false;
+        for (int i = 0; i < 250; ++i) {
+            w.Step(STEP);
+            const float y = w.GetPose(b).position.y;
+            touched = touched || y < 0.55f;
+            if (touched) highestAfterTouch = std::max(highestAfterTouch, y);
+        }
+        ASSERT_TRUE(touched) << c.name;
+        EXPECT_EQ(highestAfterTouch > 1.f, c.bounces) << c.name << ": rose to " << highestAfterTouch;
+    }
+}
