@@ -24,10 +24,25 @@ namespace fs = std::filesystem;
 
 // Every key a long-time player has: the profile, and the saved state of every level, chapter, car, paint and rank.
 void FillEveryKey() {
-    for (const char* key : {"daily_checkin_auto_alert", "is_first_game", "control_way", "drive_view", "music_switch",
-                            "sound_switch", "fluency_switch", "count_signin", "count_signin_continue", "count_medal",
-                            "any_race_level_passed", "max_race_level_passed", "index_level_page", "index_level_item",
-                            "index_exam_item", "index_car_item", "avatar_index", "login_day_count", "hero_has_write",
+    for (const char* key : {"daily_checkin_auto_alert",
+                            "is_first_game",
+                            "control_way",
+                            "drive_view",
+                            "music_switch",
+                            "sound_switch",
+                            "fluency_switch",
+                            "count_signin",
+                            "count_signin_continue",
+                            "count_medal",
+                            "any_race_level_passed",
+                            "max_race_level_passed",
+                            "index_level_page",
+                            "index_level_item",
+                            "index_exam_item",
+                            "index_car_item",
+                            "avatar_index",
+                            "login_day_count",
+                            "hero_has_write",
                             "key_total_wealth"}) {
         Prefs::SetInt(key, 1);
     }
@@ -47,7 +62,8 @@ void FillEveryKey() {
         Prefs::SetInt("FailTimes" + n, 2);
         Prefs::SetInt("ExamHavePermission" + n, 1);
         const std::string g = std::to_string(20001 + id);
-        for (const char* key : {"LV_Upload", "LV_Status", "LV_CarID_", "LV_CrashCount_", "LV_N2OCount_", "LV_RecordID_"}) {
+        for (const char* key :
+             {"LV_Upload", "LV_Status", "LV_CarID_", "LV_CrashCount_", "LV_N2OCount_", "LV_RecordID_"}) {
             Prefs::SetInt(key + g, 1);
         }
     }
@@ -121,12 +137,14 @@ int main() {
     constexpr int RUNS = 9;
     const Figures fresh = Measure(base, false, RUNS);
     const Figures full = Measure(base, true, RUNS);
-    std::printf("profile load, fresh install : median %.2f ms, slowest %.2f ms (%d cold loads; opening the new "
-                "preference file before it: median %.2f ms)\n",
-                fresh.median, fresh.slowest, RUNS, fresh.openMedian);
-    std::printf("profile load, every key set : median %.2f ms, slowest %.2f ms (%d cold loads; target < 20 ms; "
-                "opening the file before it: median %.2f ms)\n",
-                full.median, full.slowest, RUNS, full.openMedian);
+    std::printf(
+        "profile load, fresh install : median %.2f ms, slowest %.2f ms (%d cold loads; opening the new "
+        "preference file before it: median %.2f ms)\n",
+        fresh.median, fresh.slowest, RUNS, fresh.openMedian);
+    std::printf(
+        "profile load, every key set : median %.2f ms, slowest %.2f ms (%d cold loads; target < 20 ms; "
+        "opening the file before it: median %.2f ms)\n",
+        full.median, full.slowest, RUNS, full.openMedian);
     Prefs::ResetForTests(base);
     std::error_code ignored;
     fs::remove_all(base, ignored);
