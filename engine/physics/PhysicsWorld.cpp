@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/physics/SphereMeshCollision.h"
 
 namespace engine::physics {
 
@@ -195,6 +196,7 @@ struct PhysicsWorld::Impl {
     Impl() {
         std::fill(std::begin(collides), std::end(collides), ~0u);
         world.setGravity(gravity);
+        RegisterSphereMeshCollision(dispatcher);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Only moving objects get new bounds each step; static ones are updated when moved by hand.
         world.setForceUpdateAllAabbs(false);

@@ -186,7 +186,8 @@ GLuint Compile(GLenum type, const char* src, const char* name) {
 
 struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
+    // Keyed by the literal's address: every caller passes a string literal, so lookups cost no allocation.
+    std::unordered_map<const char*, GLint> locations;
     bool Build(const char* vs, const char* fs, const char* name) {
         GLuint v = Compile(GL_VERTEX_SHADER, vs, name);
         GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name);
@@ -627,7 +628,11 @@ struct GlRenderer::Impl {
             auto& idx = m.submeshes[0];
             const std::size_t start = idx.size();
             for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
-            const bool sameRun = !runs.empty() && runs.back().tex == q.texture && !q.clipped && !runs.back().first->clipped;
+            const auto sameClip = [](const OverlayQuad& a, const OverlayQuad& b) {
+                return a.clipped == b.clipped && (!a.clipped || (a.clipX == b.clipX && a.clipY == b.clipY &&
+                                                                 a.clipW == b.clipW && a.clipH == b.clipH));
+            };
+            const bool sameRun = !runs.empty() && runs.back().tex == q.texture && sameClip(*runs.back().first, q);
             if (sameRun)
                 runs.back().count += 6;
             else
