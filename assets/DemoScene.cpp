@@ -185,6 +185,13 @@ private:
         Draw2D::SlicedSprite(atlas, "panel", Rect(16, h - 76, 330, 60), 12, Color(1, 1, 1, 0.85f));
         Draw2D::Sprite(atlas, "light_3", Rect(24, h - 70, 48, 48));
         if (Font* f = GameFont(28)) Draw2D::Text(*f, "Ringroad 环路 demo", 84, h - 56, Color::white());
+        // A coin spinning in the other corner.
+        if (const SpriteFrame* coin = atlas.Find("item_coin")) {
+            const float w = static_cast<float>(Screen::width());
+            const Rect box(w - 72, h - 72, 48, 48);
+            Draw2D::RotatedQuad(atlas.texture().get(), box, Rect::MinMaxRect(coin->u0, coin->v0, coin->u1, coin->v1),
+                                Time::unscaledTime() * 90.f, box.center());
+        }
     }
     int hook = 0;
 };
