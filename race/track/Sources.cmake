@@ -11,3 +11,12 @@ list(APPEND RINGROAD_RACE_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/track/ZorSectionManager.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/ZorSectionTurn.cpp
 )
+
+# The track picture tool links the whole race library, so it is defined once that target exists.
+function(ringroad_track_pictures_tool)
+  if(TARGET ringroad_race AND TARGET ringroad_engine_desktop)
+    add_executable(ringroad_track_pictures ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackPictures.cpp)
+    target_link_libraries(ringroad_track_pictures PRIVATE ringroad_race ringroad_engine_desktop)
+  endif()
+endfunction()
+cmake_language(DEFER CALL ringroad_track_pictures_tool)

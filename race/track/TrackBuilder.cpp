@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -301,6 +302,12 @@ void BuildGround(Built& b) {
     const float y = 0.5f;
     Quad(*mesh, {-sx / 2, y, -sz / 2}, {-sx / 2, y, sz / 2}, {sx / 2, y, sz / 2}, {sx / 2, y, -sz / 2},
          b.desc->theme.ground);
+    if (b.desc->theme.seaSouthOf > 0.f) {
+        // Local z of the shore: the ground's centre sits at the middle of the map.
+        const float shore = l.minZ - b.desc->theme.seaSouthOf - (l.minZ + l.maxZ) / 2.f;
+        Quad(*mesh, {-sx / 2, y + 0.01f, -sz / 2}, {-sx / 2, y + 0.01f, shore}, {sx / 2, y + 0.01f, shore},
+             {sx / 2, y + 0.01f, -sz / 2}, b.desc->theme.sea);
+    }
     AddRenderer(ground, mesh);
 }
 
@@ -417,6 +424,12 @@ TrackArt* TrackBuilder::Build(const TrackDescription& desc) {
     BuildWalls(b);
     BuildGround(b);
     BuildScenery(b);
+    // Sunlight from the south-west, a little ambient light in the sky's colour.
+    GameObject* sun = Child("Sun", root);
+    sun->transform().SetRotation(Quaternion::Euler(55.f, 30.f, 0.f));
+    sun->AddComponent<engine::Light>()->intensity = 0.9f;
+    const Color sky = desc.theme.sky;
+    engine::RenderSettings::ambientLight = Color(0.3f + sky.r * 0.2f, 0.3f + sky.g * 0.2f, 0.3f + sky.b * 0.2f, 1.f);
     TrackMinimap::Paint(*art);
     // Last, so it wakes after every collider above.
     Child("Measure", root)->AddComponent<TrackMeasure>();

@@ -39,7 +39,9 @@ std::vector<TrackDescription> Build() {
 
     // A compact harbour street circuit: tight corners between pastel houses, the sea along one side.
     TrackTheme harbour;
-    harbour.ground = Rgb(70, 120, 170);
+    harbour.ground = Rgb(205, 195, 175);
+    harbour.seaSouthOf = 30.f;
+    harbour.sea = Rgb(40, 110, 170);
     harbour.road = Rgb(62, 62, 68);
     harbour.wall = Rgb(235, 235, 235);
     harbour.wallStripe = Rgb(200, 30, 40);

@@ -35,6 +35,9 @@ struct TrackTheme {
     engine::Color wall{0.8f, 0.8f, 0.8f, 1.f};
     engine::Color wallStripe{0.8f, 0.1f, 0.1f, 1.f};
     engine::Color sky{0.55f, 0.7f, 0.9f, 1.f};
+    // When set: the sea, from this far south of the road to the ground's southern edge (metres), in this colour.
+    float seaSouthOf = 0.f;
+    engine::Color sea{0.2f, 0.45f, 0.7f, 1.f};
     std::vector<SceneryRule> scenery;
 };
 
