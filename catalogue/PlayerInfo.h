@@ -12,8 +12,8 @@ class CarInfo;
 class PlayerInfo {
 public:
     // carPaintId is accepted but not kept: the paint stays 0.
-    PlayerInfo(int levelId, int position, int carId, int nameId, std::string imgHead, float intelligent,
-               float maxSpeed, float accele, float control, int crash, std::optional<int> carPaintId = std::nullopt)
+    PlayerInfo(int levelId, int position, int carId, int nameId, std::string imgHead, float intelligent, float maxSpeed,
+               float accele, float control, int crash, std::optional<int> carPaintId = std::nullopt)
         : levelId(levelId),
           position(position),
           carId(carId),

@@ -66,6 +66,8 @@ struct Lighting {
     bool fog = false;
     glm::vec3 fogColor{0.7f};
     float fogStart = 100.f, fogEnd = 400.f;
+    int fogMode = 0;  // 0 linear between start and end, 1 exponential, 2 exponential squared
+    float fogDensity = 0.01f;
 };
 
 struct CameraPass {

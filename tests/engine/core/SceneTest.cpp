@@ -190,6 +190,22 @@ TEST_F(SceneTest, TemplatesAwakeParentsFirstAfterTheTreeExistsAndAreNamedClone) 
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 2u);
 }
 
+TEST_F(SceneTest, InstancesMadeInsideBuildersKeepTheirPlainNames) {
+    const Template* wheel = Resources::Register("Prefab/Vehicles/Wheel", [](GameObject&) {});
+    const Template* car = Resources::Register("Prefab/Vehicles/Car", [wheel](GameObject& root) {
+        Instantiate(wheel, &root.transform());
+    });
+    SceneManager::Register("Garage", [car] { Instantiate(car); });
+    SceneManager::LoadScene("Garage");
+    Step();
+    GameObject* placed = GameObject::Find("Car");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_NE(placed->transform().Find("Wheel"), nullptr);
+    GameObject* spawned = Instantiate(car);
+    EXPECT_EQ(spawned->name, "Car(Clone)");
+    EXPECT_NE(spawned->transform().Find("Wheel"), nullptr);
+}
+
 TEST_F(SceneTest, LookupsByNameTagPathAndType) {
     GameObject* root = GameObject::Create("UI Root");
     root->tag = "UIRoot";
