@@ -552,3 +552,20 @@ TEST(PhysicsWorld, ASphereOnAMeshGetsOneContactPerSurfaceItTouches) {
         }
     }
 }
+
+TEST(PhysicsWorld, ABodyRestsOnTheRoadWhicheverWasAddedFirst) {
+    for (bool roadFirst : {true, false}) {
+        PhysicsWorld w;
+        if (roadFirst) AddRoad(w);
+        const BodyId car = w.AddBody(Dynamic({Sphere(0.3f, {-1.f, 0.3f, 0.f}, 14), Sphere(0.3f, {1.f, 0.3f, 0.f}, 14)},
+                                             {0.f, 0.02f, 0.f}));
+        if (!roadFirst) AddRoad(w);
+        for (int i = 0; i < 100; ++i) w.Step(STEP);
+        EXPECT_NEAR(w.GetPose(car).position.y, 0.f, 0.01f) << (roadFirst ? "road first" : "car first");
+        ASSERT_FALSE(w.Events().empty());
+        for (const ContactPointData& p : w.Events()[0].points) {
+            const float up = w.Events()[0].a.body == car ? p.normal.y : -p.normal.y;
+            EXPECT_NEAR(up, 1.f, 1e-3f) << (roadFirst ? "road first" : "car first");
+        }
+    }
+}
