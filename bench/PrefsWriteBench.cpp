@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
         folder = pattern;
     }
     std::filesystem::create_directories(folder);
-    Measure(folder, engine::PreferenceStore::Durability::Power, "power-safe, synchronous=FULL");
-    Measure(folder, engine::PreferenceStore::Durability::Process, "process-safe, synchronous=NORMAL");
+    Measure(folder, engine::PreferenceStore::Durability::Process, "the game's: kill-safe, WAL synchronous=NORMAL");
+    Measure(folder, engine::PreferenceStore::Durability::Power, "power-cut-safe, WAL synchronous=FULL");
     if (argc <= 1) std::filesystem::remove_all(folder);
     return 0;
 }

@@ -24,10 +24,25 @@ namespace fs = std::filesystem;
 
 // Every key a long-time player has: the profile, and the saved state of every level, chapter, car, paint and rank.
 void FillEveryKey() {
-    for (const char* key : {"daily_checkin_auto_alert", "is_first_game", "control_way", "drive_view", "music_switch",
-                            "sound_switch", "fluency_switch", "count_signin", "count_signin_continue", "count_medal",
-                            "any_race_level_passed", "max_race_level_passed", "index_level_page", "index_level_item",
-                            "index_exam_item", "index_car_item", "avatar_index", "login_day_count", "hero_has_write",
+    for (const char* key : {"daily_checkin_auto_alert",
+                            "is_first_game",
+                            "control_way",
+                            "drive_view",
+                            "music_switch",
+                            "sound_switch",
+                            "fluency_switch",
+                            "count_signin",
+                            "count_signin_continue",
+                            "count_medal",
+                            "any_race_level_passed",
+                            "max_race_level_passed",
+                            "index_level_page",
+                            "index_level_item",
+                            "index_exam_item",
+                            "index_car_item",
+                            "avatar_index",
+                            "login_day_count",
+                            "hero_has_write",
                             "key_total_wealth"}) {
         Prefs::SetInt(key, 1);
     }
@@ -47,7 +62,8 @@ void FillEveryKey() {
         Prefs::SetInt("FailTimes" + n, 2);
         Prefs::SetInt("ExamHavePermission" + n, 1);
         const std::string g = std::to_string(20001 + id);
-        for (const char* key : {"LV_Upload", "LV_Status", "LV_CarID_", "LV_CrashCount_", "LV_N2OCount_", "LV_RecordID_"}) {
+        for (const char* key :
+             {"LV_Upload", "LV_Status", "LV_CarID_", "LV_CrashCount_", "LV_N2OCount_", "LV_RecordID_"}) {
             Prefs::SetInt(key + g, 1);
         }
     }
@@ -65,26 +81,38 @@ void FillEveryKey() {
     for (int id = 0; id < 112; ++id) Prefs::SetInt("PaintUnlocked" + std::to_string(id), 1);
 }
 
+double Millis(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+struct Run {
+    double open;  // opening (on a fresh install: creating) the preference file
+    double load;  // the profile load itself, catalogue steps included
+};
+
 // One cold start: the store reopened on `folder`, every table and the profile built anew, then the load.
-double LoadOnce(const fs::path& folder) {
+Run LoadOnce(const fs::path& folder) {
     Prefs::ResetForTests(folder);
     content::ResetForTests();
     i18n::ResetForTests();
     GameSettings::ResetForTests();
     CatalogueStartup::Register();
     const auto start = std::chrono::steady_clock::now();
+    Prefs::HasKey("index_car_item");  // the store opens on first use
+    const auto opened = std::chrono::steady_clock::now();
     GameSettings::LoadData();
     const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return {Millis(start, opened), Millis(opened, end)};
 }
 
 struct Figures {
     double median;
     double slowest;
+    double openMedian;
 };
 
 Figures Measure(const fs::path& base, bool full, int runs) {
-    std::vector<double> times;
+    std::vector<double> times, opens;
     for (int i = 0; i < runs; ++i) {
         const fs::path folder = base / ((full ? "full-" : "fresh-") + std::to_string(i));
         fs::create_directories(folder);
@@ -92,10 +120,13 @@ Figures Measure(const fs::path& base, bool full, int runs) {
             Prefs::ResetForTests(folder);
             FillEveryKey();
         }
-        times.push_back(LoadOnce(folder));
+        const Run run = LoadOnce(folder);
+        times.push_back(run.load);
+        opens.push_back(run.open);
     }
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
+    std::sort(opens.begin(), opens.end());
+    return {times[times.size() / 2], times.back(), opens[opens.size() / 2]};
 }
 
 }  // namespace
@@ -106,10 +137,14 @@ int main() {
     constexpr int RUNS = 9;
     const Figures fresh = Measure(base, false, RUNS);
     const Figures full = Measure(base, true, RUNS);
-    std::printf("profile load, fresh install : median %.2f ms, slowest %.2f ms (%d cold loads)\n", fresh.median,
-                fresh.slowest, RUNS);
-    std::printf("profile load, every key set : median %.2f ms, slowest %.2f ms (%d cold loads; target < 20 ms)\n",
-                full.median, full.slowest, RUNS);
+    std::printf(
+        "profile load, fresh install : median %.2f ms, slowest %.2f ms (%d cold loads; opening the new "
+        "preference file before it: median %.2f ms)\n",
+        fresh.median, fresh.slowest, RUNS, fresh.openMedian);
+    std::printf(
+        "profile load, every key set : median %.2f ms, slowest %.2f ms (%d cold loads; target < 20 ms; "
+        "opening the file before it: median %.2f ms)\n",
+        full.median, full.slowest, RUNS, full.openMedian);
     Prefs::ResetForTests(base);
     std::error_code ignored;
     fs::remove_all(base, ignored);

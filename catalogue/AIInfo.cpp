@@ -29,19 +29,25 @@ AIInfo::AIInfo(int id, int gid, int levelId, int roleInfoId, int aiLevel, int ca
       mMaxSpeed(maxSpeed),
       mAccele(accele) {}
 
-const ::RoleInfo* AIInfo::RoleInfo() const { return RoleInfoData::GetById(mRoleInfoId); }
+const ::RoleInfo* AIInfo::RoleInfo() const {
+    return RoleInfoData::GetById(mRoleInfoId);
+}
 
-::CarInfo* AIInfo::CarInfo() const { return CarInfoManager::GetCarInfoById(mCarId); }
+::CarInfo* AIInfo::CarInfo() const {
+    return CarInfoManager::GetCarInfoById(mCarId);
+}
 
-::PaintInfo* AIInfo::PaintInfo() const { return PaintInfoManager::GetPaintInfoById(mCarPaintId); }
+::PaintInfo* AIInfo::PaintInfo() const {
+    return PaintInfoManager::GetPaintInfoById(mCarPaintId);
+}
 
 namespace {
 void Build(std::vector<AIInfo>& rows) {
     rows.reserve(AIInfoData::_ID_MAX);
     for (const catalogue::AIInfoRow& r : catalogue::kAIInfoRows) {
         rows.emplace_back(r.id, r.gid, r.levelId, r.roleInfoId, r.aiLevel, r.carId, r.carPaintId, r.aiGroup,
-                          r.aiCompensate, r.aiRotate, r.aiN2OAmount, r.aiRhythmType, r.aiCrush, r.aiBlock,
-                          r.aiUnfollow, r.maxSpeed, r.accele);
+                          r.aiCompensate, r.aiRotate, r.aiN2OAmount, r.aiRhythmType, r.aiCrush, r.aiBlock, r.aiUnfollow,
+                          r.maxSpeed, r.accele);
     }
 }
 
@@ -51,7 +57,9 @@ content::LazyTable<AIInfo>& Table() {
 }
 }  // namespace
 
-std::span<AIInfo> AIInfoData::datas() { return Table().Rows(); }
+std::span<AIInfo> AIInfoData::datas() {
+    return Table().Rows();
+}
 
 std::span<AIInfo> AIInfoData::Inner(int index) {
     if (index < 0 || index >= LEVEL_COUNT) return {};

@@ -9,6 +9,7 @@
 class AIInfoData {
 public:
     // Row ids: AI_<chapter><level>_<slot> for the career, AI_L<exam>_<slot> for the exams.
+    // clang-format off
     static constexpr int AI_11_1 = 0; static constexpr int AI_11_2 = 1; static constexpr int AI_11_3 = 2; static constexpr int AI_11_4 = 3; static constexpr int AI_11_5 = 4; static constexpr int AI_11_6 = 5; static constexpr int AI_11_7 = 6;
     static constexpr int AI_12_1 = 7; static constexpr int AI_12_2 = 8; static constexpr int AI_12_3 = 9; static constexpr int AI_12_4 = 10; static constexpr int AI_12_5 = 11; static constexpr int AI_12_6 = 12; static constexpr int AI_12_7 = 13;
     static constexpr int AI_13_1 = 14; static constexpr int AI_13_2 = 15; static constexpr int AI_13_3 = 16; static constexpr int AI_13_4 = 17; static constexpr int AI_13_5 = 18; static constexpr int AI_13_6 = 19; static constexpr int AI_13_7 = 20;
@@ -72,6 +73,7 @@ public:
     static constexpr int AI_L7_1 = 420; static constexpr int AI_L7_2 = 421; static constexpr int AI_L7_3 = 422; static constexpr int AI_L7_4 = 423; static constexpr int AI_L7_5 = 424; static constexpr int AI_L7_6 = 425; static constexpr int AI_L7_7 = 426;
     static constexpr int AI_L8_1 = 427; static constexpr int AI_L8_2 = 428; static constexpr int AI_L8_3 = 429; static constexpr int AI_L8_4 = 430; static constexpr int AI_L8_5 = 431; static constexpr int AI_L8_6 = 432; static constexpr int AI_L8_7 = 433;
     static constexpr int AI_L9_1 = 434; static constexpr int AI_L9_2 = 435; static constexpr int AI_L9_3 = 436; static constexpr int AI_L9_4 = 437; static constexpr int AI_L9_5 = 438; static constexpr int AI_L9_6 = 439; static constexpr int AI_L9_7 = 440;
+    // clang-format on
     static constexpr int _ID_MAX = 441;
     static constexpr int LEVEL_COUNT = 63;
     static constexpr int SLOT_COUNT = 7;

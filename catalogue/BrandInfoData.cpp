@@ -10,7 +10,8 @@ constexpr int FIRST_NAME_ID = 409;
 
 void Build(std::vector<BrandInfo>& rows) {
     rows.reserve(BrandInfoData::_ID_MAX);
-    for (int id = 0; id < BrandInfoData::_ID_MAX; ++id) rows.emplace_back(id, content::gid::BRAND + id, FIRST_NAME_ID + id);
+    for (int id = 0; id < BrandInfoData::_ID_MAX; ++id)
+        rows.emplace_back(id, content::gid::BRAND + id, FIRST_NAME_ID + id);
 }
 
 content::LazyTable<BrandInfo>& Table() {
@@ -19,6 +20,10 @@ content::LazyTable<BrandInfo>& Table() {
 }
 }  // namespace
 
-std::string BrandInfo::Name() const { return content::Text(mNameStringId); }
+std::string BrandInfo::Name() const {
+    return content::Text(mNameStringId);
+}
 
-std::span<BrandInfo> BrandInfoData::datas() { return Table().Rows(); }
+std::span<BrandInfo> BrandInfoData::datas() {
+    return Table().Rows();
+}

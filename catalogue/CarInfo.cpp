@@ -38,9 +38,13 @@ CarInfo::CarInfo(int id, int gid, int nameStringId, int classType, std::string a
       mAlias(std::move(alias)),
       bIsLocked(engine::Prefs::GetInt(content::Key(CAR_LOCKED, id), 0) == 0) {}
 
-std::string CarInfo::CarName() const { return content::Text(mNameStringId); }
+std::string CarInfo::CarName() const {
+    return content::Text(mNameStringId);
+}
 
-ClassInfo* CarInfo::ClassType() const { return ClassInfoData::GetById(mClassType); }
+ClassInfo* CarInfo::ClassType() const {
+    return ClassInfoData::GetById(mClassType);
+}
 
 ShopInfo* CarInfo::BuyShopInfo() {
     if (mShopInfo == nullptr) mShopInfo = ShopInfoData::GetById(mShopInfoId);
@@ -52,7 +56,9 @@ ShopInfo* CarInfo::BuyShopInfo() {
     return mShopInfo;
 }
 
-ShopInfo* CarInfo::TryShopInfo() const { return ShopInfoData::GetById(mTryId); }
+ShopInfo* CarInfo::TryShopInfo() const {
+    return ShopInfoData::GetById(mTryId);
+}
 
 std::span<UpgradeInfo> CarInfo::UpgradeInfos() const {
     for (int i = 0; i < UpgradeInfoData::INNER_COUNT; ++i) {
@@ -113,7 +119,9 @@ float CarInfo::MaxRealAccele() const {
     return row ? row->RealAccele() : 0.f;
 }
 
-std::span<PaintInfo> CarInfo::PaintArray() const { return PaintInfoManager::GetPaintList(Id()); }
+std::span<PaintInfo> CarInfo::PaintArray() const {
+    return PaintInfoManager::GetPaintList(Id());
+}
 
 PaintInfo* CarInfo::GetCurrentSelectedPaint() const {
     std::span<PaintInfo> paints = PaintArray();
@@ -140,11 +148,17 @@ int CarInfo::StepPrice(int level, bool combined, bool maxSpeed) const {
     return row ? row->BuyInfo()->Currency() : -1;
 }
 
-int CarInfo::UpgradeCarCurrency() const { return StepPrice(mCurrentMaxSpeedLevel, true, true); }
+int CarInfo::UpgradeCarCurrency() const {
+    return StepPrice(mCurrentMaxSpeedLevel, true, true);
+}
 
-int CarInfo::UpgradeCarMaxSpeedCurrency() const { return StepPrice(mCurrentMaxSpeedLevel, false, true); }
+int CarInfo::UpgradeCarMaxSpeedCurrency() const {
+    return StepPrice(mCurrentMaxSpeedLevel, false, true);
+}
 
-int CarInfo::UpgradeCarAcceleCurrency() const { return StepPrice(mCurrentAcceleLevel, false, false); }
+int CarInfo::UpgradeCarAcceleCurrency() const {
+    return StepPrice(mCurrentAcceleLevel, false, false);
+}
 
 template <class OnSuccess>
 void CarInfo::StartPurchase(const std::shared_ptr<BuyInfo>& request, services::AbstractController* parent,
@@ -228,4 +242,6 @@ void CarInfo::UpgradeAcceleImmediately(const std::optional<std::string>&) {
     delUpdateUI.Fire();
 }
 
-void CarInfo::UnlockFail(engine::GameObject*) { delUpdateUI.Clear(); }
+void CarInfo::UnlockFail(engine::GameObject*) {
+    delUpdateUI.Clear();
+}

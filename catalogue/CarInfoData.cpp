@@ -37,4 +37,6 @@ content::LazyTable<CarInfo>& Table() {
 }
 }  // namespace
 
-std::span<CarInfo> CarInfoData::datas() { return Table().Rows(); }
+std::span<CarInfo> CarInfoData::datas() {
+    return Table().Rows();
+}

@@ -65,7 +65,9 @@ Range MatchRange() {
     return {min, max};
 }
 
-Range BrowseRange() { return SceneConstant::isAwardRank ? MatchRange() : LevelRange(); }
+Range BrowseRange() {
+    return SceneConstant::isAwardRank ? MatchRange() : LevelRange();
+}
 
 const std::vector<CarInfo*>& NoCars() {
     static const std::vector<CarInfo*> none;
@@ -91,7 +93,9 @@ void CarInfoManager::Init() {
     s.mCurrentCarId = content::IndexOr(GameSettings::IndexCarItem(), CarInfoData::_ID_MAX, 0);
 }
 
-const std::vector<std::vector<CarInfo*>>& CarInfoManager::GetCarList() { return Manager().Get().mListInfo; }
+const std::vector<std::vector<CarInfo*>>& CarInfoManager::GetCarList() {
+    return Manager().Get().mListInfo;
+}
 
 const std::vector<CarInfo*>& CarInfoManager::GetCurrentCarClassListInfo(int classTypeId) {
     const auto& lists = Manager().Get().mListInfo;
@@ -100,11 +104,17 @@ const std::vector<CarInfo*>& CarInfoManager::GetCurrentCarClassListInfo(int clas
     return lists[static_cast<std::size_t>(position)];
 }
 
-int CarInfoManager::CurrentCarId() { return Manager().Get().mCurrentCarId; }
+int CarInfoManager::CurrentCarId() {
+    return Manager().Get().mCurrentCarId;
+}
 
-int CarInfoManager::CurrentCarIndex() { return Manager().Get().mCurrentCarIndex; }
+int CarInfoManager::CurrentCarIndex() {
+    return Manager().Get().mCurrentCarIndex;
+}
 
-int CarInfoManager::CurrentCarClassIndex() { return Manager().Get().mCurrentClassIndex; }
+int CarInfoManager::CurrentCarClassIndex() {
+    return Manager().Get().mCurrentClassIndex;
+}
 
 CarInfo* CarInfoManager::GetCurrentCarInfo() {
     return GetCarInfoById(content::IndexOr(Manager().Get().mCurrentCarId, CarInfoData::_ID_MAX, 0));
@@ -152,13 +162,17 @@ void CarInfoManager::ChangeCarByClassId(int classTypeId) {
 std::pair<int, int> CarInfoManager::BrowseRangeForLimit(int limitKind, int limitValue) {
     const bool carKnown = limitValue >= 0 && limitValue < CarInfoData::_ID_MAX;
     switch (limitKind) {
-        case LimitInfoData::LMT_CAR: return {0, carKnown ? limitValue : LAST_CAR};
-        case LimitInfoData::LMT_LVL: return {0, LastCarOfClass(limitValue)};
+        case LimitInfoData::LMT_CAR:
+            return {0, carKnown ? limitValue : LAST_CAR};
+        case LimitInfoData::LMT_LVL:
+            return {0, LastCarOfClass(limitValue)};
         case LimitInfoData::LMT_CAR_ONLY:
             if (carKnown) return {limitValue, limitValue};
             return {0, LAST_CAR};
-        case LimitInfoData::LMT_LVL_ONLY: return {FirstCarOfClass(limitValue), LastCarOfClass(limitValue)};
-        default: return {0, LAST_CAR};
+        case LimitInfoData::LMT_LVL_ONLY:
+            return {FirstCarOfClass(limitValue), LastCarOfClass(limitValue)};
+        default:
+            return {0, LAST_CAR};
     }
 }
 
@@ -180,20 +194,28 @@ int CarInfoManager::AwardRankFitCarIndex() {
     // A prize race with no match in hand is treated as one without a limit.
     if (!match) return LAST_CAR;
     switch (match->GetLimitTypeId()) {
-        case LimitInfoData::LMT_FREE: return LAST_CAR;
+        case LimitInfoData::LMT_FREE:
+            return LAST_CAR;
         case LimitInfoData::LMT_RMD_CAR:
         case LimitInfoData::LMT_CAR:
-        case LimitInfoData::LMT_CAR_ONLY: return match->carLimitValue ? GetCarIdByGID(*match->carLimitValue) : 0;
+        case LimitInfoData::LMT_CAR_ONLY:
+            return match->carLimitValue ? GetCarIdByGID(*match->carLimitValue) : 0;
         case LimitInfoData::LMT_RMD_LVL:
         case LimitInfoData::LMT_LVL:
-        case LimitInfoData::LMT_LVL_ONLY: return LastCarOfClass(match->GetLimitClassId());
-        default: return 0;
+        case LimitInfoData::LMT_LVL_ONLY:
+            return LastCarOfClass(match->GetLimitClassId());
+        default:
+            return 0;
     }
 }
 
-CarInfo* CarInfoManager::GetCarInfoById(int carId) { return content::ById(CarInfoData::datas(), carId); }
+CarInfo* CarInfoManager::GetCarInfoById(int carId) {
+    return content::ById(CarInfoData::datas(), carId);
+}
 
-CarInfo* CarInfoManager::GetCarInfoByGID(int gid) { return content::ByGID(CarInfoData::datas(), gid); }
+CarInfo* CarInfoManager::GetCarInfoByGID(int gid) {
+    return content::ByGID(CarInfoData::datas(), gid);
+}
 
 int CarInfoManager::GetCarIdByGID(int gid) {
     const CarInfo* car = GetCarInfoByGID(gid);

@@ -27,6 +27,8 @@ void CheckFirstCarPaintView() {
     }
 }
 
-void SetCatalogueEventHooks(CatalogueEventHooks hooks) { Hooks() = std::move(hooks); }
+void SetCatalogueEventHooks(CatalogueEventHooks hooks) {
+    Hooks() = std::move(hooks);
+}
 
 }  // namespace content

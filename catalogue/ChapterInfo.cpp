@@ -55,9 +55,9 @@ ShopInfo& ChapterInfo::UnlockChapterShopInfo() {
 }
 
 void ChapterInfo::UnlockChapter(services::AbstractController* parent, services::ClickDelegate delAfterSuccess) {
-    if (!bIsLocked || delUpdateUI) return;
+    if (!bIsLocked || delUpdateUI.IsSet()) return;
     // Set before buying: with enough coins the purchase, success callback included, ends inside Buy.
-    delUpdateUI = delAfterSuccess ? std::move(delAfterSuccess) : services::ClickDelegate([](engine::GameObject*) {});
+    delUpdateUI.Set(parent, std::move(delAfterSuccess));
     // The answer finds the chapter again by id, never through a pointer kept by the flow.
     const int id = mId;
     BuyInfoModel::Buy(
@@ -73,18 +73,14 @@ void ChapterInfo::UnlockChapter(services::AbstractController* parent, services::
 
 void ChapterInfo::UnlockChapterImmidietly(const std::optional<std::string>& msg) {
     if (!bIsLocked) return;
-    if (msg) services::ToastWidget::Toast(*msg);
+    if (msg) content::Toast(*msg);
     bIsLocked = false;
     mUnlockLevel = 0;
     engine::Prefs::SetInt(content::Key(UNLOCK_CHAPTER_LEVEL_TAG, mId), mUnlockLevel);
-    if (delUpdateUI) {
-        services::ClickDelegate done = std::move(delUpdateUI);
-        delUpdateUI = nullptr;
-        done(nullptr);
-    }
+    delUpdateUI.Fire();
 }
 
-void ChapterInfo::UnlockFail(engine::GameObject* /*obj*/) { delUpdateUI = nullptr; }
+void ChapterInfo::UnlockFail(engine::GameObject* /*obj*/) { delUpdateUI.Clear(); }
 
 void ChapterInfo::UnlockNextLevel() {
     if (mUnlockLevel > LAST_POSITION) return;

@@ -10,6 +10,7 @@
 #include "profile/Constant.h"
 #include "profile/services/UiServices.h"
 #include "catalogue/ContentRecord.h"
+#include "catalogue/PendingCallback.h"
 
 class LevelInfo;
 class ShopInfo;
@@ -37,12 +38,12 @@ public:
     int CurrentUnlockLevel() const { return mUnlockLevel; }
     bool IsLocked() const { return bIsLocked; }
     // True while an unlock purchase of this chapter is under way.
-    bool IsUnlockPending() const { return static_cast<bool>(delUpdateUI); }
+    bool IsUnlockPending() const { return delUpdateUI.IsSet(); }
 
     // The unlock goods with name and message filled with the chapter's name.
     ShopInfo& UnlockChapterShopInfo();
-    // Buys the unlock through the buy flow; `delAfterSuccess` runs once when the chapter has opened. Does
-    // nothing while the chapter is open or a purchase of it is pending.
+    // Buys the unlock through the buy flow; `delAfterSuccess` runs once when the chapter has opened (not at all
+    // when `parent`'s screen is gone by then). Does nothing while the chapter is open or a purchase is pending.
     void UnlockChapter(services::AbstractController* parent, services::ClickDelegate delAfterSuccess);
     // Opens the chapter now at level 0 and toasts `msg` when given; nothing when it is open already.
     void UnlockChapterImmidietly(const std::optional<std::string>& msg);
@@ -59,6 +60,6 @@ private:
     int mRankId;
     int mChapterType = 0;
     ShopInfo* mShopInfo = nullptr;
-    services::ClickDelegate delUpdateUI;
+    content::PendingCallback delUpdateUI;
     bool bIsLocked;
 };

@@ -17,8 +17,14 @@ content::LazyTable<ClassInfo>& Table() {
 }
 }  // namespace
 
-std::span<ClassInfo> ClassInfoData::datas() { return Table().Rows(); }
+std::span<ClassInfo> ClassInfoData::datas() {
+    return Table().Rows();
+}
 
-ClassInfo* ClassInfoData::GetById(int id) { return content::ById(datas(), id); }
+ClassInfo* ClassInfoData::GetById(int id) {
+    return content::ById(datas(), id);
+}
 
-ClassInfo* ClassInfoData::GetByGID(int gid) { return content::ByGID(datas(), gid); }
+ClassInfo* ClassInfoData::GetByGID(int gid) {
+    return content::ByGID(datas(), gid);
+}

@@ -26,9 +26,9 @@ void Build(std::vector<DailyInfo>& rows) {
         int amount;
     };
     const Day days[DailyInfoData::_ID_MAX] = {
-        {"IconCoin", TypeInfoData::T_COIN, 1000}, {"IconN2O", TypeInfoData::T_N2O, 2},
-        {"IconCoin", TypeInfoData::T_COIN, 4000}, {"IconN2O", TypeInfoData::T_N2O, 4},
-        {"IconCoin", TypeInfoData::T_COIN, 8000}, {"IconN2O", TypeInfoData::T_N2O, 6},
+        {"IconCoin", TypeInfoData::T_COIN, 1000},  {"IconN2O", TypeInfoData::T_N2O, 2},
+        {"IconCoin", TypeInfoData::T_COIN, 4000},  {"IconN2O", TypeInfoData::T_N2O, 4},
+        {"IconCoin", TypeInfoData::T_COIN, 8000},  {"IconN2O", TypeInfoData::T_N2O, 6},
         {"IconCoin", TypeInfoData::T_COIN, 20000},
     };
     rows.reserve(DailyInfoData::_ID_MAX);
@@ -43,18 +43,25 @@ content::LazyTable<DailyInfo>& Table() {
 }
 }  // namespace
 
-std::span<DailyInfo> DailyInfoData::datas() { return Table().Rows(); }
+std::span<DailyInfo> DailyInfoData::datas() {
+    return Table().Rows();
+}
 
 DailyInfo::DailyInfo(int id, int gid, const std::string&, int goodType, int goodIdOrCount)
     : ContentRecord(id, gid), mGoodType(TypeInfoData::GetById(goodType)), mGoodIdOrCount(goodIdOrCount) {}
 
-int DailyInfo::KindNumber() const { return mGoodType ? mGoodType->Id() : -1; }
+int DailyInfo::KindNumber() const {
+    return mGoodType ? mGoodType->Id() : -1;
+}
 
 std::string DailyInfo::AwardImg() const {
     switch (KindNumber()) {
-        case TypeInfoData::T_COIN: return "IconCoin";
-        case TypeInfoData::T_N2O: return "IconN2O";
-        default: return "";
+        case TypeInfoData::T_COIN:
+            return "IconCoin";
+        case TypeInfoData::T_N2O:
+            return "IconN2O";
+        default:
+            return "";
     }
 }
 
@@ -66,22 +73,30 @@ int DailyInfo::ScaledAmount() const {
 
 std::string DailyInfo::AwardHint() const {
     switch (KindNumber()) {
-        case TypeInfoData::T_COIN: return Format(content::Text(TEXT_COIN_AMOUNT), ScaledAmount());
-        case TypeInfoData::T_N2O: return Format(content::Text(TEXT_N2O_AMOUNT), ScaledAmount());
-        default: return "";
+        case TypeInfoData::T_COIN:
+            return Format(content::Text(TEXT_COIN_AMOUNT), ScaledAmount());
+        case TypeInfoData::T_N2O:
+            return Format(content::Text(TEXT_N2O_AMOUNT), ScaledAmount());
+        default:
+            return "";
     }
 }
 
 float DailyInfo::Obtain() {
     const int amount = ScaledAmount();
     switch (KindNumber()) {
-        case TypeInfoData::T_N2O: GameSettings::AddCountN2O(amount); break;
+        case TypeInfoData::T_N2O:
+            GameSettings::AddCountN2O(amount);
+            break;
         case TypeInfoData::T_CAR:
             // A car reward grants the car itself; the amount is its id, never scaled.
             if (CarInfo* car = CarInfoManager::GetCarInfoById(mGoodIdOrCount)) car->UnlockCarImmediately(std::nullopt);
             break;
-        case TypeInfoData::T_COIN: GameSettings::AddCountCoin(amount); break;
-        default: break;
+        case TypeInfoData::T_COIN:
+            GameSettings::AddCountCoin(amount);
+            break;
+        default:
+            break;
     }
     return content::Toast(AwardHint());
 }

@@ -6,6 +6,7 @@
 
 #include "catalogue/ArchiveInfoData.h"
 #include "catalogue/ArchiveInfoManager.h"
+#include "catalogue/CarInfo.h"
 #include "catalogue/CatalogueText.h"
 #include "catalogue/ContentMath.h"
 #include "catalogue/ContentTable.h"
@@ -143,6 +144,11 @@ int LevelInfo::CurrentMostSkillPoint() const {
     std::int64_t most = std::int64_t{mStarRewardSkillPoint[0]} + mRecordRewardSkillPoint;
     if (UnlockStars() == 0 && !IsSkillPointObtained()) most += mFirstPassRewardSkillPoint;
     return content::SaturatingAdd(most, 0);
+}
+
+void LevelInfo::SaveRecord(const services::RaceRegister& hero) {
+    const CarInfo* car = hero.vehicle ? hero.vehicle->carInfo : nullptr;
+    SaveRecord(car ? car->GID() : 0, hero.TotalCrashRoadCount(), hero.TotalN2OFireCount());
 }
 
 void LevelInfo::SaveRecord(int carGid, int crashCount, int n2oCount) {

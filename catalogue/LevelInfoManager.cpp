@@ -29,6 +29,10 @@ bool IsExamId(int levelId) { return levelId >= LevelInfo::FIRST_EXAM_ID && level
 
 void LevelInfoManager::Init() {
     ManagerState& s = State();
+    // The profile load runs this once; a second run rebuilds the same lists rather than growing them.
+    s.mPageList.clear();
+    s.mExamList.clear();
+    s.mGameChapter.clear();
     auto levels = LevelInfoData::datas();
     for (int p = 0; p < PAGE_COUNT; ++p) {
         std::vector<LevelInfo*> page;

@@ -12,9 +12,9 @@
 #include "profile/Format.h"
 
 PaintInfo::PaintInfo(int id, int gid, int carId, int nameStringId, int blockR, int blockG, int blockB, int matel1R,
-                     int matel1G, int matel1B, int matel2R, int matel2G, int matel2B, std::string matelPic,
-                     int glass1R, int glass1G, int glass1B, int glass2R, int glass2G, int glass2B,
-                     std::string glassPic, int shopInfoId)
+                     int matel1G, int matel1B, int matel2R, int matel2G, int matel2B, std::string matelPic, int glass1R,
+                     int glass1G, int glass1B, int glass2R, int glass2G, int glass2B, std::string glassPic,
+                     int shopInfoId)
     : ContentRecord(id, gid),
       mCarId(carId),
       mPaintNameStringId(nameStringId),
@@ -28,7 +28,9 @@ PaintInfo::PaintInfo(int id, int gid, int carId, int nameStringId, int blockR, i
       mGlassColor2(content::ColorFromBytes(glass2R, glass2G, glass2B)),
       bIsLocked(engine::Prefs::GetInt(content::Key(PAINT_UNLOCKED, id), 0) == 0) {}
 
-std::string PaintInfo::PaintName() const { return content::Text(mPaintNameStringId); }
+std::string PaintInfo::PaintName() const {
+    return content::Text(mPaintNameStringId);
+}
 
 bool PaintInfo::IsLocked() {
     if (!bIsLocked) return false;
@@ -74,7 +76,9 @@ void PaintInfo::UnlockPaintImmediately(const std::optional<std::string>& msg) {
     delUpdateUI.Fire();
 }
 
-void PaintInfo::UnlockFail(engine::GameObject*) { delUpdateUI.Clear(); }
+void PaintInfo::UnlockFail(engine::GameObject*) {
+    delUpdateUI.Clear();
+}
 
 void PaintInfo::MarkOwned() {
     bIsLocked = false;

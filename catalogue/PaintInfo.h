@@ -28,9 +28,9 @@ public:
     static constexpr const char* PAINT_UNLOCKED = "PaintUnlocked";
 
     // Colours as bytes 0..255; reads the owned flag.
-    PaintInfo(int id, int gid, int carId, int nameStringId, int blockR, int blockG, int blockB, int matel1R, int matel1G,
-              int matel1B, int matel2R, int matel2G, int matel2B, std::string matelPic, int glass1R, int glass1G,
-              int glass1B, int glass2R, int glass2G, int glass2B, std::string glassPic, int shopInfoId);
+    PaintInfo(int id, int gid, int carId, int nameStringId, int blockR, int blockG, int blockB, int matel1R,
+              int matel1G, int matel1B, int matel2R, int matel2G, int matel2B, std::string matelPic, int glass1R,
+              int glass1G, int glass1B, int glass2R, int glass2G, int glass2B, std::string glassPic, int shopInfoId);
 
     int CarId() const { return mCarId; }
     int PaintNameStringId() const { return mPaintNameStringId; }

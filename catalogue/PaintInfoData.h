@@ -8,6 +8,7 @@
 
 class PaintInfoData {
 public:
+    // clang-format off
     static constexpr int COLOR_CAMARO_1 = 0; static constexpr int COLOR_CAMARO_2 = 1; static constexpr int COLOR_CAMARO_3 = 2; static constexpr int COLOR_CAMARO_4 = 3;
     static constexpr int COLOR_CAMARO_5 = 4; static constexpr int COLOR_CAMARO_6 = 5; static constexpr int COLOR_CAMARO_7 = 6;
     static constexpr int COLOR_TESLA_1 = 7; static constexpr int COLOR_TESLA_2 = 8; static constexpr int COLOR_TESLA_3 = 9; static constexpr int COLOR_TESLA_4 = 10;
@@ -40,6 +41,7 @@ public:
     static constexpr int COLOR_LYKAN_5 = 102; static constexpr int COLOR_LYKAN_6 = 103; static constexpr int COLOR_LYKAN_7 = 104;
     static constexpr int COLOR_SHELBY_1 = 105; static constexpr int COLOR_SHELBY_2 = 106; static constexpr int COLOR_SHELBY_3 = 107; static constexpr int COLOR_SHELBY_4 = 108;
     static constexpr int COLOR_SHELBY_5 = 109; static constexpr int COLOR_SHELBY_6 = 110; static constexpr int COLOR_SHELBY_7 = 111;
+    // clang-format on
     static constexpr int _ID_MAX = 112;
     static constexpr int INNER_COUNT = 16;
     static constexpr int PAINTS_PER_CAR = 7;

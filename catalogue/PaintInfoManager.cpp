@@ -21,14 +21,18 @@ std::span<PaintInfo> PaintInfoManager::GetPaintList(int carId) {
     return {};
 }
 
-PaintInfo* PaintInfoManager::GetPaintInfoById(int id) { return content::ById(PaintInfoData::datas(), id); }
+PaintInfo* PaintInfoManager::GetPaintInfoById(int id) {
+    return content::ById(PaintInfoData::datas(), id);
+}
 
 int PaintInfoManager::GetPaintIdByGid(int gid) {
     const PaintInfo* paint = content::ByGID(PaintInfoData::datas(), gid);
     return paint ? paint->Id() : 0;
 }
 
-PaintInfo* PaintInfoManager::GetRandomPaint(int carId) { return GetRandomPaint(GetPaintList(carId)); }
+PaintInfo* PaintInfoManager::GetRandomPaint(int carId) {
+    return GetRandomPaint(GetPaintList(carId));
+}
 
 PaintInfo* PaintInfoManager::GetRandomPaint(std::span<PaintInfo> paintArray) {
     if (paintArray.empty()) return nullptr;

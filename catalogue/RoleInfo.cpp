@@ -25,10 +25,18 @@ content::LazyTable<RoleInfo>& Table() {
 }
 }  // namespace
 
-std::optional<std::string> RoleInfo::Name() const { return content::Text(mNameStringId); }
+std::optional<std::string> RoleInfo::Name() const {
+    return content::Text(mNameStringId);
+}
 
-::ArchiveInfo* RoleInfo::ArchiveInfo() const { return ArchiveInfoData::GetById(mRankId); }
+::ArchiveInfo* RoleInfo::ArchiveInfo() const {
+    return ArchiveInfoData::GetById(mRankId);
+}
 
-std::span<RoleInfo> RoleInfoData::datas() { return Table().Rows(); }
+std::span<RoleInfo> RoleInfoData::datas() {
+    return Table().Rows();
+}
 
-RoleInfo* RoleInfoData::GetById(int id) { return content::ById(datas(), id); }
+RoleInfo* RoleInfoData::GetById(int id) {
+    return content::ById(datas(), id);
+}

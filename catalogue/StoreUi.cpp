@@ -4,7 +4,9 @@
 
 namespace content {
 
-float Toast(const std::string& msg) { return services::ToastWidget::Toast(msg); }
+float Toast(const std::string& msg) {
+    return services::ToastWidget::Toast(msg);
+}
 
 std::function<bool()> LivenessOf(services::AbstractController* parent) {
     if (parent == nullptr) return [] { return true; };

@@ -2,6 +2,9 @@
 // Shop rows, the buy flow, upgrades and sign-in rewards name a kind by its number and reach it here.
 #pragma once
 
+#include <string>
+
+#include "catalogue/CatalogueText.h"
 #include "catalogue/ContentRecord.h"
 
 class TypeInfo : public content::ContentRecord {
@@ -10,6 +13,8 @@ public:
     TypeInfo(int id, int gid, int nameStringId) : ContentRecord(id, gid), mNameStringId(nameStringId) {}
 
     int NameStringId() const { return mNameStringId; }
+    // The kind's name in the current language.
+    const std::string& TypeName() const { return content::Text(mNameStringId); }
 
 private:
     int mNameStringId;

@@ -6,18 +6,22 @@
 #include "catalogue/ShopInfoData.h"
 #include "profile/Format.h"
 
-ShopInfo* UpgradeInfo::MaxSpeedShopInfo() const { return ShopInfoData::GetById(mMaxSpeedShopInfoId); }
+ShopInfo* UpgradeInfo::MaxSpeedShopInfo() const {
+    return ShopInfoData::GetById(mMaxSpeedShopInfoId);
+}
 
-ShopInfo* UpgradeInfo::AcceleShopInfo() const { return ShopInfoData::GetById(mAcceleShopInfoId); }
+ShopInfo* UpgradeInfo::AcceleShopInfo() const {
+    return ShopInfoData::GetById(mAcceleShopInfoId);
+}
 
 std::shared_ptr<BuyInfo> UpgradeInfo::UpgradeBuyInfo() {
     const ShopInfo* speedRow = MaxSpeedShopInfo();
     const ShopInfo* accelRow = AcceleShopInfo();
     if (speedRow == nullptr || accelRow == nullptr) return nullptr;
-    auto request = std::make_shared<BuyInfo>(mMaxSpeedShopInfoId, speedRow->GID(), std::string(), speedRow->PharseTypeId(),
-                                             speedRow->PharseCurrency() + accelRow->PharseCurrency(),
-                                             speedRow->GoodTypeId(), speedRow->GoodAmountOrId(), std::nullopt,
-                                             speedRow->HintId());
+    auto request =
+        std::make_shared<BuyInfo>(mMaxSpeedShopInfoId, speedRow->GID(), std::string(), speedRow->PharseTypeId(),
+                                  speedRow->PharseCurrency() + accelRow->PharseCurrency(), speedRow->GoodTypeId(),
+                                  speedRow->GoodAmountOrId(), std::nullopt, speedRow->HintId());
     mUpgradeBuyInfo = request;
     const CarInfo* car = CarInfoManager::GetCarInfoById(mCarId);
     const std::string carName = car ? car->CarName() : std::string();

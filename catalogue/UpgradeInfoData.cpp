@@ -65,7 +65,9 @@ content::LazyTable<UpgradeInfo>& Table() {
 }
 }  // namespace
 
-std::span<UpgradeInfo> UpgradeInfoData::datas() { return Table().Rows(); }
+std::span<UpgradeInfo> UpgradeInfoData::datas() {
+    return Table().Rows();
+}
 
 std::span<UpgradeInfo> UpgradeInfoData::Inner(int index) {
     if (index < 0 || index >= INNER_COUNT) return {};

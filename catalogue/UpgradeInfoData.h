@@ -9,6 +9,7 @@
 class UpgradeInfoData {
 public:
     // Row ids: 6 x car id + level.
+    // clang-format off
     static constexpr int URD_CAR_CAMARO_0 = 0; static constexpr int URD_CAR_CAMARO_1 = 1; static constexpr int URD_CAR_CAMARO_2 = 2;
     static constexpr int URD_CAR_CAMARO_3 = 3; static constexpr int URD_CAR_CAMARO_4 = 4; static constexpr int URD_CAR_CAMARO_5 = 5;
     static constexpr int URD_CAR_TESLA_0 = 6; static constexpr int URD_CAR_TESLA_1 = 7; static constexpr int URD_CAR_TESLA_2 = 8;
@@ -41,6 +42,7 @@ public:
     static constexpr int URD_CAR_LYKAN_3 = 87; static constexpr int URD_CAR_LYKAN_4 = 88; static constexpr int URD_CAR_LYKAN_5 = 89;
     static constexpr int URD_CAR_SHELBY_0 = 90; static constexpr int URD_CAR_SHELBY_1 = 91; static constexpr int URD_CAR_SHELBY_2 = 92;
     static constexpr int URD_CAR_SHELBY_3 = 93; static constexpr int URD_CAR_SHELBY_4 = 94; static constexpr int URD_CAR_SHELBY_5 = 95;
+    // clang-format on
     static constexpr int _ID_MAX = 96;
     static constexpr int INNER_COUNT = 16;
     static constexpr int LEVEL_COUNT = 6;

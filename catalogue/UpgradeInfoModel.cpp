@@ -10,4 +10,6 @@ std::span<UpgradeInfo> UpgradeInfoModel::GetUpgradeArray(int carId) {
     return {};
 }
 
-int UpgradeInfoModel::GetCrashLevelCount(std::span<UpgradeInfo>) { return 1; }
+int UpgradeInfoModel::GetCrashLevelCount(std::span<UpgradeInfo>) {
+    return 1;
+}

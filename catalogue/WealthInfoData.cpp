@@ -32,4 +32,6 @@ const std::array<WealthInfo, 24> ROWS = {{
 }};
 }  // namespace
 
-std::span<const WealthInfo> WealthInfoData::datas() { return ROWS; }
+std::span<const WealthInfo> WealthInfoData::datas() {
+    return ROWS;
+}

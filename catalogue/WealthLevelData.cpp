@@ -21,6 +21,10 @@ const std::array<WealthLevel, WealthLevelData::_ID_MAX> ROWS = {{
 }};
 }  // namespace
 
-std::string WealthLevel::GetWealthName() const { return content::Text(name); }
+std::string WealthLevel::GetWealthName() const {
+    return content::Text(name);
+}
 
-std::span<const WealthLevel> WealthLevelData::datas() { return ROWS; }
+std::span<const WealthLevel> WealthLevelData::datas() {
+    return ROWS;
+}

@@ -35,7 +35,8 @@ void WealthManager::SetWealth(int value) {
 }
 
 void WealthManager::UpdateWealth() {
-    const std::int64_t coins = std::int64_t{GameSettings::CountCoin()} * GetGoodWealthByGoodID(ShopInfoData::GOOD_COIN_1);
+    const std::int64_t coins =
+        std::int64_t{GameSettings::CountCoin()} * GetGoodWealthByGoodID(ShopInfoData::GOOD_COIN_1);
     const std::int64_t n2o = std::int64_t{GameSettings::CountN2O()} * GetGoodWealthByGoodID(ShopInfoData::GOOD_N2O_1);
     int score = content::SaturatingAdd(coins, n2o);
     score = content::SaturatingAdd(score, CarInfoManager::GetUnlockCarsWealth());
@@ -51,7 +52,9 @@ int WealthManager::GetWealthLevelByWealth(int wealth) {
     return 0;
 }
 
-int WealthManager::GetWealthLevel() { return GetWealthLevelByWealth(Wealth()); }
+int WealthManager::GetWealthLevel() {
+    return GetWealthLevelByWealth(Wealth());
+}
 
 const WealthLevel& WealthManager::GetWealthLevel(int wealth) {
     return WealthLevelData::datas()[static_cast<std::size_t>(GetWealthLevelByWealth(wealth))];

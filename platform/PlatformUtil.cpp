@@ -126,7 +126,9 @@ bool PlatformUtil::HandleOnlineSwitch(const PlatformText& value, bool defaultVal
         if (c != ' ') text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     if (text == "on") return true;
-    return !(text == "off" || defaultValue);
+    if (text == "off") return false;
+    // A word we do not know (a typo in the server's switch table) keeps the built-in default rather than flipping it.
+    return defaultValue;
 }
 
 bool PlatformUtil::NeedShowGiftStart() {

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace engine {
@@ -10,9 +11,16 @@ LogSink& CurrentSink() {
     static LogSink sink;
     return sink;
 }
+// Lines may come from other threads (the platform bridge); one line at a time reaches the sink, whole. Recursive,
+// because a sink may log.
+std::recursive_mutex& SinkMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 }  // namespace
 
 void Log(std::string_view line) {
+    std::lock_guard lock(SinkMutex());
     if (auto& sink = CurrentSink()) {
         sink(line);
         return;
@@ -20,7 +28,10 @@ void Log(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-LogSink SetLogSink(LogSink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
+LogSink SetLogSink(LogSink sink) {
+    std::lock_guard lock(SinkMutex());
+    return std::exchange(CurrentSink(), std::move(sink));
+}
 
 LogCapture::LogCapture() {
     previous = SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
@@ -29,6 +40,7 @@ LogCapture::LogCapture() {
 LogCapture::~LogCapture() { SetLogSink(std::move(previous)); }
 
 bool LogCapture::Contains(std::string_view text) const {
+    std::lock_guard lock(SinkMutex());
     for (const auto& l : lines) {
         if (l.find(text) != std::string::npos) return true;
     }

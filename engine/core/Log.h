@@ -8,7 +8,8 @@
 
 namespace engine {
 
-// Writes one line to the current sink (standard error unless a capture or sink is installed).
+// Writes one line to the current sink (standard error unless a capture or sink is installed). Safe from any
+// thread: lines arrive whole, one at a time.
 void Log(std::string_view line);
 
 // Replaces the sink; an empty function restores standard error. Returns the previous sink.

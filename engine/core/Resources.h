@@ -6,6 +6,8 @@
 // builder, appends "(Clone)" to the root's name, places it, and only then runs Awake and OnEnable of every
 // component in the new tree, parents first. So Awake sees the finished tree and its fields. Builders run inside
 // other builders (a template that instantiates another) defer those Awakes until the outermost builder returns.
+// An instance made inside a builder (a scene's or a template's) is part of what that builder describes, so it keeps
+// the plain root name without "(Clone)", the way a template placed in a scene by hand would.
 #pragma once
 
 #include <functional>
@@ -46,7 +48,7 @@ public:
     static void ResetForTests();
 };
 
-// Makes an instance of the template, named "<name>(Clone)". With a parent, the template's root pose is kept as
+// Makes an instance of the template, named "<name>(Clone)" (plain "<name>" inside a builder). With a parent, the template's root pose is kept as
 // the local pose under it. Null (and a log line) for a null template.
 GameObject* Instantiate(const Template* original, Transform* parent = nullptr);
 // The same, placed at a world position and rotation.

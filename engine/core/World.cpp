@@ -222,6 +222,9 @@ GameObject* World::Instantiate(const Template* original, Transform* parent, cons
         Log("Instantiate: the template is null (was Resources::Load given an unknown path?)");
         return nullptr;
     }
+    // Inside a builder the instance is part of the scene or template being described, as if placed there by hand,
+    // so it keeps the plain name; only instances made by running game code are marked "(Clone)".
+    const bool partOfABuild = building();
     BeginBuild();
     GameObject* root = CreateObject(original->rootName);
     Ref<GameObject> ref(root);
@@ -232,7 +235,7 @@ GameObject* World::Instantiate(const Template* original, Transform* parent, cons
             Describe(std::current_exception()));
     }
     if (ref) {
-        root->name += "(Clone)";
+        if (!partOfABuild) root->name += "(Clone)";
         if (parent) root->transform().SetParent(parent, false);
         if (position) root->transform().SetPositionAndRotation(*position, *rotation);
     }

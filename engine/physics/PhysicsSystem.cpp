@@ -89,6 +89,7 @@ void PhysicsSystem::Unregister(Collider* c) {
     c->serial = 0;
     r.changed = true;
     if (current) {
+        current->caches.erase(c);
         auto it = current->entryByKey.find(c);
         if (it != current->entryByKey.end()) {
             Entry* e = it->second;
@@ -216,15 +217,54 @@ physics::BodyDesc PhysicsSystem::BodyDescFor(const Entry& e) const {
     return d;
 }
 
+bool PhysicsSystem::StillValid(const Collider& c, const ColliderCache& k) {
+    if (!k.valid || c.gameObject()->layer != k.layer) return false;
+    const auto& m = c.material();
+    if (static_cast<bool>(m) != k.hasMaterial) return false;
+    if (m && (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
+              static_cast<int>(m->frictionCombine) != k.frictionCombine ||
+              static_cast<int>(m->bounceCombine) != k.bounceCombine)) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (const Transform* t = &c.transform(); t; t = t->parent(), ++i) {
+        if (i >= k.chain.size()) return false;
+        const ColliderCache::Node& n = k.chain[i];
+        if (n.transform != t || n.scale != t->localScale()) return false;
+        if (n.belowOwner && (n.position != t->localPosition() || n.rotation != t->localRotation())) return false;
+    }
+    return i == k.chain.size();
+}
+
+void PhysicsSystem::Remember(const Collider& c, ColliderCache& k) {
+    k.layer = c.gameObject()->layer;
+    const auto& m = c.material();
+    k.hasMaterial = static_cast<bool>(m);
+    if (m) {
+        k.friction = m->dynamicFriction;
+        k.bounciness = m->bounciness;
+        k.frictionCombine = static_cast<int>(m->frictionCombine);
+        k.bounceCombine = static_cast<int>(m->bounceCombine);
+    }
+    k.chain.clear();
+    bool below = true;
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        // A static collider's whole chain is compared, which also tells whether its body moved.
+        if (t == k.owner && k.rigidbody) below = false;
+        k.chain.push_back({t, t->localScale(), t->localPosition(), t->localRotation(), below});
+    }
+    k.valid = true;
+}
+
 void PhysicsSystem::SyncIfChanged() {
     if (Reg().changed) Sync();
 }
 
 void PhysicsSystem::Sync() {
     Registry& reg = Reg();
-    reg.changed = false;
     for (auto& e : entries) {
         e->seen = false;
+        e->unmoved = false;
         e->nextShapes.clear();
     }
     auto touch = [&](const void* key, Rigidbody* rb, Transform* owner) -> Entry& {
@@ -243,13 +283,28 @@ void PhysicsSystem::Sync() {
         e->seen = true;
         return *e;
     };
+    // Anything registered, enabled or edited since the last sync may change which body a collider joins.
+    const bool rebuildAll = reg.changed;
+    reg.changed = false;
     for (Collider* c : reg.colliders) {
         if (!c->isActiveAndEnabled()) continue;
+        ColliderCache& k = caches[c];
+        if (!rebuildAll && StillValid(*c, k)) {
+            Entry& e = touch(k.key, k.rigidbody, k.owner);
+            if (k.described) e.nextShapes.push_back(k.shape);
+            e.unmoved = !k.rigidbody;
+            continue;
+        }
         Rigidbody* rb = FindBody(*c);
         if (rb && !Alive(rb->gameObject())) rb = nullptr;
-        Entry& e = rb ? touch(rb, rb, &rb->transform()) : touch(c, nullptr, &c->transform());
-        physics::ShapeDesc shape;
-        if (Describe(*c, *e.owner, shape)) e.nextShapes.push_back(std::move(shape));
+        k.key = rb ? static_cast<const void*>(rb) : static_cast<const void*>(c);
+        k.rigidbody = rb;
+        k.owner = rb ? &rb->transform() : &c->transform();
+        Entry& e = touch(k.key, k.rigidbody, k.owner);
+        k.shape = physics::ShapeDesc{};
+        k.described = Describe(*c, *e.owner, k.shape);
+        if (k.described) e.nextShapes.push_back(k.shape);
+        Remember(*c, k);
     }
     for (Rigidbody* rb : reg.bodies) {
         if (Alive(rb->gameObject())) touch(rb, rb, &rb->transform());
@@ -296,7 +351,7 @@ void PhysicsSystem::Sync() {
             physicsWorld.SetShapes(e.id, e.nextShapes);
             e.shapes = e.nextShapes;
         }
-        PushPose(e);
+        if (!e.unmoved) PushPose(e);
     }
 }
 

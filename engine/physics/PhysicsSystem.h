@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -59,6 +60,7 @@ private:
         std::vector<physics::ShapeDesc> shapes;
         physics::Pose pose;              // as last read from or written to the Transform
         bool seen = false;
+        bool unmoved = false;  // a static collider whose whole chain of Transforms is as it was
         std::vector<physics::ShapeDesc> nextShapes;
     };
     struct Side {
@@ -78,6 +80,31 @@ private:
         std::vector<PendingPoint> points;
     };
 
+    // What a collider's shape was last built from. While none of it changes the shape is reused as it was, so a
+    // step costs a walk up the tree per collider instead of a rebuild of its description.
+    struct ColliderCache {
+        struct Node {
+            const Transform* transform;
+            Vector3 scale;
+            Vector3 position;      // only compared below the owner, where the shape's offset comes from
+            Quaternion rotation;
+            bool belowOwner;
+        };
+        bool valid = false;
+        std::vector<Node> chain;  // from the collider's transform up to the root
+        int layer = 0;
+        bool hasMaterial = false;
+        float friction = 0.f, bounciness = 0.f;
+        int frictionCombine = 0, bounceCombine = 0;
+        const void* key = nullptr;
+        Rigidbody* rigidbody = nullptr;
+        Transform* owner = nullptr;
+        bool described = false;
+        physics::ShapeDesc shape;
+    };
+    static bool StillValid(const Collider& c, const ColliderCache& k);
+    static void Remember(const Collider& c, ColliderCache& k);
+
     Rigidbody* FindBody(const Collider& c) const;
     bool Describe(const Collider& c, const Transform& owner, physics::ShapeDesc& out) const;
     physics::BodyDesc BodyDescFor(const Entry& e) const;
@@ -92,6 +119,7 @@ private:
     std::vector<std::unique_ptr<Entry>> entries;
     std::unordered_map<const void*, Entry*> entryByKey;  // the Rigidbody, or the static Collider
     std::unordered_map<physics::BodyId, Entry*> entryById;
+    std::unordered_map<const Collider*, ColliderCache> caches;
     std::vector<Pending> pending;
 };
 

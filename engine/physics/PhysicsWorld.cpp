@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/physics/SphereMeshCollision.h"
 
 namespace engine::physics {
 
@@ -195,7 +196,10 @@ struct PhysicsWorld::Impl {
     Impl() {
         std::fill(std::begin(collides), std::end(collides), ~0u);
         world.setGravity(gravity);
+        RegisterSphereMeshCollision(dispatcher);
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Only moving objects get new bounds each step; static ones are updated when moved by hand.
+        world.setForceUpdateAllAabbs(false);
         gContactAddedCallback = &OnContactAdded;
     }
 
@@ -359,6 +363,7 @@ struct PhysicsWorld::Impl {
             body.solid.object = body.solid.ownedObject.get();
             body.solid.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             body.solid.object->setWorldTransform(origin);
+            body.solid.object->setActivationState(ISLAND_SLEEPING);
         } else {
             btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, root);
             info.m_startWorldTransform = comPose;
@@ -391,7 +396,7 @@ struct PhysicsWorld::Impl {
             int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
             flags |= body.Moves() ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
             rec->object->setCollisionFlags(flags);
-            if (body.Moves()) rec->object->setActivationState(DISABLE_DEACTIVATION);
+            rec->object->setActivationState(body.Moves() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             rec->object->setUserPointer(rec.get());
             rec->object->setWorldTransform(origin * ToBt(s.local));
             body.triggers.push_back(std::move(rec));

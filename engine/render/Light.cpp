@@ -14,6 +14,7 @@ void RenderSettings::ResetForTests() {
     fogMode = FogMode::Linear;
     fogStartDistance = 100.f;
     fogEndDistance = 400.f;
+    fogDensity = 0.01f;
 }
 
 }  // namespace engine

@@ -30,6 +30,8 @@ struct RenderSettings {
     static inline FogMode fogMode = FogMode::Linear;
     static inline float fogStartDistance = 100.f;
     static inline float fogEndDistance = 400.f;
+    // For the exponential modes: fraction of light lost per metre (usual values 0.005-0.03).
+    static inline float fogDensity = 0.01f;
     static void ResetForTests();
 };
 

@@ -84,7 +84,12 @@ DrawMaterial Material::Resolve() const {
     m.textureScale = {mainTextureScale.x, mainTextureScale.y};
     m.textureOffset = {mainTextureOffset.x, mainTextureOffset.y};
     m.shadowTexture = GetTexture("_ShadowTex").get();
-    if (s.kind == ShaderKind::ShadowCaster) m.color = glm::vec4(1.f);
+    if (s.kind == ShaderKind::ShadowCaster) {
+        // A silhouette: plain white whatever the surface's colour or picture.
+        m.color = glm::vec4(1.f);
+        m.color2 = glm::vec4(0.f);
+        m.mainTexture = nullptr;
+    }
     return m;
 }
 

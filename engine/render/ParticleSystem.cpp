@@ -62,7 +62,11 @@ void ParticleSystem::Emit(int count) {
             dir = transform().TransformDirection(dir);
             start = transform().TransformPoint(start);
         }
-        particles.push_back({start, dir * startSpeed, startSize, startLifetime, 0.f, startColor});
+        const float size = startSizeMax > startSize ? startSize + (startSizeMax - startSize) * Random01() : startSize;
+        const float life = startLifetimeMax > startLifetime
+                               ? startLifetime + (startLifetimeMax - startLifetime) * Random01()
+                               : startLifetime;
+        particles.push_back({start, dir * startSpeed, size, life, 0.f, startColor});
     }
 }
 

@@ -24,6 +24,10 @@ public:
     float startLifetime = 1.f;  // seconds
     float startSpeed = 5.f;     // metres per second along the emission cone
     float startSize = 1.f;      // metres
+    // When above the start value, each new particle picks its size / lifetime at random between the two
+    // (the older min/max style of emitter).
+    float startSizeMax = 0.f;
+    float startLifetimeMax = 0.f;
     Color startColor = Color::white();
     // Colour multiplier reached at the end of each particle's life (alpha 0 fades out).
     Color endColor{1.f, 1.f, 1.f, 0.f};
@@ -32,7 +36,7 @@ public:
     float gravityModifier = 0.f;  // times 9.81 m/s^2 downwards
     int maxParticles = 1000;
     float emissionRate = 10.f;  // particles a second while emitting
-    // The emission switch: off keeps live particles going but makes no new ones.
+    // The emission switch ("emit"): off keeps live particles going but makes no new ones.
     bool emissionEnabled = true;
     // Emission cone around the object's forward axis: half-angle in degrees, and the radius of its base.
     float shapeAngle = 25.f;

@@ -101,6 +101,8 @@ Lighting SceneLighting() {
     l.fogColor = {f.r, f.g, f.b};
     l.fogStart = RenderSettings::fogStartDistance;
     l.fogEnd = RenderSettings::fogEndDistance;
+    l.fogMode = RenderSettings::fogMode == FogMode::Linear ? 0 : RenderSettings::fogMode == FogMode::Exponential ? 1 : 2;
+    l.fogDensity = RenderSettings::fogDensity;
     return l;
 }
 

@@ -23,14 +23,18 @@ namespace engine {
 class PreferenceStore {
 public:
     // How hard each commit pushes to the disk.
-    //  Process: survives the process being killed (SIGKILL, crash); an OS crash or power cut may lose the last
-    //           sets. WAL with synchronous=NORMAL: the commit is in the kernel's page cache when Set returns.
-    //  Power:   also survives a power cut: each commit waits for fsync of the log (synchronous=FULL).
+    //  Process: survives the process being killed (SIGKILL, crash, the OS reclaiming a backgrounded app): with WAL
+    //           and synchronous=NORMAL the commit is in the log, in the kernel's page cache, when Set returns. An OS
+    //           crash or power cut can lose the last sets but never corrupts the file. About 20 us a set.
+    //  Power:   also survives a power cut: each commit waits for the log's fsync (synchronous=FULL). That costs a
+    //           disk flush per set: 0.2 ms on an idle disk here, 3-4 ms on a busy one, and more on phone flash,
+    //           which the ~120 sets of every start-up would feel.
+    // The game uses Process: a killed game keeps everything it saved, and a start-up stays quick on a busy disk.
     enum class Durability { Process, Power };
 
     // Opens or creates the store at the file (mode 0600, WAL journal).
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file,
-                                                 Durability durability = Durability::Power);
+                                                 Durability durability = Durability::Process);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;

@@ -1,5 +1,7 @@
 #include "race/common/RaceConst.h"
 
+#include "catalogue/LevelInfo.h"
+#include "catalogue/LevelInfoManager.h"
 #include "engine/store/Prefs.h"
 
 namespace RaceConst {
@@ -18,6 +20,11 @@ bool GuideFinished_LEVEL_23() { return ReadFlag(KEY_LEVEL23); }
 void SetGuideFinished_LEVEL_23(bool done) { WriteFlag(KEY_LEVEL23, done); }
 bool GuideFinished_LEVEL_34() { return ReadFlag(KEY_LEVEL34); }
 void SetGuideFinished_LEVEL_34(bool done) { WriteFlag(KEY_LEVEL34, done); }
+
+bool IsNewGuideLevel() {
+    const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
+    return level && IsNewGuideLevelId(level->Id());
+}
 
 bool IsNewGuideLevelId(int levelId) {
     if (levelId == 0) return !GuideFinished_LEVEL_11();

@@ -110,6 +110,9 @@ void SetGuideFinished_LEVEL_23(bool done);
 bool GuideFinished_LEVEL_34();
 void SetGuideFinished_LEVEL_34(bool done);
 
+// True when the selected level still has its first-race tutorial to show (see IsNewGuideLevelId). The HUD asks
+// before it creates the tutorial.
+bool IsNewGuideLevel();
 // True when the level with this id still has its first-race tutorial to show: level 0 before "LEVEL_11" is set,
 // level 2 before "LEVEL_13" is set.
 bool IsNewGuideLevelId(int levelId);

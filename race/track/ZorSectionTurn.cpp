@@ -15,6 +15,12 @@ using engine::Vector3;
 namespace {
 constexpr float DEG2RAD = 0.017453292f;
 constexpr float RAD2DEG = 57.29578f;
+
+// The unsigned angle between two vectors in degrees, 0 to 180, exact also for tiny angles (the arc cosine of a dot
+// product loses a centimetre of road at the start of a 40 m arc).
+float UnsignedAngle(const Vector3& a, const Vector3& b) {
+    return std::atan2(Vector3::Cross(a, b).magnitude(), Vector3::Dot(a, b)) * RAD2DEG;
+}
 }  // namespace
 
 void ZorSectionTurn::Initialize() { driftAngle = direction * 20; }
@@ -23,7 +29,7 @@ float ZorSectionTurn::CacluateAngle(const Vector3& begin, const Vector3& end) co
     const Vector3 c = center->position();
     const Vector3 a = begin - c;
     const Vector3 b = end - c;
-    const float u = Vector3::Angle(a, b);
+    const float u = UnsignedAngle(a, b);
     if (Vector3::Dot(Vector3::up(), Vector3::Cross(a, b)) * static_cast<float>(direction) < 0.f) return 360.f - u;
     return u;
 }

@@ -145,7 +145,8 @@ TEST_F(AIInfoTable, EveryRowKeepsTheRulesOfItsLevel) {
             EXPECT_EQ(r.AILevel(), r.RoleInfo()->RankId());
             EXPECT_EQ(r.AICompensate(), r.AIGroup() == 2 ? 0 : -1);
             const auto paints = PaintInfoManager::GetPaintList(r.CarId());
-            EXPECT_TRUE(std::any_of(paints.begin(), paints.end(), [&](const PaintInfo& p) { return p.Id() == r.CarPaintId(); }));
+            EXPECT_TRUE(std::any_of(paints.begin(), paints.end(),
+                                    [&](const PaintInfo& p) { return p.Id() == r.CarPaintId(); }));
             EXPECT_EQ(r.AIUnfollow() | r.AICrush() | r.AIBlock(), 0);
             EXPECT_TRUE(r.AIRhythmType() == "Lead" || r.AIRhythmType() == "Stale" || r.AIRhythmType() == "Surpass");
             EXPECT_GE(r.AIGroup(), 0);
@@ -206,7 +207,8 @@ TEST_F(AIInfoTable, NitroRhythmsFollowTheCareer) {
         SCOPED_TRACE("level " + std::to_string(levelId));
         std::span<AIInfo> level = AIInfoData::Inner(levelId);
         const auto count = [&](const char* rhythm) {
-            return std::count_if(level.begin(), level.end(), [&](const AIInfo& r) { return r.AIRhythmType() == rhythm; });
+            return std::count_if(level.begin(), level.end(),
+                                 [&](const AIInfo& r) { return r.AIRhythmType() == rhythm; });
         };
         EXPECT_EQ(count("Lead") == 0, withoutLead.count(levelId) == 1);
         if (level[0].AIRhythmType() == "Lead") ++leadInFirstSlot;
@@ -277,9 +279,12 @@ TEST_F(AIInfoTable, SpeedsFollowTheCarsUpgradeLevels) {
             if (Accel(r.CarId(), k) == r.Accele()) accelLevel = k;
         }
         const int level = r.LevelId();
-        const std::string stretch = level < 6 ? "chapter 1" : level < 12 ? "chapter 2" : level < 18 ? "chapter 3"
-                                    : level == 36 ? "chapter 7 first level" : level >= 48 && level < 54 ? "chapter 9"
-                                                                                                   : "elsewhere";
+        const std::string stretch = level < 6                   ? "chapter 1"
+                                    : level < 12                ? "chapter 2"
+                                    : level < 18                ? "chapter 3"
+                                    : level == 36               ? "chapter 7 first level"
+                                    : level >= 48 && level < 54 ? "chapter 9"
+                                                                : "elsewhere";
         if (speedLevel >= 0 && speedLevel == accelLevel) {
             ++atOneLevel[speedLevel];
         } else if (speedLevel >= 0 && accelLevel >= 0) {
@@ -297,8 +302,8 @@ TEST_F(AIInfoTable, SpeedsFollowTheCarsUpgradeLevels) {
     EXPECT_EQ(atOneLevel, (std::map<int, int>{{0, 3}, {1, 10}, {2, 22}, {3, 47}, {4, 65}, {5, 204}}));
     EXPECT_EQ(atTwoLevels, 9);
     EXPECT_EQ(others, 441 - 351 - 9);
-    EXPECT_EQ(belowBase, (std::map<std::string, int>{{"chapter 1", 41}, {"chapter 2", 3}, {"chapter 3", 3},
-                                                      {"chapter 7 first level", 5}}));
+    EXPECT_EQ(belowBase, (std::map<std::string, int>{
+                             {"chapter 1", 41}, {"chapter 2", 3}, {"chapter 3", 3}, {"chapter 7 first level", 5}}));
     int above = 0;
     for (const auto& [stretch, n] : aboveTop) {
         EXPECT_TRUE(stretch == "chapter 2" || stretch == "chapter 3" || stretch == "chapter 9") << stretch;

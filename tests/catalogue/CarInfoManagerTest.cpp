@@ -44,9 +44,7 @@ TEST_F(CarManager, StartUpGrantsTheStartingCarsAndGroupsTheClassesWeakestFirst) 
 }
 
 TEST_F(CarManager, RestoresTheSavedCurrentCarAndDropsOneOutsideTheTable) {
-    const struct {
-        int saved, current;
-    } cases[] = {{9, 9}, {15, 15}, {16, 0}, {-4, 0}};
+    const struct { int saved, current; } cases[] = {{9, 9}, {15, 15}, {16, 0}, {-4, 0}};
     for (const auto& c : cases) {
         content::ResetForTests();
         GameSettings::ResetForTests();
@@ -77,11 +75,11 @@ TEST_F(CarManager, EachLimitKindAllowsItsRangeOfCars) {
         int kind, value, min, max;
     };
     const Case cases[] = {
-        {0, 7, 0, 15},  {1, 7, 0, 15},  {2, 1, 0, 15},    // free, advised car, advised class
-        {3, 7, 0, 7},   {3, 99, 0, 15},                   // cars up to car 7; an unknown car limits nothing
-        {4, 2, 0, 5},   {4, 0, 0, 15},  {4, 3, 0, 2},     // classes up to B, S, C
-        {5, 4, 4, 4},   {5, -1, 0, 15},                   // car 4 only
-        {6, 1, 6, 10},  {6, 0, 11, 15}, {6, 3, 0, 2},     // class A only, S only, C only
+        {0, 7, 0, 15}, {1, 7, 0, 15},  {2, 1, 0, 15},  // free, advised car, advised class
+        {3, 7, 0, 7},  {3, 99, 0, 15},                 // cars up to car 7; an unknown car limits nothing
+        {4, 2, 0, 5},  {4, 0, 0, 15},  {4, 3, 0, 2},   // classes up to B, S, C
+        {5, 4, 4, 4},  {5, -1, 0, 15},                 // car 4 only
+        {6, 1, 6, 10}, {6, 0, 11, 15}, {6, 3, 0, 2},   // class A only, S only, C only
         {9, 3, 0, 15},
     };
     for (const Case& c : cases) {
@@ -123,10 +121,10 @@ TEST_F(CarManager, APrizeRaceLimitsBrowsingByItsGlobalIds) {
         {32002, 30009, 0, 15, 9},                 // an advised car fits
         {32004, std::nullopt, 0, 15, 0},          // a kind without its value limits nothing
         {std::nullopt, 30011, 0, 15, 15},
-        {32004, 12345, 0, 15, 0},                 // a car GID no car has
+        {32004, 12345, 0, 15, 0},  // a car GID no car has
         {32006, 12345, 0, 15, 0},
-        {32007, 12345, 11, 15, 15},               // a class GID no class has reads as S
-        {39999, 30011, 0, 15, 15},                // an unknown kind reads as free
+        {32007, 12345, 11, 15, 15},  // a class GID no class has reads as S
+        {39999, 30011, 0, 15, 15},   // an unknown kind reads as free
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type.value_or(-1)) + " value " + std::to_string(c.value.value_or(-1)));

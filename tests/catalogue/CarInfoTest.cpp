@@ -8,9 +8,9 @@
 #include "catalogue/CarInfoData.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/ClassInfo.h"
-#include "catalogue/UpgradeInfo.h"
 #include "catalogue/PaintInfo.h"
 #include "catalogue/ShopInfo.h"
+#include "catalogue/UpgradeInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/Prefs.h"
 #include "profile/text/i18n.h"
@@ -45,7 +45,7 @@ TEST_F(CarRecord, ReadsItsSavedStateAndKeepsDamagedValuesInRange) {
     };
     const Case cases[] = {
         {1, 3, 2, 4, true, 3, 2, 4},
-        {-1, 0, 0, 0, true, 0, 0, 0},   // any value but 0 means owned
+        {-1, 0, 0, 0, true, 0, 0, 0},  // any value but 0 means owned
         {5, 5, 5, 6, true, 5, 5, 6},
         {0, 9, -3, 12, false, 5, 0, 0},  // a damaged profile: levels held to 0..5, paint back to the first
         {0, 0, 0, -1, false, 0, 0, 0},
@@ -92,9 +92,7 @@ TEST_F(CarRecord, AnswersPerformanceAtItsLevels) {
 }
 
 TEST_F(CarRecord, ChangingPaintStoresTheChoiceAndFallsBackToTheFirstPaint) {
-    const struct {
-        int asked, selected;
-    } cases[] = {{3, 3}, {6, 6}, {7, 0}, {-1, 0}};
+    const struct { int asked, selected; } cases[] = {{3, 3}, {6, 6}, {7, 0}, {-1, 0}};
     for (const auto& c : cases) {
         PaintInfo* paint = Car(2).ChangePaint(c.asked);
         ASSERT_NE(paint, nullptr);

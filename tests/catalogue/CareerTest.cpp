@@ -93,6 +93,9 @@ TEST_F(Career, PagesHoldSixLevelsAndEveryOtherIdGivesTheExams) {
     EXPECT_EQ(LevelInfoManager::GetChapterInfoById(8), &Chapter(8));
     EXPECT_EQ(&LevelInfoManager::GetExamChapter(), &Chapter(9));
     EXPECT_EQ(LevelInfoManager::GetGameChapters().size(), 9u);
+    LevelInfoManager::Init();
+    EXPECT_EQ(LevelInfoManager::GetGameChapters().size(), 9u);
+    EXPECT_EQ(LevelInfoManager::GetLevelInfosByChapterId(9).size(), 9u);
     EXPECT_EQ(LevelInfoManager::GetChapterInfoByLevelInfoId(53), &Chapter(8));
     EXPECT_EQ(LevelInfoManager::GetChapterInfoByLevelInfoId(54), &Chapter(9));
     EXPECT_EQ(LevelInfoManager::GetChapterInfoByLevelInfoId(63), nullptr);

@@ -24,8 +24,8 @@ std::map<std::string, std::optional<std::string>> Snapshot() {
     std::vector<std::string> keys = {"key_total_wealth", "index_car_item", "count_coin", "count_n2o",
                                      "CurrentArchivementSkillPoint"};
     for (int id = 0; id < 16; ++id) {
-        for (const char* text : {"Car_Locked", "Car_Current_MaxSpeed_Level", "Car_Current_Accele_Level",
-                                 "Current_Selected_Paint"}) {
+        for (const char* text :
+             {"Car_Locked", "Car_Current_MaxSpeed_Level", "Car_Current_Accele_Level", "Current_Selected_Paint"}) {
             keys.push_back(text + std::to_string(id));
         }
     }
@@ -47,8 +47,8 @@ using ProfileLoad = GarageFixture;
 TEST_F(ProfileLoad, AFreshInstallOwnsTheStartingCarsAndEveryPaintAndSavesItsWealth) {
     LoadProfile();
     for (int id = 0; id < 16; ++id) {
-        const bool startingCar = id == 0 || id == 2 || id == 4 || id == 7 || id == 10 || id == 11 || id == 12 ||
-                                 id == 14 || id == 15;
+        const bool startingCar =
+            id == 0 || id == 2 || id == 4 || id == 7 || id == 10 || id == 11 || id == 12 || id == 14 || id == 15;
         EXPECT_EQ(Prefs::HasKey("Car_Locked" + std::to_string(id)), startingCar) << id;
         EXPECT_EQ(CarInfoManager::GetCarInfoById(id)->IsLocked(), !startingCar) << id;
     }

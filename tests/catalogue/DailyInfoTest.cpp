@@ -30,11 +30,11 @@ TEST_F(SignIn, EachDayPaysItsBaseAmountTimesTheTierMultiple) {
         const char* toast;
     };
     const Case cases[] = {
-        {1, 0, 1000, 0, "Coin 1000"},      {1, 1, 1500, 0, "Coin 1500"},       {1, 7, 4500, 0, "Coin 4500"},
-        {1, 9, 7000, 0, "Coin 7000"},      {2, 0, 0, 2, "2 Super N2O"},        {2, 1, 0, 3, "3 Super N2O"},
-        {2, 3, 0, 5, "5 Super N2O"},       {2, 9, 0, 14, "14 Super N2O"},      {3, 3, 10000, 0, "Coin 10000"},
-        {4, 7, 0, 18, "18 Super N2O"},     {5, 1, 12000, 0, "Coin 12000"},     {6, 3, 0, 15, "15 Super N2O"},
-        {7, 0, 20000, 0, "Coin 20000"},    {7, 3, 50000, 0, "Coin 50000"},     {7, 9, 140000, 0, "Coin 140000"},
+        {1, 0, 1000, 0, "Coin 1000"},   {1, 1, 1500, 0, "Coin 1500"},   {1, 7, 4500, 0, "Coin 4500"},
+        {1, 9, 7000, 0, "Coin 7000"},   {2, 0, 0, 2, "2 Super N2O"},    {2, 1, 0, 3, "3 Super N2O"},
+        {2, 3, 0, 5, "5 Super N2O"},    {2, 9, 0, 14, "14 Super N2O"},  {3, 3, 10000, 0, "Coin 10000"},
+        {4, 7, 0, 18, "18 Super N2O"},  {5, 1, 12000, 0, "Coin 12000"}, {6, 3, 0, 15, "15 Super N2O"},
+        {7, 0, 20000, 0, "Coin 20000"}, {7, 3, 50000, 0, "Coin 50000"}, {7, 9, 140000, 0, "Coin 140000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("day " + std::to_string(c.day) + " tier " + std::to_string(c.tier));

@@ -1,5 +1,5 @@
-// A headless engine, a fresh store and fresh tables (CatalogueFixture), a profile that has not loaded, the catalogue's start-up
-// registered with it, no prize race, and a stand-in for the screens that records toasts and buy dialogs.
+// A headless engine, a fresh store and fresh tables (CatalogueFixture), a profile that has not loaded, the catalogue's
+// start-up registered with it, no prize race, and a stand-in for the screens that records toasts and buy dialogs.
 #pragma once
 
 #include <memory>

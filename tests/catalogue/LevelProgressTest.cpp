@@ -4,6 +4,7 @@
 
 #include "CatalogueFixture.h"
 #include "catalogue/ArchiveInfoManager.h"
+#include "catalogue/CarInfoData.h"
 #include "catalogue/LevelInfoData.h"
 #include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
@@ -168,6 +169,24 @@ TEST_F(LevelProgress, SavingARecordQueuesItUnderTheLevelGid) {
     EXPECT_EQ(record.crash, 4);
     EXPECT_FALSE(record.name.has_value());
     EXPECT_EQ(&level.GetRecord(), &record);
+}
+
+TEST_F(LevelProgress, TheHerosRunIsQueuedWithItsCarAndLapTotals) {
+    struct Hero : services::RaceRegister {
+        using RaceRegister::RaceRegister;
+        int TotalCrashRoadCount() const override { return 3; }
+        int TotalN2OFireCount() const override { return 5; }
+    };
+    services::VehicleInfo racer;
+    racer.carInfo = &CarInfoData::datas()[4];
+    Level(20).SaveRecord(Hero(&racer));
+    EXPECT_EQ(Level(20).GetRecord().cid, CarInfoData::datas()[4].GID());
+    EXPECT_EQ(Level(20).GetRecord().crash, 3);
+    EXPECT_EQ(Level(20).GetRecord().n2o, 5);
+
+    Level(21).SaveRecord(Hero(nullptr));  // a racer without a car sends no car
+    EXPECT_TRUE(Level(21).NeedUploaded());
+    EXPECT_FALSE(Level(21).GetRecord().cid.has_value());
 }
 
 TEST_F(LevelProgress, ARecordOfALevelNeverWonHasNoTimeCarOrId) {

@@ -69,7 +69,8 @@ TEST_F(Paints, ColoursDependOnlyOnTheNameAndGlassOnlyOnTheCar) {
 }
 
 TEST_F(Paints, EachCarHasSevenPaintsInTheTablesCarOrder) {
-    const std::map<int, int> firstPaintOfCar = {{0, 0}, {4, 35}, {5, 28}, {7, 70}, {8, 49}, {9, 56}, {10, 63}, {15, 105}};
+    const std::map<int, int> firstPaintOfCar = {{0, 0},  {4, 35}, {5, 28},  {7, 70},
+                                                {8, 49}, {9, 56}, {10, 63}, {15, 105}};
     for (const auto& [car, first] : firstPaintOfCar) {
         std::span<PaintInfo> paints = PaintInfoManager::GetPaintList(car);
         ASSERT_EQ(paints.size(), 7u) << car;
@@ -96,7 +97,8 @@ TEST_F(Paints, OwnershipIsReadFromTheStoreUntilStartUpGrantsEveryPaint) {
     EXPECT_TRUE(Paint(4).IsLocked());
     EXPECT_FALSE(Paint(0).IsLocked()) << "the first paint of a car is free";
     LoadProfile();
-    for (const PaintInfo& p : PaintInfoData::datas()) EXPECT_EQ(Prefs::GetInt("PaintUnlocked" + std::to_string(p.Id())), 1);
+    for (const PaintInfo& p : PaintInfoData::datas())
+        EXPECT_EQ(Prefs::GetInt("PaintUnlocked" + std::to_string(p.Id())), 1);
     EXPECT_TRUE(PaintInfoManager::IsAllPaintUnlocked());
     EXPECT_EQ(PaintInfoManager::GetUnlockedPaints(), std::vector<int>{-1});
     EXPECT_EQ(PaintInfoManager::GetUnlockedPaintsWealth(), 500000);

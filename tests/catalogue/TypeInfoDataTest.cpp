@@ -14,6 +14,8 @@ TEST(TypeInfoData, HoldsTenKindsNumberedByRowWithTheirGidsAndNameIds) {
     }
     EXPECT_EQ(rows[TypeInfoData::T_N2O].GID(), 41004);
     EXPECT_EQ(rows[TypeInfoData::T_N2O].NameStringId(), 443);
+    EXPECT_EQ(rows[TypeInfoData::T_COIN].TypeName(), "Coin");
+    EXPECT_EQ(rows[TypeInfoData::T_TKT].TypeName(), "Entry Fee");
 }
 
 TEST(TypeInfoData, UnknownIdsAndGidsAnswerNone) {

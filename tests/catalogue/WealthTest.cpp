@@ -19,9 +19,9 @@ using Wealth = GarageFixture;
 TEST_F(Wealth, TiersBeginAtTheirLowestScore) {
     const struct {
         int score, tier;
-    } cases[] = {{-1, 0},       {0, 0},       {29999, 0},   {30000, 1},   {99999, 1},   {100000, 2},
-                 {300000, 3},   {499999, 3},  {500000, 4},  {1000000, 5}, {1500000, 6}, {2999999, 6},
-                 {3000000, 7},  {4999999, 7}, {5000000, 8}, {6999999, 8}, {7000000, 9}, {INT_MAX, 9}};
+    } cases[] = {{-1, 0},      {0, 0},       {29999, 0},   {30000, 1},   {99999, 1},   {100000, 2},
+                 {300000, 3},  {499999, 3},  {500000, 4},  {1000000, 5}, {1500000, 6}, {2999999, 6},
+                 {3000000, 7}, {4999999, 7}, {5000000, 8}, {6999999, 8}, {7000000, 9}, {INT_MAX, 9}};
     for (const auto& c : cases) {
         EXPECT_EQ(WealthManager::GetWealthLevelByWealth(c.score), c.tier) << c.score;
         EXPECT_EQ(WealthManager::GetWealthLevel(c.score).id, c.tier);

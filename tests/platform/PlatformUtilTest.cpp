@@ -55,9 +55,9 @@ TEST_F(PlatformUtilTest, OnlineSwitchRule) {
     const Case cases[] = {
         {"on", false, true},          {" O N ", false, true},     {"ON", true, true},
         {"off", true, false},         {"OFF", false, false},      {" oF f", true, false},
-        {"maybe", false, true},       {"maybe", true, false},     {std::nullopt, true, true},
+        {"maybe", false, false},      {"maybe", true, true},     {std::nullopt, true, true},
         {std::nullopt, false, false}, {"", true, true},           {"", false, false},
-        {"   ", false, true},         {"   ", true, false},
+        {"   ", false, false},        {"   ", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.value_or("<absent>") + (c.defaultValue ? " default yes" : " default no"));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -70,12 +71,17 @@ uniform vec3 uCameraPos;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform int uFogMode;
+uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
     vec4 tex = texture(uMainTex, vUV);
     if (uText == 1) tex = vec4(1.0, 1.0, 1.0, tex.a);
     vec4 c = tex * uColor * vColor;
+#ifdef ALPHA_TEST
+    // Only the cut-out variant discards: a discard anywhere in a shader costs the early depth test.
     if (c.a < uAlphaCutoff) discard;
+#endif
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uSunDir), 0.0);
@@ -88,7 +94,10 @@ void main() {
     c.rgb *= uBrightness;
     if (uFog == 1) {
         float d = distance(uCameraPos, vWorld);
-        float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        float f;
+        if (uFogMode == 1) f = exp(-uFogDensity * d);
+        else if (uFogMode == 2) f = exp(-(uFogDensity * d) * (uFogDensity * d));
+        else f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         c.rgb = mix(uFogColor, c.rgb, f);
     }
     fragColor = c;
@@ -177,7 +186,8 @@ GLuint Compile(GLenum type, const char* src, const char* name) {
 
 struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
+    // Keyed by the literal's address: every caller passes a string literal, so lookups cost no allocation.
+    std::unordered_map<const char*, GLint> locations;
     bool Build(const char* vs, const char* fs, const char* name) {
         GLuint v = Compile(GL_VERTEX_SHADER, vs, name);
         GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name);
@@ -247,7 +257,14 @@ void ApplySampling(const Texture& t, bool mipmaps) {
 }  // namespace
 
 struct GlRenderer::Impl {
-    Program standard, projector, blur;
+    Program standard, cutout, projector, blur;
+    Program* current = nullptr;
+
+    void Use(Program& p) {
+        if (current == &p) return;
+        glUseProgram(p.id);
+        current = &p;
+    }
     GLuint whiteTexture = 0;
     GLuint emptyVao = 0;
     int context = 0;
@@ -260,6 +277,7 @@ struct GlRenderer::Impl {
             glDeleteTextures(1, &whiteTexture);
             glDeleteVertexArrays(1, &emptyVao);
             if (standard.id) glDeleteProgram(standard.id);
+            if (cutout.id) glDeleteProgram(cutout.id);
             if (projector.id) glDeleteProgram(projector.id);
             if (blur.id) glDeleteProgram(blur.id);
         }
@@ -418,7 +436,9 @@ struct GlRenderer::Impl {
         const GLuint tex = TextureFor(m.mainTexture);
         glBindTexture(GL_TEXTURE_2D, tex);
         GpuMesh* gpu = MeshFor(mesh);
-        Program& p = standard;
+        const bool cut = m.alphaCutoff > 0.f || m.kind == ShaderKind::Text;
+        Program& p = cut ? cutout : standard;
+        Use(p);
         glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -441,8 +461,11 @@ struct GlRenderer::Impl {
     }
 
     void SetCameraUniforms(const CameraPass& cam) {
-        Program& p = standard;
-        glUseProgram(p.id);
+        for (Program* each : {&cutout, &standard}) SetCameraUniforms(cam, *each);
+    }
+
+    void SetCameraUniforms(const CameraPass& cam, Program& p) {
+        Use(p);
         glUniform1i(p["uMainTex"], 0);
         glUniform3fv(p["uSunDir"], 1, glm::value_ptr(cam.lighting.sunDirection));
         glUniform3fv(p["uSunColor"], 1, glm::value_ptr(cam.lighting.sunColor));
@@ -450,12 +473,14 @@ struct GlRenderer::Impl {
         glUniform3fv(p["uCameraPos"], 1, glm::value_ptr(cam.position));
         glUniform3fv(p["uFogColor"], 1, glm::value_ptr(cam.lighting.fogColor));
         glUniform2f(p["uFogRange"], cam.lighting.fogStart, cam.lighting.fogEnd);
+        glUniform1i(p["uFogMode"], cam.lighting.fogMode);
+        glUniform1f(p["uFogDensity"], cam.lighting.fogDensity);
     }
 
     int DrawProjector(const ProjectorPass& proj, const glm::mat4& viewProj) {
         int n = 0;
         Program& p = projector;
-        glUseProgram(p.id);
+        Use(p);
         glUniform1i(p["uShadowTex"], 0);
         glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(p["uProjector"], 1, GL_FALSE, glm::value_ptr(proj.viewProjection));
@@ -523,7 +548,6 @@ struct GlRenderer::Impl {
         for (; i < cam.items.size() && cam.items[i].material.blend == BlendMode::Opaque; ++i)
             n += DrawStandard(cam.items[i], cam, viewProj);
         for (const auto& proj : cam.projectors) n += DrawProjector(proj, viewProj);
-        glUseProgram(standard.id);
         for (; i < cam.items.size(); ++i) n += DrawStandard(cam.items[i], cam, viewProj);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -532,7 +556,7 @@ struct GlRenderer::Impl {
             glViewport(cam.viewportX, cam.viewportY, cam.viewportW, cam.viewportH);
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
-            glUseProgram(blur.id);
+            Use(blur);
             glUniform1i(blur["uScene"], 0);
             glUniform1f(blur["uDist"], cam.blurDistance);
             glUniform1f(blur["uStrength"], cam.blurStrength);
@@ -555,7 +579,7 @@ struct GlRenderer::Impl {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         Program& p = standard;
-        glUseProgram(p.id);
+        Use(p);
         glUniform1i(p["uMainTex"], 0);
         const glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(frame.width), 0.f, static_cast<float>(frame.height), -1.f, 1.f);
         const glm::mat4 identity(1.f);
@@ -590,7 +614,12 @@ struct GlRenderer::Impl {
                 v.b = static_cast<std::uint8_t>(std::clamp(q.color.b, 0.f, 1.f) * 255.f + 0.5f);
                 v.a = static_cast<std::uint8_t>(std::clamp(q.color.a, 0.f, 1.f) * 255.f + 0.5f);
             };
-            const float xs[4] = {q.x0, q.x0, q.x1, q.x1}, ys[4] = {q.y0, q.y1, q.y1, q.y0};
+            float xs[4] = {q.x0, q.x0, q.x1, q.x1}, ys[4] = {q.y0, q.y1, q.y1, q.y0};
+            if (q.hasCorners)
+                for (int k = 0; k < 4; ++k) {
+                    xs[k] = q.cornerX[k];
+                    ys[k] = q.cornerY[k];
+                }
             const float us[4] = {q.u0, q.u0, q.u1, q.u1}, vs[4] = {q.v0, q.v1, q.v1, q.v0};
             for (int k = 0; k < 4; ++k) {
                 MeshVertex v;
@@ -604,7 +633,11 @@ struct GlRenderer::Impl {
             auto& idx = m.submeshes[0];
             const std::size_t start = idx.size();
             for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
-            const bool sameRun = !runs.empty() && runs.back().tex == q.texture && !q.clipped && !runs.back().first->clipped;
+            const auto sameClip = [](const OverlayQuad& a, const OverlayQuad& b) {
+                return a.clipped == b.clipped && (!a.clipped || (a.clipX == b.clipX && a.clipY == b.clipY &&
+                                                                 a.clipW == b.clipW && a.clipH == b.clipH));
+            };
+            const bool sameRun = !runs.empty() && runs.back().tex == q.texture && sameClip(*runs.back().first, q);
             if (sameRun)
                 runs.back().count += 6;
             else
@@ -644,6 +677,9 @@ bool GlRenderer::Init() {
     LiveContext() = ++LastContext();
     impl->context = LiveContext();
     if (!impl->standard.Build(STANDARD_VS, STANDARD_FS, "standard")) return false;
+    const std::string cutoutFs = std::string("#version 330 core\n#define ALPHA_TEST\n") +
+                                 (STANDARD_FS + std::string_view(STANDARD_FS).find('\n') + 1);
+    if (!impl->cutout.Build(STANDARD_VS, cutoutFs.c_str(), "cut-out")) return false;
     if (!impl->projector.Build(PROJECTOR_VS, PROJECTOR_FS, "projector")) return false;
     if (!impl->blur.Build(BLUR_VS, BLUR_FS, "radial blur")) return false;
     glGenTextures(1, &impl->whiteTexture);
@@ -661,6 +697,8 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Execute(const RenderFrame& frame) {
     calls = 0;
+    // Someone else may have changed the program since the last frame (nobody does today; cheap to be sure).
+    impl->current = nullptr;
     for (const CameraPass& cam : frame.cameras) {
         const int w = cam.target ? cam.target->width() : frame.width;
         const int h = cam.target ? cam.target->height() : frame.height;

@@ -180,3 +180,43 @@ TEST(AudioClip, FloatSamplesAreClippedToSixteenBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// OpenAL Soft's own silent output stands in for a sound card, so the real device code runs in CI too.
+TEST(OpenAlDevice, PlaysPausesAndStopsVoicesOnOpenAlSoftsSilentOutput) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    auto device = engine::AudioDevice::OpenDefault();
+    unsetenv("ALSOFT_DRIVERS");
+    if (device->isNull()) GTEST_SKIP() << "this OpenAL build has no silent output";
+    const auto clip = engine::AudioClip::FromFloats("tone", std::vector<float>(22050, 0.2f), 22050);
+    engine::VoiceParams p;
+    p.loop = true;
+    p.pitch = 1.5f;
+    const int voice = device->Start(clip, p);
+    ASSERT_GT(voice, 0);
+    EXPECT_EQ(device->State(voice), engine::VoiceState::Playing);
+    device->SetPaused(voice, true);
+    EXPECT_EQ(device->State(voice), engine::VoiceState::Paused);
+    device->SetPaused(voice, false);
+    p.spatial = true;
+    p.position[2] = 10.f;
+    device->Update(voice, p);
+    const float origin[3] = {0, 0, 0}, forward[3] = {0, 0, 1}, up[3] = {0, 1, 0};
+    device->SetListener(origin, forward, up, 0.5f);
+    device->Advance(0.02f);
+    EXPECT_EQ(device->State(voice), engine::VoiceState::Playing);
+    device->Stop(voice);
+    EXPECT_EQ(device->State(voice), engine::VoiceState::Stopped);
+    EXPECT_EQ(device->Start(engine::AudioClip::FromFloats("empty", {}, 22050), p), 0);
+    // The clip keeps its buffer after the device goes; a second device must not trust it.
+    device.reset();
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    auto again = engine::AudioDevice::OpenDefault();
+    unsetenv("ALSOFT_DRIVERS");
+    const int second = again->Start(clip, p);
+    EXPECT_GT(second, 0);
+    EXPECT_EQ(again->State(second), engine::VoiceState::Playing);
+}
+
+}  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 TEST(Log, CaptureCollectsLinesAndRestoresThePreviousSink) {
     engine::LogCapture outer;
     {
@@ -12,4 +16,16 @@ TEST(Log, CaptureCollectsLinesAndRestoresThePreviousSink) {
     engine::Log("outer line");
     ASSERT_EQ(outer.Lines().size(), 1u);
     EXPECT_EQ(outer.Lines()[0], "outer line");
+}
+
+TEST(Log, LinesFromSeveralThreadsArriveWhole) {
+    engine::LogCapture capture;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i) engine::Log("thread " + std::to_string(t) + " line " + std::to_string(i));
+        });
+    for (auto& th : threads) th.join();
+    ASSERT_EQ(capture.Lines().size(), 800u);
+    for (const auto& line : capture.Lines()) EXPECT_EQ(line.rfind("thread ", 0), 0u) << line;
 }

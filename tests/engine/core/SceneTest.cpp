@@ -129,6 +129,31 @@ TEST_F(SceneTest, BackgroundLoadStopsAtNineTenthsUntilActivationIsAllowed) {
     EXPECT_NE(GameObject::Find("Track"), nullptr);
 }
 
+TEST_F(SceneTest, ARoutineAwaitingABackgroundLoadDiesWithTheSceneItReplaces) {
+    struct LoadingScreen : Component {
+        std::vector<std::string>* out;
+        Routine Load() {
+            auto op = SceneManager::LoadSceneAsync("RaceScene");
+            while (op->progress() < 0.9f) {
+                out->push_back("loading");
+                co_await NextFrame{};
+            }
+            out->push_back("ready");
+            co_await op;
+            out->push_back("after activation");  // never: this object went with the old scene
+        }
+    };
+    auto* screen = GameObject::Create("LoadingScreen")->AddComponent<LoadingScreen>();
+    screen->out = &journal.lines;
+    screen->StartCoroutine(screen->Load());
+    Step(4);
+    EXPECT_EQ(journal.Count("loading"), 2);  // at the start and in the frame that asked
+    EXPECT_EQ(journal.Count("ready"), 1);
+    EXPECT_EQ(journal.Count("after activation"), 0);
+    EXPECT_EQ(journal.Count("Track.Awake"), 1);
+    EXPECT_EQ(GameObject::Find("LoadingScreen"), nullptr);
+}
+
 TEST_F(SceneTest, TemplatesAwakeParentsFirstAfterTheTreeExistsAndAreNamedClone) {
     struct Reader : Component {
         std::string* seen;
@@ -163,6 +188,22 @@ TEST_F(SceneTest, TemplatesAwakeParentsFirstAfterTheTreeExistsAndAreNamedClone) 
     EXPECT_NEAR(b->transform().position().z, 5.f, 1e-5f);
     EXPECT_NEAR(b->transform().forward().x, 1.f, 1e-5f);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 2u);
+}
+
+TEST_F(SceneTest, InstancesMadeInsideBuildersKeepTheirPlainNames) {
+    const Template* wheel = Resources::Register("Prefab/Vehicles/Wheel", [](GameObject&) {});
+    const Template* car = Resources::Register("Prefab/Vehicles/Car", [wheel](GameObject& root) {
+        Instantiate(wheel, &root.transform());
+    });
+    SceneManager::Register("Garage", [car] { Instantiate(car); });
+    SceneManager::LoadScene("Garage");
+    Step();
+    GameObject* placed = GameObject::Find("Car");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_NE(placed->transform().Find("Wheel"), nullptr);
+    GameObject* spawned = Instantiate(car);
+    EXPECT_EQ(spawned->name, "Car(Clone)");
+    EXPECT_NE(spawned->transform().Find("Wheel"), nullptr);
 }
 
 TEST_F(SceneTest, LookupsByNameTagPathAndType) {

@@ -558,3 +558,32 @@ TEST_F(PhysicsComponents, AMeshOnASimulatedBodyIsLeftOutWithALogLine) {
     EXPECT_TRUE(log.Contains("triangle mesh"));
     EXPECT_LT(o->transform().position().y, 0.f) << "the body itself still falls";
 }
+
+TEST_F(PhysicsComponents, StaticCollidersFollowHandMadeChangesToTheirTree) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* parent, GameObject* floor)> change;
+        float distance;  // of the floor's top face along a ray down from y = 10
+    };
+    const Case cases[] = {
+        {"unchanged", [](GameObject*, GameObject*) {}, 9.5f},
+        {"floor moved", [](GameObject*, GameObject* f) { f->transform().SetLocalPosition({0.f, 2.f, 0.f}); }, 7.5f},
+        {"parent moved", [](GameObject* p, GameObject*) { p->transform().SetPosition({0.f, -3.f, 0.f}); }, 12.5f},
+        {"parent scaled", [](GameObject* p, GameObject*) { p->transform().SetLocalScale({1.f, 3.f, 1.f}); }, 8.5f},
+        {"floor turned over", [](GameObject*, GameObject* f) { f->transform().SetLocalEulerAngles({180.f, 0.f, 0.f}); },
+         9.5f},
+    };
+    for (const Case& c : cases) {
+        GameObject* parent = GameObject::Create("Parent");
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform().SetParent(&parent->transform(), false);
+        floor->AddComponent<BoxCollider>()->SetSize({4.f, 1.f, 4.f});  // top face at 0.5
+        Step(2);
+        c.change(parent, floor);
+        Step(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0.f, 10.f, 0.f}, Vector3::down(), hit, 100.f)) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        DestroyImmediate(parent);
+    }
+}

@@ -479,3 +479,93 @@ TEST(PhysicsWorld, TheSameInputsGiveTheSamePosesBitForBit) {
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "car " << i;
 }
+
+TEST(PhysicsWorld, BouncinessCombinesLikeFriction) {
+    struct Case {
+        const char* name;
+        float bounciness;
+        Combine combine;
+        bool bounces;
+    };
+    const Case cases[] = {
+        {"dead ball", 0.f, Combine::Average, false},
+        {"lively ball on a dead floor, average", 0.9f, Combine::Average, true},
+        {"lively ball, minimum with the floor's 0", 0.9f, Combine::Minimum, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        w.AddBody(Static({Box({10.f, 0.5f, 10.f})}, {0.f, -0.5f, 0.f}));
+        ShapeDesc ball = Sphere(0.5f);
+        ball.surface.bounciness = c.bounciness;
+        ball.surface.bounceCombine = c.combine;
+        const BodyId b = w.AddBody(Dynamic({ball}, {0.f, 5.f, 0.f}));
+        float highestAfterTouch = 0.f;
+        bool touched = false;
+        for (int i = 0; i < 250; ++i) {
+            w.Step(STEP);
+            const float y = w.GetPose(b).position.y;
+            touched = touched || y < 0.55f;
+            if (touched) highestAfterTouch = std::max(highestAfterTouch, y);
+        }
+        ASSERT_TRUE(touched) << c.name;
+        EXPECT_EQ(highestAfterTouch > 1.f, c.bounces) << c.name << ": rose to " << highestAfterTouch;
+    }
+}
+
+TEST(PhysicsWorld, ASphereOnAMeshGetsOneContactPerSurfaceItTouches) {
+    // A floor of two triangles over x, z in -2..2 with its seam along the diagonal, and a wall at x = 2.
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->vertices = {{-2.f, 0.f, -2.f}, {2.f, 0.f, -2.f}, {-2.f, 0.f, 2.f}, {2.f, 0.f, 2.f},
+                      {2.f, 2.f, -2.f},  {2.f, 2.f, 2.f}};
+    mesh->triangles = {0, 2, 1, 1, 2, 3, 1, 3, 4, 4, 3, 5};
+    struct Case {
+        const char* name;
+        Vec3 centre;
+        std::vector<Vec3> normals;  // towards the sphere, in any order
+    };
+    const float d = 0.7071068f;
+    const Case cases[] = {
+        {"inside a triangle", {-1.f, 0.48f, -1.f}, {{0.f, 1.f, 0.f}}},
+        {"on the seam", {0.f, 0.48f, 0.f}, {{0.f, 1.f, 0.f}}},
+        {"in the corner with the wall", {1.52f, 0.48f, 0.f}, {{0.f, 1.f, 0.f}, {-1.f, 0.f, 0.f}}},
+        {"over the open edge", {0.f, 0.3f, -2.3f}, {{0.f, d, -d}}},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        ShapeDesc floor;
+        floor.kind = ShapeKind::Mesh;
+        floor.mesh = mesh;
+        w.AddBody(Static({floor}));
+        const BodyId ball = w.AddBody(Dynamic({Sphere(0.5f)}, c.centre, false));
+        w.Step(STEP);
+        ASSERT_EQ(w.Events().size(), 1u) << c.name;
+        const PairEvent& e = w.Events()[0];
+        ASSERT_EQ(e.points.size(), c.normals.size()) << c.name;
+        const float sign = e.a.body == ball ? 1.f : -1.f;  // normals point from b to a
+        for (const Vec3& want : c.normals) {
+            bool found = false;
+            for (const ContactPointData& p : e.points) {
+                const float dot = sign * (p.normal.x * want.x + p.normal.y * want.y + p.normal.z * want.z);
+                found = found || dot > 0.999f;
+            }
+            EXPECT_TRUE(found) << c.name << ": no contact with normal " << want.x << " " << want.y << " " << want.z;
+        }
+    }
+}
+
+TEST(PhysicsWorld, ABodyRestsOnTheRoadWhicheverWasAddedFirst) {
+    for (bool roadFirst : {true, false}) {
+        PhysicsWorld w;
+        if (roadFirst) AddRoad(w);
+        const BodyId car = w.AddBody(Dynamic({Sphere(0.3f, {-1.f, 0.3f, 0.f}, 14), Sphere(0.3f, {1.f, 0.3f, 0.f}, 14)},
+                                             {0.f, 0.02f, 0.f}));
+        if (!roadFirst) AddRoad(w);
+        for (int i = 0; i < 100; ++i) w.Step(STEP);
+        EXPECT_NEAR(w.GetPose(car).position.y, 0.f, 0.01f) << (roadFirst ? "road first" : "car first");
+        ASSERT_FALSE(w.Events().empty());
+        for (const ContactPointData& p : w.Events()[0].points) {
+            const float up = w.Events()[0].a.body == car ? p.normal.y : -p.normal.y;
+            EXPECT_NEAR(up, 1.f, 1e-3f) << (roadFirst ? "road first" : "car first");
+        }
+    }
+}

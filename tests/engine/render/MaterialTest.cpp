@@ -65,6 +65,16 @@ TEST(Material, ResolveCarriesTheRoadAndPaintProperties) {
     EXPECT_EQ(d.kind, engine::ShaderKind::Lit);
 }
 
+TEST(Material, TheShadowCasterDrawsPlainWhiteSilhouettes) {
+    Material m("Mobile/Diffuse");
+    m.SetColor("_Color", Color(0.1f, 0.1f, 0.1f));
+    m.SetMainTexture(engine::Texture::Create(engine::Image(1, 1, {0, 0, 0, 255}), "dark"));
+    m.SetShader(Shader::Find("ProjectorShadow/ShadowCaster"));
+    const engine::DrawMaterial d = m.Resolve();
+    EXPECT_EQ(d.color, glm::vec4(1.f));
+    EXPECT_EQ(d.mainTexture, nullptr);
+}
+
 TEST(Material, SwappingTheShaderKeepsTheProperties) {
     Material m("Mobile/Diffuse");
     m.SetColor("_Color", Color::red());

@@ -44,6 +44,25 @@ TEST_F(ParticleSystemTest, EmitNeverExceedsMaxParticlesAndIgnoresDeadOnArrival) 
     EXPECT_EQ(ps->particleCount(), 0);
 }
 
+TEST_F(ParticleSystemTest, MinMaxRangesSpreadSizesAndLifetimes) {
+    auto* ps = Make();
+    ps->startSize = 0.2f;
+    ps->startSizeMax = 0.6f;
+    ps->startLifetime = 1.f;
+    ps->startLifetimeMax = 2.f;
+    ps->Emit(200);
+    float lo = 1e9f, hi = 0;
+    for (const auto& p : ps->liveParticles()) {
+        ASSERT_GE(p.size, 0.2f);
+        ASSERT_LE(p.size, 0.6f);
+        ASSERT_GE(p.lifetime, 1.f);
+        ASSERT_LE(p.lifetime, 2.f);
+        lo = std::min(lo, p.size);
+        hi = std::max(hi, p.size);
+    }
+    EXPECT_GT(hi - lo, 0.3f) << "sizes should spread over the range";
+}
+
 TEST_F(ParticleSystemTest, EmissionFollowsPlayStopAndTheEmissionSwitch) {
     auto* ps = Make();
     ps->emissionRate = 100;

@@ -175,15 +175,19 @@ TEST_F(RenderSystemTest, RadialBlurFollowsItsComponent) {
     EXPECT_FALSE(RenderSystem::lastFrame().cameras.at(0).radialBlur);
 }
 
-TEST_F(RenderSystemTest, TheBrightestDirectionalLightIsTheSun) {
+TEST_F(RenderSystemTest, TheBrightestDirectionalLightIsTheSunAndFogSettingsCarryOver) {
     auto* dim = GameObject::Create("Dim")->AddComponent<Light>();
     dim->intensity = 0.2f;
     auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
     sun->intensity = 0.9f;
     sun->transform().SetRotation(Quaternion::Euler(90, 0, 0));
     RenderSettings::ambientLight = Color(0.1f, 0.2f, 0.3f);
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::ExponentialSquared;
     Step();
     const auto& l = RenderSystem::lastFrame().cameras.at(0).lighting;
+    EXPECT_TRUE(l.fog);
+    EXPECT_EQ(l.fogMode, 2);
     EXPECT_NEAR(l.sunDirection.y, -1.f, 1e-5f);
     EXPECT_NEAR(l.sunColor.r, 0.9f, 1e-5f);
     EXPECT_NEAR(l.ambient.b, 0.3f, 1e-5f);

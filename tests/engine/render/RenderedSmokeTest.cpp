@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/Projector.h"
+#include "engine/render/RadialBlur.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/desktop/Desktop.h"
@@ -83,11 +85,58 @@ TEST_F(RenderedSmoke, AKnownSceneHasSkyRoadAndARedBoxWhereExpected) {
     ExpectNear(img.Get(10, 100), SKY, "sky, left of the box");
 }
 
+// The car-shadow set-up: a shadow camera draws the box's silhouette into a render texture with the caster
+// replacement shader, and a projector behind and above the box lays that texture on the road in front of it.
+void ShadowScene() {
+    KnownScene();
+    GameObject::Find("Box")->layer = 14;
+    auto rt = RenderTexture::Create(128, 128, 0);
+    GameObject* rig = GameObject::Create("Shadow");
+    rig->transform().SetPosition({0, 6, 5});
+    rig->transform().SetRotation(Quaternion::Euler(45, 180, 0));
+    auto* proj = rig->AddComponent<Projector>();
+    proj->orthographic = true;
+    proj->orthographicSize = 4.f;
+    proj->nearClipPlane = 0.1f;
+    proj->farClipPlane = 20.f;
+    proj->ignoreLayers = 1 << 14;
+    proj->material = Material::Create("ProjectorShadow/ShadowReceiver");
+    proj->material->SetTexture("_ShadowTex", rt);
+    auto* cam = rig->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 4.f;
+    cam->nearClipPlane = 0.1f;
+    cam->farClipPlane = 20.f;
+    cam->depth = -100;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    cam->cullingMask = 1 << 14;
+    cam->targetTexture = rt;
+    cam->SetReplacementShader(Shader::Find("ProjectorShadow/ShadowCaster"), "RenderType");
+}
+
+TEST_F(RenderedSmoke, ARenderTextureSilhouetteShadowsTheRoad) {
+    LogCapture log;
+    const Image img = Shoot(ShadowScene, 320, 180, 2);
+    ASSERT_FALSE(img.empty());
+    EXPECT_FALSE(log.Contains("OpenGL reported"));
+    // Just in front of the box the road lies in its shadow; far to the side it does not.
+    const Rgba8 shaded = img.Get(160, 45);
+    EXPECT_LT(shaded.r + 20, ROAD.r) << "no shadow in front of the box";
+    ExpectNear(img.Get(20, 20), ROAD, "open road");
+    ExpectNear(img.Get(160, 90), RED, "the box is not shadowed itself (its layer is ignored)");
+}
+
 TEST_F(RenderedSmoke, TheDemoSceneDrawsWithoutErrors) {
     LogCapture log;
     assets::DemoOptions demo;
     demo.silent = true;
-    const Image img = Shoot([&] { assets::BuildDemoScene(demo); }, 400, 240, 5);
+    const Image img = Shoot(
+        [&] {
+            assets::BuildDemoScene(demo);
+            Camera::main()->gameObject()->AddComponent<RadialBlur>();
+        },
+        400, 240, 5);
     ASSERT_FALSE(img.empty());
     EXPECT_FALSE(log.Contains("OpenGL reported")) << "GL errors while drawing the demo";
     // Sky at the top (away from the corner panel), something darker than the sky lower down.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/ContentTable.h"
+#include "catalogue/LevelInfoManager.h"
 #include "engine/store/Prefs.h"
 #include "tests/support/EngineFixture.h"
 
@@ -45,4 +47,20 @@ TEST_F(RaceConstGuide, OnlyTheFirstAndThirdLevelsHaveATutorialUntilItIsDone) {
     EXPECT_TRUE(RaceConst::IsNewGuideLevelId(2));
     RaceConst::SetGuideFinished_LEVEL_13(true);
     EXPECT_FALSE(RaceConst::IsNewGuideLevelId(2));
+}
+
+TEST_F(RaceConstGuide, TheSelectedLevelDecidesWhetherTheTutorialShows) {
+    content::ResetForTests();
+    struct Case {
+        int level;
+        bool expected;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, true}, Case{30, false}}) {
+        LevelInfoManager::SetSelectedLevelInfo(c.level);
+        EXPECT_EQ(RaceConst::IsNewGuideLevel(), c.expected) << "level " << c.level;
+    }
+    RaceConst::SetGuideFinished_LEVEL_13(true);
+    LevelInfoManager::SetSelectedLevelInfo(2);
+    EXPECT_FALSE(RaceConst::IsNewGuideLevel());
+    content::ResetForTests();
 }

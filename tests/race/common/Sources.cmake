@@ -1,4 +1,5 @@
 list(APPEND RINGROAD_RACE_TEST_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/common/RaceConfigTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/common/RaceConstTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/common/RaceRegisterTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/common/RaceUtilsTest.cpp

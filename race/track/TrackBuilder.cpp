@@ -1,0 +1,449 @@
+#include "race/track/TrackBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "race/common/RaceConst.h"
+#include "race/track/TrackArt.h"
+#include "race/track/TrackLayout.h"
+#include "race/track/TrackMinimap.h"
+#include "race/track/ZorRaceWay.h"
+#include "race/track/ZorSectionLine.h"
+#include "race/track/ZorSectionManager.h"
+#include "race/track/ZorSectionTurn.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+// Wakes after every other object of the track (it is the root's last child) and measures the ring then.
+class TrackMeasure : public engine::Component {
+public:
+    void Awake() override {
+        if (auto* art = gameObject()->GetComponentInParent<TrackArt>()) TrackBuilder::Measure(*art);
+    }
+};
+
+GameObject* Child(const std::string& name, GameObject* parent, int layer = RaceConst::LAYER_DEFAULT) {
+    GameObject* go = GameObject::Create(name);
+    go->layer = layer;
+    if (parent) go->transform().SetParent(&parent->transform(), false);
+    return go;
+}
+
+// A small deterministic generator for scenery, so a track looks the same every time and the game's own random
+// sequence is left alone.
+class Dice {
+public:
+    explicit Dice(unsigned seed) : state(seed * 2654435761u + 12345u) {}
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+
+private:
+    unsigned state;
+};
+
+// Mesh building.
+void Vertex(engine::Mesh& m, const Vector3& p, const Vector3& n, const Color& c) {
+    engine::MeshVertex v;
+    v.px = p.x;
+    v.py = p.y;
+    v.pz = p.z;
+    v.nx = n.x;
+    v.ny = n.y;
+    v.nz = n.z;
+    v.r = static_cast<std::uint8_t>(std::clamp(c.r, 0.f, 1.f) * 255.f + 0.5f);
+    v.g = static_cast<std::uint8_t>(std::clamp(c.g, 0.f, 1.f) * 255.f + 0.5f);
+    v.b = static_cast<std::uint8_t>(std::clamp(c.b, 0.f, 1.f) * 255.f + 0.5f);
+    v.a = 255;
+    m.vertices.push_back(v);
+}
+
+std::vector<std::uint32_t>& Indices(engine::Mesh& m) {
+    if (m.submeshes.empty()) m.submeshes.emplace_back();
+    return m.submeshes[0];
+}
+
+// A quad a-b-c-d (counter-clockwise seen from where the normal points).
+void Quad(engine::Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& col) {
+    const Vector3 n = Vector3::Cross(b - a, d - a).normalized();
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (const Vector3* p : {&a, &b, &c, &d}) Vertex(m, *p, n, col);
+    auto& idx = Indices(m);
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
+}
+
+void Triangle(engine::Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Color& col) {
+    const Vector3 n = Vector3::Cross(b - a, c - a).normalized();
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (const Vector3* p : {&a, &b, &c}) Vertex(m, *p, n, col);
+    auto& idx = Indices(m);
+    for (std::uint32_t k : {0u, 1u, 2u}) idx.push_back(base + k);
+}
+
+// A box standing on `base`, turned by `yaw` radians.
+void Box(engine::Mesh& m, const Vector3& base, float yaw, const Vector3& size, const Color& col) {
+    const Vector3 f(std::sin(yaw), 0.f, std::cos(yaw));
+    const Vector3 r(std::cos(yaw), 0.f, -std::sin(yaw));
+    const Vector3 up(0.f, 1.f, 0.f);
+    auto corner = [&](float sx, float sy, float sz) {
+        return base + r * (sx * size.x / 2.f) + up * (sy * size.y) + f * (sz * size.z / 2.f);
+    };
+    const Color side{col.r * 0.85f, col.g * 0.85f, col.b * 0.85f, 1.f};
+    Quad(m, corner(-1, 1, -1), corner(-1, 1, 1), corner(1, 1, 1), corner(1, 1, -1), col);       // top
+    Quad(m, corner(-1, 0, 1), corner(1, 0, 1), corner(1, 1, 1), corner(-1, 1, 1), side);        // front
+    Quad(m, corner(1, 0, -1), corner(-1, 0, -1), corner(-1, 1, -1), corner(1, 1, -1), side);    // back
+    Quad(m, corner(1, 0, 1), corner(1, 0, -1), corner(1, 1, -1), corner(1, 1, 1), col);         // right
+    Quad(m, corner(-1, 0, -1), corner(-1, 0, 1), corner(-1, 1, 1), corner(-1, 1, -1), col);     // left
+}
+
+// A four-sided pyramid (trees' crowns, rocks).
+void Pyramid(engine::Mesh& m, const Vector3& base, float yaw, float size, float height, const Color& col,
+             const Vector3& tipShift = {}) {
+    const Vector3 f(std::sin(yaw), 0.f, std::cos(yaw));
+    const Vector3 r(std::cos(yaw), 0.f, -std::sin(yaw));
+    const Vector3 tip = base + Vector3(0.f, height, 0.f) + tipShift;
+    const Vector3 c[4] = {base + (r + f) * (size / 2.f), base + (f - r) * (size / 2.f), base - (r + f) * (size / 2.f),
+                          base + (r - f) * (size / 2.f)};
+    for (int i = 0; i < 4; ++i) {
+        const float shade = 0.8f + 0.05f * static_cast<float>(i);
+        Triangle(m, c[i], tip, c[(i + 1) % 4], {col.r * shade, col.g * shade, col.b * shade, 1.f});
+    }
+}
+
+void AddRenderer(GameObject* go, std::shared_ptr<engine::Mesh> mesh) {
+    mesh->MarkChanged();
+    go->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
+    auto* renderer = go->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(engine::Material::Create("Diffuse"));
+}
+
+struct Built {
+    TrackArt* art = nullptr;
+    GameObject* root = nullptr;
+    const TrackLayout* layout = nullptr;
+    const TrackDescription* desc = nullptr;
+    std::vector<TrackPose> samples;  // the middle line every few metres
+};
+
+void BuildSections(Built& b) {
+    const float w = b.desc->roadWidth;
+    GameObject* sections = Child("Sections", b.root);
+    sections->AddComponent<ZorSectionManager>();
+    const auto& pieces = b.layout->Pieces();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const TrackPiece& piece = pieces[i];
+        const TrackPose pose{piece.start, piece.heading};
+        GameObject* go = Child(std::to_string(i), sections);
+        // Near the right wall (scene order): the car reset steps half a road width left of here.
+        go->transform().SetPosition(piece.start + pose.right() * (w / 2.f - TrackBuilder::ORIGIN_INSET));
+        go->transform().SetRotation(Quaternion::LookRotation(pose.forward()));
+        if (piece.arc) {
+            go->AddComponent<ZorSectionTurn>();
+            GameObject* centre = Child("Center", go);
+            centre->transform().SetPosition(piece.centre);
+        } else {
+            go->AddComponent<ZorSectionLine>();
+        }
+    }
+}
+
+void BuildMarkers(Built& b) {
+    const float w = b.desc->roadWidth;
+    const TrackPiece& start = b.layout->Pieces().front();
+    const float lineAt = start.length * 0.5f;
+    const TrackPose line = b.layout->PoseAt(lineAt);
+    GameObject* startPoint = Child("StartPoint", b.root);
+    startPoint->transform().SetPosition(line.position);
+    startPoint->transform().SetRotation(Quaternion::LookRotation(line.forward()));
+
+    // Two staggered columns; slot 0 nearest the line. The reverse grid mirrors the normal one past the line.
+    GameObject* spawn = Child("SpawnPoints", b.root);
+    GameObject* normal = Child("Normal", spawn);
+    GameObject* reverse = Child("Reverse", spawn);
+    for (int k = 0; k < TrackBuilder::GRID_SLOTS; ++k) {
+        const float back = 8.f + static_cast<float>(k / 2) * 10.f + static_cast<float>(k % 2) * 5.f;
+        const float side = (k % 2 == 0 ? -1.f : 1.f) * w * 0.25f;
+        const TrackPose n = b.layout->PoseAt(lineAt - back);
+        Child(std::to_string(k), normal)->transform().SetPosition(n.position + n.right() * side + Vector3(0, 0.5f, 0));
+        const TrackPose r = b.layout->PoseAt(lineAt + back);
+        Child(std::to_string(k), reverse)->transform().SetPosition(r.position - r.right() * side + Vector3(0, 0.5f, 0));
+    }
+
+    // The road-side margin is measured from the start section's origin to this point.
+    GameObject* side = Child("RoadSidePoint", b.root);
+    const TrackPose s0{start.start, start.heading};
+    const float toMargin = b.desc->roadSideWidth - TrackBuilder::ORIGIN_INSET;
+    side->transform().SetPosition(start.start + s0.right() * (w / 2.f - TrackBuilder::ORIGIN_INSET - toMargin));
+    b.art->raceWay->roadSidePoint = &side->transform();
+}
+
+void BuildRoad(Built& b) {
+    const float w = b.desc->roadWidth;
+    const TrackTheme& theme = b.desc->theme;
+    auto mesh = engine::Mesh::Create(b.desc->sceneName + " road");
+    std::vector<Vector3> colliderVertices;
+    std::vector<int> colliderTriangles;
+    const std::size_t n = b.samples.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const TrackPose& a = b.samples[i];
+        const TrackPose& c = b.samples[(i + 1) % n];
+        const Vector3 al = a.position - a.right() * (w / 2.f), ar = a.position + a.right() * (w / 2.f);
+        const Vector3 cl = c.position - c.right() * (w / 2.f), cr = c.position + c.right() * (w / 2.f);
+        Quad(*mesh, al, cl, cr, ar, theme.road);
+        colliderVertices.push_back(al);
+        colliderVertices.push_back(ar);
+        const int base = static_cast<int>(2 * i), next = static_cast<int>(2 * ((i + 1) % n));
+        for (int k : {base, next, next + 1, base, next + 1, base + 1}) colliderTriangles.push_back(k);
+        // Edge lines and a dashed middle line, a little above the asphalt.
+        const Vector3 lift(0.f, 0.02f, 0.f);
+        for (float edge : {-1.f, 1.f}) {
+            const Vector3 ao = a.position + a.right() * (edge * (w / 2.f - 0.4f)) + lift;
+            const Vector3 co = c.position + c.right() * (edge * (w / 2.f - 0.4f)) + lift;
+            Quad(*mesh, ao - a.right() * 0.15f, co - c.right() * 0.15f, co + c.right() * 0.15f, ao + a.right() * 0.15f,
+                 theme.line);
+        }
+        if (i % 2 == 0)
+            Quad(*mesh, a.position - a.right() * 0.12f + lift, c.position - c.right() * 0.12f + lift,
+                 c.position + c.right() * 0.12f + lift, a.position + a.right() * 0.12f + lift, theme.line);
+    }
+    // The start line: a chequered band across the road.
+    const TrackPose line = b.layout->PoseAt(b.layout->Pieces().front().length * 0.5f);
+    const int squares = 16;
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < squares; ++k) {
+            const float x0 = -w / 2.f + w * static_cast<float>(k) / squares, x1 = x0 + w / squares;
+            const float z0 = static_cast<float>(row) - 1.f, z1 = z0 + 1.f;
+            const Color col = (k + row) % 2 == 0 ? Color{0.95f, 0.95f, 0.95f, 1.f} : Color{0.05f, 0.05f, 0.05f, 1.f};
+            const Vector3 o = line.position + Vector3(0.f, 0.03f, 0.f);
+            Quad(*mesh, o + line.right() * x0 + line.forward() * z0, o + line.right() * x0 + line.forward() * z1,
+                 o + line.right() * x1 + line.forward() * z1, o + line.right() * x1 + line.forward() * z0, col);
+        }
+    GameObject* road = Child("Road", b.root, RaceConst::LAYER_ROAD);
+    road->AddComponent<engine::MeshCollider>()->SetMesh(colliderVertices, colliderTriangles);
+    AddRenderer(road, mesh);
+}
+
+void BuildWalls(Built& b) {
+    const float w = b.desc->roadWidth;
+    const float t = TrackBuilder::WALL_THICKNESS, h = TrackBuilder::WALL_HEIGHT;
+    const TrackTheme& theme = b.desc->theme;
+    GameObject* walls = Child("Walls", b.root, RaceConst::LAYER_ROADSIDE);
+    auto mesh = engine::Mesh::Create(b.desc->sceneName + " walls");
+    // Wall corners on each side: every piece's start, and along arcs every 3 degrees or less.
+    std::vector<TrackPose> corners;
+    const auto& pieces = b.layout->Pieces();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const TrackPiece& piece = pieces[i];
+        const int count = piece.arc ? std::max(1, static_cast<int>(std::ceil(piece.sweepDegrees / 3.f))) : 1;
+        for (int k = 0; k < count; ++k)
+            corners.push_back(b.layout->PoseAt(b.layout->PieceStart(static_cast<int>(i)) +
+                                                piece.length * static_cast<float>(k) / static_cast<float>(count)));
+    }
+    // One closed strip a side: the face toward the road, the top and the back, as one static triangle mesh, so the
+    // measuring rays meet the exact faces (a box's rounded edges would shift them by centimetres).
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    auto face = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
+        const int base = static_cast<int>(vertices.size());
+        for (const Vector3* p : {&a, &b, &c, &d}) vertices.push_back(*p);
+        for (int k : {0, 1, 2, 0, 2, 3}) triangles.push_back(base + k);
+    };
+    int index = 0;
+    for (float side : {-1.f, 1.f}) {
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const TrackPose& a = corners[i];
+            const TrackPose& c = corners[(i + 1) % corners.size()];
+            const Vector3 pa = a.position + a.right() * (side * w / 2.f);
+            const Vector3 pc = c.position + c.right() * (side * w / 2.f);
+            const Vector3 oa = pa + a.right() * (side * t), oc = pc + c.right() * (side * t);
+            const Vector3 up(0.f, h, 0.f);
+            face(pa, pa + up, pc + up, pc);
+            face(pa + up, oa + up, oc + up, pc + up);
+            face(oa, oc, oc + up, oa + up);
+            const bool stripe = (index++ / 3) % 2 == 0;
+            Quad(*mesh, pa, pa + up, pc + up, pc, stripe ? theme.wallStripe : theme.wall);
+            Quad(*mesh, pa + up, oa + up, oc + up, pc + up, theme.wall);
+        }
+    }
+    walls->AddComponent<engine::MeshCollider>()->SetMesh(vertices, triangles);
+    AddRenderer(walls, mesh);
+}
+
+void BuildGround(Built& b) {
+    const TrackLayout& l = *b.layout;
+    const float margin = 400.f;
+    const float sx = l.maxX - l.minX + 2.f * margin, sz = l.maxZ - l.minZ + 2.f * margin;
+    GameObject* ground = Child("Ground", b.root, RaceConst::LAYER_GROUND);
+    // Its top lies just under the road, so a car that leaves the road loses the road under its wheels.
+    ground->transform().SetPosition({(l.minX + l.maxX) / 2.f, -0.52f, (l.minZ + l.maxZ) / 2.f});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({sx, 1.f, sz});
+    auto mesh = engine::Mesh::Create(b.desc->sceneName + " ground");
+    const float y = 0.5f;
+    Quad(*mesh, {-sx / 2, y, -sz / 2}, {-sx / 2, y, sz / 2}, {sx / 2, y, sz / 2}, {sx / 2, y, -sz / 2},
+         b.desc->theme.ground);
+    if (b.desc->theme.seaSouthOf > 0.f) {
+        // Local z of the shore: the ground's centre sits at the middle of the map.
+        const float shore = l.minZ - b.desc->theme.seaSouthOf - (l.minZ + l.maxZ) / 2.f;
+        Quad(*mesh, {-sx / 2, y + 0.01f, -sz / 2}, {-sx / 2, y + 0.01f, shore}, {sx / 2, y + 0.01f, shore},
+             {sx / 2, y + 0.01f, -sz / 2}, b.desc->theme.sea);
+    }
+    AddRenderer(ground, mesh);
+}
+
+int LayerOf(SceneryKind kind) {
+    switch (kind) {
+        case SceneryKind::Building: return RaceConst::LAYER_BUILDING;
+        case SceneryKind::Tree: return RaceConst::LAYER_TREE;
+        case SceneryKind::Rock: return RaceConst::LAYER_ROCK;
+        case SceneryKind::Billboard: return RaceConst::LAYER_BILLBOARD;
+        case SceneryKind::Water: return RaceConst::LAYER_DEFAULT;
+    }
+    return RaceConst::LAYER_DEFAULT;
+}
+
+const char* NameOf(SceneryKind kind) {
+    switch (kind) {
+        case SceneryKind::Building: return "Buildings";
+        case SceneryKind::Tree: return "Trees";
+        case SceneryKind::Rock: return "Rocks";
+        case SceneryKind::Billboard: return "Billboards";
+        case SceneryKind::Water: return "Water";
+    }
+    return "Scenery";
+}
+
+// True when a footprint of `radius` metres at p keeps clear of the road and its walls everywhere.
+bool ClearOfRoad(const Built& b, const Vector3& p, float radius) {
+    const float keep = b.desc->roadWidth / 2.f + TrackBuilder::WALL_THICKNESS + radius + 1.f;
+    for (const TrackPose& s : b.samples) {
+        const float dx = s.position.x - p.x, dz = s.position.z - p.z;
+        if (dx * dx + dz * dz < keep * keep) return false;
+    }
+    return true;
+}
+
+void BuildScenery(Built& b) {
+    const TrackDescription& d = *b.desc;
+    GameObject* scenery = Child("Scenery", b.root);
+    Dice dice(d.seed);
+    for (const SceneryRule& rule : d.theme.scenery) {
+        if (rule.colours.empty() || rule.spacing <= 0.f) continue;
+        auto mesh = engine::Mesh::Create(d.sceneName + " " + NameOf(rule.kind));
+        int colour = 0;
+        for (float s = rule.spacing * dice.Range(0.2f, 0.8f); s < b.layout->Length(); s += rule.spacing) {
+            for (float side : {-1.f, 1.f}) {
+                const TrackPose pose = b.layout->PoseAt(s + dice.Range(-0.3f, 0.3f) * rule.spacing);
+                const float size = dice.Range(rule.minSize, rule.maxSize);
+                const float height = dice.Range(rule.minHeight, rule.maxHeight);
+                const float away = d.roadWidth / 2.f + TrackBuilder::WALL_THICKNESS + rule.setback + size / 2.f +
+                                   dice.Range(0.f, rule.setback);
+                const Vector3 at = pose.position + pose.right() * (side * away);
+                if (!ClearOfRoad(b, at, size * 0.75f)) continue;
+                const Color col = rule.colours[static_cast<std::size_t>(colour++) % rule.colours.size()];
+                switch (rule.kind) {
+                    case SceneryKind::Building:
+                        Box(*mesh, at, pose.heading, {size, height, size * dice.Range(0.8f, 1.4f)}, col);
+                        break;
+                    case SceneryKind::Tree:
+                        Box(*mesh, at, pose.heading, {size * 0.15f, height * 0.3f, size * 0.15f}, {0.4f, 0.28f, 0.15f});
+                        Pyramid(*mesh, at + Vector3(0.f, height * 0.25f, 0.f), pose.heading + 0.4f, size,
+                                height * 0.75f, col);
+                        break;
+                    case SceneryKind::Rock:
+                        Pyramid(*mesh, at, pose.heading + dice.Range(0.f, 1.5f), size, height, col,
+                                {dice.Range(-0.3f, 0.3f) * size, 0.f, dice.Range(-0.3f, 0.3f) * size});
+                        break;
+                    case SceneryKind::Billboard: {
+                        const Vector3 across = pose.forward();
+                        for (float post : {-0.4f, 0.4f})
+                            Box(*mesh, at + across * (post * size), pose.heading, {0.3f, height, 0.3f}, {0.3f, 0.3f, 0.3f});
+                        Box(*mesh, at + Vector3(0.f, height, 0.f), pose.heading + 1.5707964f, {size, size * 0.4f, 0.4f},
+                            col);
+                        break;
+                    }
+                    case SceneryKind::Water:
+                        Quad(*mesh, at + Vector3(-size, 0.01f, -size), at + Vector3(-size, 0.01f, size),
+                             at + Vector3(size, 0.01f, size), at + Vector3(size, 0.01f, -size), col);
+                        break;
+                }
+            }
+        }
+        if (mesh->vertices.empty()) continue;
+        GameObject* group = Child(NameOf(rule.kind), scenery, LayerOf(rule.kind));
+        AddRenderer(group, mesh);
+    }
+}
+
+}  // namespace
+
+TrackArt* TrackBuilder::Build(const TrackDescription& desc) {
+    std::string error;
+    auto layout = TrackLayout::Make(desc, &error);
+    if (!layout) {
+        engine::Log("TrackBuilder: " + error);
+        return nullptr;
+    }
+    GameObject* root = GameObject::Create("RaceWay");
+    auto* raceWay = root->AddComponent<ZorRaceWay>();
+    auto* art = root->AddComponent<TrackArt>();
+    art->description = desc;
+    art->layout = std::move(layout);
+    art->raceWay = raceWay;
+
+    Built b;
+    b.art = art;
+    b.root = root;
+    b.layout = &*art->layout;
+    b.desc = &art->description;
+    b.samples = b.layout->Sample(4.f);
+
+    BuildSections(b);
+    BuildMarkers(b);
+    BuildRoad(b);
+    BuildWalls(b);
+    BuildGround(b);
+    BuildScenery(b);
+    // Sunlight from the south-west, a little ambient light in the sky's colour.
+    GameObject* sun = Child("Sun", root);
+    sun->transform().SetRotation(Quaternion::Euler(55.f, 30.f, 0.f));
+    sun->AddComponent<engine::Light>()->intensity = 0.9f;
+    const Color sky = desc.theme.sky;
+    engine::RenderSettings::ambientLight = Color(0.3f + sky.r * 0.2f, 0.3f + sky.g * 0.2f, 0.3f + sky.b * 0.2f, 1.f);
+    TrackMinimap::Paint(*art);
+    // Last, so it wakes after every collider above.
+    Child("Measure", root)->AddComponent<TrackMeasure>();
+    return art;
+}
+
+bool TrackBuilder::Measure(TrackArt& art) {
+    if (art.measured || !art.raceWay) return art.measured;
+    if (!engine::Physics::installed()) {
+        engine::Log("TrackBuilder: no physics world, so " + art.description.sceneName + " cannot be measured");
+        return false;
+    }
+    engine::Physics::SyncTransforms();
+    art.measured = art.raceWay->Editor_InitializeFromInspector();
+    if (!art.measured) engine::Log("TrackBuilder: measuring " + art.description.sceneName + " failed");
+    return art.measured;
+}
