@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,35 +27,54 @@ constexpr float MIN_MASS = 1e-4f;
 // Bullet's box margin sits inside the box; thin boxes get a thinner margin so their size stays exact.
 constexpr float BOX_MARGIN = 0.04f;
 
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 btQuaternion ToBt(Quat q) {
     btQuaternion r(q.x, q.y, q.z, q.w);
     const float len = r.length();
     if (!(len > 1e-6f)) return btQuaternion::getIdentity();
     return r / len;
 }
-Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
-Pose FromBt(const btTransform& t) { return {FromBt(t.getOrigin()), FromBt(t.getRotation())}; }
+Quat FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+Pose FromBt(const btTransform& t) {
+    return {FromBt(t.getOrigin()), FromBt(t.getRotation())};
+}
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 float CombineValues(float a, Combine ma, float b, Combine mb) {
     switch (std::max(ma, mb)) {
-        case Combine::Average: return 0.5f * (a + b);
-        case Combine::Minimum: return std::min(a, b);
-        case Combine::Multiply: return a * b;
-        case Combine::Maximum: return std::max(a, b);
+        case Combine::Average:
+            return 0.5f * (a + b);
+        case Combine::Minimum:
+            return std::min(a, b);
+        case Combine::Multiply:
+            return a * b;
+        case Combine::Maximum:
+            return std::max(a, b);
     }
     return a * b;
 }
 
 float ShapeVolume(const ShapeDesc& s) {
     switch (s.kind) {
-        case ShapeKind::Sphere: return 4.18879f * s.radius * s.radius * s.radius;
-        case ShapeKind::Box: return 8.f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
-        case ShapeKind::Mesh: return 0.f;
+        case ShapeKind::Sphere:
+            return 4.18879f * s.radius * s.radius * s.radius;
+        case ShapeKind::Box:
+            return 8.f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ShapeKind::Mesh:
+            return 0.f;
     }
     return 0.f;
 }
@@ -76,9 +95,9 @@ struct BodyRec;
 struct ObjectRec {
     BodyRec* body = nullptr;
     std::uint32_t id = 0;
-    int triggerShape = -1;             // index into the body's shapes for a trigger object, -1 for the solid part
-    std::uint32_t layerBits = 0;       // layers of the shapes in this object
-    std::vector<int> childToShape;     // compound child index -> shape index (solid part)
+    int triggerShape = -1;          // index into the body's shapes for a trigger object, -1 for the solid part
+    std::uint32_t layerBits = 0;    // layers of the shapes in this object
+    std::vector<int> childToShape;  // compound child index -> shape index (solid part)
     btCollisionObject* object = nullptr;
     std::unique_ptr<btCollisionObject> ownedObject;  // trigger objects and static solids
     bool inWorld = false;
@@ -87,13 +106,13 @@ struct ObjectRec {
 struct BodyRec {
     BodyId id = 0;
     BodyDesc desc;
-    btVector3 com{0, 0, 0};            // centre of mass, relative to the origin
+    btVector3 com{0, 0, 0};              // centre of mass, relative to the origin
     std::unique_ptr<btRigidBody> rigid;  // kinematic and dynamic bodies
     ObjectRec solid;
     std::vector<std::unique_ptr<ObjectRec>> triggers;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children and roots, deleted after the objects
     std::vector<std::unique_ptr<MeshStore>> meshes;
-    btTransform originPose = btTransform::getIdentity();   // static bodies keep their pose here
+    btTransform originPose = btTransform::getIdentity();  // static bodies keep their pose here
 
     bool Moves() const { return desc.kind != BodyKind::Static; }
     btTransform OriginTransform() const {
@@ -106,7 +125,9 @@ struct BodyRec {
 
 namespace {
 
-ObjectRec* RecOf(const btCollisionObject* o) { return o ? static_cast<ObjectRec*>(o->getUserPointer()) : nullptr; }
+ObjectRec* RecOf(const btCollisionObject* o) {
+    return o ? static_cast<ObjectRec*>(o->getUserPointer()) : nullptr;
+}
 
 // The shape index of the leaf a wrapper chain ends in: shapes we built carry their index in the user index.
 int ShapeIndexOf(const btCollisionObjectWrapper* w) {
@@ -353,7 +374,8 @@ struct PhysicsWorld::Impl {
             root = compound.get();
             body.shapes.push_back(std::move(compound));
         }
-        for (int i : body.solid.childToShape) body.solid.layerBits |= 1u << (d.shapes[static_cast<std::size_t>(i)].layer & 31);
+        for (int i : body.solid.childToShape)
+            body.solid.layerBits |= 1u << (d.shapes[static_cast<std::size_t>(i)].layer & 31);
 
         const btTransform origin = ToBt(d.pose);
         btTransform comPose = origin;
@@ -408,7 +430,8 @@ struct PhysicsWorld::Impl {
     void ApplyDynamics(BodyRec& body) {
         btRigidBody& rb = *body.rigid;
         const BodyDesc& d = body.desc;
-        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags =
+            rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (d.kind == BodyKind::Kinematic) {
             rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
             rb.setMassProps(0.f, btVector3(0, 0, 0));
@@ -440,7 +463,7 @@ struct PhysicsWorld::Impl {
             world.addRigidBody(body.rigid.get(), -1, -1);
             // addRigidBody hands out the world's gravity; a body without gravity must not keep it.
             body.rigid->setGravity(body.desc.useGravity && body.desc.kind == BodyKind::Dynamic ? gravity
-                                                                                                : btVector3(0, 0, 0));
+                                                                                               : btVector3(0, 0, 0));
         } else {
             world.addCollisionObject(body.solid.object, -1, -1);
         }
@@ -660,7 +683,9 @@ void PhysicsWorld::RemoveBody(BodyId id) {
     impl->bodies.erase(it);
 }
 
-bool PhysicsWorld::HasBody(BodyId id) const { return impl->Find(id) != nullptr; }
+bool PhysicsWorld::HasBody(BodyId id) const {
+    return impl->Find(id) != nullptr;
+}
 
 const BodyDesc* PhysicsWorld::Desc(BodyId id) const {
     const BodyRec* b = impl->Find(id);
@@ -836,7 +861,9 @@ void PhysicsWorld::SetGravity(Vec3 g) {
     impl->world.setGravity(impl->gravity);
 }
 
-Vec3 PhysicsWorld::Gravity() const { return FromBt(impl->gravity); }
+Vec3 PhysicsWorld::Gravity() const {
+    return FromBt(impl->gravity);
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
@@ -869,7 +896,9 @@ void PhysicsWorld::Step(float dt) {
     impl->CollectEvents();
 }
 
-const std::vector<PairEvent>& PhysicsWorld::Events() const { return impl->events; }
+const std::vector<PairEvent>& PhysicsWorld::Events() const {
+    return impl->events;
+}
 
 std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                             bool hitTriggers) const {
@@ -900,7 +929,8 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
                 s = r->triggerShape;
             } else if (!r->childToShape.empty()) {
                 int child = 0;
-                if (r->childToShape.size() > 1 && result.m_localShapeInfo) child = result.m_localShapeInfo->m_triangleIndex;
+                if (r->childToShape.size() > 1 && result.m_localShapeInfo)
+                    child = result.m_localShapeInfo->m_triangleIndex;
                 if (child < 0 || child >= static_cast<int>(r->childToShape.size())) child = 0;
                 s = r->childToShape[static_cast<std::size_t>(child)];
             }

@@ -1,8 +1,8 @@
 #include "engine/physics/SphereMeshCollision.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
 #include <new>

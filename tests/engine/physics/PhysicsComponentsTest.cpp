@@ -64,8 +64,12 @@ public:
     }
     void OnCollisionStay(const Collision& c) override { Add("CollisionStay", c); }
     void OnCollisionExit(const Collision& c) override { Add("CollisionExit", c); }
-    void OnTriggerEnter(Collider& o) override { events.push_back({"TriggerEnter", o.gameObject()->name, 0, Time::fixedTime()}); }
-    void OnTriggerExit(Collider& o) override { events.push_back({"TriggerExit", o.gameObject()->name, 0, Time::fixedTime()}); }
+    void OnTriggerEnter(Collider& o) override {
+        events.push_back({"TriggerEnter", o.gameObject()->name, 0, Time::fixedTime()});
+    }
+    void OnTriggerExit(Collider& o) override {
+        events.push_back({"TriggerExit", o.gameObject()->name, 0, Time::fixedTime()});
+    }
 
 private:
     void Add(const std::string& what, const Collision& c) {
@@ -567,10 +571,25 @@ TEST_F(PhysicsComponents, StaticCollidersFollowHandMadeChangesToTheirTree) {
     };
     const Case cases[] = {
         {"unchanged", [](GameObject*, GameObject*) {}, 9.5f},
-        {"floor moved", [](GameObject*, GameObject* f) { f->transform().SetLocalPosition({0.f, 2.f, 0.f}); }, 7.5f},
-        {"parent moved", [](GameObject* p, GameObject*) { p->transform().SetPosition({0.f, -3.f, 0.f}); }, 12.5f},
-        {"parent scaled", [](GameObject* p, GameObject*) { p->transform().SetLocalScale({1.f, 3.f, 1.f}); }, 8.5f},
-        {"floor turned over", [](GameObject*, GameObject* f) { f->transform().SetLocalEulerAngles({180.f, 0.f, 0.f}); },
+        {"floor moved",
+         [](GameObject*, GameObject* f) {
+             f->transform().SetLocalPosition({0.f, 2.f, 0.f});
+         },
+         7.5f},
+        {"parent moved",
+         [](GameObject* p, GameObject*) {
+             p->transform().SetPosition({0.f, -3.f, 0.f});
+         },
+         12.5f},
+        {"parent scaled",
+         [](GameObject* p, GameObject*) {
+             p->transform().SetLocalScale({1.f, 3.f, 1.f});
+         },
+         8.5f},
+        {"floor turned over",
+         [](GameObject*, GameObject* f) {
+             f->transform().SetLocalEulerAngles({180.f, 0.f, 0.f});
+         },
          9.5f},
     };
     for (const Case& c : cases) {

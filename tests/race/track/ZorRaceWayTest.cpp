@@ -9,6 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "race/track/TrackArt.h"
 #include "race/track/TrackBuilder.h"
 #include "catalogue/TrackInfo.h"
@@ -295,6 +298,45 @@ TEST_F(TrackScene, TheMapPictureHoldsTheWholeRoadAtTheOffsetsScale) {
         }
         EXPECT_EQ(img.Get(0, 0).a, 0);  // the corners stay clear
         engine::DestroyImmediate(built->gameObject());
+    }
+}
+}  // namespace
+
+namespace {
+class TrackSolids : public TrackFixture {};
+
+// What a car needs of the built track: the road holds a wheel sphere and a body box up, and the walls stop them
+// however hard the car code presses them sideways.
+TEST_F(TrackSolids, TheRoadCarriesABodyAndTheWallsStopIt) {
+    ZorRaceWay* way = BuildTrack(TestOval(), false);
+    for (bool sphere : {true, false}) {
+        SCOPED_TRACE(sphere ? "sphere" : "box");
+        ZorSectionPositionInfo start;
+        ASSERT_TRUE(way->FindSection(sphere ? 30.f : 90.f, start));
+        auto* ball = engine::GameObject::Create("Car");
+        ball->layer = RaceConst::LAYER_CAR;
+        ball->transform().SetPosition(start.position + Vector3(0.f, 1.f, 0.f));
+        auto* body = ball->AddComponent<engine::Rigidbody>();
+        body->SetMass(1500.f);
+        if (sphere)
+            ball->AddComponent<engine::SphereCollider>()->SetRadius(0.4f);
+        else
+            ball->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
+        auto* tracker = ball->AddComponent<ZorRaceWayAwareness>();
+        tracker->Initalize(way);
+        StepSeconds(1.f);
+        EXPECT_NEAR(ball->transform().position().y, 0.4f, 0.05f);
+
+        // Pressed down and sideways at 15 m/s every step, as the car code writes its velocity.
+        for (int i = 0; i < 100; ++i) {
+            body->SetVelocity(start.directionRight * 15.f + Vector3(0.f, -10.f, 0.f));
+            Step();
+            tracker->ForceUpdate();
+            ASSERT_GT(tracker->posInfo.right, 0.15f) << "through the wall at step " << i;
+        }
+        EXPECT_LT(tracker->posInfo.right, 0.6f) << "it should rest against the right wall";
+        EXPECT_GT(ball->transform().position().y, 0.25f);
+        engine::DestroyImmediate(ball);
     }
 }
 }  // namespace
