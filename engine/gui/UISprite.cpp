@@ -4,6 +4,7 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -56,7 +57,11 @@ void UISprite::Fill(UIDrawContext& ctx, const Color& tint) {
     const SpriteFrame& f = *a->Find(spriteName);
     const Texture* tex = a->texture().get();
     const Rect r = localRect();
-    const Rect uv = Rect::MinMaxRect(f.u0, f.v0, f.u1, f.v1);
+    // Half a texel in from the sprite's edge, so filtering never blends in the atlas neighbours (a small sprite
+    // stretched large would otherwise get soft, dark edges).
+    const float hu = tex && tex->width() > 0 ? 0.5f / static_cast<float>(tex->width()) : 0.f;
+    const float hv = tex && tex->height() > 0 ? 0.5f / static_cast<float>(tex->height()) : 0.f;
+    const Rect uv = Rect::MinMaxRect(f.u0 + hu, f.v0 + hv, f.u1 - hu, f.v1 - hv);
     switch (type) {
         case Type::Simple:
             ctx.Quad(tex, r, uv, tint);

@@ -72,7 +72,8 @@ TEST_F(WidgetTest, SpritesDrawSimpleSlicedAndFilledAndNothingWithoutASprite) {
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].screen, Rect(960, 540, 200, 100));
     EXPECT_EQ(quads[0].texture, atlasTexture());
-    EXPECT_FLOAT_EQ(quads[0].uv.x, f->u0);
+    EXPECT_NEAR(quads[0].uv.x, f->u0, 1.f / atlasTexture()->width()) << "the sprite's own part of the atlas";
+    EXPECT_GT(quads[0].uv.x, f->u0) << "kept half a texel inside, away from the neighbours";
 
     s->type = UISprite::Type::Sliced;
     s->border = 12;
@@ -87,7 +88,7 @@ TEST_F(WidgetTest, SpritesDrawSimpleSlicedAndFilledAndNothingWithoutASprite) {
     quads = AllQuads();
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].screen, Rect(960, 540, 50, 100));
-    EXPECT_NEAR(quads[0].uv.width, (f->u1 - f->u0) * 0.25f, 1e-6);
+    EXPECT_NEAR(quads[0].uv.width, (f->u1 - f->u0) * 0.25f, 1.f / atlasTexture()->width());
     s->invertFill = true;
     EXPECT_EQ(AllQuads().at(0).screen, Rect(1110, 540, 50, 100));
     s->fillDirection = UISprite::FillDirection::Vertical;
