@@ -120,6 +120,27 @@ TEST_F(LapLine, BackingOverTheLineAndCrossingAgainCountsNoExtraLap) {
     EXPECT_EQ(r.laps, (std::vector<int>{1, 2}));
 }
 
+TEST_F(LapLine, ACarThatReachesTheStartSectionAlreadyPastTheLineCountsNoCrossing) {
+    ZorRaceWay* way = BuildTrack(TestOval(), false);
+    Runner r(*way, 0);
+    // In the last section, a metre before the start section...
+    ZorSection* last = way->sectionMgr->GetSection(way->sectionMgr->SectionCount() - 1);
+    ZorSectionPositionInfo info;
+    last->GetSectionPositionInfo(last->length - 1.f, info);
+    r.car->transform().SetPosition(info.position);
+    r.tracker->current = last;
+    r.tracker->ForceUpdate();
+    ASSERT_EQ(r.tracker->current, last);
+    // ...and one step later 5 m past the line: no reading was taken before the line in this pass.
+    ASSERT_TRUE(way->FindSection(5.f, info));
+    r.car->transform().SetPosition(info.position);
+    r.tracker->ForceUpdate();
+    EXPECT_EQ(r.tracker->current, way->sectionMgr->StartSection());
+    r.tracker->ForceUpdate();
+    EXPECT_EQ(r.tracker->reachCounter, -1);
+    EXPECT_TRUE(r.laps.empty());
+}
+
 TEST_F(LapLine, ResetReturnsToTheGridState) {
     ZorRaceWay* way = BuildTrack(TestOval(), false);
     Runner r(*way, 3);
