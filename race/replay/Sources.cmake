@@ -1,0 +1,4 @@
+list(APPEND RINGROAD_RACE_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/replay/CompressAndDecompress.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/replay/Playback.cpp
+)
