@@ -290,7 +290,12 @@ void UIRoot::OnEnable() {
         if (!root || !root->isActiveAndEnabled()) return;
         for (const UIBatch& b : root->BuildBatches()) {
             if (b.clipped) Draw2D::PushClip(b.clip);
-            for (const UIQuad& q : b.quads) Draw2D::Quad(q.texture, q.screen, q.uv, q.color);
+            for (const UIQuad& q : b.quads) {
+                if (q.turned)
+                    Draw2D::Corners(q.texture, q.corners, q.uv, q.color);
+                else
+                    Draw2D::Quad(q.texture, q.screen, q.uv, q.color);
+            }
             if (b.clipped) Draw2D::PopClip();
         }
     });

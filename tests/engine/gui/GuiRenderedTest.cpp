@@ -36,6 +36,7 @@ constexpr Rgba8 RED{220, 30, 30, 255};
 constexpr Rgba8 GREEN{30, 200, 60, 255};
 constexpr Rgba8 BLUE{40, 140, 235, 255};
 constexpr Rgba8 ORANGE{240, 150, 20, 255};
+constexpr Rgba8 YELLOW{250, 220, 40, 255};
 // The atlas's "panel" sprite: (30, 34, 44) at alpha 230, over the sky.
 constexpr Rgba8 PANEL{29, 33, 45, 255};
 
@@ -69,7 +70,7 @@ UILabel* Label(GameObject* parent, const char* name, const char* text, Vector2 a
 
 // The dialog: a sliced dark panel 800 x 500 at the centre, two labels, a list window 600 x 100 at (0, -40) over
 // items 180 wide every 200 units from x = -250 (the first and the fourth cut by the window's edges), a sliced
-// button, and two squares anchored to opposite corners.
+// button, a square turned 45 degrees, and two squares anchored to opposite corners.
 void SampleScreen() {
     UISprite::ClearAtlases();
     UISprite::RegisterAtlas(assets::SharedGameAtlas());
@@ -92,6 +93,8 @@ void SampleScreen() {
     button->type = UISprite::Type::Sliced;
     button->border = 14;
     Label(button->gameObject(), "Caption", "OK 确定", {0, 0}, 40, Color::white());
+    UISprite* spinner = Sprite(dialog, "Spinner", "white", {320, 190}, {60, 60}, C(YELLOW), 3);
+    spinner->transform().SetLocalEulerAngles({0, 0, 45});
 
     GameObject* list = Child(dialog, "List", {0, -40});
     auto* clip = list->AddComponent<UIPanel>();
@@ -194,6 +197,11 @@ TEST_P(GuiRendered, TheSampleDialogDrawsTheSameAtEveryScreenShape) {
     ExpectNear(at(280, -40), ORANGE, "fourth item, inside the window");
     ExpectNear(at(320, -40), PANEL, "fourth item, past the window's right edge");
     ExpectNear(at(-150, -40), PANEL, "the gap between two items");
+
+    // A square turned 45 degrees: its centre is drawn, the corners of its upright box are not.
+    ExpectNear(at(320, 190), YELLOW, "the turned square's centre");
+    ExpectNear(at(320, 190 + 38), YELLOW, "its top point");
+    ExpectNear(at(320 + 27, 190 + 27), PANEL, "outside it, in its upright box");
 
     // Text: bright pixels where the English title is, yellow ones where the Chinese one is.
     const int white = CountIn(img, {-260, 160, 520, 50}, [](Rgba8 p) { return p.r > 200 && p.g > 200 && p.b > 200; });

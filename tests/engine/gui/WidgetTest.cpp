@@ -113,6 +113,17 @@ TEST_F(WidgetTest, AHalfTurnedOrMirroredSpriteSamplesItsPictureTheOtherWay) {
     EXPECT_NEAR(turned.screen.width, 100, 1e-3);
     EXPECT_FLOAT_EQ(turned.uv.x, upright.xMax());
     EXPECT_FLOAT_EQ(turned.uv.y, upright.yMax());
+    EXPECT_FALSE(turned.turned) << "a half turn is still an upright rectangle";
+
+    // Any other angle keeps the picture's corners where the turn puts them (a loading spinner).
+    s->transform().SetLocalEulerAngles({0, 0, 90});
+    const UIQuad quarter = AllQuads().at(0);
+    ASSERT_TRUE(quarter.turned);
+    EXPECT_EQ(quarter.uv, upright);
+    EXPECT_NEAR(quarter.corners[0].x, 960 + 25, 1e-3) << "bottom-left of the picture went to the right";
+    EXPECT_NEAR(quarter.corners[0].y, 540 - 50, 1e-3);
+    EXPECT_NEAR(quarter.screen.width, 50, 1e-3);
+    EXPECT_NEAR(quarter.screen.height, 100, 1e-3);
 }
 
 TEST_F(WidgetTest, TexturesDrawWholeIncludingRenderTextures) {
