@@ -26,6 +26,11 @@ constexpr float MIN_RADIUS = 1e-4f;
 constexpr float MIN_MASS = 1e-4f;
 // Bullet's box margin sits inside the box; thin boxes get a thinner margin so their size stays exact.
 constexpr float BOX_MARGIN = 0.04f;
+// Every shape's bounds reach this far past its surface. Bullet drops the narrow-phase work (and the contact points)
+// of a compound's part whose bounds stop touching the other side's, so a wheel resting exactly on the road would
+// lose its contact for a step whenever it rose by a hair; with the slack the points live as long as Bullet keeps
+// them anyway (its contacts break at 2 cm).
+constexpr float BOUNDS_SLACK = 0.02f;
 
 btVector3 ToBt(Vec3 v) {
     return {v.x, v.y, v.z};
@@ -48,6 +53,18 @@ btTransform ToBt(const Pose& p) {
 Pose FromBt(const btTransform& t) {
     return {FromBt(t.getOrigin()), FromBt(t.getRotation())};
 }
+
+// A Bullet shape whose bounds carry BOUNDS_SLACK; its collisions are the plain shape's.
+template <class Shape>
+struct Slack : Shape {
+    using Shape::Shape;
+    void getAabb(const btTransform& t, btVector3& lo, btVector3& hi) const override {
+        Shape::getAabb(t, lo, hi);
+        const btVector3 slack(BOUNDS_SLACK, BOUNDS_SLACK, BOUNDS_SLACK);
+        lo -= slack;
+        hi += slack;
+    }
+};
 
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -259,7 +276,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionShape> shape;
         switch (s.kind) {
             case ShapeKind::Sphere:
-                shape = std::make_unique<btSphereShape>(std::max(std::fabs(s.radius), MIN_RADIUS));
+                shape = std::make_unique<Slack<btSphereShape>>(std::max(std::fabs(s.radius), MIN_RADIUS));
                 break;
             case ShapeKind::Box: {
                 const btVector3 h(std::fabs(s.halfExtents.x), std::fabs(s.halfExtents.y), std::fabs(s.halfExtents.z));
@@ -311,7 +328,7 @@ struct PhysicsWorld::Impl {
         store->array = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(store->indices.size() / 3), store->indices.data(), static_cast<int>(3 * sizeof(int)),
             count, store->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        auto mesh = std::make_unique<btBvhTriangleMeshShape>(store->array.get(), true);
+        auto mesh = std::make_unique<Slack<btBvhTriangleMeshShape>>(store->array.get(), true);
         store->edges = std::make_unique<btTriangleInfoMap>();
         btGenerateInternalEdgeInfo(mesh.get(), store->edges.get());
         body.meshes.push_back(std::move(store));
@@ -957,8 +974,30 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
 bool PhysicsWorld::GetBounds(BodyId id, Vec3& centre, Vec3& halfSize) const {
     const BodyRec* b = impl->Find(id);
     if (!b || b->solid.childToShape.empty()) return false;
-    btVector3 lo, hi;
-    b->solid.object->getCollisionShape()->getAabb(b->solid.object->getWorldTransform(), lo, hi);
+    const btTransform& pose = b->solid.object->getWorldTransform();
+    const btCollisionShape* root = b->solid.object->getCollisionShape();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    // The shapes' own bounds, without the slack the spheres and meshes carry for Bullet.
+    auto add = [&](const btCollisionShape* shape, const btTransform& t) {
+        btVector3 a, z;
+        shape->getAabb(t, a, z);
+        const int type = shape->getShapeType();
+        if (type == SPHERE_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            const btVector3 slack(BOUNDS_SLACK, BOUNDS_SLACK, BOUNDS_SLACK);
+            a += slack;
+            z -= slack;
+        }
+        lo.setMin(a);
+        hi.setMax(z);
+    };
+    if (root->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(root);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            add(compound->getChildShape(i), pose * compound->getChildTransform(i));
+        }
+    } else {
+        add(root, pose);
+    }
     centre = FromBt((lo + hi) * 0.5f);
     halfSize = FromBt((hi - lo) * 0.5f);
     return true;

@@ -22,6 +22,7 @@
 #include "race/track/TrackLayout.h"
 #include "race/track/TrackMinimap.h"
 #include "race/track/ZorRaceWay.h"
+#include "race/track/ZorRaceWayEditor.h"
 #include "race/track/ZorSectionLine.h"
 #include "race/track/ZorSectionManager.h"
 #include "race/track/ZorSectionTurn.h"
@@ -32,14 +33,6 @@ using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
-
-// Wakes after every other object of the track (it is the root's last child) and measures the ring then.
-class TrackMeasure : public engine::Component {
-public:
-    void Awake() override {
-        if (auto* art = gameObject()->GetComponentInParent<TrackArt>()) TrackBuilder::Measure(*art);
-    }
-};
 
 GameObject* Child(const std::string& name, GameObject* parent, int layer = RaceConst::LAYER_DEFAULT) {
     GameObject* go = GameObject::Create(name);
@@ -449,7 +442,7 @@ TrackArt* TrackBuilder::Build(const TrackDescription& desc) {
     engine::RenderSettings::ambientLight = Color(0.3f + sky.r * 0.2f, 0.3f + sky.g * 0.2f, 0.3f + sky.b * 0.2f, 1.f);
     TrackMinimap::Paint(*art);
     // Last, so it wakes after every collider above.
-    Child("Measure", root)->AddComponent<TrackMeasure>();
+    Child("Measure", root)->AddComponent<ZorRaceWayEditor>();
     return art;
 }
 
@@ -463,4 +456,9 @@ bool TrackBuilder::Measure(TrackArt& art) {
     art.measured = art.raceWay->Editor_InitializeFromInspector();
     if (!art.measured) engine::Log("TrackBuilder: measuring " + art.description.sceneName + " failed");
     return art.measured;
+}
+
+bool ZorRaceWayEditor::Editor_InitializeFromInspector() {
+    auto* art = gameObject()->GetComponentInParent<TrackArt>();
+    return art && TrackBuilder::Measure(*art);
 }

@@ -206,12 +206,15 @@ TEST_F(PhysicsComponents, AFrictionlessCarPressedOntoTheRoadSlidesWithoutLosingS
     car.body->SetVelocity({30.f, 0.f, 0.f});
     auto* d = car.root->AddComponent<Driver>();
     Rigidbody* rb = car.body;
-    d->velocity = [rb] {
+    float worstVertical = 0.f;  // after each step: the road must have held the car in every one
+    d->velocity = [rb, &worstVertical] {
         Vector3 v = rb->velocity();
+        if (Time::fixedTime() > 0.015f) worstVertical = std::max(worstVertical, std::fabs(v.y));
         v.y = -10.f;  // the race presses the car down every step
         return v;
     };
     Step(100);  // two simulated seconds over a hundred road triangles
+    EXPECT_LT(worstVertical, 0.05f) << "a step without support lets the car fall at 10 m/s";
     const Vector3 v = rb->velocity();
     EXPECT_NEAR(std::hypot(v.x, v.z), 30.f, 0.05f);
     const float wheelBottom = car.wheels[0]->transform().position().y - 0.4f * 0.75f;

@@ -18,6 +18,7 @@
 #include "catalogue/TrackInfoData.h"
 #include "engine/core/SceneManager.h"
 #include "race/common/RaceConst.h"
+#include "race/common/RaceUtils.h"
 #include "race/track/TrackCatalogue.h"
 #include "race/track/TrackLayout.h"
 #include "race/track/TrackScenes.h"
@@ -304,6 +305,22 @@ TEST_F(TrackScene, TheMapPictureHoldsTheWholeRoadAtTheOffsetsScale) {
 
 namespace {
 class TrackSolids : public TrackFixture {};
+
+TEST_F(TrackSolids, RaysReachTheRoadFromNoHigherThanNinetyNineAndAHalfMetres) {
+    ZorRaceWay* way = BuildTrack(TestOval(), false);
+    ZorSectionPositionInfo at;
+    ASSERT_TRUE(way->FindSection(100.f, at));
+    const Vector3 down = Vector3::down();
+    EXPECT_NEAR(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 50, 0), down, RaceConst::LAYER_ROAD,
+                                                      200.f), 50.5f, 0.01f);
+    EXPECT_NEAR(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 99.4f, 0), down, RaceConst::LAYER_ROAD,
+                                                      500.f), 99.9f, 0.01f);
+    EXPECT_EQ(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 99.6f, 0), down, RaceConst::LAYER_ROAD,
+                                                    500.f), 0.f);
+    // Only the asked layer counts: the road is not a wall.
+    EXPECT_EQ(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 10, 0), down, RaceConst::LAYER_ROADSIDE,
+                                                    100.f), 0.f);
+}
 
 // What a car needs of the built track: the road holds a wheel sphere and a body box up, and the walls stop them
 // however hard the car code presses them sideways.
