@@ -267,6 +267,16 @@ std::vector<UIBatch> UIRoot::BuildBatches() {
         for (auto& [w, n] : e.widgets) {
             const float a = w->finalAlpha();
             if (a <= 0.f) continue;
+            if (batch.clipped) {
+                // Whole pages of a list sit outside its window; they cost nothing to skip.
+                Vector2 c[4];
+                w->worldCorners(c);
+                const Rect box = Rect::MinMaxRect(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                                                  std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                                                  std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
+                                                  std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                if (!box.Overlaps(batch.clip)) continue;
+            }
             Color tint = w->color;
             tint.a = a;
             UIDrawContext ctx(*w, batch.quads);
