@@ -267,7 +267,7 @@ std::vector<UIBatch> UIRoot::BuildBatches() {
         for (auto& [w, n] : e.widgets) {
             const float a = w->finalAlpha();
             if (a <= 0.f) continue;
-            if (batch.clipped) {
+            if (batch.clipped && w->cullable()) {
                 // Whole pages of a list sit outside its window; they cost nothing to skip.
                 Vector2 c[4];
                 w->worldCorners(c);
