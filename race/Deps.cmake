@@ -5,3 +5,7 @@ foreach(dep ringroad_engine_physics ringroad_engine_render ringroad_engine_audio
     list(APPEND RINGROAD_RACE_DEPS ${dep})
   endif()
 endforeach()
+# The cars' models are built from the shared mesh helpers.
+if(TARGET ringroad_assets)
+  list(APPEND RINGROAD_RACE_DEPS ringroad_assets)
+endif()
