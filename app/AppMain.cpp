@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/DemoScene.h"
+#include "app/GameServices.h"
 #include "engine/core/Log.h"
 
 namespace ringroad::app {
@@ -101,6 +102,7 @@ int Main(int argc, char** argv) {
     if (!options.headless && !Window()(engine, options)) return 1;
     if (options.headless && options.frames < 0) options.frames = 250;
 
+    ConnectGameServices(engine);
     if (flow) flow->start();
     engine.Run(options.frames);
     return 0;

@@ -181,10 +181,18 @@ public:
 private:
     static void Draw() {
         const SpriteAtlas& atlas = *SharedGameAtlas();
-        const float h = static_cast<float>(Screen::height());
-        Draw2D::SlicedSprite(atlas, "panel", Rect(16, h - 76, 330, 60), 12, Color(1, 1, 1, 0.85f));
-        Draw2D::Sprite(atlas, "light_3", Rect(24, h - 70, 48, 48));
-        if (Font* f = GameFont(28)) Draw2D::Text(*f, "Ringroad 环路 demo", 84, h - 56, Color::white());
+        const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+        // Laid out for a 720-pixel-high window and scaled to the real one.
+        const float k = h / 720.f;
+        Draw2D::SlicedSprite(atlas, "panel", Rect(16 * k, h - 76 * k, 330 * k, 60 * k), 12 * k, Color(1, 1, 1, 0.85f));
+        Draw2D::Sprite(atlas, "light_3", Rect(24 * k, h - 70 * k, 48 * k, 48 * k));
+        if (Font* f = GameFont(28)) Draw2D::Text(*f, "Ringroad 环路 demo", 84 * k, h - 56 * k, Color::white(), k);
+        // A coin spinning in the other corner.
+        if (const SpriteFrame* coin = atlas.Find("item_coin")) {
+            const Rect box(w - 72 * k, h - 72 * k, 48 * k, 48 * k);
+            Draw2D::RotatedQuad(atlas.texture().get(), box, Rect::MinMaxRect(coin->u0, coin->v0, coin->u1, coin->v1),
+                                Time::unscaledTime() * 90.f, box.center());
+        }
     }
     int hook = 0;
 };

@@ -33,11 +33,11 @@ using engine::Quaternion;
 using engine::Vector3;
 
 constexpr float PI = 3.14159265f;
-constexpr float LAP = 3000.f;                // metres
-constexpr float RADIUS = LAP / (2.f * PI);   // centre line of the ring
+constexpr float LAP = 3000.f;               // metres
+constexpr float RADIUS = LAP / (2.f * PI);  // centre line of the ring
 constexpr float HALF_WIDTH = 7.f;
-constexpr int SEGMENTS = 1500;               // 2 m pieces
-constexpr int ACROSS = 4;                    // road pieces across the width
+constexpr int SEGMENTS = 1500;  // 2 m pieces
+constexpr int ACROSS = 4;       // road pieces across the width
 constexpr float STEP = 0.01f;
 constexpr int CARS = 8;
 constexpr int LAYER_ROAD = 11, LAYER_ROADSIDE = 21, LAYER_CAR = 14;
@@ -54,7 +54,9 @@ struct Mesh {
     std::vector<int> triangles;
 };
 
-Vector3 OnRing(float angle, float radius, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
+Vector3 OnRing(float angle, float radius, float y) {
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
 
 Mesh Road() {
     Mesh m;
@@ -140,8 +142,12 @@ void Print(const char* what, int steps, const Figures& f) {
 
 namespace p = engine::physics;
 
-p::Vec3 ToP(const Vector3& v) { return {v.x, v.y, v.z}; }
-p::Quat ToP(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+p::Vec3 ToP(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+p::Quat ToP(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
 std::shared_ptr<p::TriangleMesh> ToP(const Mesh& m) {
     auto t = std::make_shared<p::TriangleMesh>();
@@ -261,10 +267,12 @@ Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
     engine::Physics::Install(eng);
     engine::Time::SetFixedDeltaTime(STEP);
     for (int l = 0; l < 32; ++l) {
-        if (l != LAYER_ROAD && l != LAYER_ROADSIDE && l != LAYER_CAR) engine::Physics::IgnoreLayerCollision(LAYER_CAR, l);
+        if (l != LAYER_ROAD && l != LAYER_ROADSIDE && l != LAYER_CAR)
+            engine::Physics::IgnoreLayerCollision(LAYER_CAR, l);
     }
     const auto built = Clock::now();
-    for (auto [mesh, layer, name] : {std::tuple{&roadMesh, LAYER_ROAD, "Road"}, std::tuple{&wallMesh, LAYER_ROADSIDE, "Walls"}}) {
+    for (auto [mesh, layer, name] :
+         {std::tuple{&roadMesh, LAYER_ROAD, "Road"}, std::tuple{&wallMesh, LAYER_ROADSIDE, "Walls"}}) {
         engine::GameObject* o = engine::GameObject::Create(name);
         o->layer = layer;
         o->AddComponent<engine::MeshCollider>()->SetMesh(mesh->vertices, mesh->triangles);
@@ -324,9 +332,10 @@ Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
 int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
     const Mesh road = Road(), walls = Walls();
-    std::printf("%d car-like bodies (4 wheel spheres and a box each) on a %.0f m ring: road %zu and walls %zu "
-                "triangles, %d rays per step, steps of %.2f s\n",
-                CARS, LAP, road.triangles.size() / 3, walls.triangles.size() / 3, CARS * 4, STEP);
+    std::printf(
+        "%d car-like bodies (4 wheel spheres and a box each) on a %.0f m ring: road %zu and walls %zu "
+        "triangles, %d rays per step, steps of %.2f s\n",
+        CARS, LAP, road.triangles.size() / 3, walls.triangles.size() / 3, CARS * 4, STEP);
     const long before = PeakKilobytes();
     Print("physics world", steps, RunWorld(steps, road, walls));
     Print("engine loop with components", steps, RunEngine(steps, road, walls));

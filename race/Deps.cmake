@@ -9,3 +9,6 @@ endforeach()
 if(TARGET ringroad_assets)
   list(APPEND RINGROAD_RACE_DEPS ringroad_assets)
 endif()
+# The recording is packed with LZMA for the game server.
+find_package(LibLZMA REQUIRED)
+list(APPEND RINGROAD_RACE_DEPS LibLZMA::LibLZMA)

@@ -9,13 +9,23 @@
 
 namespace engine {
 
-Collider::~Collider() { PhysicsSystem::Unregister(this); }
+Collider::~Collider() {
+    PhysicsSystem::Unregister(this);
+}
 
-void Collider::Awake() { PhysicsSystem::Register(this); }
-void Collider::OnEnable() { PhysicsSystem::MarkChanged(); }
-void Collider::OnDisable() { PhysicsSystem::MarkChanged(); }
+void Collider::Awake() {
+    PhysicsSystem::Register(this);
+}
+void Collider::OnEnable() {
+    PhysicsSystem::MarkChanged();
+}
+void Collider::OnDisable() {
+    PhysicsSystem::MarkChanged();
+}
 
-void Collider::Changed() { PhysicsSystem::MarkChanged(); }
+void Collider::Changed() {
+    PhysicsSystem::MarkChanged();
+}
 
 void Collider::SetIsTrigger(bool value) {
     trigger = value;
@@ -27,6 +37,8 @@ void Collider::SetMaterial(std::shared_ptr<PhysicMaterial> value) {
     Changed();
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return GetComponentInParent<Rigidbody>();
+}
 
 }  // namespace engine

@@ -22,11 +22,11 @@ struct ContactPoint {
 };
 
 struct Collision {
-    Collider* collider = nullptr;    // the other side's collider (of the first contact point)
-    Rigidbody* rigidbody = nullptr;  // the other side's body, null for static scenery
+    Collider* collider = nullptr;      // the other side's collider (of the first contact point)
+    Rigidbody* rigidbody = nullptr;    // the other side's body, null for static scenery
     GameObject* gameObject = nullptr;  // the other body's object, or the other collider's when static
     Transform* transform = nullptr;
-    Vector3 relativeVelocity;        // this side's velocity minus the other's
+    Vector3 relativeVelocity;            // this side's velocity minus the other's
     std::vector<ContactPoint> contacts;  // empty on OnCollisionExit
 
     int contactCount() const { return static_cast<int>(contacts.size()); }

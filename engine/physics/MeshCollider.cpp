@@ -18,7 +18,9 @@ void MeshCollider::ShareMesh(const MeshCollider& other) {
     Changed();
 }
 
-std::size_t MeshCollider::triangleCount() const { return mesh ? mesh->triangles.size() / 3 : 0; }
+std::size_t MeshCollider::triangleCount() const {
+    return mesh ? mesh->triangles.size() / 3 : 0;
+}
 
 bool MeshCollider::DescribeShape(physics::ShapeDesc& shape, Vector3& centre, const Vector3& worldScale) const {
     if (!mesh) return false;

@@ -32,9 +32,13 @@ Transform* RaycastHit::transform() const {
     return c ? &c->transform() : nullptr;
 }
 
-void Physics::Install(Engine& engine) { engine.SetPhysics(std::make_unique<PhysicsSystem>()); }
+void Physics::Install(Engine& engine) {
+    engine.SetPhysics(std::make_unique<PhysicsSystem>());
+}
 
-bool Physics::installed() { return PhysicsSystem::Current() != nullptr; }
+bool Physics::installed() {
+    return PhysicsSystem::Current() != nullptr;
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask) {

@@ -46,9 +46,11 @@ public:
     // (capped at 10 km). The direction need not be unit length; a zero direction hits nothing. Colliders added or
     // changed since the last step are seen; poses moved by hand since then are seen after SyncTransforms().
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = DefaultRaycastLayers);
+                        float maxDistance = std::numeric_limits<float>::infinity(),
+                        int layerMask = DefaultRaycastLayers);
     static bool Raycast(const Vector3& origin, const Vector3& direction,
-                        float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = DefaultRaycastLayers);
+                        float maxDistance = std::numeric_limits<float>::infinity(),
+                        int layerMask = DefaultRaycastLayers);
 
     // Whether colliders on the two layers (0..31) touch at all. All pairs touch at first.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

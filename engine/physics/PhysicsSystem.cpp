@@ -30,18 +30,27 @@ Registry& Reg() {
 
 PhysicsSystem* current = nullptr;
 
-physics::Vec3 ToP(const Vector3& v) { return {v.x, v.y, v.z}; }
-physics::Quat ToP(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Vector3 FromP(const physics::Vec3& v) { return {v.x, v.y, v.z}; }
-Quaternion FromP(const physics::Quat& q) { return {q.x, q.y, q.z, q.w}; }
-
+physics::Vec3 ToP(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+physics::Quat ToP(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 FromP(const physics::Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Quaternion FromP(const physics::Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
 GameObject* ParentObject(const GameObject* o) {
     Transform* p = o->transform().parent();
     return p ? p->gameObject() : nullptr;
 }
 
-bool Alive(const GameObject* o) { return o && o->activeInHierarchy() && !o->IsDestroying(); }
+bool Alive(const GameObject* o) {
+    return o && o->activeInHierarchy() && !o->IsDestroying();
+}
 
 template <class Call>
 void ForEachComponent(GameObject* target, Call call) {
@@ -68,7 +77,9 @@ PhysicsSystem::~PhysicsSystem() {
     if (current == this) current = nullptr;
 }
 
-PhysicsSystem* PhysicsSystem::Current() { return current; }
+PhysicsSystem* PhysicsSystem::Current() {
+    return current;
+}
 
 // --- registry -----------------------------------------------------------------------------------------------
 
@@ -139,7 +150,9 @@ void PhysicsSystem::Unregister(Rigidbody* b) {
     b->body = 0;
 }
 
-void PhysicsSystem::MarkChanged() { Reg().changed = true; }
+void PhysicsSystem::MarkChanged() {
+    Reg().changed = true;
+}
 
 Collider* PhysicsSystem::ColliderByTag(std::uint64_t tag) const {
     const auto& map = Reg().byTag;
@@ -390,8 +403,8 @@ void PhysicsSystem::CollectPending() {
         p.relativeVelocity = FromP(ev.relativeVelocity);
         p.points.reserve(ev.points.size());
         for (const physics::ContactPointData& pt : ev.points) {
-            p.points.push_back({FromP(pt.point), FromP(pt.normal), pt.separation, ColliderByTag(pt.userA),
-                                ColliderByTag(pt.userB)});
+            p.points.push_back(
+                {FromP(pt.point), FromP(pt.normal), pt.separation, ColliderByTag(pt.userA), ColliderByTag(pt.userB)});
         }
         pending.push_back(std::move(p));
     }
@@ -456,7 +469,8 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
                 Collider* a = (sideA ? pt.colliderA : pt.colliderB).Get();
                 Collider* b = (sideA ? pt.colliderB : pt.colliderA).Get();
                 if (!a || !b) continue;
-                fresh = k < col.contacts.size() && col.contacts[k].thisCollider == a && col.contacts[k].otherCollider == b;
+                fresh =
+                    k < col.contacts.size() && col.contacts[k].thisCollider == a && col.contacts[k].otherCollider == b;
                 ++k;
             }
             if (fresh && k == col.contacts.size()) return col.collider != nullptr;

@@ -58,7 +58,7 @@ private:
         Rigidbody* rigidbody = nullptr;  // null for a static collider
         Transform* owner = nullptr;      // the transform the body follows
         std::vector<physics::ShapeDesc> shapes;
-        physics::Pose pose;              // as last read from or written to the Transform
+        physics::Pose pose;  // as last read from or written to the Transform
         bool seen = false;
         bool unmoved = false;  // a static collider whose whole chain of Transforms is as it was
         std::vector<physics::ShapeDesc> nextShapes;
@@ -86,7 +86,7 @@ private:
         struct Node {
             const Transform* transform;
             Vector3 scale;
-            Vector3 position;      // only compared below the owner, where the shape's offset comes from
+            Vector3 position;  // only compared below the owner, where the shape's offset comes from
             Quaternion rotation;
             bool belowOwner;
         };

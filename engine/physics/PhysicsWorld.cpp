@@ -1,9 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,36 +26,72 @@ constexpr float MIN_RADIUS = 1e-4f;
 constexpr float MIN_MASS = 1e-4f;
 // Bullet's box margin sits inside the box; thin boxes get a thinner margin so their size stays exact.
 constexpr float BOX_MARGIN = 0.04f;
+// Every shape's bounds reach this far past its surface. Bullet drops the narrow-phase work (and the contact points)
+// of a compound's part whose bounds stop touching the other side's, so a wheel resting exactly on the road would
+// lose its contact for a step whenever it rose by a hair; with the slack the points live as long as Bullet keeps
+// them anyway (its contacts break at 2 cm).
+constexpr float BOUNDS_SLACK = 0.02f;
 
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 btQuaternion ToBt(Quat q) {
     btQuaternion r(q.x, q.y, q.z, q.w);
     const float len = r.length();
     if (!(len > 1e-6f)) return btQuaternion::getIdentity();
     return r / len;
 }
-Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
-Pose FromBt(const btTransform& t) { return {FromBt(t.getOrigin()), FromBt(t.getRotation())}; }
+Quat FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+Pose FromBt(const btTransform& t) {
+    return {FromBt(t.getOrigin()), FromBt(t.getRotation())};
+}
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// A Bullet shape whose bounds carry BOUNDS_SLACK; its collisions are the plain shape's.
+template <class Shape>
+struct Slack : Shape {
+    using Shape::Shape;
+    void getAabb(const btTransform& t, btVector3& lo, btVector3& hi) const override {
+        Shape::getAabb(t, lo, hi);
+        const btVector3 slack(BOUNDS_SLACK, BOUNDS_SLACK, BOUNDS_SLACK);
+        lo -= slack;
+        hi += slack;
+    }
+};
+
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 float CombineValues(float a, Combine ma, float b, Combine mb) {
     switch (std::max(ma, mb)) {
-        case Combine::Average: return 0.5f * (a + b);
-        case Combine::Minimum: return std::min(a, b);
-        case Combine::Multiply: return a * b;
-        case Combine::Maximum: return std::max(a, b);
+        case Combine::Average:
+            return 0.5f * (a + b);
+        case Combine::Minimum:
+            return std::min(a, b);
+        case Combine::Multiply:
+            return a * b;
+        case Combine::Maximum:
+            return std::max(a, b);
     }
     return a * b;
 }
 
 float ShapeVolume(const ShapeDesc& s) {
     switch (s.kind) {
-        case ShapeKind::Sphere: return 4.18879f * s.radius * s.radius * s.radius;
-        case ShapeKind::Box: return 8.f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
-        case ShapeKind::Mesh: return 0.f;
+        case ShapeKind::Sphere:
+            return 4.18879f * s.radius * s.radius * s.radius;
+        case ShapeKind::Box:
+            return 8.f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ShapeKind::Mesh:
+            return 0.f;
     }
     return 0.f;
 }
@@ -76,9 +112,9 @@ struct BodyRec;
 struct ObjectRec {
     BodyRec* body = nullptr;
     std::uint32_t id = 0;
-    int triggerShape = -1;             // index into the body's shapes for a trigger object, -1 for the solid part
-    std::uint32_t layerBits = 0;       // layers of the shapes in this object
-    std::vector<int> childToShape;     // compound child index -> shape index (solid part)
+    int triggerShape = -1;          // index into the body's shapes for a trigger object, -1 for the solid part
+    std::uint32_t layerBits = 0;    // layers of the shapes in this object
+    std::vector<int> childToShape;  // compound child index -> shape index (solid part)
     btCollisionObject* object = nullptr;
     std::unique_ptr<btCollisionObject> ownedObject;  // trigger objects and static solids
     bool inWorld = false;
@@ -87,13 +123,13 @@ struct ObjectRec {
 struct BodyRec {
     BodyId id = 0;
     BodyDesc desc;
-    btVector3 com{0, 0, 0};            // centre of mass, relative to the origin
+    btVector3 com{0, 0, 0};              // centre of mass, relative to the origin
     std::unique_ptr<btRigidBody> rigid;  // kinematic and dynamic bodies
     ObjectRec solid;
     std::vector<std::unique_ptr<ObjectRec>> triggers;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children and roots, deleted after the objects
     std::vector<std::unique_ptr<MeshStore>> meshes;
-    btTransform originPose = btTransform::getIdentity();   // static bodies keep their pose here
+    btTransform originPose = btTransform::getIdentity();  // static bodies keep their pose here
 
     bool Moves() const { return desc.kind != BodyKind::Static; }
     btTransform OriginTransform() const {
@@ -106,7 +142,9 @@ struct BodyRec {
 
 namespace {
 
-ObjectRec* RecOf(const btCollisionObject* o) { return o ? static_cast<ObjectRec*>(o->getUserPointer()) : nullptr; }
+ObjectRec* RecOf(const btCollisionObject* o) {
+    return o ? static_cast<ObjectRec*>(o->getUserPointer()) : nullptr;
+}
 
 // The shape index of the leaf a wrapper chain ends in: shapes we built carry their index in the user index.
 int ShapeIndexOf(const btCollisionObjectWrapper* w) {
@@ -238,7 +276,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionShape> shape;
         switch (s.kind) {
             case ShapeKind::Sphere:
-                shape = std::make_unique<btSphereShape>(std::max(std::fabs(s.radius), MIN_RADIUS));
+                shape = std::make_unique<Slack<btSphereShape>>(std::max(std::fabs(s.radius), MIN_RADIUS));
                 break;
             case ShapeKind::Box: {
                 const btVector3 h(std::fabs(s.halfExtents.x), std::fabs(s.halfExtents.y), std::fabs(s.halfExtents.z));
@@ -290,7 +328,7 @@ struct PhysicsWorld::Impl {
         store->array = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(store->indices.size() / 3), store->indices.data(), static_cast<int>(3 * sizeof(int)),
             count, store->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        auto mesh = std::make_unique<btBvhTriangleMeshShape>(store->array.get(), true);
+        auto mesh = std::make_unique<Slack<btBvhTriangleMeshShape>>(store->array.get(), true);
         store->edges = std::make_unique<btTriangleInfoMap>();
         btGenerateInternalEdgeInfo(mesh.get(), store->edges.get());
         body.meshes.push_back(std::move(store));
@@ -353,7 +391,8 @@ struct PhysicsWorld::Impl {
             root = compound.get();
             body.shapes.push_back(std::move(compound));
         }
-        for (int i : body.solid.childToShape) body.solid.layerBits |= 1u << (d.shapes[static_cast<std::size_t>(i)].layer & 31);
+        for (int i : body.solid.childToShape)
+            body.solid.layerBits |= 1u << (d.shapes[static_cast<std::size_t>(i)].layer & 31);
 
         const btTransform origin = ToBt(d.pose);
         btTransform comPose = origin;
@@ -408,7 +447,8 @@ struct PhysicsWorld::Impl {
     void ApplyDynamics(BodyRec& body) {
         btRigidBody& rb = *body.rigid;
         const BodyDesc& d = body.desc;
-        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags =
+            rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (d.kind == BodyKind::Kinematic) {
             rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
             rb.setMassProps(0.f, btVector3(0, 0, 0));
@@ -440,7 +480,7 @@ struct PhysicsWorld::Impl {
             world.addRigidBody(body.rigid.get(), -1, -1);
             // addRigidBody hands out the world's gravity; a body without gravity must not keep it.
             body.rigid->setGravity(body.desc.useGravity && body.desc.kind == BodyKind::Dynamic ? gravity
-                                                                                                : btVector3(0, 0, 0));
+                                                                                               : btVector3(0, 0, 0));
         } else {
             world.addCollisionObject(body.solid.object, -1, -1);
         }
@@ -660,7 +700,9 @@ void PhysicsWorld::RemoveBody(BodyId id) {
     impl->bodies.erase(it);
 }
 
-bool PhysicsWorld::HasBody(BodyId id) const { return impl->Find(id) != nullptr; }
+bool PhysicsWorld::HasBody(BodyId id) const {
+    return impl->Find(id) != nullptr;
+}
 
 const BodyDesc* PhysicsWorld::Desc(BodyId id) const {
     const BodyRec* b = impl->Find(id);
@@ -836,7 +878,9 @@ void PhysicsWorld::SetGravity(Vec3 g) {
     impl->world.setGravity(impl->gravity);
 }
 
-Vec3 PhysicsWorld::Gravity() const { return FromBt(impl->gravity); }
+Vec3 PhysicsWorld::Gravity() const {
+    return FromBt(impl->gravity);
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
@@ -869,7 +913,9 @@ void PhysicsWorld::Step(float dt) {
     impl->CollectEvents();
 }
 
-const std::vector<PairEvent>& PhysicsWorld::Events() const { return impl->events; }
+const std::vector<PairEvent>& PhysicsWorld::Events() const {
+    return impl->events;
+}
 
 std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                             bool hitTriggers) const {
@@ -900,7 +946,8 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
                 s = r->triggerShape;
             } else if (!r->childToShape.empty()) {
                 int child = 0;
-                if (r->childToShape.size() > 1 && result.m_localShapeInfo) child = result.m_localShapeInfo->m_triangleIndex;
+                if (r->childToShape.size() > 1 && result.m_localShapeInfo)
+                    child = result.m_localShapeInfo->m_triangleIndex;
                 if (child < 0 || child >= static_cast<int>(r->childToShape.size())) child = 0;
                 s = r->childToShape[static_cast<std::size_t>(child)];
             }
@@ -927,8 +974,30 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
 bool PhysicsWorld::GetBounds(BodyId id, Vec3& centre, Vec3& halfSize) const {
     const BodyRec* b = impl->Find(id);
     if (!b || b->solid.childToShape.empty()) return false;
-    btVector3 lo, hi;
-    b->solid.object->getCollisionShape()->getAabb(b->solid.object->getWorldTransform(), lo, hi);
+    const btTransform& pose = b->solid.object->getWorldTransform();
+    const btCollisionShape* root = b->solid.object->getCollisionShape();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    // The shapes' own bounds, without the slack the spheres and meshes carry for Bullet.
+    auto add = [&](const btCollisionShape* shape, const btTransform& t) {
+        btVector3 a, z;
+        shape->getAabb(t, a, z);
+        const int type = shape->getShapeType();
+        if (type == SPHERE_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            const btVector3 slack(BOUNDS_SLACK, BOUNDS_SLACK, BOUNDS_SLACK);
+            a += slack;
+            z -= slack;
+        }
+        lo.setMin(a);
+        hi.setMax(z);
+    };
+    if (root->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(root);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            add(compound->getChildShape(i), pose * compound->getChildTransform(i));
+        }
+    } else {
+        add(root, pose);
+    }
     centre = FromBt((lo + hi) * 0.5f);
     halfSize = FromBt((hi - lo) * 0.5f);
     return true;

@@ -50,15 +50,15 @@ enum class ShapeKind : std::uint8_t { Sphere, Box, Mesh };
 // One collider's shape, already in world scale, placed relative to the body's origin.
 struct ShapeDesc {
     ShapeKind kind = ShapeKind::Sphere;
-    Pose local;                                  // relative to the body's origin, metres
-    float radius = 0.5f;                         // sphere
-    Vec3 halfExtents{0.5f, 0.5f, 0.5f};          // box
-    std::shared_ptr<const TriangleMesh> mesh;    // mesh
-    Vec3 meshScale{1.f, 1.f, 1.f};               // mesh vertices are multiplied by this
-    bool isTrigger = false;                      // overlaps are reported, nothing is pushed
-    int layer = 0;                               // 0..31
+    Pose local;                                // relative to the body's origin, metres
+    float radius = 0.5f;                       // sphere
+    Vec3 halfExtents{0.5f, 0.5f, 0.5f};        // box
+    std::shared_ptr<const TriangleMesh> mesh;  // mesh
+    Vec3 meshScale{1.f, 1.f, 1.f};             // mesh vertices are multiplied by this
+    bool isTrigger = false;                    // overlaps are reported, nothing is pushed
+    int layer = 0;                             // 0..31
     Surface surface;
-    std::uint64_t user = 0;                      // the owner's tag for this shape, handed back in events and hits
+    std::uint64_t user = 0;  // the owner's tag for this shape, handed back in events and hits
     friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;
 };
 
@@ -78,7 +78,7 @@ struct BodyDesc {
     float maxAngularVelocity = 7.f;     // radians per second; 0 means the simulation never turns the body
     float linearDamping = 0.f;          // fraction of the velocity lost per second, 0..1
     float angularDamping = 0.f;
-    std::optional<Vec3> centreOfMass;   // relative to the origin; computed from the shapes when empty
+    std::optional<Vec3> centreOfMass;  // relative to the origin; computed from the shapes when empty
     std::vector<ShapeDesc> shapes;
 };
 
@@ -93,9 +93,9 @@ struct PairSide {
 };
 
 struct ContactPointData {
-    Vec3 point;               // world, between the two surfaces
-    Vec3 normal;              // world, unit, pointing from side b towards side a
-    float separation = 0.f;   // negative while the shapes overlap
+    Vec3 point;              // world, between the two surfaces
+    Vec3 normal;             // world, unit, pointing from side b towards side a
+    float separation = 0.f;  // negative while the shapes overlap
     int shapeA = 0, shapeB = 0;
     std::uint64_t userA = 0, userB = 0;  // the two shapes' tags
 };
@@ -105,10 +105,10 @@ enum class PairPhase : std::uint8_t { Enter, Stay, Exit };
 // A change (or continuation) of touch between two bodies, reported once per step per pair.
 struct PairEvent {
     PairPhase phase = PairPhase::Enter;
-    bool trigger = false;               // at least one side is a trigger shape
-    PairSide a, b;                      // the shapes of the first contact point (or of the last step's, on Exit)
+    bool trigger = false;                  // at least one side is a trigger shape
+    PairSide a, b;                         // the shapes of the first contact point (or of the last step's, on Exit)
     std::vector<ContactPointData> points;  // empty for Exit
-    Vec3 relativeVelocity;              // velocity of a minus velocity of b
+    Vec3 relativeVelocity;                 // velocity of a minus velocity of b
 };
 
 struct RayHit {

@@ -12,10 +12,16 @@ namespace engine {
 
 namespace {
 
-physics::Vec3 ToP(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromP(const physics::Vec3& v) { return {v.x, v.y, v.z}; }
+physics::Vec3 ToP(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromP(const physics::Vec3& v) {
+    return {v.x, v.y, v.z};
+}
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The world, when this body is in it.
 physics::PhysicsWorld* WorldOf(std::uint32_t body) {
@@ -25,11 +31,19 @@ physics::PhysicsWorld* WorldOf(std::uint32_t body) {
 
 }  // namespace
 
-Rigidbody::~Rigidbody() { PhysicsSystem::Unregister(this); }
+Rigidbody::~Rigidbody() {
+    PhysicsSystem::Unregister(this);
+}
 
-void Rigidbody::Awake() { PhysicsSystem::Register(this); }
-void Rigidbody::OnEnable() { PhysicsSystem::MarkChanged(); }
-void Rigidbody::OnDisable() { PhysicsSystem::MarkChanged(); }
+void Rigidbody::Awake() {
+    PhysicsSystem::Register(this);
+}
+void Rigidbody::OnEnable() {
+    PhysicsSystem::MarkChanged();
+}
+void Rigidbody::OnDisable() {
+    PhysicsSystem::MarkChanged();
+}
 
 void Rigidbody::SetMass(float kilograms) {
     if (!(kilograms > 0.f) || !std::isfinite(kilograms)) {
@@ -137,7 +151,9 @@ void Rigidbody::ResetCenterOfMass() {
     if (auto* w = WorldOf(body)) w->SetCentreOfMass(body, std::nullopt);
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const { return position() + rotation() * centerOfMass(); }
+Vector3 Rigidbody::worldCenterOfMass() const {
+    return position() + rotation() * centerOfMass();
+}
 
 Vector3 Rigidbody::position() const {
     if (auto* w = WorldOf(body)) return FromP(w->GetPose(body).position);

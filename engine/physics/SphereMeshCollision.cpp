@@ -1,8 +1,8 @@
 #include "engine/physics/SphereMeshCollision.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
 #include <new>
@@ -67,7 +67,6 @@ struct Candidate {
     btVector3 normal;  // from the triangle towards the sphere's centre, mesh space
     btScalar distance;
     Feature feature;
-    int part, triangle;
 };
 
 struct Gather : btTriangleCallback {
@@ -76,7 +75,7 @@ struct Gather : btTriangleCallback {
     Candidate found[16];
     int count = 0;
 
-    void processTriangle(btVector3* tri, int part, int triangle) override {
+    void processTriangle(btVector3* tri, int, int) override {
         const btVector3 n = (tri[1] - tri[0]).cross(tri[2] - tri[0]);
         const btScalar area2 = n.length2();
         if (!(area2 > btScalar(1e-12))) return;  // no area, no surface
@@ -92,7 +91,7 @@ struct Gather : btTriangleCallback {
         } else {
             normal = n / btSqrt(area2);  // the centre lies on the triangle: either side will do
         }
-        Candidate c{q, normal, dist, feature, part, triangle};
+        Candidate c{q, normal, dist, feature};
         if (count < 16) {
             found[count++] = c;
             return;
@@ -147,10 +146,8 @@ public:
             if (swapped) {
                 // The sphere is body B: its normal points towards the mesh and its point is on the sphere.
                 const btVector3 onSphere = sphereWrap->getWorldTransform().getOrigin() - normal * radius;
-                result->setShapeIdentifiersA(c.part, c.triangle);
                 result->addContactPoint(-normal, onSphere, depth);
             } else {
-                result->setShapeIdentifiersB(c.part, c.triangle);
                 result->addContactPoint(normal, meshPose * c.point, depth);
             }
         }

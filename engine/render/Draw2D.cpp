@@ -1,6 +1,7 @@
 #include "engine/render/Draw2D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -46,6 +47,43 @@ void Draw2D::Quad(const Texture* texture, const Rect& screen, const Rect& uv, co
     q.v1 = uv.y + uv.height;
     q.color = Vec(color);
     Push(q);
+}
+
+void Draw2D::Corners(const Texture* texture, const Vector2 corners[4], const Rect& uv, const Color& color) {
+    OverlayQuad q;
+    q.texture = texture;
+    q.hasCorners = true;
+    q.x0 = q.x1 = corners[0].x;
+    q.y0 = q.y1 = corners[0].y;
+    for (int k = 0; k < 4; ++k) {
+        q.cornerX[k] = corners[k].x;
+        q.cornerY[k] = corners[k].y;
+        q.x0 = std::min(q.x0, corners[k].x);
+        q.x1 = std::max(q.x1, corners[k].x);
+        q.y0 = std::min(q.y0, corners[k].y);
+        q.y1 = std::max(q.y1, corners[k].y);
+    }
+    q.u0 = uv.x;
+    q.v0 = uv.y;
+    q.u1 = uv.x + uv.width;
+    q.v1 = uv.y + uv.height;
+    q.color = Vec(color);
+    Push(q);
+}
+
+void Draw2D::RotatedQuad(const Texture* texture, const Rect& screen, const Rect& uv, float degrees, Vector2 pivot,
+                         const Color& color) {
+    const float a = degrees * 0.017453292f, c = std::cos(a), s = std::sin(a);
+    const Vector2 raw[4] = {{screen.x, screen.y},
+                            {screen.x, screen.y + screen.height},
+                            {screen.x + screen.width, screen.y + screen.height},
+                            {screen.x + screen.width, screen.y}};
+    Vector2 turned[4];
+    for (int k = 0; k < 4; ++k) {
+        const Vector2 d = raw[k] - pivot;
+        turned[k] = {pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c};
+    }
+    Corners(texture, turned, uv, color);
 }
 
 bool Draw2D::Sprite(const SpriteAtlas& atlas, std::string_view name, const Rect& screen, const Color& color) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Vector2.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SpriteAtlas.h"
@@ -19,6 +20,13 @@ public:
     // A texture (null: plain colour) stretched over `screen`, sampling the rectangle `uv` (0..1, v up).
     static void Quad(const Texture* texture, const Rect& screen, const Rect& uv, const Color& color = Color::white());
     static void Rectangle(const Rect& screen, const Color& color) { Quad(nullptr, screen, {0, 0, 1, 1}, color); }
+    // A quad with any four corners (turned, scaled or sheared widgets), in the order bottom-left, top-left,
+    // top-right, bottom-right of the picture.
+    static void Corners(const Texture* texture, const Vector2 corners[4], const Rect& uv,
+                        const Color& color = Color::white());
+    // `screen` turned by `degrees` (counter-clockwise on screen) about `pivot`.
+    static void RotatedQuad(const Texture* texture, const Rect& screen, const Rect& uv, float degrees, Vector2 pivot,
+                            const Color& color = Color::white());
     // A named sprite of an atlas over `screen`. Unknown names draw nothing and answer false.
     static bool Sprite(const SpriteAtlas& atlas, std::string_view name, const Rect& screen,
                        const Color& color = Color::white());

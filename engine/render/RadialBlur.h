@@ -1,5 +1,5 @@
 // A full-screen effect for the camera on the same object: blurs outward from the centre of the screen, the
-// nitro speed look. Off by default; enabling the component turns it on.
+// nitro speed look. It draws while the component is enabled; cameras drawing into a render texture ignore it.
 #pragma once
 
 #include "engine/core/Component.h"

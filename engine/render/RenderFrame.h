@@ -96,6 +96,10 @@ struct OverlayQuad {
     glm::vec4 color{1.f};
     bool clipped = false;
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // scissor rectangle in window pixels when clipped
+    // Turned or sheared quads give their four corners instead (bottom-left, top-left, top-right, bottom-right of
+    // the picture); x0..y1 then hold their bounding box.
+    bool hasCorners = false;
+    float cornerX[4] = {0, 0, 0, 0}, cornerY[4] = {0, 0, 0, 0};
 };
 
 struct RenderFrame {

@@ -4,6 +4,7 @@
 #include "catalogue/AIInfoManager.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/LevelInfo.h"
+#include "catalogue/PaintInfoManager.h"
 #include "catalogue/RoleInfo.h"
 #include "catalogue/TrackInfo.h"
 #include "engine/core/Log.h"
@@ -52,6 +53,10 @@ std::shared_ptr<RaceConfig> RaceConfig::GetLevelConfig(LevelInfo& level, const V
     for (std::size_t i = 0; i < count; ++i) {
         if (!CarInfoManager::GetCarInfoByGID(pbBrand[i])) {
             engine::Log("RaceConfig: the recording names an unknown car " + std::to_string(pbBrand[i]));
+            return nullptr;
+        }
+        if (!PaintInfoManager::GetPaintInfoById(pbPaint[i])) {
+            engine::Log("RaceConfig: the recording names an unknown paint " + std::to_string(pbPaint[i]));
             return nullptr;
         }
         const int carId = CarInfoManager::GetCarIdByGID(pbBrand[i]);

@@ -27,8 +27,8 @@ public:
     static std::shared_ptr<RaceConfig> GetLevelConfig(LevelInfo& level, const VehicleInfo& player,
                                                       const std::vector<OnlineOpponent>& opponents);
     // A ghost game from a recording's head: car GIDs, paint ids and driver names of the `aiCount` recorded cars.
-    // Null (and a log line) when a list is shorter than aiCount or a car GID is unknown: such a recording would
-    // replay with the wrong cars.
+    // Null (and a log line) when a list is shorter than aiCount or a car GID or paint id is unknown: such a
+    // recording (it comes from other players) would replay with cars the game cannot build.
     static std::shared_ptr<RaceConfig> GetLevelConfig(LevelInfo& level, const VehicleInfo& player, int aiCount,
                                                       const std::vector<int>& pbBrand, const std::vector<int>& pbPaint,
                                                       const std::vector<std::string>& pbName);

@@ -22,6 +22,7 @@
 #include "race/track/TrackLayout.h"
 #include "race/track/TrackMinimap.h"
 #include "race/track/ZorRaceWay.h"
+#include "race/track/ZorRaceWayEditor.h"
 #include "race/track/ZorSectionLine.h"
 #include "race/track/ZorSectionManager.h"
 #include "race/track/ZorSectionTurn.h"
@@ -32,14 +33,6 @@ using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
-
-// Wakes after every other object of the track (it is the root's last child) and measures the ring then.
-class TrackMeasure : public engine::Component {
-public:
-    void Awake() override {
-        if (auto* art = gameObject()->GetComponentInParent<TrackArt>()) TrackBuilder::Measure(*art);
-    }
-};
 
 GameObject* Child(const std::string& name, GameObject* parent, int layer = RaceConst::LAYER_DEFAULT) {
     GameObject* go = GameObject::Create(name);
@@ -244,31 +237,32 @@ void BuildRoad(Built& b) {
     AddRenderer(road, mesh);
 }
 
+// How far the solid wall boxes stand behind the measured face: more than a box's ray error.
+constexpr float BOX_SETBACK = 0.06f;
+
 void BuildWalls(Built& b) {
     const float w = b.desc->roadWidth;
     const float t = TrackBuilder::WALL_THICKNESS, h = TrackBuilder::WALL_HEIGHT;
     const TrackTheme& theme = b.desc->theme;
     GameObject* walls = Child("Walls", b.root, RaceConst::LAYER_ROADSIDE);
     auto mesh = engine::Mesh::Create(b.desc->sceneName + " walls");
-    // Wall corners on each side: every piece's start, and along arcs every 3 degrees or less.
+    // Wall corners on each side: every piece's start, along arcs every 3 degrees or less, along straights every 20 m
+    // or less (the physics' ray test on a box loses precision as the box grows).
     std::vector<TrackPose> corners;
     const auto& pieces = b.layout->Pieces();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const TrackPiece& piece = pieces[i];
-        const int count = piece.arc ? std::max(1, static_cast<int>(std::ceil(piece.sweepDegrees / 3.f))) : 1;
+        const int count = std::max(1, static_cast<int>(std::ceil(piece.arc ? piece.sweepDegrees / 3.f
+                                                                             : piece.length / 20.f)));
         for (int k = 0; k < count; ++k)
             corners.push_back(b.layout->PoseAt(b.layout->PieceStart(static_cast<int>(i)) +
                                                 piece.length * static_cast<float>(k) / static_cast<float>(count)));
     }
-    // One closed strip a side: the face toward the road, the top and the back, as one static triangle mesh, so the
-    // measuring rays meet the exact faces (a box's rounded edges would shift them by centimetres).
+    // Two kinds of collider a side. The face toward the road is a triangle mesh, so the measuring rays meet it
+    // exactly (a box's rounded edges shift a ray's hit by centimetres). Solid boxes stand just behind it, because a
+    // car pressed into a bare face at speed would end up behind it.
     std::vector<Vector3> vertices;
     std::vector<int> triangles;
-    auto face = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
-        const int base = static_cast<int>(vertices.size());
-        for (const Vector3* p : {&a, &b, &c, &d}) vertices.push_back(*p);
-        for (int k : {0, 1, 2, 0, 2, 3}) triangles.push_back(base + k);
-    };
     int index = 0;
     for (float side : {-1.f, 1.f}) {
         for (std::size_t i = 0; i < corners.size(); ++i) {
@@ -276,14 +270,30 @@ void BuildWalls(Built& b) {
             const TrackPose& c = corners[(i + 1) % corners.size()];
             const Vector3 pa = a.position + a.right() * (side * w / 2.f);
             const Vector3 pc = c.position + c.right() * (side * w / 2.f);
-            const Vector3 oa = pa + a.right() * (side * t), oc = pc + c.right() * (side * t);
+            const Vector3 along = pc - pa;
+            const float len = along.magnitude();
+            if (len < 1e-3f) continue;
+            const Vector3 dir = along / len;
+            Vector3 out(dir.z, 0.f, -dir.x);  // the chord's right
+            if (Vector3::Dot(out, a.right() * side) < 0.f) out = -out;
             const Vector3 up(0.f, h, 0.f);
-            face(pa, pa + up, pc + up, pc);
-            face(pa + up, oa + up, oc + up, pc + up);
-            face(oa, oc, oc + up, oa + up);
+
+            // The face, wound to face the road.
+            const int base = static_cast<int>(vertices.size());
+            for (const Vector3& p : {pa, pa + up, pc + up, pc}) vertices.push_back(p);
+            const bool towardRight = Vector3::Dot(Vector3::Cross(up, dir), out) > 0.f;
+            static constexpr int WOUND[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
+            for (int k : WOUND[towardRight ? 1 : 0]) triangles.push_back(base + k);
+
+            GameObject* seg = Child(std::to_string(index), walls, RaceConst::LAYER_ROADSIDE);
+            seg->transform().SetPosition((pa + pc) * 0.5f + out * (BOX_SETBACK + t / 2.f) + Vector3(0.f, h / 2.f, 0.f));
+            seg->transform().SetRotation(Quaternion::LookRotation(dir));
+            // A little longer than the chord, so neighbouring boxes leave no gap at the joints.
+            seg->AddComponent<engine::BoxCollider>()->SetSize({t, h, len + 0.5f});
+
             const bool stripe = (index++ / 3) % 2 == 0;
             Quad(*mesh, pa, pa + up, pc + up, pc, stripe ? theme.wallStripe : theme.wall);
-            Quad(*mesh, pa + up, oa + up, oc + up, pc + up, theme.wall);
+            Quad(*mesh, pa + up, pa + up + out * t, pc + up + out * t, pc + up, theme.wall);
         }
     }
     walls->AddComponent<engine::MeshCollider>()->SetMesh(vertices, triangles);
@@ -432,7 +442,7 @@ TrackArt* TrackBuilder::Build(const TrackDescription& desc) {
     engine::RenderSettings::ambientLight = Color(0.3f + sky.r * 0.2f, 0.3f + sky.g * 0.2f, 0.3f + sky.b * 0.2f, 1.f);
     TrackMinimap::Paint(*art);
     // Last, so it wakes after every collider above.
-    Child("Measure", root)->AddComponent<TrackMeasure>();
+    Child("Measure", root)->AddComponent<ZorRaceWayEditor>();
     return art;
 }
 
@@ -446,4 +456,9 @@ bool TrackBuilder::Measure(TrackArt& art) {
     art.measured = art.raceWay->Editor_InitializeFromInspector();
     if (!art.measured) engine::Log("TrackBuilder: measuring " + art.description.sceneName + " failed");
     return art.measured;
+}
+
+bool ZorRaceWayEditor::Editor_InitializeFromInspector() {
+    auto* art = gameObject()->GetComponentInParent<TrackArt>();
+    return art && TrackBuilder::Measure(*art);
 }

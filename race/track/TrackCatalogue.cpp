@@ -108,14 +108,15 @@ std::vector<TrackDescription> Build() {
 
     // Long city straights with a deep bay: dark towers and neon boards.
     TrackTheme neon;
-    neon.ground = Rgb(50, 52, 60);
-    neon.road = Rgb(40, 40, 46);
+    neon.ground = Rgb(70, 72, 84);
+    neon.road = Rgb(32, 32, 38);
     neon.wall = Rgb(150, 150, 165);
     neon.wallStripe = Rgb(240, 40, 160);
     neon.sky = Rgb(40, 40, 80);
     neon.scenery = {
         Rule(SceneryKind::Building, 30.f, 8.f, 16.f, 30.f, 30.f, 120.f,
-             {Rgb(60, 65, 80), Rgb(80, 85, 100), Rgb(45, 50, 60), Rgb(100, 100, 115)}),
+             {Rgb(60, 65, 80), Rgb(230, 60, 190), Rgb(80, 85, 100), Rgb(60, 210, 240), Rgb(45, 50, 60),
+              Rgb(100, 100, 115), Rgb(250, 220, 70)}),
         Rule(SceneryKind::Billboard, 90.f, 2.f, 8.f, 12.f, 6.f, 9.f,
              {Rgb(255, 40, 180), Rgb(40, 230, 255), Rgb(255, 230, 40)}),
     };

@@ -42,6 +42,11 @@ public:
     WindowRenderer(std::unique_ptr<Window> w, std::unique_ptr<GlRenderer> g, std::string screenshot, int frame)
         : window(std::move(w)), gl(std::move(g)), screenshotPath(std::move(screenshot)), screenshotFrame(frame) {}
     ~WindowRenderer() override {
+        if (!screenshotPath.empty() && drawn < screenshotFrame) {
+            // The run ended before the frame to be saved: say so rather than leave no file and a clean exit.
+            Log("desktop: the run ended after " + std::to_string(drawn) + " frames, before the screenshot");
+            ExitCode() = 1;
+        }
         if (RenderSystem::device() == this) RenderSystem::SetDevice(nullptr);
         gl.reset();
         window.reset();

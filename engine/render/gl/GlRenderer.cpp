@@ -614,7 +614,12 @@ struct GlRenderer::Impl {
                 v.b = static_cast<std::uint8_t>(std::clamp(q.color.b, 0.f, 1.f) * 255.f + 0.5f);
                 v.a = static_cast<std::uint8_t>(std::clamp(q.color.a, 0.f, 1.f) * 255.f + 0.5f);
             };
-            const float xs[4] = {q.x0, q.x0, q.x1, q.x1}, ys[4] = {q.y0, q.y1, q.y1, q.y0};
+            float xs[4] = {q.x0, q.x0, q.x1, q.x1}, ys[4] = {q.y0, q.y1, q.y1, q.y0};
+            if (q.hasCorners)
+                for (int k = 0; k < 4; ++k) {
+                    xs[k] = q.cornerX[k];
+                    ys[k] = q.cornerY[k];
+                }
             const float us[4] = {q.u0, q.u0, q.u1, q.u1}, vs[4] = {q.v0, q.v1, q.v1, q.v0};
             for (int k = 0; k < 4; ++k) {
                 MeshVertex v;

@@ -64,8 +64,12 @@ public:
     }
     void OnCollisionStay(const Collision& c) override { Add("CollisionStay", c); }
     void OnCollisionExit(const Collision& c) override { Add("CollisionExit", c); }
-    void OnTriggerEnter(Collider& o) override { events.push_back({"TriggerEnter", o.gameObject()->name, 0, Time::fixedTime()}); }
-    void OnTriggerExit(Collider& o) override { events.push_back({"TriggerExit", o.gameObject()->name, 0, Time::fixedTime()}); }
+    void OnTriggerEnter(Collider& o) override {
+        events.push_back({"TriggerEnter", o.gameObject()->name, 0, Time::fixedTime()});
+    }
+    void OnTriggerExit(Collider& o) override {
+        events.push_back({"TriggerExit", o.gameObject()->name, 0, Time::fixedTime()});
+    }
 
 private:
     void Add(const std::string& what, const Collision& c) {
@@ -202,12 +206,15 @@ TEST_F(PhysicsComponents, AFrictionlessCarPressedOntoTheRoadSlidesWithoutLosingS
     car.body->SetVelocity({30.f, 0.f, 0.f});
     auto* d = car.root->AddComponent<Driver>();
     Rigidbody* rb = car.body;
-    d->velocity = [rb] {
+    float worstVertical = 0.f;  // after each step: the road must have held the car in every one
+    d->velocity = [rb, &worstVertical] {
         Vector3 v = rb->velocity();
+        if (Time::fixedTime() > 0.015f) worstVertical = std::max(worstVertical, std::fabs(v.y));
         v.y = -10.f;  // the race presses the car down every step
         return v;
     };
     Step(100);  // two simulated seconds over a hundred road triangles
+    EXPECT_LT(worstVertical, 0.05f) << "a step without support lets the car fall at 10 m/s";
     const Vector3 v = rb->velocity();
     EXPECT_NEAR(std::hypot(v.x, v.z), 30.f, 0.05f);
     const float wheelBottom = car.wheels[0]->transform().position().y - 0.4f * 0.75f;
@@ -567,10 +574,25 @@ TEST_F(PhysicsComponents, StaticCollidersFollowHandMadeChangesToTheirTree) {
     };
     const Case cases[] = {
         {"unchanged", [](GameObject*, GameObject*) {}, 9.5f},
-        {"floor moved", [](GameObject*, GameObject* f) { f->transform().SetLocalPosition({0.f, 2.f, 0.f}); }, 7.5f},
-        {"parent moved", [](GameObject* p, GameObject*) { p->transform().SetPosition({0.f, -3.f, 0.f}); }, 12.5f},
-        {"parent scaled", [](GameObject* p, GameObject*) { p->transform().SetLocalScale({1.f, 3.f, 1.f}); }, 8.5f},
-        {"floor turned over", [](GameObject*, GameObject* f) { f->transform().SetLocalEulerAngles({180.f, 0.f, 0.f}); },
+        {"floor moved",
+         [](GameObject*, GameObject* f) {
+             f->transform().SetLocalPosition({0.f, 2.f, 0.f});
+         },
+         7.5f},
+        {"parent moved",
+         [](GameObject* p, GameObject*) {
+             p->transform().SetPosition({0.f, -3.f, 0.f});
+         },
+         12.5f},
+        {"parent scaled",
+         [](GameObject* p, GameObject*) {
+             p->transform().SetLocalScale({1.f, 3.f, 1.f});
+         },
+         8.5f},
+        {"floor turned over",
+         [](GameObject*, GameObject* f) {
+             f->transform().SetLocalEulerAngles({180.f, 0.f, 0.f});
+         },
          9.5f},
     };
     for (const Case& c : cases) {

@@ -192,8 +192,8 @@ TEST(PhysicsWorld, RaycastHitsOnlyMaskedLayersWithinMaxDistance) {
 TEST(PhysicsWorld, RaycastReportsTheShapeItHitInsideACompoundAndRespectsItsLayer) {
     PhysicsWorld w;
     // Body on layer 14 at x = 0 and a second part on layer 12 further along +x.
-    const BodyId b = w.AddBody(Dynamic({Sphere(0.5f, {0.f, 0.f, 0.f}, 14), Box({0.5f, 0.5f, 0.5f}, {3.f, 0.f, 0.f}, 12)},
-                                       {0.f, 0.f, 0.f}, false));
+    const BodyId b = w.AddBody(Dynamic(
+        {Sphere(0.5f, {0.f, 0.f, 0.f}, 14), Box({0.5f, 0.5f, 0.5f}, {3.f, 0.f, 0.f}, 12)}, {0.f, 0.f, 0.f}, false));
     const auto sphere = w.Raycast({-5.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, 100.f, 1u << 14, true);
     ASSERT_TRUE(sphere);
     EXPECT_EQ(sphere->hit.body, b);
@@ -460,9 +460,10 @@ TEST(PhysicsWorld, TheSameInputsGiveTheSamePosesBitForBit) {
         AddRoad(w);
         std::vector<BodyId> cars;
         for (int i = 0; i < 4; ++i) {
-            cars.push_back(w.AddBody(Dynamic({Sphere(0.3f, {-0.8f, 0.3f, 1.f}, 14), Sphere(0.3f, {0.8f, 0.3f, 1.f}, 14),
-                                              Box({0.9f, 0.3f, 2.f}, {0.f, 0.9f, 0.f}, 14)},
-                                             {-60.f + 3.f * static_cast<float>(i), 0.f, 0.5f * static_cast<float>(i)})));
+            cars.push_back(
+                w.AddBody(Dynamic({Sphere(0.3f, {-0.8f, 0.3f, 1.f}, 14), Sphere(0.3f, {0.8f, 0.3f, 1.f}, 14),
+                                   Box({0.9f, 0.3f, 2.f}, {0.f, 0.9f, 0.f}, 14)},
+                                  {-60.f + 3.f * static_cast<float>(i), 0.f, 0.5f * static_cast<float>(i)})));
         }
         for (int s = 0; s < 300; ++s) {
             for (std::size_t i = 0; i < cars.size(); ++i) {
@@ -515,8 +516,8 @@ TEST(PhysicsWorld, BouncinessCombinesLikeFriction) {
 TEST(PhysicsWorld, ASphereOnAMeshGetsOneContactPerSurfaceItTouches) {
     // A floor of two triangles over x, z in -2..2 with its seam along the diagonal, and a wall at x = 2.
     auto mesh = std::make_shared<TriangleMesh>();
-    mesh->vertices = {{-2.f, 0.f, -2.f}, {2.f, 0.f, -2.f}, {-2.f, 0.f, 2.f}, {2.f, 0.f, 2.f},
-                      {2.f, 2.f, -2.f},  {2.f, 2.f, 2.f}};
+    mesh->vertices = {{-2.f, 0.f, -2.f}, {2.f, 0.f, -2.f}, {-2.f, 0.f, 2.f},
+                      {2.f, 0.f, 2.f},   {2.f, 2.f, -2.f}, {2.f, 2.f, 2.f}};
     mesh->triangles = {0, 2, 1, 1, 2, 3, 1, 3, 4, 4, 3, 5};
     struct Case {
         const char* name;
@@ -549,6 +550,23 @@ TEST(PhysicsWorld, ASphereOnAMeshGetsOneContactPerSurfaceItTouches) {
                 found = found || dot > 0.999f;
             }
             EXPECT_TRUE(found) << c.name << ": no contact with normal " << want.x << " " << want.y << " " << want.z;
+        }
+    }
+}
+
+TEST(PhysicsWorld, ABodyRestsOnTheRoadWhicheverWasAddedFirst) {
+    for (bool roadFirst : {true, false}) {
+        PhysicsWorld w;
+        if (roadFirst) AddRoad(w);
+        const BodyId car = w.AddBody(
+            Dynamic({Sphere(0.3f, {-1.f, 0.3f, 0.f}, 14), Sphere(0.3f, {1.f, 0.3f, 0.f}, 14)}, {0.f, 0.02f, 0.f}));
+        if (!roadFirst) AddRoad(w);
+        for (int i = 0; i < 100; ++i) w.Step(STEP);
+        EXPECT_NEAR(w.GetPose(car).position.y, 0.f, 0.01f) << (roadFirst ? "road first" : "car first");
+        ASSERT_FALSE(w.Events().empty());
+        for (const ContactPointData& p : w.Events()[0].points) {
+            const float up = w.Events()[0].a.body == car ? p.normal.y : -p.normal.y;
+            EXPECT_NEAR(up, 1.f, 1e-3f) << (roadFirst ? "road first" : "car first");
         }
     }
 }

@@ -40,6 +40,18 @@ TEST_F(Draw2DTest, SlicedSpritesKeepTheirCornersAndCoverTheRectangle) {
     EXPECT_FLOAT_EQ(quads[0].u1 - quads[0].u0, 4.f / 64.f);
 }
 
+TEST_F(Draw2DTest, RotatedQuadsTurnCounterClockwiseAboutTheirPivot) {
+    Draw2D::RotatedQuad(nullptr, Rect(10, 0, 10, 2), Rect(0, 0, 1, 1), 90.f, Vector2(10, 0));
+    const auto q = Draw2D::Take();
+    ASSERT_EQ(q.size(), 1u);
+    ASSERT_TRUE(q[0].hasCorners);
+    // The bottom-right corner (20, 0) swings up to (10, 10).
+    EXPECT_NEAR(q[0].cornerX[3], 10.f, 1e-4f);
+    EXPECT_NEAR(q[0].cornerY[3], 10.f, 1e-4f);
+    EXPECT_NEAR(q[0].x0, 8.f, 1e-4f);
+    EXPECT_NEAR(q[0].y1, 10.f, 1e-4f);
+}
+
 TEST_F(Draw2DTest, NestedClipsIntersect) {
     Draw2D::PushClip(Rect(0, 0, 100, 100));
     Draw2D::PushClip(Rect(50, 50, 100, 100));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,28 +46,128 @@ std::vector<std::uint32_t> CodePoints(const std::string& text) {
 bool IsIdeograph(std::uint32_t c) {
     return c >= 0x4E00 && c <= 0x9FFF;
 }
-bool IsPrintableAscii(std::uint32_t c) {
-    return c >= 0x20 && c <= 0x7E;
+bool IsAscii(std::uint32_t c) {
+    return c < 0x80;
+}
+bool IsLetter(std::uint32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsCapital(std::uint32_t c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsDigit(std::uint32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsPunctuation(std::uint32_t c) {
+    return c > 0x20 && c < 0x7F && !IsLetter(c) && !IsDigit(c);
 }
 
-TEST(InvalidNames, TheListHasTheFormOfABannedWordList) {
-    const std::vector<std::string>& words = InvalidNames::names();
-    ASSERT_FALSE(words.empty());
-    std::set<std::string> distinct(words.begin(), words.end());
-    EXPECT_EQ(distinct.size(), words.size()) << "no word appears twice";
-    bool someSingleIdeograph = false;
-    for (const std::string& word : words) {
-        const auto points = CodePoints(word);
-        EXPECT_GE(points.size(), 1u) << word;
-        EXPECT_LE(points.size(), 12u) << word;
-        for (std::uint32_t c : points) {
-            EXPECT_TRUE(IsIdeograph(c) || IsPrintableAscii(c)) << word;
-        }
-        EXPECT_NE(word.front(), ' ') << word;
-        EXPECT_NE(word.back(), ' ') << word;
-        someSingleIdeograph = someSingleIdeograph || (points.size() == 1 && IsIdeograph(points[0]));
+// The kind of characters a word is made of; anything the list must not hold lands in "other".
+std::string KindOf(const std::vector<std::uint32_t>& points) {
+    std::size_t ideographs = 0, letters = 0, digits = 0, spaces = 0, punctuation = 0;
+    for (std::uint32_t c : points) {
+        ideographs += IsIdeograph(c) ? 1 : 0;
+        letters += IsLetter(c) ? 1 : 0;
+        digits += IsDigit(c) ? 1 : 0;
+        spaces += c == ' ' ? 1 : 0;
+        punctuation += IsPunctuation(c) ? 1 : 0;
     }
-    EXPECT_TRUE(someSingleIdeograph) << "one-character words ban a single ideograph anywhere in a name";
+    const std::size_t n = points.size();
+    if (ideographs + letters + digits + spaces + punctuation != n) {
+        return "other";
+    }
+    if (ideographs == n) {
+        return "ideographs";
+    }
+    if (ideographs > 0) {
+        return spaces + punctuation == 0 ? "ideographs with ASCII letters or digits" : "other";
+    }
+    if (letters == n) {
+        return "ASCII letters";
+    }
+    if (letters + spaces == n && spaces == 1) {
+        return "ASCII letters and one space";
+    }
+    if (digits == n) {
+        return "ASCII digits";
+    }
+    if (digits > 0 && digits + punctuation == n) {
+        return "ASCII digits and punctuation";
+    }
+    return "other";
+}
+
+// Every figure of the list's form at once, so that a hand edit of the data file which adds, drops or reshapes
+// a word shows up here with the figure it broke. Lengths are in UTF-16 code units; the list holds only
+// characters of the Basic Multilingual Plane, so that is one unit a character.
+TEST(InvalidNames, TheListKeepsItsForm) {
+    const std::vector<std::string>& words = InvalidNames::names();
+    EXPECT_EQ(words.size(), 853u);
+    EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size()) << "no word appears twice";
+
+    std::vector<std::vector<std::uint32_t>> decoded;
+    std::map<std::size_t, int> byLength;
+    std::map<std::string, int> byKind;
+    int asciiWithCapitals = 0;
+    int mixedWithCapitals = 0;
+    std::vector<std::string> singles;
+    for (const std::string& word : words) {
+        const std::vector<std::uint32_t> points = CodePoints(word);
+        decoded.push_back(points);
+        ++byLength[points.size()];
+        for (std::uint32_t c : points) {
+            EXPECT_LT(c, 0x10000u) << "outside the Basic Multilingual Plane or not UTF-8: " << word;
+        }
+        ASSERT_FALSE(points.empty());
+        EXPECT_NE(points.front(), ' ') << "leading space: \"" << word << '"';
+        EXPECT_NE(points.back(), ' ') << "trailing space: \"" << word << '"';
+
+        const std::string kind = KindOf(points);
+        ++byKind[kind];
+        EXPECT_NE(kind, "other") << "characters the list must not hold: \"" << word << '"';
+        const bool capitals = std::any_of(points.begin(), points.end(), IsCapital);
+        const bool ascii = std::all_of(points.begin(), points.end(), IsAscii);
+        asciiWithCapitals += ascii && capitals ? 1 : 0;
+        mixedWithCapitals += !ascii && capitals ? 1 : 0;
+        if (points.size() == 1) {
+            EXPECT_TRUE(IsIdeograph(points[0])) << "a one-character word must be an ideograph: " << word;
+            singles.push_back(word);
+        }
+    }
+
+    const std::map<std::size_t, int> expectedLengths = {
+        {1, 6}, {2, 460}, {3, 159}, {4, 185}, {5, 27}, {6, 7}, {7, 3}, {8, 2}, {9, 2}, {11, 1}, {12, 1},
+    };
+    EXPECT_EQ(byLength, expectedLengths) << "words by length in characters";
+
+    const std::map<std::string, int> expectedKinds = {
+        {"ideographs", 767},
+        {"ASCII letters", 19},
+        {"ASCII letters and one space", 1},
+        {"ASCII digits", 1},
+        {"ASCII digits and punctuation", 1},
+        {"ideographs with ASCII letters or digits", 64},
+    };
+    EXPECT_EQ(byKind, expectedKinds) << "words by the characters they are made of";
+    EXPECT_EQ(asciiWithCapitals, 10) << "ASCII-only words with a capital letter";
+    EXPECT_EQ(mixedWithCapitals, 23) << "mixed words with a capital letter";
+
+    // Words that hold a shorter word of the list, and among them those that hold a one-character word.
+    int holdingShorter = 0;
+    int holdingSingle = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        bool shorter = false;
+        for (std::size_t k = 0; k < words.size() && !shorter; ++k) {
+            shorter = decoded[k].size() < decoded[i].size() && words[i].find(words[k]) != std::string::npos;
+        }
+        const bool single = std::any_of(singles.begin(), singles.end(), [&](const std::string& one) {
+            return words[i].size() > one.size() && words[i].find(one) != std::string::npos;
+        });
+        holdingShorter += shorter ? 1 : 0;
+        holdingSingle += single ? 1 : 0;
+    }
+    EXPECT_EQ(holdingShorter, 192) << "words that hold a shorter word";
+    EXPECT_EQ(holdingSingle, 131) << "words that hold a one-character word";
 }
 
 TEST(InvalidNames, RefusesANameThatHoldsABannedWordAnywhere) {

@@ -153,6 +153,7 @@ TEST_F(RaceRequest, AGhostGameTakesTheRecordedCarsAndRefusesUnknownOnes) {
     EXPECT_EQ(config->roadName, "S13");
 
     EXPECT_EQ(RaceConfig::GetLevelConfig(match, Player(), 2, {gid0, 99999}, {4, 9}, {"Ann", "Bo"}), nullptr);
+    EXPECT_EQ(RaceConfig::GetLevelConfig(match, Player(), 2, {gid0, gid1}, {4, 99999}, {"Ann", "Bo"}), nullptr);
     EXPECT_EQ(RaceConfig::GetLevelConfig(match, Player(), 3, {gid0, gid1}, {4, 9}, {"Ann", "Bo"}), nullptr);
 }
 }  // namespace

@@ -93,7 +93,8 @@ TEST_P(LapCounting, OneLapPerCircuitAtRacingSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tracks, LapCounting,
-    ::testing::Combine(::testing::Values("Oval", "S14", "S15"), ::testing::Bool(), ::testing::Values(0.01f, 0.018f)),
+    ::testing::Combine(::testing::Values("Oval", "S10", "S11", "S13", "S14", "S15", "S16", "S17"), ::testing::Bool(),
+                       ::testing::Values(0.01f, 0.018f)),
     [](const auto& info) {
         return std::get<0>(info.param) + (std::get<1>(info.param) ? "Reverse" : "Normal") +
                (std::get<2>(info.param) < 0.015f ? "Step10ms" : "Step18ms");
@@ -118,6 +119,27 @@ TEST_F(LapLine, BackingOverTheLineAndCrossingAgainCountsNoExtraLap) {
     EXPECT_EQ(r.laps, (std::vector<int>{1}));
     r.Drive(way->RoadLength(), 50.f, 0.01f);
     EXPECT_EQ(r.laps, (std::vector<int>{1, 2}));
+}
+
+TEST_F(LapLine, ACarThatReachesTheStartSectionAlreadyPastTheLineCountsNoCrossing) {
+    ZorRaceWay* way = BuildTrack(TestOval(), false);
+    Runner r(*way, 0);
+    // In the last section, a metre before the start section...
+    ZorSection* last = way->sectionMgr->GetSection(way->sectionMgr->SectionCount() - 1);
+    ZorSectionPositionInfo info;
+    last->GetSectionPositionInfo(last->length - 1.f, info);
+    r.car->transform().SetPosition(info.position);
+    r.tracker->current = last;
+    r.tracker->ForceUpdate();
+    ASSERT_EQ(r.tracker->current, last);
+    // ...and one step later 5 m past the line: no reading was taken before the line in this pass.
+    ASSERT_TRUE(way->FindSection(5.f, info));
+    r.car->transform().SetPosition(info.position);
+    r.tracker->ForceUpdate();
+    EXPECT_EQ(r.tracker->current, way->sectionMgr->StartSection());
+    r.tracker->ForceUpdate();
+    EXPECT_EQ(r.tracker->reachCounter, -1);
+    EXPECT_TRUE(r.laps.empty());
 }
 
 TEST_F(LapLine, ResetReturnsToTheGridState) {

@@ -9,12 +9,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "race/track/TrackArt.h"
 #include "race/track/TrackBuilder.h"
 #include "catalogue/TrackInfo.h"
 #include "catalogue/TrackInfoData.h"
 #include "engine/core/SceneManager.h"
 #include "race/common/RaceConst.h"
+#include "race/common/RaceUtils.h"
 #include "race/track/TrackCatalogue.h"
 #include "race/track/TrackLayout.h"
 #include "race/track/TrackScenes.h"
@@ -295,6 +299,61 @@ TEST_F(TrackScene, TheMapPictureHoldsTheWholeRoadAtTheOffsetsScale) {
         }
         EXPECT_EQ(img.Get(0, 0).a, 0);  // the corners stay clear
         engine::DestroyImmediate(built->gameObject());
+    }
+}
+}  // namespace
+
+namespace {
+class TrackSolids : public TrackFixture {};
+
+TEST_F(TrackSolids, RaysReachTheRoadFromNoHigherThanNinetyNineAndAHalfMetres) {
+    ZorRaceWay* way = BuildTrack(TestOval(), false);
+    ZorSectionPositionInfo at;
+    ASSERT_TRUE(way->FindSection(100.f, at));
+    const Vector3 down = Vector3::down();
+    EXPECT_NEAR(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 50, 0), down, RaceConst::LAYER_ROAD,
+                                                      200.f), 50.5f, 0.01f);
+    EXPECT_NEAR(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 99.4f, 0), down, RaceConst::LAYER_ROAD,
+                                                      500.f), 99.9f, 0.01f);
+    EXPECT_EQ(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 99.6f, 0), down, RaceConst::LAYER_ROAD,
+                                                    500.f), 0.f);
+    // Only the asked layer counts: the road is not a wall.
+    EXPECT_EQ(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 10, 0), down, RaceConst::LAYER_ROADSIDE,
+                                                    100.f), 0.f);
+}
+
+// What a car needs of the built track: the road holds a wheel sphere and a body box up, and the walls stop them
+// however hard the car code presses them sideways.
+TEST_F(TrackSolids, TheRoadCarriesABodyAndTheWallsStopIt) {
+    ZorRaceWay* way = BuildTrack(TestOval(), false);
+    for (bool sphere : {true, false}) {
+        SCOPED_TRACE(sphere ? "sphere" : "box");
+        ZorSectionPositionInfo start;
+        ASSERT_TRUE(way->FindSection(sphere ? 30.f : 90.f, start));
+        auto* ball = engine::GameObject::Create("Car");
+        ball->layer = RaceConst::LAYER_CAR;
+        ball->transform().SetPosition(start.position + Vector3(0.f, 1.f, 0.f));
+        auto* body = ball->AddComponent<engine::Rigidbody>();
+        body->SetMass(1500.f);
+        if (sphere)
+            ball->AddComponent<engine::SphereCollider>()->SetRadius(0.4f);
+        else
+            ball->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
+        auto* tracker = ball->AddComponent<ZorRaceWayAwareness>();
+        tracker->Initalize(way);
+        StepSeconds(1.f);
+        EXPECT_NEAR(ball->transform().position().y, 0.4f, 0.05f);
+
+        // Pressed down and sideways at 15 m/s every step, as the car code writes its velocity.
+        for (int i = 0; i < 100; ++i) {
+            body->SetVelocity(start.directionRight * 15.f + Vector3(0.f, -10.f, 0.f));
+            Step();
+            tracker->ForceUpdate();
+            ASSERT_GT(tracker->posInfo.right, 0.15f) << "through the wall at step " << i;
+        }
+        EXPECT_LT(tracker->posInfo.right, 0.6f) << "it should rest against the right wall";
+        EXPECT_GT(ball->transform().position().y, 0.25f);
+        engine::DestroyImmediate(ball);
     }
 }
 }  // namespace

@@ -1,0 +1,4 @@
+list(APPEND RINGROAD_RACE_TEST_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/control/RaceTestSupport.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/control/WholeRaceTest.cpp
+)
