@@ -73,6 +73,8 @@ public:
     // screen above a guide's mask, and lowering it back).
     static void AdjustDepth(GameObject* object, int delta);
 
+    // False for widgets that may draw outside their rectangle (particles): the UI pass never skips them.
+    virtual bool cullable() const { return true; }
     // Adds this widget's quads (called by the UI pass; final colour alpha is already applied by the caller).
     virtual void Fill(UIDrawContext& /*ctx*/, const Color& /*tint*/) {}
 };

@@ -65,6 +65,7 @@ void Playback::PlayReset() {
     firstRead = true;
     recodeCarNum = 0;
     fileLength = 0;
+    lastClock = 0.f;
     prewList.clear();
 }
 
@@ -389,7 +390,7 @@ bool Playback::ReadFrame(int carNum, std::vector<PBData>& pbdata, std::vector<in
 
     int pos = searchStart;
     const float ft = ReadFloat(pos);
-    if (!std::isfinite(ft)) {
+    if (!std::isfinite(ft) || ft < lastClock || ft > lastClock + FRAME_CLOCK_MAX_STEP) {
         return false;
     }
     std::vector<PBData> frame(static_cast<std::size_t>(carNum));
@@ -432,6 +433,7 @@ bool Playback::ReadFrame(int carNum, std::vector<PBData>& pbdata, std::vector<in
         }
     }
     searchStart = pos;
+    lastClock = ft;
     clock = ft;
     pbdata = std::move(frame);
     return true;
@@ -458,6 +460,7 @@ int Playback::ReadRecodeBody(int carNum, float time, std::vector<PBData>* pbdata
         regionTotal = 0;
         searchStart = 0;
         prewFpsIndex = 0;
+        lastClock = 0.f;
         _data.clear();
         fileLength = engine::Files::Length(path);
         if (fileLength < head + FPS_BUFFER_END_LENGTH || fileLength > READ_FILE_LIMIT) {

@@ -45,6 +45,10 @@ public:
     static constexpr int FPS_BUFFER_END_LENGTH = 10;
     static constexpr int FPS_MAX_LENGTH = 1048576;           // write buffer and read window
     static constexpr std::string_view PLAYBACK_RECODE_FILE_END = "END";
+    // Frames are taken every 0.03 s of race time and the player's clock runs with it, so one frame's clock never lies
+    // before the last one's nor, even over a long hitch, seconds after it. A frame that does is corrupt: without this
+    // a made-up clock (say, an hour) would hold the playback still for good.
+    static constexpr float FRAME_CLOCK_MAX_STEP = 2.f;
 
     Playback();
 
@@ -141,8 +145,8 @@ private:
     void Abandon(std::string_view why);
     bool AppendFrame();
     bool LoadWindow(const std::filesystem::path& path, std::int64_t offset, std::int64_t count);
-    // Parses the frame at searchStart into pbdata; false (nothing taken) when the frame is cut by the window's end or
-    // holds a value that is not a finite number.
+    // Parses the frame at searchStart into pbdata; false (nothing taken) when the frame is cut by the window's end,
+    // holds a value that is not a finite number, or its clock does not follow the last frame's.
     bool ReadFrame(int carNum, std::vector<PBData>& pbdata, std::vector<int>* nitroList, float& clock);
 
     std::vector<std::uint8_t> _data;  // the write buffer or the current read window
@@ -160,4 +164,5 @@ private:
     std::vector<PBData> prewList;     // the frame the reader accepted last
     int prewFpsIndex = 0;             // read position just after the previous frame
     std::int64_t fileLength = 0;      // of the file being read, taken when its first window is read
+    float lastClock = 0.f;            // clock of the frame read last; 0 before the first
 };

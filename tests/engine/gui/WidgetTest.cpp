@@ -9,10 +9,12 @@
 #include "engine/gui/UIAnchor.h"
 #include "engine/gui/UIGrid.h"
 #include "engine/gui/UIInput.h"
+#include "engine/gui/UIParticles.h"
 #include "engine/gui/UISlider.h"
 #include "engine/gui/UISpriteAnimation.h"
 #include "engine/gui/UITextFeed.h"
 #include "engine/gui/UITexture.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/gui/GuiFixture.h"
@@ -136,6 +138,27 @@ TEST_F(WidgetTest, TexturesDrawWholeIncludingRenderTextures) {
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].texture, t->mainTexture.get());
     EXPECT_EQ(quads[0].screen, Rect(832, 476, 256, 128));
+}
+
+TEST_F(WidgetTest, ParticlesDrawAmongTheWidgetsOfTheirPanelByDepth) {
+    UISprite* back = Box(rootObject, "Back", {}, {400, 400}, 0, false);
+    UISprite* front = Box(rootObject, "Front", {}, {10, 10}, 10, false);
+    auto* fx = Child(rootObject, "Sparkle", {100, 0});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->emissionEnabled = false;
+    ps->worldSpace = false;
+    auto* widget = fx->AddComponent<UIParticles>();
+    widget->depth = 5;
+    ps->Emit({0, 50, 0}, {}, 20, 1.f, Color(1, 0, 0, 1));
+    const auto quads = AllQuads();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].color, back->color);
+    EXPECT_EQ(quads[1].color, Color(1, 0, 0, 1));
+    EXPECT_EQ(quads[1].screen, Rect(960 + 100 - 10, 540 + 50 - 10, 20, 20));
+    EXPECT_EQ(quads[2].color, front->color);
+    // Half-way through its life the particle has faded towards the system's end colour.
+    ps->Simulate(0.5f);
+    EXPECT_NEAR(AllQuads().at(1).color.a, 0.5f, 1e-4);
 }
 
 TEST_F(WidgetTest, AnchorsHoldTheirSideOfTheScreenAtEveryAspectRatio) {
