@@ -49,6 +49,10 @@ public:
     // before the last one's nor, even over a long hitch, seconds after it. A frame that does is corrupt: without this
     // a made-up clock (say, an hour) would hold the playback still for good.
     static constexpr float FRAME_CLOCK_MAX_STEP = 2.f;
+    // Positions and angles beyond these are not of a race on our tracks (roots' Euler angles are 0 .. 360 degrees);
+    // a frame holding one is corrupt, so a ghost body is never put where the physics world cannot hold it.
+    static constexpr float WORLD_LIMIT = 100000.f;  // metres from the origin on each axis
+    static constexpr float ANGLE_LIMIT = 3600.f;    // degrees
 
     Playback();
 
@@ -146,7 +150,7 @@ private:
     bool AppendFrame();
     bool LoadWindow(const std::filesystem::path& path, std::int64_t offset, std::int64_t count);
     // Parses the frame at searchStart into pbdata; false (nothing taken) when the frame is cut by the window's end,
-    // holds a value that is not a finite number, or its clock does not follow the last frame's.
+    // holds a value that is not a finite number or is out of range, or its clock does not follow the last frame's.
     bool ReadFrame(int carNum, std::vector<PBData>& pbdata, std::vector<int>* nitroList, float& clock);
 
     std::vector<std::uint8_t> _data;  // the write buffer or the current read window
