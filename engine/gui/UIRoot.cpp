@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UIAnchor.h"
 #include "engine/gui/UIEvents.h"
@@ -32,7 +31,6 @@ struct RootState {
     std::optional<ScreenRatios> ratios;
     std::vector<Ref<UIRoot>> roots;
     std::map<int, TouchState> touches;
-    int routedFrame = -1;
     Vector2 touchPosition;
 };
 RootState& State() {
@@ -69,8 +67,6 @@ float PixelScale() { return static_cast<float>(Screen::height()) / UIRoot::DESIG
 
 void RouteTouches() {
     RootState& s = State();
-    if (s.routedFrame == Time::frameCount()) return;
-    s.routedFrame = Time::frameCount();
     // Text typed for no field is dropped with the frame, so a field selected later does not receive it.
     (void)UITextFeed::frameText();
     for (auto& ref : s.roots)
@@ -318,13 +314,17 @@ void UIRoot::OnDisable() {
     std::erase_if(roots, [this](const Ref<UIRoot>& r) { return r.Get() == this || !r.Get(); });
 }
 
-void UIRoot::Update() { RouteTouches(); }
+void UIRoot::Update() {
+    // One root routes for all: the first live one, so touches are routed once a frame.
+    auto& roots = State().roots;
+    std::erase_if(roots, [](const Ref<UIRoot>& r) { return !r.Get(); });
+    if (!roots.empty() && roots.front().Get() == this) RouteTouches();
+}
 
 void UIRoot::ResetForTests() {
     RootState& s = State();
     s.ratios.reset();
     s.touches.clear();
-    s.routedFrame = -1;
     std::erase_if(s.roots, [](const Ref<UIRoot>& r) { return !r.Get(); });
     UISound::ResetForTests();
     UITextFeed::ResetForTests();
