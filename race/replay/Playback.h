@@ -60,9 +60,15 @@ public:
     static std::filesystem::path Filepath();
     static std::filesystem::path UploadPath();
 
-    // PlayReset, then records from (or plays for) this race. The race must outlive its binding: the controller
-    // calls Init(nullptr) or binds the next race before it goes.
+    // PlayReset, then records from (or plays for) this race. The race must outlive its binding: its controller
+    // calls Unbind when it goes.
     void Init(const RecodeRaceSource* race);
+    // Forgets the race when it is the one bound (its controller is going).
+    void Unbind(const RecodeRaceSource* race) {
+        if (raceManager == race) {
+            raceManager = nullptr;
+        }
+    }
     // Counters to 0, end flags clear, the next read opens the first window; the previous frame is forgotten so a new
     // playback never compares against a frame of the last one.
     void PlayReset();
