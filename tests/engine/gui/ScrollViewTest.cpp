@@ -90,6 +90,19 @@ TEST_F(ScrollViewTest, PullingPastTheEndSpringsBackToTheLastItem) {
     EXPECT_NEAR(ContentX(), 150.f - 1340.f, 0.01f);
 }
 
+TEST_F(ScrollViewTest, AnItemDestroyedUnderTheFingerLetsTheListSpringBack) {
+    view->MoveRelative({-300, 0, 0});  // item 1 in the window
+    DragTo({0, 0}, {400, 0}, 8);       // and pulled past the start
+    EXPECT_GT(view->ConstrainOffset().x * -1.f, 0.f);
+    Destroy(grid->transform().GetChild(1)->gameObject());
+    Step();
+    EXPECT_FALSE(view->isDragging());
+    StepSeconds(2.f);
+    EXPECT_NEAR(ContentX(), -10.f, 0.01f) << "not left hanging past the end";
+    TouchUp(0, Px({400, 0}));
+    Step();
+}
+
 TEST_F(ScrollViewTest, CentreOnChildSpringsTheChildToTheWindowCentreAndReportsOnce) {
     auto* centre = grid->gameObject()->AddComponent<UICenterOnChild>();
     int finished = 0;
