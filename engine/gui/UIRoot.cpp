@@ -14,6 +14,7 @@
 #include "engine/gui/UIEvents.h"
 #include "engine/gui/UIPanel.h"
 #include "engine/gui/UISound.h"
+#include "engine/gui/UIStretch.h"
 #include "engine/gui/UITextFeed.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/RenderSystem.h"
@@ -170,6 +171,9 @@ void UIRoot::PlaceRoot() {
 
 void UIRoot::ApplyLayout() {
     PlaceRoot();
+    // Sizes first, so anchors to a stretched container see its new size.
+    for (UIStretch* st : GetComponentsInChildren<UIStretch>())
+        if (st->enabled()) st->Apply();
     for (UIAnchor* a : GetComponentsInChildren<UIAnchor>())
         if (a->enabled()) a->Apply();
 }
