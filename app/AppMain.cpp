@@ -16,6 +16,10 @@ std::vector<Flow>& FlowList() {
     static std::vector<Flow> flows;
     return flows;
 }
+AppOptions& Running() {
+    static AppOptions options;
+    return options;
+}
 WindowSetup& Window() {
     static WindowSetup setup;
     return setup;
@@ -29,6 +33,8 @@ void PrintHelp() {
         "  --size WxH   window size in pixels (default 1280x720)\n"
         "  --fullscreen fill the screen\n"
         "  --screenshot FILE  render N frames (--frames, default 3) and write the last one to FILE as PNG\n"
+        "  --race ID    race level ID straight from the content tables, the player's car on the auto-pilot\n"
+        "               (with --headless: prints the result table and quits when the race stops)\n"
         "  --flow NAME  what to start with; one of:\n");
     for (const auto& f : FlowList()) std::printf("                 %-10s %s\n", f.name.c_str(), f.description.c_str());
 }
@@ -36,6 +42,7 @@ void PrintHelp() {
 
 void RegisterFlow(Flow flow) { FlowList().push_back(std::move(flow)); }
 const std::vector<Flow>& Flows() { return FlowList(); }
+const AppOptions& RunningOptions() { return Running(); }
 void SetWindowSetup(WindowSetup setup) { Window() = std::move(setup); }
 
 bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
@@ -52,6 +59,16 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
                 return false;
             }
             options.frames = static_cast<int>(n);
+        } else if (a == "--race" && i + 1 < argc) {
+            char* end = nullptr;
+            long n = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || n < 0 || n > 1000) {
+                std::fprintf(stderr, "ringroad: --race needs a level id\n");
+                exitCode = 2;
+                return false;
+            }
+            options.raceLevel = static_cast<int>(n);
+            options.flow = "race";
         } else if (a == "--flow" && i + 1 < argc) {
             options.flow = argv[++i];
         } else if ((a == "--size" || a == "--screenshot") && i + 1 < argc) {
@@ -79,7 +96,10 @@ int Main(int argc, char** argv) {
     int exitCode = 0;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
 
-    const Flow* flow = FlowList().empty() ? nullptr : &FlowList().back();
+    RegisterRaceFlow();
+    const Flow* flow = nullptr;
+    for (const auto& f : FlowList())
+        if (!f.onlyByName) flow = &f;
     if (!options.flow.empty()) {
         flow = nullptr;
         for (const auto& f : FlowList())
@@ -100,7 +120,8 @@ int Main(int argc, char** argv) {
     engineOptions.headless = options.headless;
     engine::Engine engine(engineOptions);
     if (!options.headless && !Window()(engine, options)) return 1;
-    if (options.headless && options.frames < 0) options.frames = 250;
+    if (options.headless && options.frames < 0 && !(flow && flow->endsItself)) options.frames = 250;
+    Running() = options;
 
     ConnectGameServices(engine);
     if (flow) flow->start();

@@ -18,6 +18,8 @@ struct AppOptions {
     // Frames to run before quitting; < 0 runs until the game quits (headless runs default to 250 frames).
     int frames = -1;
     std::string flow;
+    // --race <level id>: the level the race flow starts.
+    int raceLevel = -1;
     // Window options, passed on as given to the window backend: --size WxH, --fullscreen, --screenshot FILE.
     std::vector<std::string> windowArgs;
 };
@@ -27,11 +29,19 @@ struct Flow {
     std::string description;
     // Registers what the flow needs and asks for its first scene.
     std::function<void()> start;
+    // Chosen only by name, never as the default.
+    bool onlyByName = false;
+    // Quits by itself when done: a headless run then has no frame limit unless --frames gives one.
+    bool endsItself = false;
 };
 
-// Adds a flow; the last one registered is the default.
+// Adds a flow; the last one registered (and not onlyByName) is the default.
 void RegisterFlow(Flow flow);
 const std::vector<Flow>& Flows();
+// The options of the running program (for flows that take arguments).
+const AppOptions& RunningOptions();
+// The development race flow: `--race <level id>` (app/RaceFlow.cpp).
+void RegisterRaceFlow();
 
 // The window backend (engine/render with SDL) registers this: it installs the renderer, input and audio backends
 // on the engine and answers false (with a line on stderr) when no window can be opened.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UIMarkup.h"
 #include "engine/render/Font.h"
@@ -179,8 +180,9 @@ Rect UILabel::localRect() {
 void UILabel::Fill(UIDrawContext& ctx, const Color& tint) {
     const Rect r = localRect();
     if (laidOut.empty()) return;
-    // Rasterise at the size the text has on screen, so it stays sharp at any screen height or widget scale.
-    const float onScreen = static_cast<float>(fontSize) * std::fabs(transform().lossyScale().y);
+    // Rasterise at the size the text has on this screen, so it stays sharp at any screen height. Widget scales
+    // (pop-in tweens) stretch those glyphs rather than open the font at every size they pass through.
+    const float onScreen = static_cast<float>(fontSize) * static_cast<float>(Screen::height()) / 1080.f;
     Font* f = ActiveFont(std::max(1, static_cast<int>(std::lround(onScreen))));
     if (!f) return;
     const float k = static_cast<float>(fontSize) / static_cast<float>(std::max(1, f->pixelHeight()));

@@ -1,6 +1,6 @@
 // UILabel: text drawn with a FreeType font (the game's font through the font provider), with the colour mark-up
 // of UIMarkup, word wrap, alignment and spacing. Sizes are design units; the font size is the line's pixel
-// height at 1080 screen lines, and the glyphs are rasterised at the size they show on screen.
+// height at 1080 screen lines; glyphs are rasterised at the screen's scale (widget scales stretch them).
 //
 // Layout happens on demand (the queries below, localRect, drawing) whenever a field changed; the width and height
 // fields of a free label are brought up to date by those calls, so read sizes through them. Spaces at the start and end of

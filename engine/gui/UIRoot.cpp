@@ -9,12 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UIAnchor.h"
 #include "engine/gui/UIEvents.h"
 #include "engine/gui/UIPanel.h"
 #include "engine/gui/UISound.h"
+#include "engine/gui/UIStretch.h"
 #include "engine/gui/UITextFeed.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/RenderSystem.h"
@@ -32,7 +32,6 @@ struct RootState {
     std::optional<ScreenRatios> ratios;
     std::vector<Ref<UIRoot>> roots;
     std::map<int, TouchState> touches;
-    int routedFrame = -1;
     Vector2 touchPosition;
 };
 RootState& State() {
@@ -69,8 +68,6 @@ float PixelScale() { return static_cast<float>(Screen::height()) / UIRoot::DESIG
 
 void RouteTouches() {
     RootState& s = State();
-    if (s.routedFrame == Time::frameCount()) return;
-    s.routedFrame = Time::frameCount();
     // Text typed for no field is dropped with the frame, so a field selected later does not receive it.
     (void)UITextFeed::frameText();
     for (auto& ref : s.roots)
@@ -174,6 +171,9 @@ void UIRoot::PlaceRoot() {
 
 void UIRoot::ApplyLayout() {
     PlaceRoot();
+    // Sizes first, so anchors to a stretched container see its new size.
+    for (UIStretch* st : GetComponentsInChildren<UIStretch>())
+        if (st->enabled()) st->Apply();
     for (UIAnchor* a : GetComponentsInChildren<UIAnchor>())
         if (a->enabled()) a->Apply();
 }
@@ -267,6 +267,16 @@ std::vector<UIBatch> UIRoot::BuildBatches() {
         for (auto& [w, n] : e.widgets) {
             const float a = w->finalAlpha();
             if (a <= 0.f) continue;
+            if (batch.clipped && w->cullable()) {
+                // Whole pages of a list sit outside its window; they cost nothing to skip.
+                Vector2 c[4];
+                w->worldCorners(c);
+                const Rect box = Rect::MinMaxRect(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                                                  std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                                                  std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
+                                                  std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                if (!box.Overlaps(batch.clip)) continue;
+            }
             Color tint = w->color;
             tint.a = a;
             UIDrawContext ctx(*w, batch.quads);
@@ -290,7 +300,12 @@ void UIRoot::OnEnable() {
         if (!root || !root->isActiveAndEnabled()) return;
         for (const UIBatch& b : root->BuildBatches()) {
             if (b.clipped) Draw2D::PushClip(b.clip);
-            for (const UIQuad& q : b.quads) Draw2D::Quad(q.texture, q.screen, q.uv, q.color);
+            for (const UIQuad& q : b.quads) {
+                if (q.turned)
+                    Draw2D::Corners(q.texture, q.corners, q.uv, q.color);
+                else
+                    Draw2D::Quad(q.texture, q.screen, q.uv, q.color);
+            }
             if (b.clipped) Draw2D::PopClip();
         }
     });
@@ -303,13 +318,17 @@ void UIRoot::OnDisable() {
     std::erase_if(roots, [this](const Ref<UIRoot>& r) { return r.Get() == this || !r.Get(); });
 }
 
-void UIRoot::Update() { RouteTouches(); }
+void UIRoot::Update() {
+    // One root routes for all: the first live one, so touches are routed once a frame.
+    auto& roots = State().roots;
+    std::erase_if(roots, [](const Ref<UIRoot>& r) { return !r.Get(); });
+    if (!roots.empty() && roots.front().Get() == this) RouteTouches();
+}
 
 void UIRoot::ResetForTests() {
     RootState& s = State();
     s.ratios.reset();
     s.touches.clear();
-    s.routedFrame = -1;
     std::erase_if(s.roots, [](const Ref<UIRoot>& r) { return !r.Get(); });
     UISound::ResetForTests();
     UITextFeed::ResetForTests();

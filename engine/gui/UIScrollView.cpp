@@ -217,7 +217,16 @@ UIScrollView* UIDragScrollView::View() {
 }
 
 void UIDragScrollView::OnPress(bool pressed) {
-    if (UIScrollView* v = View(); v && v->isActiveAndEnabled()) v->Press(pressed);
+    UIScrollView* v = View();
+    if (!v || !v->isActiveAndEnabled()) return;
+    holding = pressed;
+    v->Press(pressed);
+}
+
+void UIDragScrollView::OnDisable() {
+    if (!holding) return;
+    holding = false;
+    if (UIScrollView* v = scrollView.Get(); v && v->isActiveAndEnabled()) v->Press(false);
 }
 
 void UIDragScrollView::OnDrag(Vector2 delta) {

@@ -78,7 +78,8 @@ private:
     bool updatingBars = false;
 };
 
-// Forwards drags on an item to its scroll view (found above it when not set).
+// Forwards drags on an item to its scroll view (found above it when not set). An item that goes away while
+// pressed (a page rebuilt under the finger) releases the view, so it does not stay held.
 class UIDragScrollView : public Component, public UIEventHandler {
 public:
     Ref<UIScrollView> scrollView;
@@ -86,9 +87,11 @@ public:
     void Start() override;
     void OnPress(bool pressed) override;
     void OnDrag(Vector2 delta) override;
+    void OnDisable() override;
 
 private:
     UIScrollView* View();
+    bool holding = false;
 };
 
 // Moves a panel's content to a target local position with an exponential spring on real time, then calls

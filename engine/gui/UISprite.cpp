@@ -31,6 +31,12 @@ std::shared_ptr<SpriteAtlas> UISprite::FindAtlas(const std::string& name) {
 
 std::shared_ptr<SpriteAtlas> UISprite::defaultAtlas() { return Atlases().empty() ? nullptr : Atlases().front(); }
 
+std::vector<std::string> UISprite::AtlasNames() {
+    std::vector<std::string> out;
+    for (const auto& a : Atlases()) out.push_back(a->name());
+    return out;
+}
+
 void UISprite::ClearAtlases() { Atlases().clear(); }
 
 SpriteAtlas* UISprite::activeAtlas() const {

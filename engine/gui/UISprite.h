@@ -33,6 +33,8 @@ public:
     static void RegisterAtlas(std::shared_ptr<SpriteAtlas> atlas);
     static std::shared_ptr<SpriteAtlas> FindAtlas(const std::string& name);
     static std::shared_ptr<SpriteAtlas> defaultAtlas();
+    // The registered atlases' names, in the order registered.
+    static std::vector<std::string> AtlasNames();
     static void ClearAtlases();
 
     // The atlas this sprite draws from.

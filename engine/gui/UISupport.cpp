@@ -2,6 +2,7 @@
 
 #include "engine/gui/UISound.h"
 #include "engine/gui/UITextFeed.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ struct FeedState {
     std::string pending;
     std::string frame;
     int frameNo = -1;
+    const void* engine = nullptr;
 };
 FeedState& Feed() {
     static FeedState s;
@@ -42,8 +44,10 @@ void UISound::ResetForTests() { Sound() = {}; }
 void UITextFeed::Feed(std::string_view utf8) { engine::Feed().pending.append(utf8); }
 const std::string& UITextFeed::frameText() {
     FeedState& s = engine::Feed();
-    if (s.frameNo != Time::frameCount()) {
+    // Keyed by engine as well: a new engine (the next test) counts frames from 1 again.
+    if (s.frameNo != Time::frameCount() || s.engine != Engine::Current()) {
         s.frameNo = Time::frameCount();
+        s.engine = Engine::Current();
         s.frame.swap(s.pending);
         s.pending.clear();
     }

@@ -16,22 +16,28 @@
 
 namespace engine {
 
+class GameObject;
 class Texture;
 class UIPanel;
 
 // One textured quad of a widget, already in window pixels (y up). Texture null: plain colour.
+// An upright quad is `screen` sampling `uv` (mirrored and half-turned quads have their uv swapped to match).
+// A quad turned by any other angle is `turned`: its corners (bottom-left, top-left, top-right, bottom-right of
+// the picture) sample the unswapped uv, and `screen` is their bounding box.
 struct UIQuad {
     const Texture* texture = nullptr;
     Rect screen;
     Rect uv{0, 0, 1, 1};
     Color color = Color::white();
+    bool turned = false;
+    Vector2 corners[4];
 };
 
 // What a widget draws into: takes rectangles in the widget's local space and turns them into window quads.
 class UIDrawContext {
 public:
     UIDrawContext(const Component& owner, std::vector<UIQuad>& out) : owner(owner), out(out) {}
-    // A local rectangle sampling uv; mirrored or half-turned transforms swap the uv so the picture follows.
+    // A local rectangle sampling uv, placed by the widget's transform (see UIQuad for turned ones).
     void Quad(const Texture* texture, const Rect& local, const Rect& uv, const Color& color);
 
 private:
@@ -63,6 +69,12 @@ public:
     // The nearest panel at or above this object; null when the widget is not under one.
     UIPanel* panel() const;
 
+    // Adds delta to the depth of every widget at or below the object, inactive ones included (raising a part of a
+    // screen above a guide's mask, and lowering it back).
+    static void AdjustDepth(GameObject* object, int delta);
+
+    // False for widgets that may draw outside their rectangle (particles): the UI pass never skips them.
+    virtual bool cullable() const { return true; }
     // Adds this widget's quads (called by the UI pass; final colour alpha is already applied by the caller).
     virtual void Fill(UIDrawContext& /*ctx*/, const Color& /*tint*/) {}
 };

@@ -35,8 +35,9 @@ float Scaled(float value, float lo, float hi) {
     return std::trunc(std::clamp(code, lo, hi));
 }
 
-bool Finite(const engine::Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+// Finite and within +-limit on each axis (NaN fails every comparison).
+bool Within(const engine::Vector3& v, float limit) {
+    return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit;
 }
 
 }  // namespace
@@ -65,6 +66,7 @@ void Playback::PlayReset() {
     firstRead = true;
     recodeCarNum = 0;
     fileLength = 0;
+    lastClock = 0.f;
     prewList.clear();
 }
 
@@ -389,7 +391,7 @@ bool Playback::ReadFrame(int carNum, std::vector<PBData>& pbdata, std::vector<in
 
     int pos = searchStart;
     const float ft = ReadFloat(pos);
-    if (!std::isfinite(ft)) {
+    if (!std::isfinite(ft) || ft < lastClock || ft > lastClock + FRAME_CLOCK_MAX_STEP) {
         return false;
     }
     std::vector<PBData> frame(static_cast<std::size_t>(carNum));
@@ -398,12 +400,12 @@ bool Playback::ReadFrame(int carNum, std::vector<PBData>& pbdata, std::vector<in
         const std::uint8_t flags = ReadByte(pos);
         s.world = ReadVector(pos);
         s.hide = (flags & FLAG_SHOWN) == 0;
-        if (!Finite(s.world)) {
+        if (!Within(s.world, WORLD_LIMIT)) {
             return false;
         }
         if (!s.hide) {
             s.rotate = ReadVector(pos);
-            if (!Finite(s.rotate)) {
+            if (!Within(s.rotate, ANGLE_LIMIT)) {
                 return false;
             }
             s.driftAngle = static_cast<float>(Readushort(pos)) / 100.f - 90.f;
@@ -432,6 +434,7 @@ bool Playback::ReadFrame(int carNum, std::vector<PBData>& pbdata, std::vector<in
         }
     }
     searchStart = pos;
+    lastClock = ft;
     clock = ft;
     pbdata = std::move(frame);
     return true;
@@ -458,6 +461,7 @@ int Playback::ReadRecodeBody(int carNum, float time, std::vector<PBData>* pbdata
         regionTotal = 0;
         searchStart = 0;
         prewFpsIndex = 0;
+        lastClock = 0.f;
         _data.clear();
         fileLength = engine::Files::Length(path);
         if (fileLength < head + FPS_BUFFER_END_LENGTH || fileLength > READ_FILE_LIMIT) {

@@ -45,6 +45,14 @@ public:
     static constexpr int FPS_BUFFER_END_LENGTH = 10;
     static constexpr int FPS_MAX_LENGTH = 1048576;           // write buffer and read window
     static constexpr std::string_view PLAYBACK_RECODE_FILE_END = "END";
+    // Frames are taken every 0.03 s of race time and the player's clock runs with it, so one frame's clock never lies
+    // before the last one's nor, even over a long hitch, seconds after it. A frame that does is corrupt: without this
+    // a made-up clock (say, an hour) would hold the playback still for good.
+    static constexpr float FRAME_CLOCK_MAX_STEP = 2.f;
+    // Positions and angles beyond these are not of a race on our tracks (roots' Euler angles are 0 .. 360 degrees);
+    // a frame holding one is corrupt, so a ghost body is never put where the physics world cannot hold it.
+    static constexpr float WORLD_LIMIT = 100000.f;  // metres from the origin on each axis
+    static constexpr float ANGLE_LIMIT = 3600.f;    // degrees
 
     Playback();
 
@@ -52,9 +60,15 @@ public:
     static std::filesystem::path Filepath();
     static std::filesystem::path UploadPath();
 
-    // PlayReset, then records from (or plays for) this race. The race must outlive its binding: the controller
-    // calls Init(nullptr) or binds the next race before it goes.
+    // PlayReset, then records from (or plays for) this race. The race must outlive its binding: its controller
+    // calls Unbind when it goes.
     void Init(const RecodeRaceSource* race);
+    // Forgets the race when it is the one bound (its controller is going).
+    void Unbind(const RecodeRaceSource* race) {
+        if (raceManager == race) {
+            raceManager = nullptr;
+        }
+    }
     // Counters to 0, end flags clear, the next read opens the first window; the previous frame is forgotten so a new
     // playback never compares against a frame of the last one.
     void PlayReset();
@@ -141,8 +155,8 @@ private:
     void Abandon(std::string_view why);
     bool AppendFrame();
     bool LoadWindow(const std::filesystem::path& path, std::int64_t offset, std::int64_t count);
-    // Parses the frame at searchStart into pbdata; false (nothing taken) when the frame is cut by the window's end or
-    // holds a value that is not a finite number.
+    // Parses the frame at searchStart into pbdata; false (nothing taken) when the frame is cut by the window's end,
+    // holds a value that is not a finite number or is out of range, or its clock does not follow the last frame's.
     bool ReadFrame(int carNum, std::vector<PBData>& pbdata, std::vector<int>* nitroList, float& clock);
 
     std::vector<std::uint8_t> _data;  // the write buffer or the current read window
@@ -160,4 +174,5 @@ private:
     std::vector<PBData> prewList;     // the frame the reader accepted last
     int prewFpsIndex = 0;             // read position just after the previous frame
     std::int64_t fileLength = 0;      // of the file being read, taken when its first window is read
+    float lastClock = 0.f;            // clock of the frame read last; 0 before the first
 };

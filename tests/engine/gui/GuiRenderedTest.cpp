@@ -22,6 +22,7 @@
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UIScrollView.h"
 #include "engine/gui/UISprite.h"
+#include "engine/gui/UITexture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -36,6 +37,8 @@ constexpr Rgba8 RED{220, 30, 30, 255};
 constexpr Rgba8 GREEN{30, 200, 60, 255};
 constexpr Rgba8 BLUE{40, 140, 235, 255};
 constexpr Rgba8 ORANGE{240, 150, 20, 255};
+constexpr Rgba8 YELLOW{250, 220, 40, 255};
+constexpr Rgba8 SHOWROOM{200, 80, 60, 255};
 // The atlas's "panel" sprite: (30, 34, 44) at alpha 230, over the sky.
 constexpr Rgba8 PANEL{29, 33, 45, 255};
 
@@ -69,7 +72,7 @@ UILabel* Label(GameObject* parent, const char* name, const char* text, Vector2 a
 
 // The dialog: a sliced dark panel 800 x 500 at the centre, two labels, a list window 600 x 100 at (0, -40) over
 // items 180 wide every 200 units from x = -250 (the first and the fourth cut by the window's edges), a sliced
-// button, and two squares anchored to opposite corners.
+// button, a square turned 45 degrees, a render texture's picture, and two squares anchored to opposite corners.
 void SampleScreen() {
     UISprite::ClearAtlases();
     UISprite::RegisterAtlas(assets::SharedGameAtlas());
@@ -92,6 +95,8 @@ void SampleScreen() {
     button->type = UISprite::Type::Sliced;
     button->border = 14;
     Label(button->gameObject(), "Caption", "OK 确定", {0, 0}, 40, Color::white());
+    UISprite* spinner = Sprite(dialog, "Spinner", "white", {320, 190}, {60, 60}, C(YELLOW), 3);
+    spinner->transform().SetLocalEulerAngles({0, 0, 45});
 
     GameObject* list = Child(dialog, "List", {0, -40});
     auto* clip = list->AddComponent<UIPanel>();
@@ -104,6 +109,19 @@ void SampleScreen() {
     for (int i = 0; i < 6; ++i)
         Sprite(grid->gameObject(), "Item", "white", {}, {180, 80}, C(i % 2 ? ORANGE : BLUE), 1);
     grid->Reposition();
+
+    // A camera's picture shown through a render texture (the showroom's way): a plain orange-red clear.
+    auto rt = RenderTexture::Create(128, 64);
+    GameObject* showroomCam = GameObject::Create("Showroom Camera");
+    auto* sc = showroomCam->AddComponent<Camera>();
+    sc->backgroundColor = C(SHOWROOM);
+    sc->clearFlags = CameraClearFlags::SolidColor;
+    sc->targetTexture = rt;
+    auto* picture = Child(dialog, "Showroom", {-320, 190})->AddComponent<UITexture>();
+    picture->mainTexture = rt;
+    picture->width = 96;
+    picture->height = 48;
+    picture->depth = 3;
 
     auto* corner = Sprite(root, "TopLeft", "white", {}, {80, 80}, C(RED), 0);
     auto* a = corner->gameObject()->AddComponent<UIAnchor>();
@@ -195,6 +213,13 @@ TEST_P(GuiRendered, TheSampleDialogDrawsTheSameAtEveryScreenShape) {
     ExpectNear(at(320, -40), PANEL, "fourth item, past the window's right edge");
     ExpectNear(at(-150, -40), PANEL, "the gap between two items");
 
+    // A square turned 45 degrees: its centre is drawn, the corners of its upright box are not.
+    ExpectNear(at(320, 190), YELLOW, "the turned square's centre");
+    ExpectNear(at(320, 190 + 38), YELLOW, "its top point");
+    ExpectNear(at(320 + 27, 190 + 27), PANEL, "outside it, in its upright box");
+
+    ExpectNear(at(-320, 190), SHOWROOM, "the render texture's picture");
+
     // Text: bright pixels where the English title is, yellow ones where the Chinese one is.
     const int white = CountIn(img, {-260, 160, 520, 50}, [](Rgba8 p) { return p.r > 200 && p.g > 200 && p.b > 200; });
     const int gold = CountIn(img, {-260, 160, 520, 50}, [](Rgba8 p) { return p.r > 200 && p.g > 160 && p.b < 60; });
@@ -202,7 +227,7 @@ TEST_P(GuiRendered, TheSampleDialogDrawsTheSameAtEveryScreenShape) {
     EXPECT_GT(white, 300) << "the English title";
     EXPECT_GT(gold, 100) << "its marked-up part";
     EXPECT_GT(yellow, 600) << "the Chinese title";
-    EXPECT_EQ(CountIn(img, {-390, 210, 100, 30}, [](Rgba8 p) { return p.r > 150; }), 0) << "no stray text";
+    EXPECT_EQ(CountIn(img, {-390, -240, 100, 30}, [](Rgba8 p) { return p.r > 150; }), 0) << "no stray text";
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, GuiRendered, ::testing::Values(1920, 2340, 1440),

@@ -90,6 +90,19 @@ TEST_F(ScrollViewTest, PullingPastTheEndSpringsBackToTheLastItem) {
     EXPECT_NEAR(ContentX(), 150.f - 1340.f, 0.01f);
 }
 
+TEST_F(ScrollViewTest, AnItemDestroyedUnderTheFingerLetsTheListSpringBack) {
+    view->MoveRelative({-300, 0, 0});  // item 1 in the window
+    DragTo({0, 0}, {400, 0}, 8);       // and pulled past the start
+    EXPECT_GT(view->ConstrainOffset().x * -1.f, 0.f);
+    Destroy(grid->transform().GetChild(1)->gameObject());
+    Step();
+    EXPECT_FALSE(view->isDragging());
+    StepSeconds(2.f);
+    EXPECT_NEAR(ContentX(), -10.f, 0.01f) << "not left hanging past the end";
+    TouchUp(0, Px({400, 0}));
+    Step();
+}
+
 TEST_F(ScrollViewTest, CentreOnChildSpringsTheChildToTheWindowCentreAndReportsOnce) {
     auto* centre = grid->gameObject()->AddComponent<UICenterOnChild>();
     int finished = 0;
@@ -133,6 +146,55 @@ TEST_F(ScrollViewTest, ScrollBarsFollowTheContentAndScrollIt) {
     view->ResetPosition();
     EXPECT_NEAR(ContentX(), -10.f, 0.01f);
     EXPECT_FLOAT_EQ(bar->value(), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// A vertical list: a 300 x 300 window over five 80-high rows every 100 units from y = 0 down.
+class VerticalListTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        panel = Panel(rootObject, "List", 1);
+        panel->clipping = true;
+        panel->baseClipRegion = {-150, -150, 300, 300};
+        view = panel->gameObject()->AddComponent<UIScrollView>();
+        view->movement = UIScrollView::Movement::Vertical;
+        auto* grid = Child(panel->gameObject(), "Grid")->AddComponent<UIGrid>();
+        grid->arrangement = UIGrid::Arrangement::Vertical;
+        grid->cellHeight = 100;
+        for (int i = 0; i < 5; ++i)
+            Box(grid->gameObject(), "Row" + std::to_string(i), {}, {280, 80})->gameObject()->AddComponent<UIDragScrollView>();
+        grid->Reposition();
+    }
+    float ContentY() const { return panel->transform().localPosition().y; }
+    UIPanel* panel = nullptr;
+    UIScrollView* view = nullptr;
+};
+
+TEST_F(VerticalListTest, RestsWithTheFirstRowAtTheTopAndSpringsBackFromEitherEnd) {
+    view->ResetPosition();
+    // The first row's top (40) at the window's top (150).
+    EXPECT_NEAR(ContentY(), 110.f, 0.01f);
+    struct Case {
+        float pull;
+        float restsAt;
+    } cases[] = {
+        {-200, 110},   // pulled down past the top
+        {1000, 290},   // pushed up past the bottom: the last row's bottom (-440) at the window's bottom (-150)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pull);
+        DragTo({0, 0}, {0, c.pull}, 10);
+        TouchUp(0, Px({0, c.pull}));
+        Step();
+        StepSeconds(3.f);
+        EXPECT_NEAR(ContentY(), c.restsAt, 0.01f);
+        EXPECT_EQ(panel->transform().localPosition().x, 0.f) << "a vertical list never moves sideways";
+        EXPECT_FLOAT_EQ(ContentY() + panel->finalClipRegion().center().y, 0.f) << "the window stays put";
+    }
 }
 
 }  // namespace

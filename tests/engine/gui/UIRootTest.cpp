@@ -86,6 +86,12 @@ TEST_F(UIRootTest, TheTopMostWidgetIsHitPanelDepthFirstThenWidgetDepthThenOrder)
     // Raising the low panel flips the answer where they overlap.
     low->SetDepth(10);
     EXPECT_EQ(UIRoot::Raycast(Px({-40, 0})), deep->gameObject());
+    // Within a panel, lifting a subtree's widgets lifts their hits.
+    low->SetDepth(0);
+    UIWidget::AdjustDepth(shallow->gameObject(), 500);
+    EXPECT_EQ(UIRoot::Raycast(Px({110, 0})), shallow->gameObject());
+    UIWidget::AdjustDepth(shallow->gameObject(), -500);
+    EXPECT_EQ(UIRoot::Raycast(Px({110, 0})), later->gameObject());
 }
 
 TEST_F(UIRootTest, ClipWindowsCutHitsAndInactiveOrDisabledCollidersAreIgnored) {

@@ -9,10 +9,13 @@
 #include "engine/gui/UIAnchor.h"
 #include "engine/gui/UIGrid.h"
 #include "engine/gui/UIInput.h"
+#include "engine/gui/UIParticles.h"
+#include "engine/gui/UIStretch.h"
 #include "engine/gui/UISlider.h"
 #include "engine/gui/UISpriteAnimation.h"
 #include "engine/gui/UITextFeed.h"
 #include "engine/gui/UITexture.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/gui/GuiFixture.h"
@@ -113,6 +116,17 @@ TEST_F(WidgetTest, AHalfTurnedOrMirroredSpriteSamplesItsPictureTheOtherWay) {
     EXPECT_NEAR(turned.screen.width, 100, 1e-3);
     EXPECT_FLOAT_EQ(turned.uv.x, upright.xMax());
     EXPECT_FLOAT_EQ(turned.uv.y, upright.yMax());
+    EXPECT_FALSE(turned.turned) << "a half turn is still an upright rectangle";
+
+    // Any other angle keeps the picture's corners where the turn puts them (a loading spinner).
+    s->transform().SetLocalEulerAngles({0, 0, 90});
+    const UIQuad quarter = AllQuads().at(0);
+    ASSERT_TRUE(quarter.turned);
+    EXPECT_EQ(quarter.uv, upright);
+    EXPECT_NEAR(quarter.corners[0].x, 960 + 25, 1e-3) << "bottom-left of the picture went to the right";
+    EXPECT_NEAR(quarter.corners[0].y, 540 - 50, 1e-3);
+    EXPECT_NEAR(quarter.screen.width, 50, 1e-3);
+    EXPECT_NEAR(quarter.screen.height, 100, 1e-3);
 }
 
 TEST_F(WidgetTest, TexturesDrawWholeIncludingRenderTextures) {
@@ -125,6 +139,27 @@ TEST_F(WidgetTest, TexturesDrawWholeIncludingRenderTextures) {
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].texture, t->mainTexture.get());
     EXPECT_EQ(quads[0].screen, Rect(832, 476, 256, 128));
+}
+
+TEST_F(WidgetTest, ParticlesDrawAmongTheWidgetsOfTheirPanelByDepth) {
+    UISprite* back = Box(rootObject, "Back", {}, {400, 400}, 0, false);
+    UISprite* front = Box(rootObject, "Front", {}, {10, 10}, 10, false);
+    auto* fx = Child(rootObject, "Sparkle", {100, 0});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->emissionEnabled = false;
+    ps->worldSpace = false;
+    auto* widget = fx->AddComponent<UIParticles>();
+    widget->depth = 5;
+    ps->Emit({0, 50, 0}, {}, 20, 1.f, Color(1, 0, 0, 1));
+    const auto quads = AllQuads();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].color, back->color);
+    EXPECT_EQ(quads[1].color, Color(1, 0, 0, 1));
+    EXPECT_EQ(quads[1].screen, Rect(960 + 100 - 10, 540 + 50 - 10, 20, 20));
+    EXPECT_EQ(quads[2].color, front->color);
+    // Half-way through its life the particle has faded towards the system's end colour.
+    ps->Simulate(0.5f);
+    EXPECT_NEAR(AllQuads().at(1).color.a, 0.5f, 1e-4);
 }
 
 TEST_F(WidgetTest, AnchorsHoldTheirSideOfTheScreenAtEveryAspectRatio) {
@@ -149,6 +184,24 @@ TEST_F(WidgetTest, AnchorsHoldTheirSideOfTheScreenAtEveryAspectRatio) {
     a->pixelOffset = {-20, 0};
     root->ApplyLayout();
     EXPECT_EQ(o->transform().localPosition(), Vector3(940, 0, 0));
+}
+
+TEST_F(WidgetTest, AStretchedMaskCoversTheScreenAtEveryAspectRatioAndTakesItsTaps) {
+    UIPanel* dialog = Panel(rootObject, "Dialog", 3);
+    auto* mask = Child(dialog->gameObject(), "mask")->AddComponent<UITexture>();
+    mask->drawPlainColor = true;
+    mask->color = Color(0, 0, 0, 0.5f);
+    mask->gameObject()->AddComponent<UIStretch>();
+    mask->gameObject()->AddComponent<UICollider>();
+    int taps = 0;
+    UIEventListener::Get(mask->gameObject())->onClick = [&](GameObject*) { ++taps; };
+    for (int w : {1920, 2340, 1440}) {
+        Screen::SetSize(w, 1080);
+        SCOPED_TRACE(w);
+        EXPECT_EQ(AllQuads().at(0).screen, Rect(0, 0, static_cast<float>(w), 1080));
+        Tap({-w / 2.f + 5, 535});
+    }
+    EXPECT_EQ(taps, 3);
 }
 
 TEST_F(WidgetTest, GridsFillRowsAndTablesSizeCellsToTheirChildren) {

@@ -169,14 +169,14 @@ TEST_F(PlaybackReader, HandsOutTheLastFrameNotAfterTheRequestedTime) {
 
 TEST_F(PlaybackReader, APlaybackNeverComparesWithAFrameOfTheLastOne) {
     RecodeBytes first;
-    Write(first.Table(1).Frame(1, 50.f, 1).End());
+    Write(first.Table(1).Frame(1, 1.9f, 1).End());
     playback.PlayReset();
-    ASSERT_EQ(Read(1, 50.f).second, 1);
+    ASSERT_EQ(Read(1, 1.9f).second, 1);
 
     RecodeBytes second;
     Write(second.Table(1).Frame(1, 0.5f, 10).Frame(1, 0.6f, 11).Frame(1, 0.7f, 12).End());
     playback.PlayReset();
-    // With the old 50 s frame as "previous", both frames would seem to lie before it and the reader would run ahead.
+    // With the old 1.9 s frame as "previous", both frames would seem to lie before it and the reader would run ahead.
     EXPECT_EQ(Read(1, 0.2f).second, 10);
     EXPECT_EQ(Read(1, 0.2f).second, 10);
 }
@@ -310,6 +310,21 @@ TEST_F(PlaybackReader, HostileFilesGiveErrorCodesAndNeverCrash) {
         RecodeBytes p;
         p.Table(1).Frame(1, 0.f, 1).Frame(1, 0.03f, inf).End();
         cases.push_back({"infinite position", p, 1, Playback::READ_ERROR_NONE, true});
+        RecodeBytes far;
+        far.Table(1).Frame(1, 0.f, 1).Frame(1, 0.03f, 1e30f).End();
+        cases.push_back({"a position far off the world", far, 1, Playback::READ_ERROR_NONE, true});
+        RecodeBytes spun;
+        spun.Table(1).F32(0.f).U8(0x80).F32(0).F32(0).F32(0).F32(0).F32(1e9f).F32(0).U16(0).U8(0).PlayerBlock().End();
+        cases.push_back({"an angle of many turns", spun, 1, Playback::READ_ERROR_NONE, false});
+        RecodeBytes back;
+        back.Table(1).Frame(1, 0.f, 1).Frame(1, 0.6f, 2).Frame(1, 0.3f, 3).End();
+        cases.push_back({"a clock that goes back", back, 1, Playback::READ_ERROR_NONE, true});
+        RecodeBytes hour;
+        hour.Table(1).Frame(1, 3600.f, 1).Frame(1, 3600.03f, 2).End();
+        cases.push_back({"a clock that starts an hour in", hour, 1, Playback::READ_ERROR_NONE, false});
+        RecodeBytes negative;
+        negative.Table(1).Frame(1, -1.f, 1).End();
+        cases.push_back({"a negative clock", negative, 1, Playback::READ_ERROR_NONE, false});
         RecodeBytes r;
         r.Table(1).F32(0.f).U8(0x80).F32(0).F32(0).F32(0).F32(nan).F32(0).F32(0).U16(0).U8(0).PlayerBlock().End();
         cases.push_back({"NaN rotation", r, 1, Playback::READ_ERROR_NONE, false});

@@ -1,0 +1,85 @@
+// The development race flow: `ringroad --race <level id>` starts one level straight from the content tables, with
+// the player's car on the auto-pilot (the HUD that would take the player's input comes later). In a window the
+// camera rides behind the player's car; headless, the result table is printed and the program quits when the race
+// stops.
+#include <cstdio>
+
+#include "app/AppMain.h"
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "race/control/RaceCar.h"
+#include "race/control/RaceManager.h"
+#include "race/control/RaceSession.h"
+
+namespace ringroad::app {
+
+namespace {
+
+// Lives across the scene load: follows the race, prints its result once it stops.
+class RaceFlowWatcher : public engine::Component {
+public:
+    bool headless = true;
+    bool printed = false;
+
+    void LateUpdate() override {
+        RaceManager* mgr = RaceManager::instance;
+        if (!mgr) return;
+        if (!headless) Follow(*mgr);
+        if (mgr->Status() != RaceStatus::Stoped || printed) return;
+        printed = true;
+        std::printf("%s", RaceSession::ResultTable(*mgr).c_str());
+        std::fflush(stdout);
+        if (headless) engine::Application::Quit();
+    }
+
+    void Follow(RaceManager& mgr) {
+        IRaceCar* car = mgr.GetWatchCar();
+        engine::GameObject* camObject = engine::GameObject::FindWithTag("MainCamera");
+        if (!car || !camObject) return;
+        if (!camObject->GetComponent<engine::Camera>()) camObject->AddComponent<engine::Camera>()->farClipPlane = 3000.f;
+        const engine::Transform& t = car->CarObject()->transform();
+        const engine::Vector3 forward = t.rotation() * engine::Vector3(0.f, 0.f, 1.f);
+        camObject->transform().SetPosition(t.position() - forward * 9.f + engine::Vector3(0.f, 3.5f, 0.f));
+        camObject->transform().LookAt(t.position() + engine::Vector3(0.f, 1.f, 0.f));
+    }
+};
+
+void StartRace() {
+    const AppOptions& options = RunningOptions();
+    if (options.raceLevel < 0) {
+        std::fprintf(stderr, "ringroad: the race flow needs --race <level id>\n");
+        engine::Application::Quit();
+        return;
+    }
+    engine::Physics::Install(*engine::Engine::Current());
+    RaceSession::LoadContent();
+    RaceSession::Options race;
+    race.levelId = options.raceLevel;
+    if (!RaceSession::Start(race)) {
+        std::fprintf(stderr, "ringroad: level %d cannot be raced\n", options.raceLevel);
+        engine::Application::Quit();
+        return;
+    }
+    auto* watcher = engine::GameObject::Create("RaceFlowWatcher");
+    engine::DontDestroyOnLoad(watcher);
+    watcher->AddComponent<RaceFlowWatcher>()->headless = options.headless;
+}
+
+}  // namespace
+
+void RegisterRaceFlow() {
+    for (const auto& f : Flows())
+        if (f.name == "race") return;
+    Flow flow{"race", "one level raced straight from the content tables (--race <level id>)", StartRace};
+    flow.onlyByName = true;
+    flow.endsItself = true;
+    RegisterFlow(std::move(flow));
+}
+
+}  // namespace ringroad::app

@@ -1,0 +1,116 @@
+// A whole race without a window: eight cars, three laps, on the longest track of the rank levels, with the
+// player's car on the auto-pilot and every car a stand-in racer. The race runs at the lowest quality (physics steps
+// of 0.018 s) with frames of two steps, from the level request to the stop, and is timed from the start of racing.
+// Prints simulated race seconds per wall second and the process's peak memory.
+//
+//   bench_race [runs]      (default 3)
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "catalogue/LevelInfo.h"
+#include "catalogue/LevelInfoManager.h"
+#include "catalogue/TrackInfo.h"
+#include "engine/core/Engine.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/store/Prefs.h"
+#include "race/control/RaceManager.h"
+#include "race/control/RaceSession.h"
+#include "race/track/ZorRaceWay.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double PeakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The rank level (7 opponents) whose track has the longest lap in the track table.
+int LongestTrackLevel() {
+    int best = -1;
+    int bestLength = 0;
+    for (int id = 0; id <= 62; ++id) {
+        LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(id);
+        if (!level || level->RaceTypeId() != 0) continue;
+        if (level->TrackInfo().Duration() > bestLength) {
+            bestLength = level->TrackInfo().Duration();
+            best = id;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ringroad-bench-race";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    setenv("RINGROAD_DATA_DIR", folder.c_str(), 1);
+    engine::Prefs::ResetForTests(folder);
+
+    engine::Engine::Options options;
+    options.headless = true;
+    options.frameDelta = 0.036f;
+    engine::Engine eng(options);
+    engine::Physics::Install(eng);
+    engine::QualitySettings::SetQualityLevel(0);
+    RaceSession::LoadContent();
+    const int level = LongestTrackLevel();
+    if (level < 0) {
+        std::printf("no rank level found\n");
+        return 1;
+    }
+
+    double best = 0.0;
+    for (int run = 0; run < runs; ++run) {
+        if (RaceManager::instance) {
+            engine::SceneManager::Register("BenchEmpty", [] {});
+            engine::SceneManager::LoadScene("BenchEmpty");
+            eng.Step();
+        }
+        RaceSession::Options o;
+        o.levelId = level;
+        o.circles = 3;
+        o.countDownSeconds = 0.1f;
+        if (!RaceSession::Start(o)) return 1;
+        int guard = 0;
+        while ((!RaceManager::instance || RaceManager::instance->Status() != RaceStatus::Racing) && guard++ < 1000)
+            eng.Step();
+        RaceManager* mgr = RaceManager::instance;
+        if (!mgr) return 1;
+        const float simStart = engine::Time::time();
+        const auto wallStart = Clock::now();
+        long frames = 0;
+        while (mgr->Status() != RaceStatus::Stoped && frames < 2000000) {
+            eng.Step();
+            ++frames;
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+        const double sim = engine::Time::time() - simStart;
+        const double rate = sim / wall;
+        best = std::max(best, rate);
+        std::printf("run %d: level %d (%s, lap %.0f m, %d cars, %d laps): %.1f s simulated in %.3f s wall, "
+                    "%ld frames -> %.0f simulated s per wall s\n",
+                    run + 1, level, mgr->Level()->TrackInfo().ModelName().c_str(),
+                    mgr->raceway ? mgr->raceway->RoadLength() : 0.f, static_cast<int>(mgr->cars.size()),
+                    mgr->Circles(), sim, wall, frames, rate);
+        if (run == 0) std::printf("%s", RaceSession::ResultTable(*mgr).c_str());
+    }
+    std::printf("best: %.0f simulated race seconds per wall second (target 500)\n", best);
+    std::printf("peak memory: %.1f MiB (target under 20)\n", PeakMiB());
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,177 @@
+// Packed size of a race recording: 8 cars, 3 laps, 93 s of race, recorded by the game's recorder and packed as for
+// the upload. No race can be run here yet, so the cars' motion is made up: each car laps a 1.5 km closed road with
+// hills at its own pace (drifting through the bends, steering, braking and firing nitro now and then), so the
+// recording holds the mix of shown and hidden cars a real race gives. Prints the sizes and the packing times.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Mathf.h"
+#include "engine/store/DataFolder.h"
+#include "race/replay/CompressAndDecompress.h"
+#include "race/replay/Playback.h"
+#include "race/replay/RecodeSource.h"
+
+namespace {
+
+constexpr int CARS = 8;
+constexpr float RACE_SECONDS = 93.f;
+constexpr float STEP = 0.01f;
+constexpr float LAP_METRES = 1500.f;
+constexpr float PI = 3.14159265f;
+
+// A closed road: an oval with a chicane wave and hills, parameterised by distance along the lap.
+engine::Vector3 RoadPoint(float d) {
+    const float a = 2.f * PI * d / LAP_METRES;
+    return {300.f * std::cos(a) + 25.f * std::sin(3.f * a), 6.f * std::sin(2.f * a) + 2.f * std::sin(5.f * a),
+            180.f * std::sin(a) + 15.f * std::cos(4.f * a)};
+}
+
+struct BenchCar : RecodeCarSource {
+    int id = 0;
+    float pace = 1.f;         // share of the base speed
+    float distance = 0.f;     // metres since the start
+    float lane = 0.f;         // metres right of the middle
+    float clock = 0.f;
+    RecodeCarPose pose;
+    RecodePlayerGauges gauges;
+
+    int RecodeCarId() const override { return id; }
+    RecodeCarInfo RecodeInfo() const override {
+        return {1000 + id, id % 4, 180.f + 10.f * static_cast<float>(id), "Racer " + std::to_string(id)};
+    }
+    RecodeCarPose RecodePose() const override { return pose; }
+    RecodePlayerGauges RecodeGauges() const override { return gauges; }
+
+    void Step(float dt) {
+        clock += dt;
+        const float bend = std::sin(2.f * PI * distance / LAP_METRES * 3.f);
+        const float speed = (52.f + 6.f * bend) * pace;  // m/s
+        distance += speed * dt;
+        lane = 2.5f * std::sin(0.37f * clock + static_cast<float>(id));
+        const engine::Vector3 p = RoadPoint(distance);
+        const engine::Vector3 ahead = RoadPoint(distance + 1.f);
+        const float yaw = std::atan2(ahead.x - p.x, ahead.z - p.z) * engine::Mathf::Rad2Deg;
+        const float pitch = -std::asin(std::clamp(ahead.y - p.y, -1.f, 1.f)) * engine::Mathf::Rad2Deg;
+        const float yawRad = yaw * engine::Mathf::Deg2Rad;
+        pose.position = {p.x + lane * std::cos(yawRad), p.y + 0.45f, p.z - lane * std::sin(yawRad)};
+        pose.eulerAngles = {Playback::CapAngle(pitch), Playback::CapAngle(yaw), Playback::CapAngle(0.8f * bend)};
+        pose.passDistance = distance;
+        pose.isDrift = std::fabs(bend) > 0.85f;
+        pose.bodyRotationAngle = pose.isDrift ? 25.f * bend : 0.f;
+        pose.steer = std::clamp(0.6f * bend + 0.1f * std::sin(3.1f * clock), -1.f, 1.f);
+        pose.brakeLightOn = !pose.isAutoDriver && bend > 0.9f;
+        pose.effectNitros = (static_cast<int>(clock / 7.f) % 3 == 0 ? 2 : 0) | (pose.isDrift ? 4 : 0);
+        gauges.totalTime = clock;
+        gauges.speedKM = speed * 3.6f;
+        gauges.driftNitroProgress = std::fmod(clock / 12.f, 1.f);
+        gauges.stockNitroCoolTime = std::fmod(clock / 5.f, 1.f);
+        gauges.stockNitroProgress = 1.f - std::fmod(clock / 7.f, 1.f);
+        const int lap = std::min(static_cast<int>(distance / LAP_METRES), 2);
+        gauges.lapTimes[static_cast<std::size_t>(lap)] += dt;
+    }
+};
+
+struct BenchRace : RecodeRaceSource {
+    BenchCar cars[CARS];
+    float clock = 0.f;
+    BenchRace() {
+        for (int k = 0; k < CARS; ++k) {
+            cars[k].id = k;
+            cars[k].pace = 0.9f + 0.025f * static_cast<float>(k);
+            cars[k].distance = -6.f * static_cast<float>(CARS - k);  // grid behind the line
+            cars[k].pose.isAutoDriver = k != CARS - 1;
+        }
+    }
+    void Step() {
+        clock += STEP;
+        for (BenchCar& c : cars) {
+            c.Step(STEP);
+        }
+    }
+    bool RecodeNeedPlayBack() const override { return true; }
+    float RecodeStepTime() const override { return STEP; }
+    RecodeRaceInfo RecodeRace() const override { return {1003, RaceConst::RoadDirection::Positive, 3}; }
+    std::vector<const RecodeCarSource*> RecodeCars() const override {
+        std::vector<const RecodeCarSource*> out;
+        for (const BenchCar& c : cars) {
+            out.push_back(&c);
+        }
+        return out;
+    }
+    const RecodeCarSource* RecodeRacer() const override { return &cars[CARS - 1]; }
+    bool RecodeRadialBlur() const override { return cars[CARS - 1].pose.effectNitros != 0; }
+    std::vector<float> RecodeBottleEatTimes() const override {
+        std::vector<float> t(6, 0.f);
+        t[static_cast<std::size_t>(static_cast<int>(clock / 9.f) % 6)] = 3.f;
+        return t;
+    }
+};
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+}  // namespace
+
+int main() {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ringroad-bench-recording";
+    std::filesystem::create_directories(dir);
+    setenv("RINGROAD_DATA_DIR", dir.c_str(), 1);
+
+    BenchRace race;
+    Playback playback;
+    playback.Init(&race);
+    const int steps = static_cast<int>(std::lround(RACE_SECONDS / STEP));
+    for (int i = 0; i < steps; ++i) {
+        race.Step();
+        playback.UpdateRecode(false);
+    }
+    playback.UpdateRecode(true);
+    playback.WriteRecodeEnd();
+
+    const auto raw = engine::Files::Length(Playback::Filepath());
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool packed = CompressAndDecompress::CompressFileLZMA(Playback::Filepath(), Playback::UploadPath());
+    const auto t1 = std::chrono::steady_clock::now();
+    const bool unpacked =
+        CompressAndDecompress::DecompressFileLZMA(Playback::UploadPath(), dir / "unpacked.bin");
+    const auto t2 = std::chrono::steady_clock::now();
+    if (!packed || !unpacked || engine::Files::ReadFile(dir / "unpacked.bin") != engine::Files::ReadFile(Playback::Filepath())) {
+        std::printf("packing failed\n");
+        return 1;
+    }
+    const auto z7 = engine::Files::Length(Playback::UploadPath());
+
+    // Read the recording back as the replay does, counting the records stored hidden (far from the player).
+    Playback reader;
+    reader.PlayReset();
+    std::vector<PBData> frame;
+    std::vector<int> bottles;
+    long shown = 0, hidden = 0;
+    for (float t = 0.f; reader.ReadRecodeBody(CARS, t, &frame, &bottles, true) == Playback::READ_ERROR_NONE;
+         t += playback.fpsDeltaTime) {
+        for (const PBData& s : frame) {
+            (s.hide ? hidden : shown) += 1;
+        }
+    }
+    const double perCar = static_cast<double>(z7) / CARS * (93.0 / RACE_SECONDS);
+
+    std::printf("recording: %d cars, 3 laps, %.0f s of race (made-up motion), %d frames\n", CARS, RACE_SECONDS,
+                playback.FpsCountTotal());
+    std::printf("records read back: %ld shown, %ld hidden (%.0f%% hidden)\n", shown, hidden,
+                100.0 * static_cast<double>(hidden) / static_cast<double>(std::max(1L, shown + hidden)));
+    std::printf("recode.bin: %lld bytes (%.1f KB per car)\n", static_cast<long long>(raw),
+                static_cast<double>(raw) / CARS / 1024.0);
+    std::printf("recode.z7:  %lld bytes (%.1f%% of the recording)\n", static_cast<long long>(z7),
+                100.0 * static_cast<double>(z7) / static_cast<double>(raw));
+    std::printf("packed per car per 93 s: %.1f KB (target 25 KB or less): %s\n", perCar / 1024.0,
+                perCar <= 25.0 * 1024.0 ? "met" : "NOT met");
+    std::printf("pack %.3f s, unpack %.3f s\n", Seconds(t0, t1), Seconds(t1, t2));
+    if (!std::getenv("RINGROAD_BENCH_KEEP")) std::filesystem::remove_all(dir);
+    return 0;
+}

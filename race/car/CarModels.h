@@ -1,0 +1,39 @@
+// The sixteen car models, made in code from a handful of numbers each (proportions, cabin, nose, spoiler, wheel
+// size), registered as templates under "Prefab/Vehicles/<Alias>" ("V01" ... "V16"), with the trail template
+// "Prefab/Vehicles/Trail" and the shadow projector "Projectors/ProjectorShadow".
+//
+// Every model follows the names the cars look up: "WheelFL" (first in depth-first order, so the wheel radius is
+// measured before any wheel collider is made), "WheelFR", "WheelRL", "WheelRR", "Body" (a direct child, two
+// materials: paint with "_Color"/"_Color2", then glass and trim), "Nitro1"/"Nitro2" exhaust points, "LightF*" head
+// lights, "LightR*" tail lights, "Shadow" and a box collider "BodyCollider" on the car layer under the model root.
+#pragma once
+
+#include <span>
+#include <string>
+
+struct CarModelShape {
+    const char* alias;
+    float length;        // metres, bumper to bumper
+    float width;
+    float beltHeight;    // top of the lower body above the ground
+    float noseDrop;      // how far the bonnet falls toward the nose
+    float tailDrop;      // how far the boot falls toward the tail
+    float cabinLength;   // at the belt line
+    float cabinHeight;   // roof above the belt line
+    float cabinOffset;   // cabin centre forward of the car's centre
+    float windscreen;    // share of the cabin length the windscreen slope takes
+    float rearScreen;    // share the rear screen takes
+    float spoiler;       // 0 none, otherwise the wing's height above the boot
+    float wheelRadius;
+    float wheelWidth;
+    float wheelbase;     // share of the length between the axles
+    float clearance;     // underbody above the ground
+};
+
+class CarModels {
+public:
+    // Registers the sixteen models and the two helper templates (safe to call again).
+    static void Register();
+    static std::span<const CarModelShape> Shapes();
+    static const CarModelShape* Find(const std::string& alias);
+};

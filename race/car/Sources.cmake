@@ -1,0 +1,16 @@
+list(APPEND RINGROAD_RACE_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/AbstractDriver.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/CarFacotry.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/CarLightRotation.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/CarModels.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/CarSpawn.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/DriverAuto.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/DriverPlayer.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/RaceCarHost.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/ZorA1.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/ZorB1.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/ZorCar.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/ZorCar_AI.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/ZorCar_Hero.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/ZorH1.cpp
+)

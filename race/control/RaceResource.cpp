@@ -1,0 +1,122 @@
+#include "race/control/RaceResource.h"
+
+#include "catalogue/AIInfoManager.h"
+#include "catalogue/CarInfoManager.h"
+#include "catalogue/LevelInfo.h"
+#include "catalogue/LevelInfoManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "profile/GameSettings.h"
+#include "race/common/RaceConfig.h"
+#include "race/common/VehicleInfo.h"
+#include "race/control/Presentation.h"
+#include "race/control/RaceManager.h"
+#include "race/track/TrackArt.h"
+#include "race/track/TrackScenes.h"
+#include "race/track/ZorRaceWay.h"
+
+std::function<CarCamera*(engine::GameObject&)> RaceResource::cameraMaker;
+std::function<SoundController*(engine::GameObject&)> RaceResource::soundMaker;
+std::function<RaceManager*(engine::GameObject&)> RaceResource::controllerMaker;
+StartGame::Starter StartGame::startNormalLevel;
+
+void RaceResource::Awake() {
+    const bool reverse = RaceManager::levelConfig && RaceManager::levelConfig->IsRacingReverse();
+    for (auto& m : roadDirMaterital)
+        if (m) m->SetFloat("_Reverse", reverse ? -1.f : 1.f);
+}
+
+void RaceResource::Start() {
+    const engine::Vector3 at = transform().position();
+    const engine::Quaternion turn = transform().rotation();
+    raceCamera = engine::GameObject::Create("RaceCamera");
+    raceCamera->tag = "MainCamera";
+    raceCamera->transform().SetPositionAndRotation(at, turn);
+    if (cameraMaker) cameraMaker(*raceCamera);
+    else raceCamera->AddComponent<CarCamera>();
+
+    soundManager = engine::GameObject::Create("RaceSound");
+    soundManager->transform().SetPositionAndRotation(at, turn);
+    SoundController* sound = soundMaker ? soundMaker(*soundManager) : soundManager->AddComponent<SoundController>();
+
+    raceManagerObject = engine::GameObject::Create("RaceManager");
+    raceManagerObject->transform().SetPositionAndRotation(at, turn);
+    RaceManager* mgr =
+        controllerMaker ? controllerMaker(*raceManagerObject) : raceManagerObject->AddComponent<RaceManager>();
+    if (mgr) mgr->Setup(*this, sound);
+}
+
+void RaceResource::RegisterWithTrackScenes() {
+    TrackScenes::Register();
+    TrackScenes::SetExtras([](TrackArt& art) {
+        auto* go = engine::GameObject::Create("RaceResource");
+        auto* res = go->AddComponent<RaceResource>();
+        res->raceway = art.raceWay;
+        res->mapTexture = art.mapPicture;
+        res->topOffset = art.topOffset;
+        res->leftOffset = art.leftOffset;
+        res->rightOffset = art.rightOffset;
+    });
+}
+
+bool QualityManager::IsFastest() { return GetQualityLevel() == 0; }
+int QualityManager::GetQualityLevel() { return engine::QualitySettings::GetQualityLevel(); }
+
+bool QualityManager::CheckIfNeedSwitchQuality() {
+    totalSamples = FPSCounter2::totalSamples;
+    minimumFPS = FPSCounter2::minimumFPS;
+    averageFPS = FPSCounter2::averageFPS;
+    if (GetQualityLevel() == 0) return false;
+    return totalSamples > ADJUST_SAMPLES - 1 && averageFPS < ADJUST_FPS_AVERAGE;
+}
+
+void RoadQuality::Awake() {
+    if (!QualityManager::IsFastest()) return;
+    if (!newShader) newShader = engine::Shader::Find("Mobile/Diffuse");
+    for (engine::MeshRenderer* r : roadRenders)
+        if (r)
+            if (engine::Material* m = r->material()) m->SetShader(newShader);
+}
+
+void SleepModeManager::Awake() {
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+}
+
+void SleepModeManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::SystemSetting);
+}
+
+void StartGame::Start() { StartGameInvoke(); }
+
+void StartGame::StartGameInvoke() {
+    LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
+    if (!level) return;
+    services::RaceGhostManager::currentLevelInfo = std::shared_ptr<LevelInfo>(std::shared_ptr<LevelInfo>(), level);
+    const auto opponents = AIInfoManager::GetAIInfosByLevelId(level->Id());
+    auto racer = std::make_shared<VehicleInfo>(true, GameSettings::HeroName(), GameSettings::HeroHead(),
+                                               CarInfoManager::GetCurrentCarInfo());
+    std::shared_ptr<RaceConfig> config = RaceConfig::GetLevelConfig(*level, *racer);
+    const int position = static_cast<int>(opponents.size()) + 1;
+    if (startNormalLevel) {
+        startNormalLevel(config, racer, position);
+    } else {
+        RaceManager::isNormal = true;
+        RaceManager::afterGame = false;
+        RaceManager::StartLevel(config, racer, position, true);
+    }
+}
+
+void StartGame::RegisterScene() {
+    engine::SceneManager::Register(SCENE_NAME, [] {
+        engine::GameObject::Create("StartGame")->AddComponent<StartGame>();
+    });
+}

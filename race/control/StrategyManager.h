@@ -1,0 +1,84 @@
+// The rubber band that keeps the computer cars near the player. The opponents are split by their strategy group
+// (low, middle, hard); once a second a heartbeat lets each group's cars fire nitro on their own and sets the
+// group's speed mode from the gap between the player and the group's leading or trailing car. The speed mode is a
+// factor on the cars' speed.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "race/control/RaceCar.h"
+
+class RaceManager;
+
+class StrategyGroup {
+public:
+    enum SpeedMode { UP = 0, NORMAL = 1, DOWN1 = 2, DOWN2 = 3, DOWN3 = 4 };
+    static constexpr std::array<float, 5> speedRatios = {1.1f, 1.0f, 0.9f, 0.8f, 0.7f};
+
+    static constexpr float SPEED_DISTANCE_UP = 30.f;
+    static constexpr float SPEED_DISTANCE_UP_RESTORE = 10.f;
+    static constexpr float SPEED_DISTANCE_DOWN1 = 50.f;
+    static constexpr float SPEED_DISTANCE_DOWN2 = 75.f;
+    static constexpr float SPEED_DISTANCE_DOWN3 = 100.f;
+    static constexpr float CHECKPOINT_DISTANCE_NORMAL = 2.f / 3.f;
+    static constexpr float CHECKPOINT_DISTANCE_OUT = 5.f / 9.f;
+    static constexpr float CHECKPOINT_NEER_ENDPOINT = 300.f;  // metres
+    static constexpr int MAX_CARS = 8;
+
+    // The group of the controller's cars in play whose strategy group is `type`.
+    StrategyGroup(IRaceCar::CarType type, RaceManager& mgr);
+
+    void Reset() { speedMode = NORMAL; }
+    void SetSpeedMode(SpeedMode mode);
+    void SetVelocityRatio(float r);
+    void AutoN2OTest();
+    void Update();
+    void UpdateStanding();
+    void UpdateFollow();
+    void StopFollow();
+    void UpdateWait();
+    void StopWait();
+
+    static const char* SpeedModeName(SpeedMode mode);
+    static const char* TypeName(IRaceCar::CarType type);
+
+    SpeedMode speedMode = NORMAL;
+    std::array<IRaceCar*, MAX_CARS> cars{};
+    int carCount = 0;
+    int firstAiIndex = -1;
+    int lastAiIndex = -1;
+    IRaceCar* hero = nullptr;
+    float checkPointDistance = 0.f;
+    float neerEndPointDistance = 0.f;
+    IRaceCar::CarType groupType;
+};
+
+class StrategyManager : public engine::Component {
+public:
+    static constexpr float STRATEGRY_HEARTBEAT_TIMEBEGIN = 10.f;
+    float STRATEGRY_HEARTBEAT_TIMEOUT_INTERVAL = 1.f;
+
+    // Adds the strategy to the controller's object and sets it up.
+    static StrategyManager* Init(RaceManager& mgr);
+
+    virtual void Setup(RaceManager& mgr);
+    // Speed modes back to NORMAL; the heartbeat starts over (first after 10 s).
+    virtual void Reset();
+    // Autonomous nitro, then the speed modes of the hard, middle and low groups. Nothing while a replay or a
+    // ghost game plays: those cars are placed from the recording.
+    virtual void HeartBeatTest();
+    virtual void OnNewLap(int lap) { (void)lap; }
+    void OnHeroEvent(int heroEvent) { (void)heroEvent; }
+    void AutoN2OTest();
+    // The groups again from the controller's current cars (made anew at every restart from a replay).
+    void Rebuild();
+    // The car right behind or ahead of the player gets a nudge when within 3 m (not used by the race flow).
+    void HitHeroTest() {}
+
+    RaceManager* raceMgr = nullptr;
+    IRaceCar* hero = nullptr;
+    std::vector<StrategyGroup> groups;  // hard, middle, low
+};

@@ -1,0 +1,48 @@
+#include "tests/race/car/CarTestSupport.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "race/car/CarFacotry.h"
+#include "race/car/CarModels.h"
+#include "race/car/CarSpawn.h"
+#include "race/car/ZorCar.h"
+#include "race/common/RaceConst.h"
+#include "race/track/ZorRaceWay.h"
+
+void CarFixture::SetUp() {
+    TrackFixture::SetUp();
+    CarModels::Register();
+    CarFacotry::ResetForTests();
+    RaceConst::GLOBAL_SPEED_RATIO_DIV = 1.f;
+    SetSteps(0.01f, 0.02f);
+}
+
+void CarFixture::TearDown() {
+    RaceConst::GLOBAL_SPEED_RATIO_DIV = 1.f;
+    TrackFixture::TearDown();
+}
+
+void CarFixture::SetSteps(float step, float frame) {
+    engine::Time::SetFixedDeltaTime(step);
+    SetFrameDelta(frame);
+}
+
+ZorRaceWay* CarFixture::BuildOval(bool reverse) {
+    way = BuildTrack(TestOval(), reverse);
+    return way;
+}
+
+std::shared_ptr<VehicleInfo> CarFixture::Vehicle(const std::string& alias, float topSpeed, float accel, bool hero) {
+    auto v = std::make_shared<VehicleInfo>();
+    v->isHero = hero;
+    v->nameVehicle = alias;
+    v->namePlayer = hero ? "Player" : "Rival";
+    v->engineData = ZorCar_EngineData(topSpeed, accel);
+    return v;
+}
+
+ZorCar* CarFixture::Spawn(std::shared_ptr<VehicleInfo> info, int slot) {
+    ZorCar* car = CarSpawn::CreateRacer(slot, std::move(info), way->GetSpawnPosition(slot), &host, false);
+    EXPECT_NE(car, nullptr);
+    return car;
+}

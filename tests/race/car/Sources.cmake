@@ -1,0 +1,5 @@
+list(APPEND RINGROAD_RACE_TEST_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/CarTestSupport.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/CarMotionTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/car/AIRaceTest.cpp
+)
