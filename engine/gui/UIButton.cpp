@@ -26,10 +26,18 @@ void UIButtonColor::SetState(State s) {
     UIWidget* w = targetWidget();
     if (!w) return;
     switch (s) {
-        case State::Normal: w->color = defaultColor; break;
-        case State::Hover: w->color = hover; break;
-        case State::Pressed: w->color = pressed; break;
-        case State::Disabled: w->color = disabledColor; break;
+        case State::Normal:
+            w->color = defaultColor;
+            break;
+        case State::Hover:
+            w->color = hover;
+            break;
+        case State::Pressed:
+            w->color = pressed;
+            break;
+        case State::Disabled:
+            w->color = disabledColor;
+            break;
     }
 }
 
@@ -69,7 +77,9 @@ void UIButton::SetState(State s) {
     }
 }
 
-void UIButton::OnPress(bool isPressed) { UIButtonColor::OnPress(isPressed); }
+void UIButton::OnPress(bool isPressed) {
+    UIButtonColor::OnPress(isPressed);
+}
 
 void UIButton::OnClick() {
     if (!isEnabled()) return;
@@ -80,7 +90,9 @@ void UIButton::OnClick() {
         if (call && self.Get()) call(self.Get());
 }
 
-GameObject* UIButtonScale::Target() const { return tweenTarget.Get() ? tweenTarget.Get() : gameObject(); }
+GameObject* UIButtonScale::Target() const {
+    return tweenTarget.Get() ? tweenTarget.Get() : gameObject();
+}
 
 void UIButtonScale::Awake() {
     resting = goal = from = Target()->transform().localScale();

@@ -47,7 +47,9 @@ void Walk(Transform& t, int& order, const F& visit) {
     for (Transform* c : t.Children()) Walk(*c, order, visit);
 }
 
-bool Live(const Component* c) { return c && c->isActiveAndEnabled(); }
+bool Live(const Component* c) {
+    return c && c->isActiveAndEnabled();
+}
 
 // Calls `f` on every enabled event handler of the object (a snapshot, so handlers may add or destroy).
 template <class F>
@@ -64,7 +66,9 @@ void Send(const Ref<GameObject>& target, const char* what, const F& f) {
     }
 }
 
-float PixelScale() { return static_cast<float>(Screen::height()) / UIRoot::DESIGN_HEIGHT; }
+float PixelScale() {
+    return static_cast<float>(Screen::height()) / UIRoot::DESIGN_HEIGHT;
+}
 
 void RouteTouches() {
     RootState& s = State();
@@ -146,7 +150,9 @@ const ScreenRatios& UIRoot::screenRatios() {
     return *s.ratios;
 }
 
-float UIRoot::pixelScale() const { return PixelScale(); }
+float UIRoot::pixelScale() const {
+    return PixelScale();
+}
 
 Vector2 UIRoot::contentSize() const {
     const float h = static_cast<float>(std::max(1, Screen::height()));
@@ -223,7 +229,9 @@ GameObject* UIRoot::Raycast(Vector2 pixel) {
     return hit;
 }
 
-Vector2 UIRoot::currentTouchPosition() { return State().touchPosition; }
+Vector2 UIRoot::currentTouchPosition() {
+    return State().touchPosition;
+}
 
 std::vector<UIBatch> UIRoot::BuildBatches() {
     ApplyLayout();
@@ -258,7 +266,7 @@ std::vector<UIBatch> UIRoot::BuildBatches() {
             return a.first->depth != b.first->depth ? a.first->depth < b.first->depth : a.second < b.second;
         });
         UIBatch batch;
-        for (const UIPanel* p = e.panel; p; ) {
+        for (const UIPanel* p = e.panel; p;) {
             if (p->clipping) batch.clipped = true;
             const Transform* up = p->transform().parent();
             p = up ? up->gameObject()->GetComponentInParent<UIPanel>() : nullptr;
@@ -271,10 +279,9 @@ std::vector<UIBatch> UIRoot::BuildBatches() {
                 // Whole pages of a list sit outside its window; they cost nothing to skip.
                 Vector2 c[4];
                 w->worldCorners(c);
-                const Rect box = Rect::MinMaxRect(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
-                                                  std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
-                                                  std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
-                                                  std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                const Rect box = Rect::MinMaxRect(
+                    std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                    std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
                 if (!box.Overlaps(batch.clip)) continue;
             }
             Color tint = w->color;

@@ -73,10 +73,10 @@ TEST_F(UIRootTest, TheTopMostWidgetIsHitPanelDepthFirstThenWidgetDepthThenOrder)
         Vector2 at;
         GameObject* expected;
     } cases[] = {
-        {{-80, 0}, deep->gameObject()},      // only the deep one there
-        {{-40, 0}, shallow->gameObject()},   // the higher panel wins over widget depth
-        {{60, 0}, over->gameObject()},       // higher depth within the panel
-        {{100, 0}, later->gameObject()},     // same depth: later in the tree
+        {{-80, 0}, deep->gameObject()},     // only the deep one there
+        {{-40, 0}, shallow->gameObject()},  // the higher panel wins over widget depth
+        {{60, 0}, over->gameObject()},      // higher depth within the panel
+        {{100, 0}, later->gameObject()},    // same depth: later in the tree
         {{500, 0}, nullptr},
     };
     for (const Case& c : cases) {
@@ -250,6 +250,16 @@ TEST_F(UIRootTest, ButtonsColourByStateGreyWhenDisabledAndPlayTheirClickAtTheUiV
     button->SetEnabled(true);
     EXPECT_EQ(bg->color, Color(1, 0.5f, 0, 1));
     EXPECT_EQ(caption->color, Color(1, 1, 1, 0.8f));
+}
+
+TEST_F(UIRootTest, AButtonMakesItsOwnColliderWhenItsObjectHasNone) {
+    UISprite* bg = Box(rootObject, "Btn", {0, 0}, {200, 80}, 0, false);
+    auto* button = bg->gameObject()->AddComponent<UIButton>();
+    int clicks = 0;
+    button->onClick.push_back([&](GameObject*) { ++clicks; });
+    Tap({90, 30});
+    Tap({110, 0});
+    EXPECT_EQ(clicks, 1) << "the collider follows the sprite's rectangle";
 }
 
 TEST_F(UIRootTest, PressScaleGrowsWhilePressedAndReturnsToTheRestingScale) {
