@@ -52,6 +52,11 @@ void UIButtonColor::OnPress(bool isPressed) {
     SetState(isPressed ? State::Pressed : State::Normal);
 }
 
+void UIButtonColor::OnHover(bool over) {
+    if (current == State::Disabled || current == State::Pressed) return;
+    SetState(over ? State::Hover : State::Normal);
+}
+
 void UIButtonColor::OnDisable() {
     if (current == State::Pressed || current == State::Hover) SetState(State::Normal);
 }
@@ -105,11 +110,19 @@ void UIButtonScale::SetRestingScale(const Vector3& s) {
     Target()->transform().SetLocalScale(s);
 }
 
-void UIButtonScale::OnPress(bool isPressed) {
+void UIButtonScale::EaseTo(const Vector3& scale) {
     from = Target()->transform().localScale();
-    goal = isPressed ? Vector3::Scale(resting, pressed) : resting;
+    goal = scale;
     t = duration > 0.f ? 0.f : 1.f;
     if (t >= 1.f) Target()->transform().SetLocalScale(goal);
+}
+
+void UIButtonScale::OnPress(bool isPressed) {
+    EaseTo(isPressed ? Vector3::Scale(resting, pressed) : resting);
+}
+
+void UIButtonScale::OnHover(bool over) {
+    EaseTo(over ? Vector3::Scale(resting, hover) : resting);
 }
 
 void UIButtonScale::Update() {

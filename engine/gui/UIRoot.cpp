@@ -32,6 +32,10 @@ struct RootState {
     std::optional<ScreenRatios> ratios;
     std::vector<Ref<UIRoot>> roots;
     std::map<int, TouchState> touches;
+    Ref<GameObject> hovered;
+    Vector3 firstMouse;
+    bool mouseSeen = false;
+    bool mouseMoved = false;
     Vector2 touchPosition;
 };
 RootState& State() {
@@ -70,6 +74,24 @@ float PixelScale() {
     return static_cast<float>(Screen::height()) / UIRoot::DESIGN_HEIGHT;
 }
 
+// Hover follows the desktop pointer once it has moved, while no finger (or held mouse button) is down.
+void RouteHover() {
+    RootState& s = State();
+    const Vector3 mouse = Input::mousePosition();
+    if (!s.mouseSeen) {
+        s.mouseSeen = true;
+        s.firstMouse = mouse;
+    }
+    if (!(mouse == s.firstMouse)) s.mouseMoved = true;
+    GameObject* now = nullptr;
+    if (s.mouseMoved && Input::touchCount() == 0) now = UIRoot::Raycast({mouse.x, mouse.y});
+    if (now == s.hovered.Get()) return;
+    const Ref<GameObject> before = s.hovered;
+    s.hovered = now;
+    Send(before, "OnHover", [](UIEventHandler& h) { h.OnHover(false); });
+    Send(s.hovered, "OnHover", [](UIEventHandler& h) { h.OnHover(true); });
+}
+
 void RouteTouches() {
     RootState& s = State();
     // Text typed for no field is dropped with the frame, so a field selected later does not receive it.
@@ -77,6 +99,7 @@ void RouteTouches() {
     for (auto& ref : s.roots)
         if (UIRoot* r = ref.Get()) r->ApplyLayout();
     const float scale = PixelScale();
+    RouteHover();
     for (const Touch& t : Input::touches()) {
         s.touchPosition = t.position;
         switch (t.phase) {
@@ -336,6 +359,8 @@ void UIRoot::ResetForTests() {
     RootState& s = State();
     s.ratios.reset();
     s.touches.clear();
+    s.hovered = nullptr;
+    s.mouseSeen = s.mouseMoved = false;
     std::erase_if(s.roots, [](const Ref<UIRoot>& r) { return !r.Get(); });
     UISound::ResetForTests();
     UITextFeed::ResetForTests();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/gui/UIButton.h"
 #include "engine/gui/UISound.h"
@@ -250,6 +251,24 @@ TEST_F(UIRootTest, ButtonsColourByStateGreyWhenDisabledAndPlayTheirClickAtTheUiV
     button->SetEnabled(true);
     EXPECT_EQ(bg->color, Color(1, 0.5f, 0, 1));
     EXPECT_EQ(caption->color, Color(1, 1, 1, 0.8f));
+}
+
+TEST_F(UIRootTest, TheDesktopPointerHoversButtonsOnlyOnceItHasMoved) {
+    UISprite* bg = Box(rootObject, "Btn", {-960 + 100, -540 + 40}, {200, 80});  // over the pointer's start
+    auto* button = bg->gameObject()->AddComponent<UIButton>();
+    Step(2);
+    EXPECT_EQ(button->state(), UIButtonColor::State::Normal) << "a pointer that never moved hovers nothing";
+    Input::FeedMousePosition(Px({-960 + 100, -540 + 41}));
+    Step();
+    EXPECT_EQ(button->state(), UIButtonColor::State::Hover);
+    EXPECT_EQ(bg->color, button->hover);
+    Input::FeedMousePosition(Px({0, 0}));
+    Step();
+    EXPECT_EQ(button->state(), UIButtonColor::State::Normal);
+    button->SetEnabled(false);
+    Input::FeedMousePosition(Px({-960 + 100, -540 + 40}));
+    Step();
+    EXPECT_EQ(button->state(), UIButtonColor::State::Disabled);
 }
 
 TEST_F(UIRootTest, AButtonMakesItsOwnColliderWhenItsObjectHasNone) {
