@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@ void UseOwnDataFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     UseOwnDataFolder();
-    engine::Files::WriteFileAtomic(Playback::Filepath(), std::span<const std::uint8_t>(data, size));
+    // A plain write: the game's atomic write syncs to disk, which would slow every run down a hundredfold.
+    std::filesystem::create_directories(Playback::Filepath().parent_path());
+    std::ofstream(Playback::Filepath(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     static Playback playback;  // one object for the whole process, as in the game
     playback.PlayReset();
     int carNum = 0, dir = 0, road = 0, circles = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 
@@ -18,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         setenv("RINGROAD_DATA_DIR", dir.c_str(), 1);
         ready = true;
     }
-    engine::Files::WriteFileAtomic(Playback::UploadPath(), std::span<const std::uint8_t>(data, size));
+    // A plain write: the game's atomic write syncs to disk, which would slow every run down a hundredfold.
+    std::filesystem::create_directories(Playback::UploadPath().parent_path());
+    std::ofstream(Playback::UploadPath(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     const bool ok = CompressAndDecompress::DecompressFileLZMA(Playback::UploadPath(), Playback::Filepath());
     const std::int64_t length = engine::Files::Length(Playback::Filepath());
     if (ok != (length >= 0) || length > static_cast<std::int64_t>(CompressAndDecompress::UNPACKED_SIZE_LIMIT)) {

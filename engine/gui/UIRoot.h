@@ -62,7 +62,8 @@ public:
 
     // Places anchors and builds this root's quads, panel by panel in draw order (what the UI pass draws).
     std::vector<UIBatch> BuildBatches();
-    // Moves every UIAnchor under the root to its place (the UI pass and the input routing call it first).
+    // Sizes every UIStretch and moves every UIAnchor under the root (the UI pass and the input routing call it
+    // first).
     void ApplyLayout();
 
     void Awake() override;

@@ -35,8 +35,9 @@ float Scaled(float value, float lo, float hi) {
     return std::trunc(std::clamp(code, lo, hi));
 }
 
-bool Finite(const engine::Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+// Finite and within +-limit on each axis (NaN fails every comparison).
+bool Within(const engine::Vector3& v, float limit) {
+    return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit;
 }
 
 }  // namespace
@@ -399,12 +400,12 @@ bool Playback::ReadFrame(int carNum, std::vector<PBData>& pbdata, std::vector<in
         const std::uint8_t flags = ReadByte(pos);
         s.world = ReadVector(pos);
         s.hide = (flags & FLAG_SHOWN) == 0;
-        if (!Finite(s.world)) {
+        if (!Within(s.world, WORLD_LIMIT)) {
             return false;
         }
         if (!s.hide) {
             s.rotate = ReadVector(pos);
-            if (!Finite(s.rotate)) {
+            if (!Within(s.rotate, ANGLE_LIMIT)) {
                 return false;
             }
             s.driftAngle = static_cast<float>(Readushort(pos)) / 100.f - 90.f;

@@ -49,6 +49,10 @@ public:
     // before the last one's nor, even over a long hitch, seconds after it. A frame that does is corrupt: without this
     // a made-up clock (say, an hour) would hold the playback still for good.
     static constexpr float FRAME_CLOCK_MAX_STEP = 2.f;
+    // Positions and angles beyond these are not of a race on our tracks (roots' Euler angles are 0 .. 360 degrees);
+    // a frame holding one is corrupt, so a ghost body is never put where the physics world cannot hold it.
+    static constexpr float WORLD_LIMIT = 100000.f;  // metres from the origin on each axis
+    static constexpr float ANGLE_LIMIT = 3600.f;    // degrees
 
     Playback();
 
@@ -56,9 +60,15 @@ public:
     static std::filesystem::path Filepath();
     static std::filesystem::path UploadPath();
 
-    // PlayReset, then records from (or plays for) this race. The race must outlive its binding: the controller
-    // calls Init(nullptr) or binds the next race before it goes.
+    // PlayReset, then records from (or plays for) this race. The race must outlive its binding: its controller
+    // calls Unbind when it goes.
     void Init(const RecodeRaceSource* race);
+    // Forgets the race when it is the one bound (its controller is going).
+    void Unbind(const RecodeRaceSource* race) {
+        if (raceManager == race) {
+            raceManager = nullptr;
+        }
+    }
     // Counters to 0, end flags clear, the next read opens the first window; the previous frame is forgotten so a new
     // playback never compares against a frame of the last one.
     void PlayReset();
@@ -146,7 +156,7 @@ private:
     bool AppendFrame();
     bool LoadWindow(const std::filesystem::path& path, std::int64_t offset, std::int64_t count);
     // Parses the frame at searchStart into pbdata; false (nothing taken) when the frame is cut by the window's end,
-    // holds a value that is not a finite number, or its clock does not follow the last frame's.
+    // holds a value that is not a finite number or is out of range, or its clock does not follow the last frame's.
     bool ReadFrame(int carNum, std::vector<PBData>& pbdata, std::vector<int>* nitroList, float& clock);
 
     std::vector<std::uint8_t> _data;  // the write buffer or the current read window

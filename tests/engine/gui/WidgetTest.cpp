@@ -12,6 +12,7 @@
 #include "engine/gui/UIParticles.h"
 #include "engine/gui/UISlider.h"
 #include "engine/gui/UISpriteAnimation.h"
+#include "engine/gui/UIStretch.h"
 #include "engine/gui/UITextFeed.h"
 #include "engine/gui/UITexture.h"
 #include "engine/render/ParticleSystem.h"
@@ -183,6 +184,24 @@ TEST_F(WidgetTest, AnchorsHoldTheirSideOfTheScreenAtEveryAspectRatio) {
     a->pixelOffset = {-20, 0};
     root->ApplyLayout();
     EXPECT_EQ(o->transform().localPosition(), Vector3(940, 0, 0));
+}
+
+TEST_F(WidgetTest, AStretchedMaskCoversTheScreenAtEveryAspectRatioAndTakesItsTaps) {
+    UIPanel* dialog = Panel(rootObject, "Dialog", 3);
+    auto* mask = Child(dialog->gameObject(), "mask")->AddComponent<UITexture>();
+    mask->drawPlainColor = true;
+    mask->color = Color(0, 0, 0, 0.5f);
+    mask->gameObject()->AddComponent<UIStretch>();
+    mask->gameObject()->AddComponent<UICollider>();
+    int taps = 0;
+    UIEventListener::Get(mask->gameObject())->onClick = [&](GameObject*) { ++taps; };
+    for (int w : {1920, 2340, 1440}) {
+        Screen::SetSize(w, 1080);
+        SCOPED_TRACE(w);
+        EXPECT_EQ(AllQuads().at(0).screen, Rect(0, 0, static_cast<float>(w), 1080));
+        Tap({-w / 2.f + 5, 535});
+    }
+    EXPECT_EQ(taps, 3);
 }
 
 TEST_F(WidgetTest, GridsFillRowsAndTablesSizeCellsToTheirChildren) {

@@ -7,11 +7,13 @@
 #include "catalogue/ContentTable.h"
 #include "catalogue/LevelInfoMatch.h"
 #include "catalogue/TrackInfoData.h"
+#include "engine/store/DataFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "profile/text/i18n.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/VehicleInfo.h"
+#include "race/replay/CompressAndDecompress.h"
 #include "race/replay/GhostGameSetup.h"
 #include "race/replay/GhostSampleState.h"
 #include "race/replay/RaceGhostFlow.h"
@@ -289,4 +291,48 @@ TEST_F(GhostReplay, AGhostGameTakesTheRecordedRacersAndRefusesUnknownIds) {
         EXPECT_EQ(GhostGameSetup::Prepare(h, 77, refused), c.result);
         EXPECT_EQ(refused.config, nullptr);
     }
+}
+
+TEST_F(GhostReplay, AGhostGameFromADownloadedRecordingPlaysToItsEnd) {
+    // Another player's race, recorded and packed for the server.
+    FakeRace race(3);
+    race.race.trackGid = TrackInfoData::GetById(1)->GID();
+    for (int k = 0; k < 3; ++k) {
+        race.cars[static_cast<std::size_t>(k)].info.carGid = CarInfoManager::GetCarInfoById(k)->GID();
+        race.cars[static_cast<std::size_t>(k)].info.carPaint = k;
+    }
+    Playback recorder;
+    recorder.Init(&race);
+    for (int step = 1; step <= 150; ++step) {
+        race.Player().gauges.totalTime = 0.01f * static_cast<float>(step);
+        recorder.UpdateRecode(false);
+    }
+    recorder.UpdateRecode(true);
+    recorder.WriteRecodeEnd();
+    ASSERT_TRUE(CompressAndDecompress::CompressFileLZMA(Playback::Filepath(), Playback::UploadPath()));
+
+    // The download: the packed bytes replace recode.z7, the old recording goes, the new one is unpacked.
+    engine::Files::Delete(Playback::Filepath());
+    ASSERT_TRUE(CompressAndDecompress::DecompressFileLZMA(Playback::UploadPath(), Playback::Filepath()));
+    engine::Files::Delete(Playback::UploadPath());
+
+    Playback playback;
+    RaceGhostFlow flow;
+    flow.StartGhostsGame();
+    playback.PlayReset();
+    RecodeHead head;
+    ASSERT_EQ(head.Read(playback), Playback::READ_ERROR_NONE);
+    GhostGameSetup::Plan plan;
+    ASSERT_EQ(GhostGameSetup::Prepare(head, 1, plan), GhostGameSetup::READY);
+    EXPECT_EQ(plan.level->TrackId(), 1);
+
+    int applied = 0;
+    float clock = 0.f;
+    while (!playback.IsReadEnd()) {
+        flow.PlaybackStep(playback, head.carNum, clock, [&](int, const PBData&, bool) { ++applied; }, nullptr);
+        clock += 0.01f;
+        ASSERT_LT(clock, 10.f) << "the ghost game never ended";
+    }
+    EXPECT_FLOAT_EQ(flow.TotalTime, 1.5f);  // the last frame: the finish
+    EXPECT_GE(applied, 3 * recorder.FpsCountTotal());
 }

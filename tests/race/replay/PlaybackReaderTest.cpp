@@ -310,6 +310,12 @@ TEST_F(PlaybackReader, HostileFilesGiveErrorCodesAndNeverCrash) {
         RecodeBytes p;
         p.Table(1).Frame(1, 0.f, 1).Frame(1, 0.03f, inf).End();
         cases.push_back({"infinite position", p, 1, Playback::READ_ERROR_NONE, true});
+        RecodeBytes far;
+        far.Table(1).Frame(1, 0.f, 1).Frame(1, 0.03f, 1e30f).End();
+        cases.push_back({"a position far off the world", far, 1, Playback::READ_ERROR_NONE, true});
+        RecodeBytes spun;
+        spun.Table(1).F32(0.f).U8(0x80).F32(0).F32(0).F32(0).F32(0).F32(1e9f).F32(0).U16(0).U8(0).PlayerBlock().End();
+        cases.push_back({"an angle of many turns", spun, 1, Playback::READ_ERROR_NONE, false});
         RecodeBytes back;
         back.Table(1).Frame(1, 0.f, 1).Frame(1, 0.6f, 2).Frame(1, 0.3f, 3).End();
         cases.push_back({"a clock that goes back", back, 1, Playback::READ_ERROR_NONE, true});
