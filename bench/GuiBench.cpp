@@ -33,7 +33,9 @@ GameObject* Child(GameObject* parent, const std::string& name, Vector2 at = {}) 
     return o;
 }
 
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 }  // namespace
 

@@ -22,14 +22,32 @@ void UIAnchor::Apply() {
     }
     float x = area.center().x, y = area.center().y;
     switch (side) {
-        case Side::BottomLeft: case Side::Left: case Side::TopLeft: x = area.xMin(); break;
-        case Side::BottomRight: case Side::Right: case Side::TopRight: x = area.xMax(); break;
-        default: break;
+        case Side::BottomLeft:
+        case Side::Left:
+        case Side::TopLeft:
+            x = area.xMin();
+            break;
+        case Side::BottomRight:
+        case Side::Right:
+        case Side::TopRight:
+            x = area.xMax();
+            break;
+        default:
+            break;
     }
     switch (side) {
-        case Side::BottomLeft: case Side::Bottom: case Side::BottomRight: y = area.yMin(); break;
-        case Side::TopLeft: case Side::Top: case Side::TopRight: y = area.yMax(); break;
-        default: break;
+        case Side::BottomLeft:
+        case Side::Bottom:
+        case Side::BottomRight:
+            y = area.yMin();
+            break;
+        case Side::TopLeft:
+        case Side::Top:
+        case Side::TopRight:
+            y = area.yMax();
+            break;
+        default:
+            break;
     }
     Vector3 world = space->TransformPoint({x + pixelOffset.x, y + pixelOffset.y, 0});
     world.z = transform().position().z;

@@ -67,7 +67,9 @@ bool UIAnimation::Play(const std::string& name) {
     return true;
 }
 
-void UIAnimation::Stop() { playing.clear(); }
+void UIAnimation::Stop() {
+    playing.clear();
+}
 
 void UIAnimation::OnEnable() {
     if (!playAutomatically.empty()) Play(playAutomatically);

@@ -26,10 +26,18 @@ void UIButtonColor::SetState(State s) {
     UIWidget* w = targetWidget();
     if (!w) return;
     switch (s) {
-        case State::Normal: w->color = defaultColor; break;
-        case State::Hover: w->color = hover; break;
-        case State::Pressed: w->color = pressed; break;
-        case State::Disabled: w->color = disabledColor; break;
+        case State::Normal:
+            w->color = defaultColor;
+            break;
+        case State::Hover:
+            w->color = hover;
+            break;
+        case State::Pressed:
+            w->color = pressed;
+            break;
+        case State::Disabled:
+            w->color = disabledColor;
+            break;
     }
 }
 
@@ -42,6 +50,11 @@ void UIButtonColor::SetDefaultColor(const Color& c) {
 void UIButtonColor::OnPress(bool isPressed) {
     if (current == State::Disabled) return;
     SetState(isPressed ? State::Pressed : State::Normal);
+}
+
+void UIButtonColor::OnHover(bool over) {
+    if (current == State::Disabled || current == State::Pressed) return;
+    SetState(over ? State::Hover : State::Normal);
 }
 
 void UIButtonColor::OnDisable() {
@@ -69,7 +82,9 @@ void UIButton::SetState(State s) {
     }
 }
 
-void UIButton::OnPress(bool isPressed) { UIButtonColor::OnPress(isPressed); }
+void UIButton::OnPress(bool isPressed) {
+    UIButtonColor::OnPress(isPressed);
+}
 
 void UIButton::OnClick() {
     if (!isEnabled()) return;
@@ -80,7 +95,9 @@ void UIButton::OnClick() {
         if (call && self.Get()) call(self.Get());
 }
 
-GameObject* UIButtonScale::Target() const { return tweenTarget.Get() ? tweenTarget.Get() : gameObject(); }
+GameObject* UIButtonScale::Target() const {
+    return tweenTarget.Get() ? tweenTarget.Get() : gameObject();
+}
 
 void UIButtonScale::Awake() {
     resting = goal = from = Target()->transform().localScale();
@@ -93,11 +110,19 @@ void UIButtonScale::SetRestingScale(const Vector3& s) {
     Target()->transform().SetLocalScale(s);
 }
 
-void UIButtonScale::OnPress(bool isPressed) {
+void UIButtonScale::EaseTo(const Vector3& scale) {
     from = Target()->transform().localScale();
-    goal = isPressed ? Vector3::Scale(resting, pressed) : resting;
+    goal = scale;
     t = duration > 0.f ? 0.f : 1.f;
     if (t >= 1.f) Target()->transform().SetLocalScale(goal);
+}
+
+void UIButtonScale::OnPress(bool isPressed) {
+    EaseTo(isPressed ? Vector3::Scale(resting, pressed) : resting);
+}
+
+void UIButtonScale::OnHover(bool over) {
+    EaseTo(over ? Vector3::Scale(resting, hover) : resting);
 }
 
 void UIButtonScale::Update() {

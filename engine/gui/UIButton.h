@@ -39,6 +39,7 @@ public:
 
     void Awake() override;
     void OnPress(bool isPressed) override;
+    void OnHover(bool over) override;
     void OnDisable() override;
 
 protected:
@@ -88,10 +89,12 @@ public:
     void Awake() override;
     void Update() override;
     void OnPress(bool isPressed) override;
+    void OnHover(bool over) override;
     void OnDisable() override;
 
 private:
     GameObject* Target() const;
+    void EaseTo(const Vector3& scale);
     Vector3 resting = Vector3::one();
     Vector3 goal = Vector3::one();
     Vector3 from = Vector3::one();

@@ -27,6 +27,8 @@ public:
     // Movement since the last event, in design units.
     virtual void OnDrag(Vector2 /*delta*/) {}
     virtual void OnDragEnd() {}
+    // The desktop pointer came over the object (true) or left it (false), with no button or finger down.
+    virtual void OnHover(bool /*over*/) {}
 };
 
 // The hit area of an object: the widget's rectangle on the same object unless a size is given. A full-screen

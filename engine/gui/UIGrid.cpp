@@ -67,7 +67,8 @@ void UITable::Reposition() {
     std::vector<Rect> bounds;
     for (Transform* c : cells) bounds.push_back(RelativeBounds(transform(), *c));
     std::vector<float> colWidth(static_cast<std::size_t>(cols), 0.f);
-    std::vector<float> rowHeight((cells.size() + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols), 0.f);
+    std::vector<float> rowHeight((cells.size() + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols),
+                                 0.f);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         colWidth[i % cols] = std::max(colWidth[i % cols], bounds[i].width);
         rowHeight[i / cols] = std::max(rowHeight[i / cols], bounds[i].height);

@@ -55,9 +55,13 @@ void UIInput::ShowOnLabel() {
     l->text = text.empty() && !isSelected() ? defaultText : text;
 }
 
-bool UIInput::isSelected() const { return Selected().Get() == this; }
+bool UIInput::isSelected() const {
+    return Selected().Get() == this;
+}
 
-UIInput* UIInput::selection() { return Selected().Get(); }
+UIInput* UIInput::selection() {
+    return Selected().Get();
+}
 
 void UIInput::Select() {
     UIInput* old = Selected().Get();
@@ -95,8 +99,12 @@ void UIInput::Update() {
     if (Input::GetKeyDown(KeyCode::Return)) Submit();
 }
 
-void UIInput::OnClick() { Select(); }
+void UIInput::OnClick() {
+    Select();
+}
 
-void UIInput::OnDisable() { Deselect(); }
+void UIInput::OnDisable() {
+    Deselect();
+}
 
 }  // namespace engine

@@ -36,15 +36,23 @@ std::string Utf8(char32_t c) {
 }
 
 // Chinese, Japanese and Korean characters and their punctuation: a line may break before or after any of them.
-bool BreaksAnywhere(char32_t c) { return c >= 0x2E80 && c <= 0xFFEF; }
+bool BreaksAnywhere(char32_t c) {
+    return c >= 0x2E80 && c <= 0xFFEF;
+}
 
-bool Invisible(char32_t c) { return c == 0x200B; }
+bool Invisible(char32_t c) {
+    return c == 0x200B;
+}
 
 }  // namespace
 
-void UILabel::SetFontProvider(FontProvider provider) { Provider() = std::move(provider); }
+void UILabel::SetFontProvider(FontProvider provider) {
+    Provider() = std::move(provider);
+}
 
-Font* UILabel::ProvidedFont(int pixelHeight) { return Provider() ? Provider()(pixelHeight) : nullptr; }
+Font* UILabel::ProvidedFont(int pixelHeight) {
+    return Provider() ? Provider()(pixelHeight) : nullptr;
+}
 
 Font* UILabel::ActiveFont(int pixels) const {
     if (font) return font;
@@ -52,8 +60,15 @@ Font* UILabel::ActiveFont(int pixels) const {
 }
 
 void UILabel::Process() {
-    Key key{text, fontSize, font, overflow, spacingX, spacingY, overflow == Overflow::ResizeHeight ? width : 0.f,
-            maxLineCount, supportEncoding};
+    Key key{text,
+            fontSize,
+            font,
+            overflow,
+            spacingX,
+            spacingY,
+            overflow == Overflow::ResizeHeight ? width : 0.f,
+            maxLineCount,
+            supportEncoding};
     if (key == built) return;
     built = key;
     laidOut.clear();
@@ -187,7 +202,8 @@ void UILabel::Fill(UIDrawContext& ctx, const Color& tint) {
     if (!f) return;
     const float k = static_cast<float>(fontSize) / static_cast<float>(std::max(1, f->pixelHeight()));
     Alignment a = alignment;
-    if (a == Alignment::Automatic) a = pivot.x < 0.34f ? Alignment::Left : pivot.x > 0.66f ? Alignment::Right : Alignment::Center;
+    if (a == Alignment::Automatic)
+        a = pivot.x < 0.34f ? Alignment::Left : pivot.x > 0.66f ? Alignment::Right : Alignment::Center;
     float baseline = r.yMax() - ascent;
     const Texture* atlas = nullptr;
     for (const Line& line : laidOut) {
@@ -202,7 +218,9 @@ void UILabel::Fill(UIDrawContext& ctx, const Color& tint) {
             Color col = c.color * tint;
             col.a = tint.a;
             for (const GlyphQuad& g : quads)
-                ctx.Quad(atlas, Rect::MinMaxRect(x0 + c.x + g.x0 * k, baseline + g.y0 * k, x0 + c.x + g.x1 * k, baseline + g.y1 * k),
+                ctx.Quad(atlas,
+                         Rect::MinMaxRect(x0 + c.x + g.x0 * k, baseline + g.y0 * k, x0 + c.x + g.x1 * k,
+                                          baseline + g.y1 * k),
                          Rect::MinMaxRect(g.u0, g.v0, g.u1, g.v1), col);
         }
         baseline -= lineHeight;

@@ -3,8 +3,8 @@
 // height at 1080 screen lines; glyphs are rasterised at the screen's scale (widget scales stretch them).
 //
 // Layout happens on demand (the queries below, localRect, drawing) whenever a field changed; the width and height
-// fields of a free label are brought up to date by those calls, so read sizes through them. Spaces at the start and end of
-// the text are kept and measured; "\n" starts a new line. Wrapping breaks at spaces (the space at the break is
+// fields of a free label are brought up to date by those calls, so read sizes through them. Spaces at the start and end
+// of the text are kept and measured; "\n" starts a new line. Wrapping breaks at spaces (the space at the break is
 // dropped) or between Chinese characters, and inside a word only when the word alone is wider than the line.
 #pragma once
 

@@ -23,7 +23,9 @@ bool ColourTag(std::string_view t, std::size_t i, Color& out) {
     return true;
 }
 
-bool CloseTag(std::string_view t, std::size_t i) { return t.substr(i, 3) == "[-]"; }
+bool CloseTag(std::string_view t, std::size_t i) {
+    return t.substr(i, 3) == "[-]";
+}
 
 bool EscapeAfterBracket(std::string_view t, std::size_t i) {
     return t[i] == '[' && t.substr(i + 1, UIMarkup::ESCAPE_MARK.size()) == UIMarkup::ESCAPE_MARK;

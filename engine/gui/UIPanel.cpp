@@ -45,6 +45,8 @@ float UIPanel::finalAlpha() const {
     return a;
 }
 
-int UIPanel::renderQueue() const { return queue; }
+int UIPanel::renderQueue() const {
+    return queue;
+}
 
 }  // namespace engine

@@ -26,7 +26,8 @@ void UIParticles::Fill(UIDrawContext& ctx, const Color& tint) {
         // Into this widget's space, where the quad is laid out in design units.
         const Vector3 world = ps->worldSpace ? p.position : from.TransformPoint(p.position);
         const Vector3 local = here.InverseTransformPoint(world);
-        ctx.Quad(a->texture().get(), Rect::MinMaxRect(local.x - half, local.y - half, local.x + half, local.y + half), uv, c);
+        ctx.Quad(a->texture().get(), Rect::MinMaxRect(local.x - half, local.y - half, local.x + half, local.y + half),
+                 uv, c);
     }
 }
 

@@ -32,6 +32,10 @@ struct RootState {
     std::optional<ScreenRatios> ratios;
     std::vector<Ref<UIRoot>> roots;
     std::map<int, TouchState> touches;
+    Ref<GameObject> hovered;
+    Vector3 firstMouse;
+    bool mouseSeen = false;
+    bool mouseMoved = false;
     Vector2 touchPosition;
 };
 RootState& State() {
@@ -47,7 +51,9 @@ void Walk(Transform& t, int& order, const F& visit) {
     for (Transform* c : t.Children()) Walk(*c, order, visit);
 }
 
-bool Live(const Component* c) { return c && c->isActiveAndEnabled(); }
+bool Live(const Component* c) {
+    return c && c->isActiveAndEnabled();
+}
 
 // Calls `f` on every enabled event handler of the object (a snapshot, so handlers may add or destroy).
 template <class F>
@@ -64,7 +70,27 @@ void Send(const Ref<GameObject>& target, const char* what, const F& f) {
     }
 }
 
-float PixelScale() { return static_cast<float>(Screen::height()) / UIRoot::DESIGN_HEIGHT; }
+float PixelScale() {
+    return static_cast<float>(Screen::height()) / UIRoot::DESIGN_HEIGHT;
+}
+
+// Hover follows the desktop pointer once it has moved, while no finger (or held mouse button) is down.
+void RouteHover() {
+    RootState& s = State();
+    const Vector3 mouse = Input::mousePosition();
+    if (!s.mouseSeen) {
+        s.mouseSeen = true;
+        s.firstMouse = mouse;
+    }
+    if (!(mouse == s.firstMouse)) s.mouseMoved = true;
+    GameObject* now = nullptr;
+    if (s.mouseMoved && Input::touchCount() == 0) now = UIRoot::Raycast({mouse.x, mouse.y});
+    if (now == s.hovered.Get()) return;
+    const Ref<GameObject> before = s.hovered;
+    s.hovered = now;
+    Send(before, "OnHover", [](UIEventHandler& h) { h.OnHover(false); });
+    Send(s.hovered, "OnHover", [](UIEventHandler& h) { h.OnHover(true); });
+}
 
 void RouteTouches() {
     RootState& s = State();
@@ -73,6 +99,7 @@ void RouteTouches() {
     for (auto& ref : s.roots)
         if (UIRoot* r = ref.Get()) r->ApplyLayout();
     const float scale = PixelScale();
+    RouteHover();
     for (const Touch& t : Input::touches()) {
         s.touchPosition = t.position;
         switch (t.phase) {
@@ -146,7 +173,9 @@ const ScreenRatios& UIRoot::screenRatios() {
     return *s.ratios;
 }
 
-float UIRoot::pixelScale() const { return PixelScale(); }
+float UIRoot::pixelScale() const {
+    return PixelScale();
+}
 
 Vector2 UIRoot::contentSize() const {
     const float h = static_cast<float>(std::max(1, Screen::height()));
@@ -223,7 +252,9 @@ GameObject* UIRoot::Raycast(Vector2 pixel) {
     return hit;
 }
 
-Vector2 UIRoot::currentTouchPosition() { return State().touchPosition; }
+Vector2 UIRoot::currentTouchPosition() {
+    return State().touchPosition;
+}
 
 std::vector<UIBatch> UIRoot::BuildBatches() {
     ApplyLayout();
@@ -258,7 +289,7 @@ std::vector<UIBatch> UIRoot::BuildBatches() {
             return a.first->depth != b.first->depth ? a.first->depth < b.first->depth : a.second < b.second;
         });
         UIBatch batch;
-        for (const UIPanel* p = e.panel; p; ) {
+        for (const UIPanel* p = e.panel; p;) {
             if (p->clipping) batch.clipped = true;
             const Transform* up = p->transform().parent();
             p = up ? up->gameObject()->GetComponentInParent<UIPanel>() : nullptr;
@@ -271,10 +302,9 @@ std::vector<UIBatch> UIRoot::BuildBatches() {
                 // Whole pages of a list sit outside its window; they cost nothing to skip.
                 Vector2 c[4];
                 w->worldCorners(c);
-                const Rect box = Rect::MinMaxRect(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
-                                                  std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
-                                                  std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
-                                                  std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+                const Rect box = Rect::MinMaxRect(
+                    std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                    std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
                 if (!box.Overlaps(batch.clip)) continue;
             }
             Color tint = w->color;
@@ -329,6 +359,8 @@ void UIRoot::ResetForTests() {
     RootState& s = State();
     s.ratios.reset();
     s.touches.clear();
+    s.hovered = nullptr;
+    s.mouseSeen = s.mouseMoved = false;
     std::erase_if(s.roots, [](const Ref<UIRoot>& r) { return !r.Get(); });
     UISound::ResetForTests();
     UITextFeed::ResetForTests();

@@ -24,7 +24,9 @@ Vector3 AxisOnly(UIScrollView::Movement m, Vector3 v) {
 
 }  // namespace
 
-UIPanel* UIScrollView::panel() const { return GetComponent<UIPanel>(); }
+UIPanel* UIScrollView::panel() const {
+    return GetComponent<UIPanel>();
+}
 
 Rect UIScrollView::ContentBounds() {
     const Transform& pt = transform();
@@ -144,7 +146,9 @@ void UIScrollView::Drag(Vector2 delta) {
     if (dragEffect != DragEffect::None) momentum = Vector3::Lerp(momentum, d * (momentumAmount / dt), 0.67f);
 }
 
-void UIScrollView::StopMomentum() { momentum = {}; }
+void UIScrollView::StopMomentum() {
+    momentum = {};
+}
 
 void UIScrollView::Stop() {
     momentum = {};
@@ -263,7 +267,9 @@ void UISpringPanel::Update() {
     if (auto f = onFinished) f();
 }
 
-UIScrollView* UICenterOnChild::View() const { return GetComponentInParent<UIScrollView>(); }
+UIScrollView* UICenterOnChild::View() const {
+    return GetComponentInParent<UIScrollView>();
+}
 
 Vector3 UICenterOnChild::TargetPositionFor(Transform* child) {
     UIScrollView* view = View();

@@ -62,7 +62,9 @@ void UISlider::OnPress(bool pressed) {
     if (pressed) FromTouch();
 }
 
-void UISlider::OnDrag(Vector2) { FromTouch(); }
+void UISlider::OnDrag(Vector2) {
+    FromTouch();
+}
 
 void UIScrollBar::SetValue(float v) {
     v = Mathf::Clamp01(v);

@@ -29,7 +29,9 @@ std::shared_ptr<SpriteAtlas> UISprite::FindAtlas(const std::string& name) {
     return nullptr;
 }
 
-std::shared_ptr<SpriteAtlas> UISprite::defaultAtlas() { return Atlases().empty() ? nullptr : Atlases().front(); }
+std::shared_ptr<SpriteAtlas> UISprite::defaultAtlas() {
+    return Atlases().empty() ? nullptr : Atlases().front();
+}
 
 std::vector<std::string> UISprite::AtlasNames() {
     std::vector<std::string> out;
@@ -37,7 +39,9 @@ std::vector<std::string> UISprite::AtlasNames() {
     return out;
 }
 
-void UISprite::ClearAtlases() { Atlases().clear(); }
+void UISprite::ClearAtlases() {
+    Atlases().clear();
+}
 
 SpriteAtlas* UISprite::activeAtlas() const {
     if (atlas) return atlas.get();

@@ -17,7 +17,9 @@ std::vector<std::string> UISpriteAnimation::Names() {
     return out;
 }
 
-int UISpriteAnimation::frameCount() { return static_cast<int>(Names().size()); }
+int UISpriteAnimation::frameCount() {
+    return static_cast<int>(Names().size());
+}
 
 void UISpriteAnimation::ResetToBeginning() {
     elapsed = 0.f;
@@ -32,7 +34,9 @@ void UISpriteAnimation::Show() {
         sprite->spriteName = names[static_cast<std::size_t>(index) % names.size()];
 }
 
-void UISpriteAnimation::Start() { Show(); }
+void UISpriteAnimation::Start() {
+    Show();
+}
 
 void UISpriteAnimation::Update() {
     const auto names = Names();

@@ -13,10 +13,14 @@ namespace engine {
 float UITweener::Evaluate(Method m, float t) {
     t = Mathf::Clamp01(t);
     switch (m) {
-        case Method::Linear: return t;
-        case Method::EaseIn: return 1.f - std::sin(0.5f * Mathf::PI * (1.f - t));
-        case Method::EaseOut: return std::sin(0.5f * Mathf::PI * t);
-        case Method::EaseInOut: return t - std::sin(2.f * Mathf::PI * t) / (2.f * Mathf::PI);
+        case Method::Linear:
+            return t;
+        case Method::EaseIn:
+            return 1.f - std::sin(0.5f * Mathf::PI * (1.f - t));
+        case Method::EaseOut:
+            return std::sin(0.5f * Mathf::PI * t);
+        case Method::EaseInOut:
+            return t - std::sin(2.f * Mathf::PI * t) / (2.f * Mathf::PI);
         case Method::EaseOutCubic: {
             const float u = t - 1.f;
             return u * u * u + 1.f;
@@ -46,7 +50,9 @@ void UITweener::Sample(float t) {
     OnUpdate(curve ? curve(c) : Evaluate(method, c));
 }
 
-void UITweener::Update() { Advance(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void UITweener::Update() {
+    Advance(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void UITweener::Advance(float dt) {
     if (!started) {
@@ -99,7 +105,9 @@ TweenPosition* TweenPosition::Begin(GameObject* object, float seconds, const Vec
     if (seconds <= 0.f) t->Sample(1.f);
     return t;
 }
-void TweenPosition::OnUpdate(float v) { transform().SetLocalPosition(Vector3::LerpUnclamped(from, to, v)); }
+void TweenPosition::OnUpdate(float v) {
+    transform().SetLocalPosition(Vector3::LerpUnclamped(from, to, v));
+}
 
 TweenScale* TweenScale::Begin(GameObject* object, float seconds, const Vector3& localScale) {
     auto* t = UITweener::Begin<TweenScale>(object, seconds);
@@ -109,7 +117,9 @@ TweenScale* TweenScale::Begin(GameObject* object, float seconds, const Vector3& 
     if (seconds <= 0.f) t->Sample(1.f);
     return t;
 }
-void TweenScale::OnUpdate(float v) { transform().SetLocalScale(Vector3::LerpUnclamped(from, to, v)); }
+void TweenScale::OnUpdate(float v) {
+    transform().SetLocalScale(Vector3::LerpUnclamped(from, to, v));
+}
 
 TweenRotation* TweenRotation::Begin(GameObject* object, float seconds, const Vector3& eulerDegrees) {
     auto* t = UITweener::Begin<TweenRotation>(object, seconds);
@@ -119,7 +129,9 @@ TweenRotation* TweenRotation::Begin(GameObject* object, float seconds, const Vec
     if (seconds <= 0.f) t->Sample(1.f);
     return t;
 }
-void TweenRotation::OnUpdate(float v) { transform().SetLocalEulerAngles(Vector3::LerpUnclamped(from, to, v)); }
+void TweenRotation::OnUpdate(float v) {
+    transform().SetLocalEulerAngles(Vector3::LerpUnclamped(from, to, v));
+}
 
 float TweenAlpha::CurrentAlpha(GameObject* object) {
     if (auto* w = object->GetComponent<UIWidget>()) return w->color.a;

@@ -49,7 +49,9 @@ float UIWidget::finalAlpha() const {
     return a;
 }
 
-Rect UIWidget::localRect() { return {-pivot.x * width, -pivot.y * height, width, height}; }
+Rect UIWidget::localRect() {
+    return {-pivot.x * width, -pivot.y * height, width, height};
+}
 
 void UIWidget::worldCorners(Vector2 out[4]) {
     const Rect r = localRect();
@@ -60,7 +62,9 @@ void UIWidget::worldCorners(Vector2 out[4]) {
     out[3] = t.TransformPoint({r.xMax(), r.yMin(), 0});
 }
 
-UIPanel* UIWidget::panel() const { return GetComponentInParent<UIPanel>(); }
+UIPanel* UIWidget::panel() const {
+    return GetComponentInParent<UIPanel>();
+}
 
 void UIWidget::AdjustDepth(GameObject* object, int delta) {
     if (!object) return;

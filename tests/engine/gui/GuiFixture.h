@@ -9,10 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UIEvents.h"
+#include "engine/gui/UILabel.h"
 #include "engine/gui/UIPanel.h"
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
-#include "engine/gui/UILabel.h"
 #include "tests/support/EngineFixture.h"
 
 class GuiTest : public EngineFixture {

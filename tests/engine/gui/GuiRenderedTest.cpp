@@ -42,7 +42,9 @@ constexpr Rgba8 SHOWROOM{200, 80, 60, 255};
 // The atlas's "panel" sprite: (30, 34, 44) at alpha 230, over the sky.
 constexpr Rgba8 PANEL{29, 33, 45, 255};
 
-Color C(Rgba8 c) { return Color::FromBytes(c.r, c.g, c.b, c.a); }
+Color C(Rgba8 c) {
+    return Color::FromBytes(c.r, c.g, c.b, c.a);
+}
 
 GameObject* Child(GameObject* parent, const char* name, Vector2 at = {}) {
     GameObject* o = GameObject::Create(name);
@@ -51,7 +53,8 @@ GameObject* Child(GameObject* parent, const char* name, Vector2 at = {}) {
     return o;
 }
 
-UISprite* Sprite(GameObject* parent, const char* name, const char* sprite, Vector2 at, Vector2 size, Color c, int depth) {
+UISprite* Sprite(GameObject* parent, const char* name, const char* sprite, Vector2 at, Vector2 size, Color c,
+                 int depth) {
     auto* s = Child(parent, name, at)->AddComponent<UISprite>();
     s->spriteName = sprite;
     s->width = size.x;
@@ -106,8 +109,7 @@ void SampleScreen() {
     list->AddComponent<UIScrollView>();
     auto* grid = Child(list, "Grid", {-250, 0})->AddComponent<UIGrid>();
     grid->cellWidth = 200;
-    for (int i = 0; i < 6; ++i)
-        Sprite(grid->gameObject(), "Item", "white", {}, {180, 80}, C(i % 2 ? ORANGE : BLUE), 1);
+    for (int i = 0; i < 6; ++i) Sprite(grid->gameObject(), "Item", "white", {}, {180, 80}, C(i % 2 ? ORANGE : BLUE), 1);
     grid->Reposition();
 
     // A camera's picture shown through a render texture (the showroom's way): a plain orange-red clear.
@@ -175,8 +177,9 @@ protected:
         EXPECT_EQ(RunDesktop(o, [](Engine&) { SampleScreen(); }), 0);
         Image img = Image::ReadPng(path.string());
         if (const char* dir = std::getenv("RINGROAD_GUI_SHOTS"); dir && *dir)
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / ("sample_" + std::to_string(width) + "x" +
-                                                                            std::to_string(height) + ".png"),
+            std::filesystem::copy_file(path,
+                                       std::filesystem::path(dir) /
+                                           ("sample_" + std::to_string(width) + "x" + std::to_string(height) + ".png"),
                                        std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove(path);
         return img;

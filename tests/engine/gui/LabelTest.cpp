@@ -98,9 +98,9 @@ TEST_F(UILabelTest, NewlinesAndWrappingGiveTheLineCount) {
         {"mm", {"mm"}},
         {"mm\nmm", {"mm", "mm"}},
         {"mm\n\nmm", {"mm", "", "mm"}},
-        {"mm mm mm", {"mm mm", "mm"}},               // the space at the break goes
-        {"mmmmmmmm", {"mmmm", "mmmm"}},              // a word longer than the line is cut
-        {"[ff0000]mm mm[-] mm", {"mm mm", "mm"}},    // tags take no room
+        {"mm mm mm", {"mm mm", "mm"}},             // the space at the break goes
+        {"mmmmmmmm", {"mmmm", "mmmm"}},            // a word longer than the line is cut
+        {"[ff0000]mm mm[-] mm", {"mm mm", "mm"}},  // tags take no room
         {"m mmmmmm", {"m", "mmmm", "mm"}},
     };
     for (const Case& c : cases) {
@@ -150,7 +150,10 @@ TEST_F(UILabelTest, AlignmentPlacesEachLineInTheLabelsWidth) {
         ASSERT_EQ(batches.size(), 1u);
         ASSERT_EQ(batches[0].quads.size(), 1u);
         const Rect& q = batches[0].quads[0].screen;
-        const float expected = labelLeft + c.left - (c.align == UILabel::Alignment::Left ? 0 : c.align == UILabel::Alignment::Center ? m / 2 : m);
+        const float expected = labelLeft + c.left -
+                               (c.align == UILabel::Alignment::Left     ? 0
+                                : c.align == UILabel::Alignment::Center ? m / 2
+                                                                        : m);
         EXPECT_NEAR(q.x, expected, m / 3) << static_cast<int>(c.align);
     }
 }

@@ -166,7 +166,9 @@ protected:
         grid->arrangement = UIGrid::Arrangement::Vertical;
         grid->cellHeight = 100;
         for (int i = 0; i < 5; ++i)
-            Box(grid->gameObject(), "Row" + std::to_string(i), {}, {280, 80})->gameObject()->AddComponent<UIDragScrollView>();
+            Box(grid->gameObject(), "Row" + std::to_string(i), {}, {280, 80})
+                ->gameObject()
+                ->AddComponent<UIDragScrollView>();
         grid->Reposition();
     }
     float ContentY() const { return panel->transform().localPosition().y; }
@@ -182,8 +184,8 @@ TEST_F(VerticalListTest, RestsWithTheFirstRowAtTheTopAndSpringsBackFromEitherEnd
         float pull;
         float restsAt;
     } cases[] = {
-        {-200, 110},   // pulled down past the top
-        {1000, 290},   // pushed up past the bottom: the last row's bottom (-440) at the window's bottom (-150)
+        {-200, 110},  // pulled down past the top
+        {1000, 290},  // pushed up past the bottom: the last row's bottom (-440) at the window's bottom (-150)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pull);

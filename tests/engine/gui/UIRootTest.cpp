@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/gui/UIButton.h"
 #include "engine/gui/UISound.h"
@@ -73,10 +74,10 @@ TEST_F(UIRootTest, TheTopMostWidgetIsHitPanelDepthFirstThenWidgetDepthThenOrder)
         Vector2 at;
         GameObject* expected;
     } cases[] = {
-        {{-80, 0}, deep->gameObject()},      // only the deep one there
-        {{-40, 0}, shallow->gameObject()},   // the higher panel wins over widget depth
-        {{60, 0}, over->gameObject()},       // higher depth within the panel
-        {{100, 0}, later->gameObject()},     // same depth: later in the tree
+        {{-80, 0}, deep->gameObject()},     // only the deep one there
+        {{-40, 0}, shallow->gameObject()},  // the higher panel wins over widget depth
+        {{60, 0}, over->gameObject()},      // higher depth within the panel
+        {{100, 0}, later->gameObject()},    // same depth: later in the tree
         {{500, 0}, nullptr},
     };
     for (const Case& c : cases) {
@@ -250,6 +251,34 @@ TEST_F(UIRootTest, ButtonsColourByStateGreyWhenDisabledAndPlayTheirClickAtTheUiV
     button->SetEnabled(true);
     EXPECT_EQ(bg->color, Color(1, 0.5f, 0, 1));
     EXPECT_EQ(caption->color, Color(1, 1, 1, 0.8f));
+}
+
+TEST_F(UIRootTest, TheDesktopPointerHoversButtonsOnlyOnceItHasMoved) {
+    UISprite* bg = Box(rootObject, "Btn", {-960 + 100, -540 + 40}, {200, 80});  // over the pointer's start
+    auto* button = bg->gameObject()->AddComponent<UIButton>();
+    Step(2);
+    EXPECT_EQ(button->state(), UIButtonColor::State::Normal) << "a pointer that never moved hovers nothing";
+    Input::FeedMousePosition(Px({-960 + 100, -540 + 41}));
+    Step();
+    EXPECT_EQ(button->state(), UIButtonColor::State::Hover);
+    EXPECT_EQ(bg->color, button->hover);
+    Input::FeedMousePosition(Px({0, 0}));
+    Step();
+    EXPECT_EQ(button->state(), UIButtonColor::State::Normal);
+    button->SetEnabled(false);
+    Input::FeedMousePosition(Px({-960 + 100, -540 + 40}));
+    Step();
+    EXPECT_EQ(button->state(), UIButtonColor::State::Disabled);
+}
+
+TEST_F(UIRootTest, AButtonMakesItsOwnColliderWhenItsObjectHasNone) {
+    UISprite* bg = Box(rootObject, "Btn", {0, 0}, {200, 80}, 0, false);
+    auto* button = bg->gameObject()->AddComponent<UIButton>();
+    int clicks = 0;
+    button->onClick.push_back([&](GameObject*) { ++clicks; });
+    Tap({90, 30});
+    Tap({110, 0});
+    EXPECT_EQ(clicks, 1) << "the collider follows the sprite's rectangle";
 }
 
 TEST_F(UIRootTest, PressScaleGrowsWhilePressedAndReturnsToTheRestingScale) {
