@@ -54,7 +54,12 @@ void DriverScreen::Update() {
 void DriverScreen::FixedUpdate() {
     if (!car.IsDrift() || !(car.driftTime > 0.1f)) return;
     currentTime += engine::Time::fixedDeltaTime();
-    if (currentTime <= stepChangedDuration) moveStep = stepFrom + stepChanged * currentTime / stepChangedDuration;
+    // The ramp ends exactly on its target: stopping at the last step inside the ramp would leave a coarse step
+    // (0.018 s) short of it and make the drift angle move slower per second than at 0.01 s.
+    if (currentTime <= stepChangedDuration)
+        moveStep = stepFrom + stepChanged * currentTime / stepChangedDuration;
+    else
+        moveStep = stepFrom + stepChanged;
     if (currentStateHolder) currentStateHolder->Update(moveStep);
 }
 

@@ -59,7 +59,7 @@ void ZorCar::Setup(int id, std::shared_ptr<VehicleInfo> info, RaceCarHost* host_
     }
     autoDrive = autoDrive_;
     raceMgr = host_;
-    registerInfo = std::make_unique<RaceRegister>(vehicle);
+    registerInfo = std::make_shared<RaceRegister>(vehicle);
     CreateVisualObjects();
     if (autoDrive) {
         SetDriver(RaceConst::DriverMode::AutoMode, nullptr);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "profile/services/RaceServices.h"
 #include "race/car/RaceCarHost.h"
 #include "race/car/ZorH1.h"
 #include "race/common/RaceConst.h"
@@ -33,7 +34,7 @@ class VehicleInfo;
 
 class ZorCar : public ZorH1, public RandomPropCar {
 public:
-    enum class CarType : int { NONE = -1, AI_LOW = 0, AI_MID = 1, AI_HARD = 2 };
+    using CarType = services::ZorCar::CarType;
     enum class FollowMode : int { NONE = 0, BEHIND = 1, FRONT = 2 };
 
     static constexpr float RESET_TIMER = 4.f;
@@ -119,7 +120,7 @@ public:
     // Links.
     RaceCarHost* raceMgr = nullptr;
     std::shared_ptr<VehicleInfo> vehicle;
-    std::unique_ptr<RaceRegister> registerInfo;  // this racer's result record ("register" in the race's terms)
+    std::shared_ptr<RaceRegister> registerInfo;  // this racer's result record ("register" in the race's terms)
     RaceCarSound* sound = nullptr;
     engine::Ref<engine::GameObject> mapIndicator;  // set by the minimap; may be absent
     engine::Transform* viewPoint = nullptr;
