@@ -1,7 +1,10 @@
-// Packed size of a race recording: 8 cars, 3 laps, 93 s of race, recorded by the game's recorder and packed as for
-// the upload. No race can be run here yet, so the cars' motion is made up: each car laps a 1.5 km closed road with
-// hills at its own pace (drifting through the bends, steering, braking and firing nitro now and then), so the
-// recording holds the mix of shown and hidden cars a real race gives. Prints the sizes and the packing times.
+// Packed size of a race recording per car per 93 s of race, recorded by the game's recorder and packed as for the
+// upload, in two races of 8 cars and 3 laps:
+// - made-up motion: each car laps a 1.5 km closed road with hills at its own pace for 93 s, drifting through the
+//   bends, steering, braking and firing nitro now and then (every field of the frame moves);
+// - a headless race on the longest track, recorded by the race controller; its racers are the stand-ins that follow
+//   their lanes (no drift, steer or nitro yet), so this one is the lower bound of a real race.
+// Prints the sizes, the share of hidden records and the packing times.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,7 +13,18 @@
 #include <filesystem>
 #include <string>
 
+#include "catalogue/LevelInfo.h"
+#include "catalogue/LevelInfoManager.h"
+#include "catalogue/TrackInfo.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/store/Prefs.h"
+#include "race/control/RaceResource.h"
+#include "race/control/RaceSession.h"
+#include "race/replay/RaceGhostManager.h"
 #include "engine/store/DataFolder.h"
 #include "race/replay/CompressAndDecompress.h"
 #include "race/replay/Playback.h"
@@ -116,13 +130,47 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
-}  // namespace
+// Packs the recording in the data folder and prints its figures for `cars` cars over `raceSeconds` of race.
+bool Report(const char* title, int cars, float raceSeconds, int frames) {
+    const std::filesystem::path dir = engine::DataFolder::Path();
+    const auto raw = engine::Files::Length(Playback::Filepath());
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool packed = CompressAndDecompress::CompressFileLZMA(Playback::Filepath(), Playback::UploadPath());
+    const auto t1 = std::chrono::steady_clock::now();
+    const bool unpacked = CompressAndDecompress::DecompressFileLZMA(Playback::UploadPath(), dir / "unpacked.bin");
+    const auto t2 = std::chrono::steady_clock::now();
+    if (raw <= 0 || !packed || !unpacked ||
+        engine::Files::ReadFile(dir / "unpacked.bin") != engine::Files::ReadFile(Playback::Filepath())) {
+        std::printf("%s: no recording, or packing failed\n", title);
+        return false;
+    }
+    const auto z7 = engine::Files::Length(Playback::UploadPath());
+    const double perCar = static_cast<double>(z7) / cars * (93.0 / raceSeconds);
 
-int main() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ringroad-bench-recording";
-    std::filesystem::create_directories(dir);
-    setenv("RINGROAD_DATA_DIR", dir.c_str(), 1);
+    // Read the recording back as the replay does, counting the records stored hidden (far from the player).
+    Playback reader;
+    reader.PlayReset();
+    std::vector<PBData> frame;
+    std::vector<int> bottles;
+    long shown = 0, hidden = 0;
+    for (float t = 0.f; reader.ReadRecodeBody(cars, t, &frame, &bottles, true) == Playback::READ_ERROR_NONE;
+         t += reader.fpsDeltaTime) {
+        for (const PBData& s : frame) {
+            (s.hide ? hidden : shown) += 1;
+        }
+    }
+    std::printf("%s: %d cars, 3 laps, %.1f s of race, %d frames\n", title, cars, raceSeconds, frames);
+    std::printf("  records read back: %.0f%% hidden\n",
+                100.0 * static_cast<double>(hidden) / static_cast<double>(std::max(1L, shown + hidden)));
+    std::printf("  recode.bin %lld bytes, recode.z7 %lld bytes (%.1f%%)\n", static_cast<long long>(raw),
+                static_cast<long long>(z7), 100.0 * static_cast<double>(z7) / static_cast<double>(raw));
+    std::printf("  packed per car per 93 s: %.1f KB (target 25 KB or less): %s\n", perCar / 1024.0,
+                perCar <= 25.0 * 1024.0 ? "met" : "NOT met");
+    std::printf("  pack %.3f s, unpack %.3f s\n", Seconds(t0, t1), Seconds(t1, t2));
+    return true;
+}
 
+bool MadeUpRace() {
     BenchRace race;
     Playback playback;
     playback.Init(&race);
@@ -133,45 +181,65 @@ int main() {
     }
     playback.UpdateRecode(true);
     playback.WriteRecodeEnd();
+    return Report("made-up motion", CARS, RACE_SECONDS, playback.FpsCountTotal());
+}
 
-    const auto raw = engine::Files::Length(Playback::Filepath());
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool packed = CompressAndDecompress::CompressFileLZMA(Playback::Filepath(), Playback::UploadPath());
-    const auto t1 = std::chrono::steady_clock::now();
-    const bool unpacked =
-        CompressAndDecompress::DecompressFileLZMA(Playback::UploadPath(), dir / "unpacked.bin");
-    const auto t2 = std::chrono::steady_clock::now();
-    if (!packed || !unpacked || engine::Files::ReadFile(dir / "unpacked.bin") != engine::Files::ReadFile(Playback::Filepath())) {
-        std::printf("packing failed\n");
-        return 1;
-    }
-    const auto z7 = engine::Files::Length(Playback::UploadPath());
-
-    // Read the recording back as the replay does, counting the records stored hidden (far from the player).
-    Playback reader;
-    reader.PlayReset();
-    std::vector<PBData> frame;
-    std::vector<int> bottles;
-    long shown = 0, hidden = 0;
-    for (float t = 0.f; reader.ReadRecodeBody(CARS, t, &frame, &bottles, true) == Playback::READ_ERROR_NONE;
-         t += playback.fpsDeltaTime) {
-        for (const PBData& s : frame) {
-            (s.hide ? hidden : shown) += 1;
+// The rank level (7 opponents) whose track has the longest lap.
+int LongestTrackLevel() {
+    int best = -1, bestLength = 0;
+    for (int id = 0; id <= 62; ++id) {
+        LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(id);
+        if (level && level->RaceTypeId() == 0 && level->TrackInfo().Duration() > bestLength) {
+            bestLength = level->TrackInfo().Duration();
+            best = id;
         }
     }
-    const double perCar = static_cast<double>(z7) / CARS * (93.0 / RACE_SECONDS);
+    return best;
+}
 
-    std::printf("recording: %d cars, 3 laps, %.0f s of race (made-up motion), %d frames\n", CARS, RACE_SECONDS,
-                playback.FpsCountTotal());
-    std::printf("records read back: %ld shown, %ld hidden (%.0f%% hidden)\n", shown, hidden,
-                100.0 * static_cast<double>(hidden) / static_cast<double>(std::max(1L, shown + hidden)));
-    std::printf("recode.bin: %lld bytes (%.1f KB per car)\n", static_cast<long long>(raw),
-                static_cast<double>(raw) / CARS / 1024.0);
-    std::printf("recode.z7:  %lld bytes (%.1f%% of the recording)\n", static_cast<long long>(z7),
-                100.0 * static_cast<double>(z7) / static_cast<double>(raw));
-    std::printf("packed per car per 93 s: %.1f KB (target 25 KB or less): %s\n", perCar / 1024.0,
-                perCar <= 25.0 * 1024.0 ? "met" : "NOT met");
-    std::printf("pack %.3f s, unpack %.3f s\n", Seconds(t0, t1), Seconds(t1, t2));
-    if (!std::getenv("RINGROAD_BENCH_KEEP")) std::filesystem::remove_all(dir);
-    return 0;
+bool HeadlessRace() {
+    engine::Prefs::ResetForTests(engine::DataFolder::Path());
+    engine::Engine::Options options;
+    options.headless = true;
+    options.frameDelta = 0.036f;
+    engine::Engine eng(options);
+    engine::Physics::Install(eng);
+    engine::QualitySettings::SetQualityLevel(0);
+    RaceSession::LoadContent();
+    RaceSession::Options race;
+    race.levelId = LongestTrackLevel();
+    race.circles = 3;
+    RaceResource::controllerMaker = [](engine::GameObject& go) -> RaceManager* {
+        return go.AddComponent<RaceGhostManager>();
+    };
+    RaceGhostManager::SetNeedPlayBack(true);
+    if (race.levelId < 0 || !RaceSession::Start(race)) {
+        std::printf("headless race: no level to race\n");
+        return false;
+    }
+    long frames = 0;
+    while ((!RaceManager::instance || RaceManager::instance->Status() != RaceStatus::Stoped) && frames < 2000000) {
+        eng.Step();
+        ++frames;
+    }
+    RaceManager* mgr = RaceManager::instance;
+    if (!mgr || !mgr->GetWatchCar()) {
+        return false;
+    }
+    const float seconds = mgr->GetWatchCar()->TotalTime();
+    const int cars = mgr->PlayerCount();
+    return Report("headless race (stand-in racers)", cars, seconds,
+                  RaceGhostManager::HasPlayback() ? RaceGhostManager::GetPlayback().FpsCountTotal() : 0);
+}
+
+}  // namespace
+
+int main() {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ringroad-bench-recording";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    setenv("RINGROAD_DATA_DIR", dir.c_str(), 1);
+    const bool ok = MadeUpRace() && HeadlessRace();
+    std::filesystem::remove_all(dir);
+    return ok ? 0 : 1;
 }
