@@ -2,7 +2,8 @@
 // gets its velocity written (along the road, pressed down at -10 m/s) and its heading set, then casts one ray down
 // per wheel against the road layer. Run twice: straight on the physics world, and through the engine's headless
 // loop with Rigidbody, collider components and Physics::Raycast (one frame = one fixed step of 0.01 s).
-// Prints steps per second, where the time went, and peak memory.
+// Prints steps per second, a fingerprint of the final poses (a faster world must drive the cars to the same bits),
+// and peak memory.
 //
 //   bench_physics [steps]      (default 10000)
 #include <sys/resource.h>
@@ -10,7 +11,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -129,13 +132,23 @@ struct Figures {
     double seconds = 0, buildSeconds = 0;
     long rays = 0, hits = 0;
     float lowest = 1e9f, highest = -1e9f;
+    std::uint64_t fingerprint = 14695981039346656037ull;  // of every car's final pose, bit for bit
+
+    void Fold(const float* values, int count) {
+        for (int i = 0; i < count; ++i) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &values[i], sizeof bits);
+            fingerprint = (fingerprint ^ bits) * 1099511628211ull;
+        }
+    }
 };
 
 void Print(const char* what, int steps, const Figures& f) {
     std::printf("%s: %.0f steps per second (target 50000), %.3f s for %d steps, %.3f s to build the track\n", what,
                 steps / f.seconds, f.seconds, steps, f.buildSeconds);
-    std::printf("  wheel rays on the road %.1f%% of %ld, car heights %.3f..%.3f m\n",
-                100.0 * static_cast<double>(f.hits) / static_cast<double>(f.rays), f.rays, f.lowest, f.highest);
+    std::printf("  wheel rays on the road %.1f%% of %ld, car heights %.3f..%.3f m, final poses %016llx\n",
+                100.0 * static_cast<double>(f.hits) / static_cast<double>(f.rays), f.rays, f.lowest, f.highest,
+                static_cast<unsigned long long>(f.fingerprint));
 }
 
 // --- straight on the world ----------------------------------------------------------------------------------
@@ -228,8 +241,12 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
     }
     f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     for (p::BodyId car : cars) {
-        f.lowest = std::min(f.lowest, world.GetPose(car).position.y);
-        f.highest = std::max(f.highest, world.GetPose(car).position.y);
+        const p::Pose pose = world.GetPose(car);
+        f.lowest = std::min(f.lowest, pose.position.y);
+        f.highest = std::max(f.highest, pose.position.y);
+        const float values[7] = {pose.position.x, pose.position.y, pose.position.z, pose.rotation.x,
+                                 pose.rotation.y, pose.rotation.z, pose.rotation.w};
+        f.Fold(values, 7);
     }
     return f;
 }
@@ -321,8 +338,12 @@ Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
     eng.Step(steps);
     f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     for (engine::GameObject* car : cars) {
-        f.lowest = std::min(f.lowest, car->transform().position().y);
-        f.highest = std::max(f.highest, car->transform().position().y);
+        const Vector3 at = car->transform().position();
+        const Quaternion q = car->transform().rotation();
+        f.lowest = std::min(f.lowest, at.y);
+        f.highest = std::max(f.highest, at.y);
+        const float values[7] = {at.x, at.y, at.z, q.x, q.y, q.z, q.w};
+        f.Fold(values, 7);
     }
     return f;
 }

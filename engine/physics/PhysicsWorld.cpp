@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -12,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/SphereMeshCollision.h"
+#include "engine/physics/StaticMeshIndex.h"
 
 namespace engine::physics {
 
@@ -66,6 +68,33 @@ struct Slack : Shape {
     }
 };
 
+// A triangle mesh whose box queries go to a grid instead of Bullet's tree; same triangles, same order.
+struct IndexedMesh final : Slack<btBvhTriangleMeshShape> {
+    using Slack<btBvhTriangleMeshShape>::Slack;
+    StaticMeshIndex index;
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& lo, const btVector3& hi) const override {
+        if (index.empty()) {
+            Slack<btBvhTriangleMeshShape>::processAllTriangles(callback, lo, hi);
+        } else {
+            index.ForEachInBox(*callback, lo, hi);
+        }
+    }
+};
+
+// A ray down a mesh's own tree, for rays too long for its grid.
+struct TreeRay : btTriangleRaycastCallback {
+    btVector3 normal{0, 0, 0};
+    int triangle = -1;
+    TreeRay(const btVector3& from, const btVector3& to, btScalar fraction) : btTriangleRaycastCallback(from, to) {
+        m_hitFraction = fraction;
+    }
+    btScalar reportHit(const btVector3& n, btScalar fraction, int, int index) override {
+        normal = n;
+        triangle = index;
+        return fraction;
+    }
+};
+
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -116,6 +145,7 @@ struct ObjectRec {
     std::uint32_t layerBits = 0;    // layers of the shapes in this object
     std::vector<int> childToShape;  // compound child index -> shape index (solid part)
     btCollisionObject* object = nullptr;
+    IndexedMesh* rayMesh = nullptr;  // a static body that is one bare mesh: rays go to its grid directly
     std::unique_ptr<btCollisionObject> ownedObject;  // trigger objects and static solids
     bool inWorld = false;
 };
@@ -231,6 +261,32 @@ struct PhysicsWorld::Impl {
     std::vector<PairState> touching;  // sorted by key
     std::vector<PairEvent> events;
 
+    // What rays look at: the bare static meshes they query directly, and the layers of everything else.
+    mutable bool rayListsDirty = true;
+    mutable std::vector<const ObjectRec*> rayMeshes;  // by object id
+    mutable std::uint32_t otherSolidLayers = 0, triggerLayers = 0;
+
+    void RefreshRayLists() const {
+        if (!rayListsDirty) return;
+        rayMeshes.clear();
+        otherSolidLayers = triggerLayers = 0;
+        for (const auto& [id, body] : bodies) {
+            if (body->solid.inWorld) {
+                if (body->solid.rayMesh) {
+                    rayMeshes.push_back(&body->solid);
+                } else {
+                    otherSolidLayers |= body->solid.layerBits;
+                }
+            }
+            for (const auto& t : body->triggers) {
+                if (t->inWorld) triggerLayers |= t->layerBits;
+            }
+        }
+        std::sort(rayMeshes.begin(), rayMeshes.end(),
+                  [](const ObjectRec* a, const ObjectRec* b) { return a->id < b->id; });
+        rayListsDirty = false;
+    }
+
     Impl() {
         std::fill(std::begin(collides), std::end(collides), ~0u);
         world.setGravity(gravity);
@@ -328,9 +384,10 @@ struct PhysicsWorld::Impl {
         store->array = std::make_unique<btTriangleIndexVertexArray>(
             static_cast<int>(store->indices.size() / 3), store->indices.data(), static_cast<int>(3 * sizeof(int)),
             count, store->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        auto mesh = std::make_unique<Slack<btBvhTriangleMeshShape>>(store->array.get(), true);
+        auto mesh = std::make_unique<IndexedMesh>(store->array.get(), true);
         store->edges = std::make_unique<btTriangleInfoMap>();
         btGenerateInternalEdgeInfo(mesh.get(), store->edges.get());
+        mesh->index.Build(*mesh);
         body.meshes.push_back(std::move(store));
         return mesh;
     }
@@ -370,12 +427,16 @@ struct PhysicsWorld::Impl {
 
         btCollisionShape* root = nullptr;
         body.solid.childToShape.clear();
+        body.solid.rayMesh = nullptr;
         const bool bareMesh = solidShapes.size() == 1 && d.kind == BodyKind::Static &&
                               d.shapes[static_cast<std::size_t>(solidShapes[0])].kind == ShapeKind::Mesh &&
                               d.shapes[static_cast<std::size_t>(solidShapes[0])].local == Pose{};
         if (bareMesh) {
             root = BuildShape(body, d.shapes[static_cast<std::size_t>(solidShapes[0])], solidShapes[0]);
-            if (root) body.solid.childToShape.push_back(solidShapes[0]);
+            if (root) {
+                body.solid.childToShape.push_back(solidShapes[0]);
+                body.solid.rayMesh = static_cast<IndexedMesh*>(root);
+            }
         }
         if (!root) {
             auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solidShapes.size()));
@@ -476,6 +537,7 @@ struct PhysicsWorld::Impl {
     }
 
     void AddObjects(BodyRec& body) {
+        rayListsDirty = true;
         if (body.rigid) {
             world.addRigidBody(body.rigid.get(), -1, -1);
             // addRigidBody hands out the world's gravity; a body without gravity must not keep it.
@@ -492,6 +554,7 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveObjects(BodyRec& body) {
+        rayListsDirty = true;
         for (auto& t : body.triggers) {
             if (t->inWorld) world.removeCollisionObject(t->object);
             t->inWorld = false;
@@ -928,6 +991,36 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
     const btVector3 from = ToBt(origin);
     const btVector3 to = from + dir * length;
 
+    // The bare static meshes first, straight through their grids; Bullet's broadphase only for the rest, and then
+    // only for hits nearer than the meshes gave. Both sides use Bullet's arithmetic, so the hit is the one Bullet's
+    // own ray test finds.
+    impl->RefreshRayLists();
+    btScalar fraction = 1.f;
+    const ObjectRec* rec = nullptr;
+    int shape = 0;
+    btVector3 normal(0, 0, 0);
+    for (const ObjectRec* r : impl->rayMeshes) {
+        if ((r->layerBits & layerMask) == 0) continue;
+        const btTransform& pose = r->object->getWorldTransform();
+        const btTransform toLocal = pose.inverse();
+        const btVector3 fromLocal = toLocal * from;
+        const btVector3 toLocalEnd = toLocal * to;
+        StaticMeshIndex::RayHit h;
+        h.fraction = fraction;
+        if (!r->rayMesh->index.Raycast(fromLocal, toLocalEnd, h)) {
+            TreeRay tree(fromLocal, toLocalEnd, fraction);
+            r->rayMesh->performRaycast(&tree, fromLocal, toLocalEnd);
+            h.fraction = tree.m_hitFraction;
+            h.normal = tree.normal;
+            h.triangle = tree.triangle;
+        }
+        if (h.triangle < 0) continue;
+        fraction = h.fraction;
+        normal = pose.getBasis() * h.normal;
+        rec = r;
+        shape = r->childToShape.front();
+    }
+
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         std::uint32_t mask;
         bool triggers;
@@ -936,7 +1029,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
             : ClosestRayResultCallback(f, t), mask(m), triggers(tr) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const ObjectRec* r = RecOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            if (!r || (r->layerBits & mask) == 0) return false;
+            if (!r || r->rayMesh || (r->layerBits & mask) == 0) return false;
             return triggers || r->triggerShape < 0;
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
@@ -956,18 +1049,30 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
             shape = s;
             return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
         }
-    } cb(from, to, layerMask, hitTriggers);
-    impl->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
+    };
+    const std::uint32_t others = impl->otherSolidLayers | (hitTriggers ? impl->triggerLayers : 0u);
+    if ((others & layerMask) != 0) {
+        Callback cb(from, to, layerMask, hitTriggers);
+        cb.m_closestHitFraction = fraction;
+        impl->world.rayTest(from, to, cb);
+        if (cb.hasHit()) {
+            fraction = cb.m_closestHitFraction;
+            normal = cb.m_hitNormalWorld;
+            rec = RecOf(cb.m_collisionObject);
+            shape = cb.shape;
+        }
+    }
+    if (!rec) return std::nullopt;
     RayHit hit;
-    hit.point = FromBt(cb.m_hitPointWorld);
-    btVector3 n = cb.m_hitNormalWorld;
+    btVector3 point;
+    point.setInterpolate3(from, to, fraction);
+    hit.point = FromBt(point);
+    btVector3 n = normal;
     if (n.length2() > 0.f) n.normalize();
     if (n.dot(dir) > 0.f) n = -n;
     hit.normal = FromBt(n);
-    hit.distance = cb.m_closestHitFraction * length;
-    const ObjectRec* rec = RecOf(cb.m_collisionObject);
-    hit.hit = {rec->body->id, cb.shape, Impl::UserOf(rec, cb.shape)};
+    hit.distance = fraction * length;
+    hit.hit = {rec->body->id, shape, Impl::UserOf(rec, shape)};
     return hit;
 }
 

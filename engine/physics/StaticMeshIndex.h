@@ -1,0 +1,60 @@
+// A flat grid over a triangle mesh, in the mesh's own space. Every step each car asks the road and wall meshes which
+// triangles lie near its wheels and casts rays down at the road; Bullet's tree answers each of those with a walk
+// from its root, the grid with one or two cells. Answers are Bullet's own: the same triangles in the same order for
+// box queries (the order of the tree's leaves), and ray hits computed with Bullet's ray-triangle arithmetic, ties
+// going to the triangle the tree would have met first. Used by PhysicsWorld only.
+#pragma once
+
+#include <LinearMath/btVector3.h>
+
+#include <cstdint>
+#include <vector>
+
+class btBvhTriangleMeshShape;
+class btTriangleCallback;
+
+namespace engine::physics {
+
+class StaticMeshIndex {
+public:
+    // Reads the mesh's triangles through its own tree (which must be built), in the tree's order.
+    void Build(const btBvhTriangleMeshShape& mesh);
+    bool empty() const { return slots.empty(); }
+
+    // Hands every triangle whose bounds touch the box (mesh space) to the callback, in the tree's order.
+    void ForEachInBox(btTriangleCallback& callback, const btVector3& lo, const btVector3& hi) const;
+
+    // The nearest hit of the segment from..to (mesh space) that beats `fraction`, as a fraction of the segment and
+    // the triangle's unit normal facing `from`. Returns false when the segment crosses too many cells to be worth it
+    // here; the caller then asks the mesh's tree.
+    struct RayHit {
+        float fraction = 1.f;
+        btVector3 normal{0, 0, 0};
+        int part = 0, triangle = -1;
+    };
+    bool Raycast(const btVector3& from, const btVector3& to, RayHit& hit) const;
+
+private:
+    struct Slot {
+        btVector3 v[3];
+        btVector3 lo, hi;
+        int part = 0, triangle = 0;
+    };
+    void Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVector3& lo, const btVector3& hi) const;
+    int CellOf(float v, int axis) const;
+
+    std::vector<Slot> slots;  // in the tree's leaf order
+    int axis0 = 0, axis1 = 2;  // the two widest axes of the mesh
+    float origin0 = 0.f, origin1 = 0.f, inverseCell = 1.f;
+    int cells0 = 1, cells1 = 1;
+    std::vector<std::uint32_t> cellStart;  // cells0 * cells1 + 1 offsets into cellSlots
+    std::vector<std::uint32_t> cellSlots;  // ascending within a cell
+    std::vector<std::uint32_t> wide;       // triangles spanning too many cells, looked at by every query
+
+    // Scratch for one query at a time: the physics world runs on one thread.
+    mutable std::vector<std::uint32_t> stamp;
+    mutable std::uint32_t query = 0;
+    mutable std::vector<std::uint32_t> found;
+};
+
+}  // namespace engine::physics

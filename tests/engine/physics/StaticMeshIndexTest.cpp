@@ -1,0 +1,198 @@
+#include "engine/physics/StaticMeshIndex.h"
+
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace engine::physics;
+
+namespace {
+
+// A bumpy 40 x 40 m patch of small triangles, a wall standing on it, and one big slanted triangle over all of it
+// (wider than the grid keeps in its cells).
+struct Terrain {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+
+    Terrain() {
+        constexpr int N = 20;
+        auto add = [&](float x, float y, float z) {
+            vertices.insert(vertices.end(), {x, y, z});
+            return static_cast<int>(vertices.size() / 3 - 1);
+        };
+        for (int i = 0; i <= N; ++i) {
+            for (int j = 0; j <= N; ++j) add(2.f * i - 20.f, 0.3f * std::sin(1.3f * i) * std::cos(0.7f * j), 2.f * j - 20.f);
+        }
+        for (int i = 0; i < N; ++i) {
+            for (int j = 0; j < N; ++j) {
+                const int a = i * (N + 1) + j, b = a + 1, c = a + N + 1, d = c + 1;
+                indices.insert(indices.end(), {a, c, b, b, c, d});
+            }
+        }
+        const int w0 = add(-5.f, -1.f, 3.f), w1 = add(5.f, -1.f, 3.f), w2 = add(-5.f, 2.f, 3.f), w3 = add(5.f, 2.f, 3.f);
+        indices.insert(indices.end(), {w0, w1, w2, w2, w1, w3});
+        const int g0 = add(-30.f, 1.f, -30.f), g1 = add(30.f, 1.5f, -30.f), g2 = add(0.f, 0.5f, 30.f);
+        indices.insert(indices.end(), {g0, g1, g2});
+        array = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices.size() / 3), indices.data(),
+                                                             static_cast<int>(3 * sizeof(int)),
+                                                             static_cast<int>(vertices.size() / 3), vertices.data(),
+                                                             static_cast<int>(3 * sizeof(btScalar)));
+        shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
+    }
+};
+
+struct Seen {
+    int part, triangle;
+    btVector3 v[3];
+};
+
+bool Same(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+struct Record : btTriangleCallback {
+    btVector3 lo, hi;
+    bool filter = false;  // keep only triangles whose bounds touch the box, as every contact callback does
+    std::vector<Seen> seen;
+    void processTriangle(btVector3* t, int part, int index) override {
+        btVector3 tlo = t[0], thi = t[0];
+        for (int k = 1; k < 3; ++k) {
+            tlo.setMin(t[k]);
+            thi.setMax(t[k]);
+        }
+        if (filter && (tlo.x() > hi.x() || thi.x() < lo.x() || tlo.y() > hi.y() || thi.y() < lo.y() ||
+                       tlo.z() > hi.z() || thi.z() < lo.z()))
+            return;
+        seen.push_back({part, index, {t[0], t[1], t[2]}});
+    }
+};
+
+struct TreeHit : btTriangleRaycastCallback {
+    btVector3 normal{0, 0, 0};
+    int triangle = -1;
+    using btTriangleRaycastCallback::btTriangleRaycastCallback;
+    btScalar reportHit(const btVector3& n, btScalar f, int, int index) override {
+        normal = n;
+        triangle = index;
+        return f;
+    }
+};
+
+}  // namespace
+
+TEST(StaticMeshIndex, BoxQueriesGiveTheTreesTrianglesInTheTreesOrder) {
+    Terrain t;
+    StaticMeshIndex index;
+    index.Build(*t.shape);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> at(-35.f, 35.f), size(0.05f, 6.f), height(-1.5f, 2.5f);
+    int nonEmpty = 0;
+    for (int q = 0; q < 300; ++q) {
+        const btVector3 lo(at(rng), height(rng), at(rng));
+        const btVector3 hi = lo + btVector3(size(rng), size(rng) * 0.3f, size(rng));
+        Record tree, grid;
+        tree.lo = grid.lo = lo;
+        tree.hi = grid.hi = hi;
+        tree.filter = true;
+        t.shape->processAllTriangles(&tree, lo, hi);
+        index.ForEachInBox(grid, lo, hi);
+        ASSERT_EQ(grid.seen.size(), tree.seen.size()) << "query " << q;
+        for (std::size_t i = 0; i < tree.seen.size(); ++i) {
+            EXPECT_EQ(grid.seen[i].triangle, tree.seen[i].triangle) << "query " << q;
+            EXPECT_EQ(grid.seen[i].part, tree.seen[i].part);
+            for (int k = 0; k < 3; ++k) EXPECT_TRUE(Same(grid.seen[i].v[k], tree.seen[i].v[k]));
+        }
+        nonEmpty += tree.seen.empty() ? 0 : 1;
+    }
+    EXPECT_GT(nonEmpty, 100);  // the table really exercised the mesh
+}
+
+TEST(StaticMeshIndex, RaysHitWhatTheTreeHitsToTheBit) {
+    Terrain t;
+    StaticMeshIndex index;
+    index.Build(*t.shape);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> at(-25.f, 25.f), up(-2.f, 4.f), unit(-1.f, 1.f), reach(0.2f, 12.f);
+    // Straight down on a vertex and on a shared edge, where two triangles tie; then a table of random segments,
+    // short and long (a long one goes to the tree), from above, below and the side.
+    std::vector<std::pair<btVector3, btVector3>> rays = {{{-2.f, 3.f, 0.f}, {-2.f, -3.f, 0.f}},
+                                                          {{-1.f, 3.f, -1.f}, {-1.f, -3.f, -1.f}},
+                                                          {{-40.f, 0.1f, 3.f}, {40.f, 0.1f, 3.f}}};
+    for (int q = 0; q < 400; ++q) {
+        const btVector3 from(at(rng), up(rng), at(rng));
+        btVector3 dir(unit(rng), unit(rng), unit(rng));
+        if (q % 3 == 0) dir = btVector3(0, -1, 0);
+        if (dir.length2() < 1e-4f) continue;
+        rays.push_back({from, from + dir.normalized() * reach(rng)});
+    }
+    int hits = 0;
+    for (const auto& [from, to] : rays) {
+        TreeHit tree(from, to);
+        t.shape->performRaycast(&tree, from, to);
+        StaticMeshIndex::RayHit grid;
+        if (!index.Raycast(from, to, grid)) continue;  // long rays are the tree's anyway
+        ASSERT_EQ(grid.triangle, tree.triangle);
+        if (tree.triangle < 0) continue;
+        ++hits;
+        EXPECT_EQ(std::memcmp(&grid.fraction, &tree.m_hitFraction, sizeof(float)), 0);
+        EXPECT_TRUE(Same(grid.normal, tree.normal));
+    }
+    EXPECT_GT(hits, 100);
+}
+
+TEST(StaticMeshIndex, WorldRaysOnABareMeshMatchBulletsOwnRayTest) {
+    // The same mesh twice, placed and turned alike: alone in its body (rays go to its grid) and beside a far-away
+    // sphere (a compound: rays go through Bullet's broadphase). Every ray must see the same hit in both.
+    Terrain t;
+    auto mesh = std::make_shared<TriangleMesh>();
+    for (std::size_t i = 0; i + 2 < t.vertices.size(); i += 3)
+        mesh->vertices.push_back({t.vertices[i], t.vertices[i + 1], t.vertices[i + 2]});
+    mesh->triangles = t.indices;
+    ShapeDesc m;
+    m.kind = ShapeKind::Mesh;
+    m.mesh = mesh;
+    m.layer = 11;
+    ShapeDesc far;
+    far.radius = 0.1f;
+    far.local.position = {0.f, -500.f, 0.f};
+    far.layer = 11;
+    const Pose pose{{3.f, 1.f, -2.f}, {0.f, 0.3826834f, 0.f, 0.9238795f}};
+    PhysicsWorld bare, compound;
+    BodyDesc d;
+    d.pose = pose;
+    d.shapes = {m};
+    bare.AddBody(d);
+    d.shapes = {m, far};
+    compound.AddBody(d);
+
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> at(-25.f, 25.f), up(-2.f, 4.f), unit(-1.f, 1.f), reach(0.2f, 15.f);
+    int hits = 0;
+    for (int q = 0; q < 300; ++q) {
+        const Vec3 from{at(rng), up(rng), at(rng)};
+        const Vec3 dir = q % 2 == 0 ? Vec3{0.f, -1.f, 0.f} : Vec3{unit(rng), unit(rng), unit(rng)};
+        const float length = reach(rng);
+        const auto a = bare.Raycast(from, dir, length, 1u << 11, true);
+        const auto b = compound.Raycast(from, dir, length, 1u << 11, true);
+        ASSERT_EQ(a.has_value(), b.has_value()) << "ray " << q;
+        if (!a) continue;
+        ++hits;
+        EXPECT_EQ(a->point, b->point);
+        EXPECT_EQ(a->normal, b->normal);
+        EXPECT_EQ(a->distance, b->distance);
+        EXPECT_EQ(a->hit.shape, 0);
+        EXPECT_FALSE(bare.Raycast(from, dir, length, 1u << 12, true).has_value());
+    }
+    EXPECT_GT(hits, 50);
+}
