@@ -49,9 +49,9 @@ private:
     static inline std::unique_ptr<Playback> playback;
     static inline bool needPlayBack = false;
 
-    // A car of the race as the recorder reads it: the car's own samples when it offers them, otherwise what every
-    // race car tells (pose from its object, distance, clock).
-    class CarSample;
+    // A car of the race as the recorder reads it: a driven car (ZorCar on the car's object) all its states,
+    // any other racer what every race car tells (pose, distance, clock).
+    struct CarSample;
     const RecodeCarSource* SourceOf(IRaceCar* car) const;
     mutable std::vector<std::unique_ptr<CarSample>> samples;
 };
