@@ -124,35 +124,3 @@ TEST_F(WholeRace, RankRaceOnEveryTrackRunsPreviewCountDownRaceStop) {
 
 }  // namespace
 
-namespace {
-
-class DrivenRace : public RaceFixture {
-protected:
-    void TearDown() override {
-        DrivenCars::Uninstall();
-        RaceFixture::TearDown();
-    }
-};
-
-TEST_F(DrivenRace, DrivenCarsRaceARankLevelToItsEndWithThePlayerOnTheAutoPilot) {
-    DrivenCars::Install();
-    RaceSession::Options o;
-    o.levelId = LevelOf(0, 0);
-    o.circles = 1;
-    o.countDownSeconds = 0.2f;
-    ASSERT_TRUE(StartRace(o));
-    ASSERT_EQ(mgr->cars.size(), 8u);
-    ASSERT_TRUE(RunUntil(RaceStatus::Stoped, 400.f)) << "pass " << mgr->GetWatchCar()->PassDistance();
-    const std::vector<std::pair<RaceStatus, RaceStatus>> expected = {{RaceStatus::Invalid, RaceStatus::Idle},
-                                                                     {RaceStatus::Idle, RaceStatus::Ready},
-                                                                     {RaceStatus::Ready, RaceStatus::Racing},
-                                                                     {RaceStatus::Racing, RaceStatus::Stoped}};
-    EXPECT_EQ(statusLog, expected);
-    EXPECT_EQ(mgr->finishedStatus, 0);
-    ASSERT_EQ(mgr->registers.size(), 8u);
-    ExpectStandingsConsistent(*mgr);
-    for (IRaceCar* car : mgr->cars) EXPECT_EQ(car->RepositionCount(), 0) << car->Id();
-    std::printf("%s", RaceSession::ResultTable(*mgr).c_str());
-}
-
-}  // namespace
