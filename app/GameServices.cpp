@@ -1,6 +1,10 @@
 #include "app/GameServices.h"
 
+#include "assets/GameAtlas.h"
+#include "assets/GameFont.h"
 #include "catalogue/CatalogueStartup.h"
+#include "engine/gui/UILabel.h"
+#include "engine/gui/UISprite.h"
 #include "engine/net/HttpClient.h"
 #include "platform/PlatformUtil.h"
 #include "profile/GameSettings.h"
@@ -11,6 +15,9 @@ void ConnectGameServices(engine::Engine& engine) {
     PlatformUtil::RegisterWithProfile();
     CatalogueStartup::Register();
     engine::HttpClient::Shared().PumpEachFrame(engine);
+    // The UI toolkit knows no font or atlas of its own: the game's come from assets/.
+    engine::UILabel::SetFontProvider([](int pixelHeight) { return assets::GameFont(pixelHeight); });
+    engine::UISprite::RegisterAtlas(assets::SharedGameAtlas());
 }
 
 void LoadPlayerProfile() { GameSettings::LoadData(); }

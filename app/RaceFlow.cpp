@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "race/control/DrivenCar.h"
 #include "race/control/RaceCar.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceSession.h"
@@ -59,6 +60,7 @@ void StartRace() {
     }
     engine::Physics::Install(*engine::Engine::Current());
     RaceSession::LoadContent();
+    DrivenCars::Install();
     RaceSession::Options race;
     race.levelId = options.raceLevel;
     if (!RaceSession::Start(race)) {

@@ -1,9 +1,9 @@
 // A whole race without a window: eight cars, three laps, on the longest track of the rank levels, with the
-// player's car on the auto-pilot and every car a stand-in racer. The race runs at the lowest quality (physics steps
+// player's car on the auto-pilot. The race runs at the lowest quality (physics steps
 // of 0.018 s) with frames of two steps, from the level request to the stop, and is timed from the start of racing.
 // Prints simulated race seconds per wall second and the process's peak memory.
 //
-//   bench_race [runs]      (default 3)
+//   bench_race [runs] [--stand-in]      (default 3 runs of the driven cars)
 #include <sys/resource.h>
 
 #include <chrono>
@@ -22,6 +22,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/Prefs.h"
+#include "race/control/DrivenCar.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceSession.h"
 #include "race/track/ZorRaceWay.h"
@@ -55,6 +56,7 @@ int LongestTrackLevel() {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const bool standIns = argc > 2 && std::string(argv[2]) == "--stand-in";
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ringroad-bench-race";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
     engine::Physics::Install(eng);
     engine::QualitySettings::SetQualityLevel(0);
     RaceSession::LoadContent();
+    if (!standIns) DrivenCars::Install();
     const int level = LongestTrackLevel();
     if (level < 0) {
         std::printf("no rank level found\n");
@@ -109,6 +112,7 @@ int main(int argc, char** argv) {
                     mgr->Circles(), sim, wall, frames, rate);
         if (run == 0) std::printf("%s", RaceSession::ResultTable(*mgr).c_str());
     }
+    std::printf("cars: %s\n", standIns ? "stand-in racers" : "driven cars, the player's on the auto-pilot");
     std::printf("best: %.0f simulated race seconds per wall second (target 500)\n", best);
     std::printf("peak memory: %.1f MiB (target under 20)\n", PeakMiB());
     std::filesystem::remove_all(folder);

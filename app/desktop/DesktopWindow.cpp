@@ -7,6 +7,7 @@
 #include "app/DemoScene.h"
 #include "assets/DemoScene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gui/UITextFeed.h"
 #include "engine/render/desktop/Desktop.h"
 
 namespace ringroad::app {
@@ -25,6 +26,8 @@ void RegisterDesktop() {
             std::fprintf(stderr, "ringroad: no window could be opened (no display? try xvfb-run, or --headless)\n");
             return false;
         }
+        // Typed text reaches the UI's text inputs once there is a window to type into.
+        engine::InstallSdlTextInput();
         return true;
     });
     assets::RegisterDemoScene();

@@ -173,7 +173,7 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
     auto paint = engine::Material::Create("Car/Paint");
     paint->SetColor("_Color", engine::Color(0.8f, 0.8f, 0.8f));
     paint->SetColor("_Color2", engine::Color(0.3f, 0.3f, 0.3f));
-    Draw(*Part(root, "Body", Vector3::zero()), BuildBody(s), {paint, Colour("Diffuse", engine::Color(0.1f, 0.12f, 0.16f))});
+    Draw(*Part(root, "Body", Vector3::zero()), BuildBody(s), {paint, Colour("Diffuse", engine::Color(0.17f, 0.21f, 0.28f))});
 
     Part(root, "Nitro1", Vector3(-hw * 0.45f, s.clearance + 0.12f, -hl));
     Part(root, "Nitro2", Vector3(hw * 0.45f, s.clearance + 0.12f, -hl));
@@ -209,6 +209,7 @@ const CarModelShape* CarModels::Find(const std::string& alias) {
 }
 
 void CarModels::Register() {
+    CarFacotry::ResetForTests();
     for (const CarModelShape& s : kShapes)
         engine::Resources::Register(std::string(CarFacotry::PATH_VIEW) + s.alias,
                                     [&s](GameObject& root) { BuildCar(root, s); });

@@ -78,8 +78,8 @@ public:
     virtual ZorCar* Hero() const { return nullptr; }
     // The player's boost of the bought nitro, km/h (the current skill rank's addon).
     virtual float HeroN2OAddon() const { return 50.f; }
-    // The player's stock of bought nitro (the profile's count).
-    virtual int HeroN2OStock() const { return 0; }
+    // The player's stock of bought nitro (by default the profile's count).
+    virtual int HeroN2OStock() const;
     // What the race's stop hands to each car's result record.
     virtual RaceRegister::RaceRules Rules() const { return {}; }
 

@@ -11,7 +11,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
-#include "profile/GameSettings.h"
 #include "race/car/AbstractDriver.h"
 #include "race/car/CarFacotry.h"
 #include "race/common/RaceRegister.h"
@@ -46,7 +45,7 @@ void ZorCar_Hero::Setup(int id, std::shared_ptr<VehicleInfo> info, RaceCarHost* 
     const float road = wayKnow && wayKnow->raceWay ? wayKnow->raceWay->RoadLength() : 0.f;
     nearFinishDistance = road - 200.f;
     isEnterSectionFinish = false;
-    if (stockNitro) stockNitro->Refresh(GameSettings::CountN2O());
+    if (stockNitro) stockNitro->Refresh(host().HeroN2OStock());
 }
 
 void ZorCar_Hero::Reset() {

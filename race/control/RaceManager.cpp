@@ -17,6 +17,7 @@
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
+#include "race/car/RaceCarHost.h"
 #include "race/control/NitroPoint_Manager.h"
 #include "race/control/Presentation.h"
 #include "race/control/RaceMode.h"

@@ -20,6 +20,7 @@
 #include "race/control/RaceStatusItem.h"
 
 class CarCamera;
+class RaceCarHost;
 class CheckPoint_Manager;
 class LapFont;
 class LevelInfo;
@@ -151,6 +152,8 @@ public:
     std::string awardCarName;
     IRaceCar* awardCar = nullptr;
     int playerCount = 0;
+    // What the driven cars call on the race (made by the driven cars' maker).
+    std::unique_ptr<RaceCarHost> carHost;
 
 protected:
     friend class RaceStatusStoped;

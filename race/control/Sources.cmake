@@ -1,4 +1,5 @@
 list(APPEND RINGROAD_RACE_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/control/DrivenCar.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/control/NitroPoint_Manager.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/control/Presentation.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/control/RaceManager.cpp

@@ -10,11 +10,14 @@
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
+#include "race/car/ZorCar.h"
 #include "race/control/NitroPoint_Manager.h"
+#include "race/replay/ZorCarRecode.h"
 
-class RaceGhostManager::CarSample : public RecodeCarSource {
+// What every race car tells: pose from its object, distance, clock.
+class RaceCarRecode : public RecodeCarSource {
 public:
-    explicit CarSample(IRaceCar* car) : car(car) {}
+    explicit RaceCarRecode(IRaceCar* car) : car(car) {}
     IRaceCar* car;
 
     int RecodeCarId() const override { return car->Id(); }
@@ -47,6 +50,11 @@ public:
         }
         return g;
     }
+};
+
+struct RaceGhostManager::CarSample {
+    IRaceCar* car;
+    std::unique_ptr<RecodeCarSource> source;
 };
 
 RaceGhostManager::RaceGhostManager() = default;
@@ -133,11 +141,18 @@ const RecodeCarSource* RaceGhostManager::SourceOf(IRaceCar* car) const {
     }
     for (const auto& s : samples) {
         if (s->car == car) {
-            return s.get();
+            return s->source.get();
         }
     }
-    samples.push_back(std::make_unique<CarSample>(car));
-    return samples.back().get();
+    // A driven car on the object reports everything the frame holds; any other racer its pose and clock.
+    std::unique_ptr<RecodeCarSource> source;
+    if (engine::GameObject* go = car->CarObject(); go != nullptr && go->GetComponent<ZorCar>() != nullptr) {
+        source = std::make_unique<ZorCarRecode>(*go->GetComponent<ZorCar>());
+    } else {
+        source = std::make_unique<RaceCarRecode>(car);
+    }
+    samples.push_back(std::make_unique<CarSample>(CarSample{car, std::move(source)}));
+    return samples.back()->source.get();
 }
 
 std::vector<const RecodeCarSource*> RaceGhostManager::RecodeCars() const {

@@ -307,3 +307,74 @@ TEST_F(RaceCar, AMissingCarModelFailsTheStartWithoutCars) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::Vector3;
+using HeroEvent = RaceCarHost::HeroEvent;
+
+class RaceCarOnTheRoad : public CarFixture {};
+
+// The player's car driven at an angle into the wall: the physics world reports the contact, and the car turns
+// away from the wall and keeps going.
+TEST_F(RaceCarOnTheRoad, DrivingIntoTheWallIsHandledAsAScrape) {
+    BuildOval();
+    auto* car = dynamic_cast<ZorCar_Hero*>(Spawn(Vehicle("V09", 250.f, 3.f, true), 0));
+    host.hero = car;
+    car->SetCarDriver(nullptr);
+    StepSeconds(3.f);
+    car->Steer(car->wayKnow->posInfo.left < car->wayKnow->posInfo.right ? -1.f : 1.f);
+    const bool hit = StepUntil(
+        [&] {
+            for (HeroEvent e : host.events)
+                if (e == HeroEvent::CrashRoadSide) return true;
+            return false;
+        },
+        300);
+    EXPECT_TRUE(hit);
+    EXPECT_GE(host.vibrations, 1);
+    EXPECT_EQ(car->registerInfo->laps[0].crashRoadSideCount, 1);
+    car->Steer(0.f);
+    StepSeconds(1.f);
+    EXPECT_TRUE(std::isfinite(car->carSpeedKM));
+    EXPECT_EQ(car->repositionCount, 0);
+}
+
+// The player's touch driver on the road: a held drift at speed runs without NaN and ends when the keys go.
+TEST_F(RaceCarOnTheRoad, TouchDriftOnTheRoad) {
+    BuildOval();
+    auto* car = dynamic_cast<ZorCar_Hero*>(Spawn(Vehicle("V14", 280.f, 2.8f, true), 0));
+    ScriptedInput input;
+    car->SetDriver(RaceConst::DriverMode::ScreenMode, &input);
+    ASSERT_TRUE(StepUntil([&] { return car->carSpeedKM > 100.f; }, 600));
+    input.brake = true;
+    input.pressed = 1;
+    input.steer = 1.f;
+    ASSERT_TRUE(StepUntil([&] { return car->IsDrift(); }, 10));
+    StepSeconds(0.6f);
+    EXPECT_GT(std::fabs(car->BodyRotationAngle()), 20.f);
+    input = ScriptedInput{};
+    ASSERT_TRUE(StepUntil([&] { return !car->IsDrift(); }, 150));
+    EXPECT_TRUE(std::isfinite(car->carRigidbody->velocity().x));
+    EXPECT_GT(car->driftNitro->totalprogressTime, 0.f);
+}
+
+TEST_F(RaceCarOnTheRoad, APausedCarStandsStill) {
+    BuildOval();
+    ZorCar* car = Spawn(Vehicle("V11", 250.f, 3.f, false), 0);
+    StepSeconds(2.f);
+    car->OnPauseGame();
+    engine::Time::SetTimeScale(0.f);
+    const float kmh = car->carSpeedKM, time = car->totalTime;
+    const Vector3 at = car->carTransform->position();
+    Step(20);
+    EXPECT_EQ(car->carSpeedKM, kmh);
+    EXPECT_EQ(car->totalTime, time);
+    EXPECT_EQ(car->carTransform->position(), at);
+    engine::Time::SetTimeScale(1.f);
+    car->OnResumeGame();
+    Step(10);
+    EXPECT_GT(car->totalTime, time);
+}
+
+}  // namespace

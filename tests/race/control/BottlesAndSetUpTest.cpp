@@ -1,7 +1,12 @@
 // Nitro bottles on the road, the race scene's set-up and quality answers, the race request and determinism.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +15,9 @@
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/store/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -18,6 +26,8 @@
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
+#include "profile/GameSettings.h"
+#include "race/control/DrivenCar.h"
 #include "race/control/NitroPoint_Manager.h"
 #include "race/control/Presentation.h"
 #include "race/control/RaceManager.h"
@@ -230,9 +240,31 @@ TEST_F(SetUp, LapBannersShowEachLapOnceAndTheFinishOnTheLastOne) {
     EXPECT_EQ(font.ShownLap(), -1);
 }
 
-class Determinism : public RaceFixture {};
+// Each run in an engine of its own, as two launches of the game are: the same seed gives the same race.
+class Determinism : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("ringroad-determinism-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        const char* old = std::getenv("RINGROAD_DATA_DIR");
+        if (old) previous = old;
+        setenv("RINGROAD_DATA_DIR", folder.c_str(), 1);
+        engine::Prefs::ResetForTests(folder);
+    }
+    void TearDown() override {
+        DrivenCars::Uninstall();
+        RaceManager::levelConfig.reset();
+        RaceManager::heroVehicle.reset();
+        engine::Prefs::ResetForTests();
+        if (previous) setenv("RINGROAD_DATA_DIR", previous->c_str(), 1);
+        else unsetenv("RINGROAD_DATA_DIR");
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+    std::optional<std::string> previous;
+};
 
-TEST_F(Determinism, TwoRunsWithTheSameSeedGiveTheSameStandingsAndTimes) {
+TEST_F(Determinism, TwoRunsOfTheDrivenCarsWithTheSameSeedGiveTheSameStandingsAndTimes) {
     struct Row {
         std::string name;
         float time, distance;
@@ -240,13 +272,25 @@ TEST_F(Determinism, TwoRunsWithTheSameSeedGiveTheSameStandingsAndTimes) {
     };
     std::vector<Row> runs[2];
     for (auto& rows : runs) {
-        engine::Random::InitState(42);
+        engine::Engine::Options options;
+        options.frameDelta = 0.036f;
+        options.randomSeed = 42;
+        engine::Engine eng(options);
+        engine::Physics::Install(eng);
+        engine::QualitySettings::SetQualityLevel(0);
+        RaceSession::LoadContent();
+        GameSettings::SetCountN2O(5);
+        DrivenCars::Install();
         RaceSession::Options o;
         o.levelId = LevelOf(0, 2);
         o.circles = 1;
         o.countDownSeconds = 0.1f;
-        ASSERT_TRUE(StartRace(o));
-        ASSERT_TRUE(RunUntil(RaceStatus::Stoped));
+        ASSERT_TRUE(RaceSession::Start(o));
+        int frames = 0;
+        while ((!RaceManager::instance || RaceManager::instance->Status() != RaceStatus::Stoped) && frames++ < 20000)
+            eng.Step();
+        RaceManager* mgr = RaceManager::instance;
+        ASSERT_TRUE(mgr && mgr->Status() == RaceStatus::Stoped);
         for (const auto& r : mgr->registers) rows.push_back({r->vehicle->namePlayer, r->totalTime, r->passDistance});
     }
     ASSERT_EQ(runs[0].size(), 8u);

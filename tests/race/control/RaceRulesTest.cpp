@@ -32,9 +32,12 @@ void SetSpeeds(RaceConfig& config, VehicleInfo& hero, float heroTop, float first
 
 struct EliminationCase {
     const char* name;
-    float heroTop;     // km/h
-    int events;        // elimination events before the race ends
-    int lapsOfHero;    // laps the player completed
+    int opponents;
+    float heroTop;   // km/h
+    float aiTop[3];  // the first, the second and every other opponent
+    int events;      // elimination events before the race ends
+    int lapsOfHero;  // laps the player completed
+    int code;
 };
 
 TEST_F(RaceRules, EliminationTakesTwoCarsOutAtEachEventAndThePlayerOutEndsWithCode2) {
@@ -42,35 +45,43 @@ TEST_F(RaceRules, EliminationTakesTwoCarsOutAtEachEventAndThePlayerOutEndsWithCo
     ASSERT_GE(level, 0);
     const EliminationCase cases[] = {
         // Third fastest: survives laps 1 and 2, goes out when the second car finishes.
-        {"third", 300.f, 3, 2},
-        // Slowest: goes out when the sixth car completes lap 1.
-        {"last", 120.f, 1, 0},
+        {"third of eight", 7, 300.f, {430, 380, 160}, 3, 2, RaceConst::RACE_FINISHED_OUT},
+        // Slowest: goes out when the sixth car completes lap 1, before completing a lap.
+        {"last of eight", 7, 120.f, {430, 380, 160}, 1, 0, RaceConst::RACE_FINISHED_OUT},
+        // Places count from eight racers: of six, the last car completing lap 1 takes itself and the fifth out.
+        {"first of six", 5, 400.f, {330, 330, 330}, 2, 3, RaceConst::RACE_FINISHED_SUCCESS},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RaceSession::Options o;
         o.levelId = level;
+        o.opponents = c.opponents;
         o.countDownSeconds = 0.1f;
-        o.adjust = [&](RaceConfig& config, VehicleInfo& hero) { SetSpeeds(config, hero, c.heroTop, 430, 380, 160); };
+        o.adjust = [&](RaceConfig& config, VehicleInfo& hero) {
+            SetSpeeds(config, hero, c.heroTop, c.aiTop[0], c.aiTop[1], c.aiTop[2]);
+        };
         ASSERT_TRUE(StartRace(o));
         ASSERT_EQ(mgr->Circles(), 3);
-        ASSERT_EQ(mgr->cars.size(), 8u);
+        const int racers = c.opponents + 1;
+        ASSERT_EQ(static_cast<int>(mgr->cars.size()), racers);
         ASSERT_TRUE(RunUntil(RaceStatus::Stoped));
-        EXPECT_EQ(mgr->finishedStatus, RaceConst::RACE_FINISHED_OUT);
+        EXPECT_EQ(mgr->finishedStatus, c.code);
         const auto& lines = mgr->raceUI->kickoutLines;
         EXPECT_EQ(static_cast<int>(lines.size()), 2 * c.events) << "two names at each event";
-        EXPECT_EQ(mgr->PlayerCount(), 8 - 2 * c.events);
-        EXPECT_TRUE(mgr->GetWatchCar()->IsKickedOut());
+        EXPECT_EQ(mgr->PlayerCount(), racers - 2 * c.events);
+        EXPECT_EQ(mgr->GetWatchCar()->IsKickedOut(), c.code == RaceConst::RACE_FINISHED_OUT);
         EXPECT_EQ(dynamic_cast<StandInRacer*>(mgr->GetWatchCar())->CompletedLaps(), c.lapsOfHero);
-        // The cars out are the last of the array, the player's pair among them; the rest are still racing.
+        // The cars out are the last of the array; the rest are still racing.
         int out = 0;
         for (size_t i = 0; i < mgr->cars.size(); ++i) out += mgr->cars[i]->IsKickedOut() ? 1 : 0;
         EXPECT_EQ(out, 2 * c.events);
         for (int i = 0; i < mgr->PlayerCount(); ++i) EXPECT_FALSE(mgr->cars[i]->IsKickedOut()) << i;
-        ASSERT_EQ(mgr->registers.size(), 8u);
-        EXPECT_TRUE(mgr->registers[mgr->PlayerCount()]->vehicle->isHero ||
-                    mgr->registers[mgr->PlayerCount() + 1]->vehicle->isHero)
-            << "the player went out in the last pair";
+        ASSERT_EQ(static_cast<int>(mgr->registers.size()), racers);
+        if (c.code == RaceConst::RACE_FINISHED_OUT) {
+            EXPECT_TRUE(mgr->registers[mgr->PlayerCount()]->vehicle->isHero ||
+                        mgr->registers[mgr->PlayerCount() + 1]->vehicle->isHero)
+                << "the player went out in the last pair";
+        }
     }
 }
 

@@ -42,6 +42,7 @@ public:
     float VelocityRatio() const override { return ratio; }
     void SetVelocityRatio(float r) override { ratio = r; }
     void AutoN2O() override { ++autoN2O; }
+    void UpdateN2OCount() override { ++n2o; }
     void OnKickout() override {}
     bool IsKickedOut() const override { return false; }
     void OnRaceStoped() override {}
@@ -58,6 +59,7 @@ public:
     int standing = 0;
     float ratio = 1.f;
     int autoN2O = 0;
+    int n2o = 0;
 };
 
 using T = IRaceCar::CarType;
@@ -177,6 +179,19 @@ TEST_F(Strategy, HeartbeatStartsTenSecondsAfterSetUpOrResetAndRestsDuringReplays
     RaceManager::isNormal = true;
     StepSeconds(1.1f);
     EXPECT_EQ(sm->groups[1].speedMode, M::UP);
+}
+
+TEST_F(Strategy, ThePlayersStockNitroReachesOnlyTheComputerCars) {
+    Build(0, T::AI_LOW);
+    // A car that is neither the player's nor an opponent (a ghost of a replayed race).
+    ScriptedCar ghost(4, T::NONE);
+    mgr->cars.push_back(&ghost);
+    mgr->playerCount = 5;
+    mgr->UpdateAIN2OCount();
+    EXPECT_EQ(hero->n2o, 0);
+    EXPECT_EQ(first->n2o, 1);
+    EXPECT_EQ(other->n2o, 1);
+    EXPECT_EQ(ghost.n2o, 0);
 }
 
 class StrategyInRace : public RaceFixture {};

@@ -1,0 +1,89 @@
+// Draws the sixteen car models in two paints each on one contact sheet, for people to look at the cars without
+// racing them (top row of each pair: the first paint, bottom row: the second):
+//   xvfb-run ringroad_car_pictures docs/screenshots/cars/cars.png
+#include <cstdio>
+#include <string>
+
+#include "assets/MeshBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/desktop/Desktop.h"
+#include "race/car/CarFacotry.h"
+#include "race/car/CarModels.h"
+
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+// Two paints a car: a body colour and the rim light that goes with it.
+Color Paint(int car, int which) {
+    static const Color palette[] = {
+        {0.85f, 0.1f, 0.1f},  {0.1f, 0.3f, 0.85f}, {0.95f, 0.75f, 0.1f}, {0.1f, 0.6f, 0.25f},
+        {0.95f, 0.95f, 0.95f}, {0.15f, 0.15f, 0.17f}, {0.95f, 0.45f, 0.05f}, {0.55f, 0.15f, 0.7f},
+        {0.3f, 0.75f, 0.9f},  {0.7f, 0.7f, 0.72f},  {0.5f, 0.05f, 0.1f},   {0.85f, 0.4f, 0.6f},
+    };
+    constexpr int n = sizeof(palette) / sizeof(palette[0]);
+    return palette[(car * 5 + which * 7) % n];
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ringroad_car_pictures OUT.png\n");
+        return 2;
+    }
+    engine::DesktopOptions options;
+    options.width = 1600;
+    options.height = 800;
+    options.screenshotPath = argv[1];
+    options.frames = 3;
+    options.hiddenWindow = true;
+    return engine::RunDesktop(options, [](engine::Engine&) {
+        CarModels::Register();
+        engine::RenderSettings::ambientLight = Color(0.45f, 0.46f, 0.5f);
+        GameObject* sun = GameObject::Create("Sun");
+        sun->transform().SetRotation(engine::Quaternion::Euler(55.f, -40.f, 0.f));
+        sun->AddComponent<engine::Light>()->intensity = 1.05f;
+
+        const float dx = 5.2f, dz = 5.6f;
+        GameObject* floor = GameObject::Create("Floor");
+        floor->AddComponent<engine::MeshFilter>()->mesh = assets::BuildPlane(120.f, 80.f);
+        floor->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
+            [] {
+                auto m = engine::Material::Create("Diffuse");
+                m->SetColor(Color(0.62f, 0.64f, 0.66f));
+                return m;
+            }());
+        floor->transform().SetPosition(Vector3(dx * 3.5f, 0.f, -dz * 1.5f));
+
+        int i = 0;
+        for (const CarModelShape& s : CarModels::Shapes()) {
+            for (int paint = 0; paint < 2; ++paint) {
+                const int col = i % 8, row = (i / 8) * 2 + paint;
+                const Vector3 at(col * dx, 0.f, -row * dz);
+                GameObject* car = CarFacotry::CreateViewCar(s.alias, at, engine::Quaternion::Euler(0.f, 140.f, 0.f));
+                if (!car) continue;
+                MaterialFactory::SetupForView(*car, Paint(i, paint), Color(0.35f, 0.35f, 0.4f));
+            }
+            ++i;
+        }
+        GameObject* eye = GameObject::Create("Main Camera");
+        eye->tag = "MainCamera";
+        eye->transform().SetRotation(engine::Quaternion::Euler(32.f, 0.f, 0.f));
+        const Vector3 centre(dx * 3.5f, 0.6f, -dz * 1.5f);
+        eye->transform().SetPosition(centre - eye->transform().forward() * 80.f);
+        auto* camera = eye->AddComponent<engine::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 10.5f;
+        camera->farClipPlane = 300.f;
+        camera->clearFlags = engine::CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0.62f, 0.64f, 0.66f);
+    });
+}
