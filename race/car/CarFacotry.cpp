@@ -21,7 +21,15 @@ std::map<std::string, const engine::Template*, std::less<>>& CarFacotry::loadedC
     return cache;
 }
 
-void CarFacotry::ResetForTests() { loadedCars().clear(); }
+const engine::Template*& CarFacotry::shadowProjector() {
+    static const engine::Template* projector = nullptr;
+    return projector;
+}
+
+void CarFacotry::ResetForTests() {
+    loadedCars().clear();
+    shadowProjector() = nullptr;
+}
 
 const engine::Template* CarFacotry::LoadCar(const std::string& name, const std::string& path) {
     auto& cache = loadedCars();
@@ -62,7 +70,7 @@ GameObject* CarFacotry::CreateViewCar(const std::string& name, const engine::Vec
 }
 
 void CarFacotry::SetupShadow(engine::Transform& car, int) {
-    static const engine::Template* projector = nullptr;
+    const engine::Template*& projector = shadowProjector();
     if (!projector) projector = engine::Resources::Load(PATH_SHADOW);
     if (!projector) return;
     GameObject* shadow = engine::Instantiate(projector, &car);

@@ -45,11 +45,13 @@ public:
     static void SetupShadow(engine::Transform& car, int index);
     // The template cache survives scene changes: nothing to release.
     static void RelleaseAll() {}
-    // Forgets the cache (tests register their own templates).
+    // Forgets the cached templates: registering the models again (CarModels::Register) calls it, so the cache
+    // never holds a template whose registration was dropped.
     static void ResetForTests();
 
 private:
     static std::map<std::string, const engine::Template*, std::less<>>& loadedCars();
+    static const engine::Template*& shadowProjector();
 };
 
 class MaterialFactory {

@@ -209,6 +209,7 @@ const CarModelShape* CarModels::Find(const std::string& alias) {
 }
 
 void CarModels::Register() {
+    CarFacotry::ResetForTests();
     for (const CarModelShape& s : kShapes)
         engine::Resources::Register(std::string(CarFacotry::PATH_VIEW) + s.alias,
                                     [&s](GameObject& root) { BuildCar(root, s); });
