@@ -44,6 +44,16 @@ public:
     std::vector<float> RecodeBottleEatTimes() const override;
 
     static inline bool needRecodeSave = false;  // the recording flag of the last race start
+    // The replayed player's race clock of the current playback frame; every ghost car shows it.
+    static inline float TotalTime = 0.f;
+    // The replayed player's lap times from the recording's head.
+    static inline std::vector<float> pbCirclesTime;
+    // The lap time of `lap`, 0 for a lap the recording has none of.
+    static float GetCircleTime(int lap) {
+        return lap >= 0 && static_cast<std::size_t>(lap) < pbCirclesTime.size()
+                   ? pbCirclesTime[static_cast<std::size_t>(lap)]
+                   : 0.f;
+    }
 
 private:
     static inline std::unique_ptr<Playback> playback;
