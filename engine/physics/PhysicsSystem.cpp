@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -55,11 +56,20 @@ bool Alive(const GameObject* o) {
 template <class Call>
 void ForEachComponent(GameObject* target, Call call) {
     if (!target) return;
-    std::vector<Ref<Component>> components;
-    components.reserve(target->Components().size());
-    for (const auto& c : target->Components()) components.emplace_back(c.get());
-    for (const Ref<Component>& c : components) {
-        if (Component* live = c.Get()) call(live);
+    // Held as Refs so a callback that destroys a later component is safe; most objects have a handful.
+    constexpr std::size_t INLINE = 8;
+    const auto& all = target->Components();
+    Ref<Component> inlineRefs[INLINE];
+    std::vector<Ref<Component>> moreRefs;
+    Ref<Component>* refs = inlineRefs;
+    if (all.size() > INLINE) {
+        moreRefs.resize(all.size());
+        refs = moreRefs.data();
+    }
+    const std::size_t count = all.size();
+    for (std::size_t i = 0; i < count; ++i) refs[i] = Ref<Component>(all[i].get());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Component* live = refs[i].Get()) call(live);
     }
 }
 
@@ -393,30 +403,33 @@ void PhysicsSystem::Step(float dt) {
 }
 
 void PhysicsSystem::CollectPending() {
-    pending.clear();
+    pendingCount = 0;
     for (const physics::PairEvent& ev : physicsWorld.Events()) {
-        Pending p;
+        if (pendingCount == pending.size()) pending.emplace_back();
+        Pending& p = pending[pendingCount++];
+        p.points.clear();
         p.phase = ev.phase;
         p.trigger = ev.trigger;
         p.a = {ColliderByTag(ev.a.user), BodyOf(ev.a.body)};
         p.b = {ColliderByTag(ev.b.user), BodyOf(ev.b.body)};
         p.relativeVelocity = FromP(ev.relativeVelocity);
-        p.points.reserve(ev.points.size());
         for (const physics::ContactPointData& pt : ev.points) {
             p.points.push_back(
                 {FromP(pt.point), FromP(pt.normal), pt.separation, ColliderByTag(pt.userA), ColliderByTag(pt.userB)});
         }
-        pending.push_back(std::move(p));
     }
 }
 
 void PhysicsSystem::DispatchCallbacks() {
-    std::vector<Pending> batch = std::move(pending);
-    pending.clear();
-    for (const Pending& p : batch) {
-        Dispatch(p, true);
-        Dispatch(p, false);
+    // A callback may step the world again; its events land in the other buffer and wait for the next dispatch.
+    const std::size_t count = pendingCount;
+    pendingCount = 0;
+    pending.swap(dispatching);
+    for (std::size_t i = 0; i < count; ++i) {
+        Dispatch(dispatching[i], true);
+        Dispatch(dispatching[i], false);
     }
+    if (pendingCount == 0) pending.swap(dispatching);
 }
 
 void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
@@ -432,7 +445,7 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
         auto send = [&](GameObject* target) {
             ForEachComponent(target, [&](Component* c) {
                 if (c == &target->transform()) return;
-                SafeCall(c, what, [&] {
+                auto call = [&] {
                     Collider* o = other.collider.Get();
                     if (!o) return;
                     if (p.phase == physics::PairPhase::Enter) {
@@ -442,7 +455,8 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
                     } else {
                         c->OnTriggerExit(*o);
                     }
-                });
+                };
+                SafeCall(c, what, std::ref(call));
             });
         };
         GameObject* own = mine->gameObject();
@@ -497,7 +511,7 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
     };
     ForEachComponent(target, [&](Component* c) {
         if (c == &target->transform()) return;
-        SafeCall(c, what, [&] {
+        auto call = [&] {
             if (!current()) return;
             if (p.phase == physics::PairPhase::Enter) {
                 c->OnCollisionEnter(col);
@@ -506,7 +520,8 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
             } else {
                 c->OnCollisionExit(col);
             }
-        });
+        };
+        SafeCall(c, what, std::ref(call));
     });
 }
 

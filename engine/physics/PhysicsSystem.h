@@ -120,7 +120,9 @@ private:
     std::unordered_map<const void*, Entry*> entryByKey;  // the Rigidbody, or the static Collider
     std::unordered_map<physics::BodyId, Entry*> entryById;
     std::unordered_map<const Collider*, ColliderCache> caches;
-    std::vector<Pending> pending;
+    // Events of the last step, and the ones being sent; the entries past the counts keep their buffers for reuse.
+    std::vector<Pending> pending, dispatching;
+    std::size_t pendingCount = 0;
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -79,6 +81,69 @@ struct IndexedMesh final : Slack<btBvhTriangleMeshShape> {
             index.ForEachInBox(*callback, lo, hi);
         }
     }
+};
+
+// A compound body against a mesh: Bullet's compound algorithm, skipped while no triangle is anywhere near the
+// compound and none of its parts holds a contact from before (then it would find nothing and change nothing). A car is always in the bounds of the whole track's
+// wall mesh, so without this every wheel and the body would search the walls every step.
+constexpr float NEAR_MESH = 0.1f;
+
+class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
+public:
+    CompoundMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, btCollisionAlgorithm* inner, bool swapped)
+        : btCollisionAlgorithm(ci), inner(inner), swapped(swapped) {}
+    ~CompoundMeshAlgorithm() override {
+        inner->~btCollisionAlgorithm();
+        m_dispatcher->freeCollisionAlgorithm(inner);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override {
+        const btCollisionObjectWrapper* meshWrap = swapped ? w0 : w1;
+        const btCollisionObjectWrapper* compoundWrap = swapped ? w1 : w0;
+        const auto* mesh = static_cast<const IndexedMesh*>(meshWrap->getCollisionShape());
+        // The first pass always runs: it makes the parts' contact caches, in the order Bullet always made them.
+        if (ranOnce && !mesh->index.empty()) {
+            btVector3 lo, hi;
+            compoundWrap->getCollisionShape()->getAabb(compoundWrap->getWorldTransform(), lo, hi);
+            const btVector3 pad(NEAR_MESH, NEAR_MESH, NEAR_MESH);
+            const btVector3 half = (hi - lo) * 0.5f + pad;
+            btVector3 localLo, localHi;
+            btTransformAabb(half, 0.f, meshWrap->getWorldTransform().inverse() * btTransform(btMatrix3x3::getIdentity(), (lo + hi) * 0.5f), localLo, localHi);
+            if (!mesh->index.AnyInBox(localLo, localHi)) {
+                manifolds.resizeNoInitialize(0);
+                inner->getAllContactManifolds(manifolds);
+                bool empty = true;
+                for (int i = 0; i < manifolds.size() && empty; ++i) empty = manifolds[i]->getNumContacts() == 0;
+                if (empty) return;
+            }
+        }
+        ranOnce = true;
+        inner->processCollision(w0, w1, info, result);
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info,
+                                   btManifoldResult* result) override {
+        return inner->calculateTimeOfImpact(a, b, info, result);
+    }
+    void getAllContactManifolds(btManifoldArray& out) override { inner->getAllContactManifolds(out); }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithmCreateFunc* bullets = nullptr;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override {
+            btCollisionAlgorithm* inner = bullets->CreateCollisionAlgorithm(ci, w0, w1);
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundMeshAlgorithm));
+            return new (mem) CompoundMeshAlgorithm(ci, inner, m_swapped);
+        }
+    };
+
+private:
+    btCollisionAlgorithm* inner;
+    bool swapped;
+    bool ranOnce = false;
+    btManifoldArray manifolds;
 };
 
 // A ray down a mesh's own tree, for rays too long for its grid.
@@ -246,6 +311,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
+    CompoundMeshAlgorithm::CreateFunc compoundMesh, meshCompound;
     btVector3 gravity{0.f, -9.81f, 0.f};
 
     std::uint32_t collides[32];  // collides[l] has bit m set when layers l and m touch
@@ -291,6 +357,11 @@ struct PhysicsWorld::Impl {
         std::fill(std::begin(collides), std::end(collides), ~0u);
         world.setGravity(gravity);
         RegisterSphereMeshCollision(dispatcher);
+        compoundMesh.bullets = config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE);
+        meshCompound.bullets = config.getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
+        meshCompound.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &compoundMesh);
+        dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &meshCompound);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Only moving objects get new bounds each step; static ones are updated when moved by hand.
         world.setForceUpdateAllAabbs(false);
@@ -303,9 +374,7 @@ struct PhysicsWorld::Impl {
 
     std::uint32_t CollideMask(std::uint32_t bits) const {
         std::uint32_t mask = 0;
-        for (int l = 0; l < 32; ++l) {
-            if (bits & (1u << l)) mask |= collides[l];
-        }
+        for (; bits != 0; bits &= bits - 1) mask |= collides[std::countr_zero(bits)];
         return mask;
     }
 
@@ -610,17 +679,31 @@ struct PhysicsWorld::Impl {
 
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
 
+    // Per-step scratch, kept between steps so a step allocates nothing once the pair counts settle.
+    struct Current {
+        PairState state;
+        std::vector<ContactPointData> points;
+        Vec3 relativeVelocity;
+    };
+    std::vector<Current> currentPool;
+    std::vector<std::uint32_t> currentOrder;
+    std::vector<PairState> nextTouching;
+    std::size_t eventCount = 0;
+
+    PairEvent& NewEvent() {
+        if (eventCount == events.size()) events.emplace_back();
+        PairEvent& e = events[eventCount++];
+        e.points.clear();
+        return e;
+    }
+
     void CollectEvents() {
-        events.clear();
-        struct Current {
-            PairState state;
-            std::vector<ContactPointData> points;
-            Vec3 relativeVelocity;
-        };
-        std::vector<Current> current;
+        eventCount = 0;
+        std::size_t used = 0;
         const int count = dispatcher.getNumManifolds();
         for (int i = 0; i < count; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
             const ObjectRec* r0 = RecOf(m->getBody0());
             const ObjectRec* r1 = RecOf(m->getBody1());
             if (!r0 || !r1 || !PairWanted(r0, r1)) continue;
@@ -633,16 +716,17 @@ struct PhysicsWorld::Impl {
                 const btManifoldPoint& pt = m->getContactPoint(p);
                 if (pt.getDistance() > CONTACT_OFFSET) continue;
                 if (!entry) {
-                    auto it = std::find_if(current.begin(), current.end(),
-                                           [&](const Current& c) { return c.state.key == key; });
-                    if (it == current.end()) {
-                        current.push_back({});
-                        entry = &current.back();
+                    for (std::size_t k = 0; k < used && !entry; ++k) {
+                        if (currentPool[k].state.key == key) entry = &currentPool[k];
+                    }
+                    if (!entry) {
+                        if (used == currentPool.size()) currentPool.emplace_back();
+                        entry = &currentPool[used++];
+                        entry->points.clear();
+                        entry->state = PairState{};
                         entry->state.key = key;
                         entry->state.trigger = ra->triggerShape >= 0 || rb->triggerShape >= 0;
                         entry->relativeVelocity = FromBt(VelocityOf(*ra) - VelocityOf(*rb));
-                    } else {
-                        entry = &*it;
                     }
                 }
                 ContactPointData c;
@@ -664,18 +748,21 @@ struct PhysicsWorld::Impl {
                 entry->points.push_back(c);
             }
         }
-        std::sort(current.begin(), current.end(),
-                  [](const Current& x, const Current& y) { return x.state.key < y.state.key; });
+        currentOrder.resize(used);
+        for (std::size_t k = 0; k < used; ++k) currentOrder[k] = static_cast<std::uint32_t>(k);
+        std::sort(currentOrder.begin(), currentOrder.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return currentPool[x].state.key < currentPool[y].state.key;
+        });
 
-        std::vector<PairState> next;
-        next.reserve(current.size());
+        nextTouching.clear();
         std::size_t old = 0;
-        for (Current& c : current) {
+        for (std::uint32_t k : currentOrder) {
+            Current& c = currentPool[k];
             while (old < touching.size() && touching[old].key < c.state.key) {
                 EmitExit(touching[old]);
                 ++old;
             }
-            PairEvent e;
+            PairEvent& e = NewEvent();
             e.phase = PairPhase::Enter;
             if (old < touching.size() && touching[old].key == c.state.key) {
                 e.phase = PairPhase::Stay;
@@ -684,22 +771,22 @@ struct PhysicsWorld::Impl {
             e.trigger = c.state.trigger;
             e.a = c.state.a;
             e.b = c.state.b;
-            e.points = std::move(c.points);
+            e.points.swap(c.points);  // the pair's buffer goes to the event and the event's old one back to the pool
             e.relativeVelocity = c.relativeVelocity;
-            events.push_back(std::move(e));
-            next.push_back(c.state);
+            nextTouching.push_back(c.state);
         }
         for (; old < touching.size(); ++old) EmitExit(touching[old]);
-        touching = std::move(next);
+        touching.swap(nextTouching);
+        events.resize(eventCount);
     }
 
     void EmitExit(const PairState& s) {
-        PairEvent e;
+        PairEvent& e = NewEvent();
         e.phase = PairPhase::Exit;
         e.trigger = s.trigger;
         e.a = s.a;
         e.b = s.b;
-        events.push_back(std::move(e));
+        e.relativeVelocity = Vec3{};
     }
 
     static std::uint64_t UserOf(const ObjectRec* r, int shape) {

@@ -164,6 +164,28 @@ void StaticMeshIndex::ForEachInBox(btTriangleCallback& callback, const btVector3
     if (found.capacity() < list.capacity()) found.swap(list);
 }
 
+bool StaticMeshIndex::AnyInBox(const btVector3& lo, const btVector3& hi) const {
+    if (slots.empty()) return false;
+    for (std::uint32_t s : wide) {
+        if (Overlaps(slots[s].lo, slots[s].hi, lo, hi)) return true;
+    }
+    const bool inside = hi[axis0] >= origin0 && lo[axis0] <= origin0 + static_cast<float>(cells0) / inverseCell &&
+                        hi[axis1] >= origin1 && lo[axis1] <= origin1 + static_cast<float>(cells1) / inverseCell;
+    if (!inside) return false;
+    const int a0 = CellOf(lo[axis0], 0), a1 = CellOf(hi[axis0], 0);
+    const int b0 = CellOf(lo[axis1], 1), b1 = CellOf(hi[axis1], 1);
+    for (int b = b0; b <= b1; ++b) {
+        for (int a = a0; a <= a1; ++a) {
+            const std::size_t c = static_cast<std::size_t>(b * cells0 + a);
+            for (std::uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) {
+                const Slot& t = slots[cellSlots[k]];
+                if (Overlaps(t.lo, t.hi, lo, hi)) return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit& hit) const {
     if (slots.empty()) return true;
     btVector3 lo = from, hi = from;

@@ -24,6 +24,9 @@ public:
     // Hands every triangle whose bounds touch the box (mesh space) to the callback, in the tree's order.
     void ForEachInBox(btTriangleCallback& callback, const btVector3& lo, const btVector3& hi) const;
 
+    // Whether any triangle's bounds touch the box (mesh space).
+    bool AnyInBox(const btVector3& lo, const btVector3& hi) const;
+
     // The nearest hit of the segment from..to (mesh space) that beats `fraction`, as a fraction of the segment and
     // the triangle's unit normal facing `from`. Returns false when the segment crosses too many cells to be worth it
     // here; the caller then asks the mesh's tree.

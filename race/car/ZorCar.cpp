@@ -402,6 +402,7 @@ void ZorCar::SetTrailRenderer() {
 
 void ZorCar::OnDriftStart() {
     ZorA1::OnDriftStart();
+    ++driftStartCount;
     TurnOnBlackTrail(true);
 }
 

@@ -156,6 +156,8 @@ public:
     engine::MeshFilter* positionMat = nullptr;
     // Times the car was put back on the track after 4 s with a wheel off the road (diagnostics).
     int repositionCount = 0;
+    // Drifts begun since set-up (diagnostics).
+    int driftStartCount = 0;
     // Follow.
     FollowMode followMode = FollowMode::NONE;
     ZorCar* followCar = nullptr;

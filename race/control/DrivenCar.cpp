@@ -62,6 +62,7 @@ std::shared_ptr<RaceRegister> DrivenCarLink::Register() const {
 void DrivenCarLink::Restart(const ZorSpawnPointInfo& spawn) {
     kickedOut = stopped = false;
     result.reset();
+    car->SetEnabled(true);  // an eliminated car was switched off
     car->Restart(spawn.position, spawn.rotation);
 }
 

@@ -62,8 +62,13 @@ void RaceUI::NewLap(int lap) {
 
 void RaceUI::Update() {
     if (raceMgr && raceMode &&
-        (raceMgr->Status() == RaceStatus::Ready || raceMgr->Status() == RaceStatus::Racing))
+        (raceMgr->Status() == RaceStatus::Ready || raceMgr->Status() == RaceStatus::Racing)) {
         raceMode->Update(engine::Time::deltaTime());
+        if (watchCar && watchCar->Standing() != shownStanding) {
+            shownStanding = watchCar->Standing();
+            raceMode->OnNewStanding(shownStanding);
+        }
+    }
     if (flashAlpha < 0.f) return;
     const float step = 4.f * engine::Time::unscaledDeltaTime();
     if (flashPeaked) {

@@ -165,6 +165,7 @@ protected:
     std::vector<std::function<void()>> flashWaiting;
     bool flashPeaked = false;
     bool flashFalling = false;
+    int shownStanding = -1;  // the watched car's standing the position label shows
     bool outNotice = false;
 };
 

@@ -97,6 +97,12 @@ void RaceManager::Setup(RaceResource& resource, SoundController* soundController
     if (roadDirMaterital) roadDirMaterital->mainTextureScale = {reverse ? -1.f : 1.f, 1.f};
     lapFont = std::make_unique<LapFont>(raceway);
     CreateRacers();
+    if (!racer) {
+        // Without the player's car there is no race: back to the menus.
+        engine::Log("RaceManager: the player's car could not be made; leaving the race");
+        SceneConstant::ShowCommonScene(0);
+        return;
+    }
     if (auto* cam = engine::GameObject::FindWithTag("MainCamera")) carCamera = cam->GetComponent<CarCamera>();
     if (carCamera) carCamera->Setup(*res, racer);
     if (hudMaker) {

@@ -570,3 +570,60 @@ TEST(PhysicsWorld, ABodyRestsOnTheRoadWhicheverWasAddedFirst) {
         }
     }
 }
+
+TEST(PhysicsWorld, ACompoundFarFromAWallMeshStillMeetsItWhenDrivenThereAndLeavesIt) {
+    // A wall mesh across the road 6 m ahead; the car (wheels and a body box) starts in the wall mesh's bounds but far
+    // from its triangles, drives into it with its velocity written each step, is held by it, then backs away.
+    PhysicsWorld w;
+    AddRoad(w);
+    auto wallMesh = std::make_shared<TriangleMesh>();
+    wallMesh->vertices = {{6.f, -1.f, -10.f}, {6.f, -1.f, 10.f}, {6.f, 3.f, -10.f}, {6.f, 3.f, 10.f}, {-50.f, 3.f, 0.f}};
+    wallMesh->triangles = {0, 1, 2, 2, 1, 3, 2, 3, 4};  // the last one roofs the road far above the car
+    ShapeDesc wall;
+    wall.kind = ShapeKind::Mesh;
+    wall.mesh = wallMesh;
+    wall.layer = 21;
+    const BodyId wallBody = w.AddBody(Static({wall}));
+    std::vector<ShapeDesc> parts;
+    for (float x : {-1.f, 1.f}) {
+        for (float z : {-0.6f, 0.6f}) {
+            ShapeDesc s = Sphere(0.3f, {x, 0.3f, z}, 14);
+            s.surface.friction = 0.f;
+            parts.push_back(s);
+        }
+    }
+    parts.push_back(Box({1.2f, 0.3f, 0.7f}, {0.f, 0.9f, 0.f}, 14));
+    BodyDesc d = Dynamic(parts, {0.f, 0.f, 0.f});
+    d.maxAngularVelocity = 0.f;
+    const BodyId car = w.AddBody(d);
+
+    auto touchesWall = [&] {
+        for (const PairEvent& e : w.Events()) {
+            if ((e.a.body == wallBody || e.b.body == wallBody) && e.phase != PairPhase::Exit) return true;
+        }
+        return false;
+    };
+    int firstTouch = -1;
+    for (int i = 0; i < 150; ++i) {
+        w.SetVelocity(car, {10.f, -10.f, 0.f});
+        w.Step(STEP);
+        if (touchesWall() && firstTouch < 0) firstTouch = i;
+    }
+    ASSERT_GE(firstTouch, 0) << "the car never met the wall";
+    EXPECT_GT(firstTouch, 30) << "it started 4.8 m away at 10 m/s";
+    EXPECT_TRUE(touchesWall()) << "pushing on, it keeps touching";
+    EXPECT_LT(w.GetPose(car).position.x, 4.85f) << "the wall holds the car's nose (1.2 m ahead of its origin)";
+    EXPECT_GT(w.GetPose(car).position.x, 4.6f);
+
+    bool exited = false;
+    for (int i = 0; i < 50; ++i) {
+        w.SetVelocity(car, {-10.f, -10.f, 0.f});
+        w.Step(STEP);
+        for (const PairEvent& e : w.Events()) {
+            exited = exited || ((e.a.body == wallBody || e.b.body == wallBody) && e.phase == PairPhase::Exit);
+        }
+    }
+    EXPECT_TRUE(exited);
+    EXPECT_FALSE(touchesWall());
+    EXPECT_LT(w.GetPose(car).position.x, 1.f);
+}

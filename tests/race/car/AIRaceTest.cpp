@@ -2,6 +2,7 @@
 // directions, without ever being put back on the road; the stock nitro rhythm.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ TEST_F(AIRace, ThreeCarsDriveThreeLapsOfEveryTrackWithoutResets) {
     tracks.push_back(TestOval());
     const char* models[3] = {"V03", "V09", "V15"};
     const float speeds[3] = {210.f, 240.f, 270.f};
+    // The lowest quality level's physics step (0.018 s) with two steps a frame: the race as slow phones run it,
+    // and under half the steps of the 0.01 s one.
+    SetSteps(0.018f, 0.036f);
     const float accels[3] = {4.f, 3.4f, 2.8f};
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         const TrackDescription& desc = tracks[t];
@@ -57,6 +61,9 @@ TEST_F(AIRace, ThreeCarsDriveThreeLapsOfEveryTrackWithoutResets) {
             for (ZorCar* c : field.cars) {
                 EXPECT_EQ(c->repositionCount, 0) << c->gameObject()->name;
                 EXPECT_GE(c->wayKnow->currentLap, 3);
+                // The auto-pilot drifts through the arcs: at least one drift a lap.
+                EXPECT_GE(c->driftStartCount, 3);
+                EXPECT_FALSE(c->IsDrift() && std::isnan(c->BodyRotationAngle()));
             }
         }
     }

@@ -90,6 +90,8 @@ TEST_F(StatusMachine, PauseInTheCountDownReplaysThePreviewAndTheCountDown) {
 TEST_F(StatusMachine, PauseWhileRacingResumesThroughThreeTwoOneOnRealTime) {
     ASSERT_TRUE(RunUntil(S::Racing, 5.f));
     Step(20);
+    // The HUD keeps the player's place on its position label.
+    EXPECT_EQ(mgr->raceUI->labelPosition, std::to_string(mgr->GetWatchCar()->Standing() + 1) + "/8");
     const float raced = mgr->GetWatchCar()->TotalTime();
     mgr->Pause();
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
