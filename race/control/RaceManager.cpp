@@ -158,8 +158,10 @@ void RaceManager::CreateRacers() {
     if (stepTail) engine::Destroy(stepTail);
     stepTail = engine::GameObject::Create("RaceStepTail");
     stepTail->AddComponent<RaceStepTail>()->mgr = this;
-    // New cars: the strategy must follow them, never the ones just replaced.
+    // New cars: the strategy, the HUD and the camera must follow them, never the ones just replaced.
     if (strategyMgr) strategyMgr->Rebuild();
+    if (raceUI) raceUI->Setup(*this);
+    if (carCamera && res) carCamera->Setup(*res, racer);
 }
 
 IRaceCar* RaceManager::CreateVehicle(int id, const std::shared_ptr<VehicleInfo>& info, const ZorSpawnPointInfo& spawn,
