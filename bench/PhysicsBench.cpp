@@ -130,6 +130,7 @@ long PeakKilobytes() {
 
 struct Figures {
     double seconds = 0, buildSeconds = 0;
+    double writeSeconds = 0, stepSeconds = 0, raySeconds = 0;  // the world run's split of `seconds`
     long rays = 0, hits = 0;
     float lowest = 1e9f, highest = -1e9f;
     std::uint64_t fingerprint = 14695981039346656037ull;  // of every car's final pose, bit for bit
@@ -149,6 +150,11 @@ void Print(const char* what, int steps, const Figures& f) {
     std::printf("  wheel rays on the road %.1f%% of %ld, car heights %.3f..%.3f m, final poses %016llx\n",
                 100.0 * static_cast<double>(f.hits) / static_cast<double>(f.rays), f.rays, f.lowest, f.highest,
                 static_cast<unsigned long long>(f.fingerprint));
+    if (f.stepSeconds > 0) {
+        const double us = 1e6 / steps;
+        std::printf("  per step: %.1f us writing velocities and poses, %.1f us in the physics step, %.1f us casting rays\n",
+                    f.writeSeconds * us, f.stepSeconds * us, f.raySeconds * us);
+    }
 }
 
 // --- straight on the world ----------------------------------------------------------------------------------
@@ -217,6 +223,7 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
 
     const auto start = Clock::now();
     for (int step = 0; step < steps; ++step) {
+        const auto t0 = Clock::now();
         for (int i = 0; i < CARS; ++i) {
             const p::Pose pose = world.GetPose(cars[static_cast<std::size_t>(i)]);
             const Vector3 at{pose.position.x, pose.position.y, pose.position.z};
@@ -225,7 +232,9 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
             world.SetVelocity(cars[static_cast<std::size_t>(i)], ToP(Drive(at, s.lane, s.speed, forward)));
             world.SetPose(cars[static_cast<std::size_t>(i)], {pose.position, ToP(Quaternion::LookRotation(forward))});
         }
+        const auto t1 = Clock::now();
         world.Step(STEP);
+        const auto t2 = Clock::now();
         for (p::BodyId car : cars) {
             const p::Pose pose = world.GetPose(car);
             const Quaternion q{pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w};
@@ -238,6 +247,10 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
                 }
             }
         }
+        const auto t3 = Clock::now();
+        f.writeSeconds += std::chrono::duration<double>(t1 - t0).count();
+        f.stepSeconds += std::chrono::duration<double>(t2 - t1).count();
+        f.raySeconds += std::chrono::duration<double>(t3 - t2).count();
     }
     f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     for (p::BodyId car : cars) {

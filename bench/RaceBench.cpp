@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     }
 
     double best = 0.0;
+    double firstPeak = 0.0;
     for (int run = 0; run < runs; ++run) {
         if (RaceManager::instance) {
             engine::SceneManager::Register("BenchEmpty", [] {});
@@ -110,11 +111,15 @@ int main(int argc, char** argv) {
                     run + 1, level, mgr->Level()->TrackInfo().ModelName().c_str(),
                     mgr->raceway ? mgr->raceway->RoadLength() : 0.f, static_cast<int>(mgr->cars.size()),
                     mgr->Circles(), sim, wall, frames, rate);
-        if (run == 0) std::printf("%s", RaceSession::ResultTable(*mgr).c_str());
+        if (run == 0) {
+            std::printf("%s", RaceSession::ResultTable(*mgr).c_str());
+            firstPeak = PeakMiB();
+        }
     }
     std::printf("cars: %s\n", standIns ? "stand-in racers" : "driven cars, the player's on the auto-pilot");
     std::printf("best: %.0f simulated race seconds per wall second (target 500)\n", best);
-    std::printf("peak memory: %.1f MiB (target under 20)\n", PeakMiB());
+    std::printf("peak memory: %.1f MiB after the first race (target under 20), %.1f MiB after %d\n", firstPeak,
+                PeakMiB(), runs);
     std::filesystem::remove_all(folder);
     return 0;
 }

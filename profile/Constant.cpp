@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 
 namespace {
@@ -11,6 +12,13 @@ std::string Key(const char* prefix, int id) {
 }  // namespace
 
 void Constant::SetScreenRatios(int width, int height) {
+    // A window that has no size yet (minimised, or not mapped) would give ratios that are not numbers and spread
+    // them into every layout; the last measured ratios stay instead.
+    if (width <= 0 || height <= 0) {
+        engine::Log("Constant: screen of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels not measured; the ratios stay as they were");
+        return;
+    }
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
     if (designHeight / h > designWidth / w) {

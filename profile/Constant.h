@@ -24,7 +24,8 @@ public:
     static inline float ratioChanged = 1.0f;
     // (W / 1920) / (H / 1080).
     static inline float ratioFull = 1.0f;
-    // Measures a screen of width x height pixels into the four ratios (the splash does this once per run).
+    // Measures a screen of width x height pixels into the four ratios (the splash does this once per run). A size
+    // that is not positive is logged and leaves the ratios as they were.
     static void SetScreenRatios(int width, int height);
 
     // ---- Scenes ------------------------------------------------------------------------------------------------

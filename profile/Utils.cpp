@@ -31,11 +31,11 @@ struct TimeParts {
     std::int64_t hundredths;
 };
 
+// Split from the whole hundredths, so that a time that is not a number, or too large for the clock, still gives
+// digits rather than an undefined conversion.
 TimeParts SplitRounded(float time) {
-    const double t = RoundHalfEven(static_cast<double>(time) * 100.0) / 100.0;
-    const auto s = static_cast<std::int64_t>(static_cast<float>(t));
-    const auto h = static_cast<std::int64_t>(RoundHalfEven((t - static_cast<double>(s)) * 100.0));
-    return {s, h};
+    const std::int64_t total = WholeHundredths(time);
+    return {total / 100, total % 100};
 }
 
 std::string TwoDigits(std::int64_t v) {

@@ -309,6 +309,47 @@ void PhysicsSystem::Sync() {
     // Anything registered, enabled or edited since the last sync may change which body a collider joins.
     const bool rebuildAll = reg.changed;
     reg.changed = false;
+    // The usual step: nothing registered or enabled since the last sync and no collider's tree changed, so every
+    // body keeps the shapes it has and only poses set by hand need pushing.
+    bool unchanged = !rebuildAll;
+    for (std::size_t i = 0; unchanged && i < reg.colliders.size(); ++i) {
+        Collider* c = reg.colliders[i];
+        if (!c->isActiveAndEnabled()) continue;
+        auto k = caches.find(c);
+        unchanged = k != caches.end() && StillValid(*c, k->second);
+    }
+    if (unchanged) {
+        for (auto& e : entries) {
+            e->seen = false;
+            e->unmoved = false;
+        }
+        bool complete = true;
+        for (std::size_t i = 0; complete && i < reg.colliders.size(); ++i) {
+            Collider* c = reg.colliders[i];
+            if (!c->isActiveAndEnabled()) continue;
+            const ColliderCache& k = caches.find(c)->second;
+            auto it = entryByKey.find(k.key);
+            complete = it != entryByKey.end();
+            if (!complete) break;
+            it->second->seen = true;
+            it->second->unmoved = !k.rigidbody;
+        }
+        for (std::size_t i = 0; complete && i < reg.bodies.size(); ++i) {
+            Rigidbody* rb = reg.bodies[i];
+            if (!Alive(rb->gameObject())) continue;
+            auto it = entryByKey.find(rb);
+            complete = it != entryByKey.end();
+            if (complete) it->second->seen = true;
+        }
+        for (std::size_t i = 0; complete && i < entries.size(); ++i) complete = entries[i]->seen && entries[i]->id != 0;
+        if (complete) {
+            for (auto& e : entries) {
+                if (!e->unmoved) PushPose(*e);
+            }
+            return;
+        }
+        // Something came or went without a registration (an object being destroyed): the full walk below.
+    }
     for (Collider* c : reg.colliders) {
         if (!c->isActiveAndEnabled()) continue;
         ColliderCache& k = caches[c];

@@ -160,6 +160,20 @@ struct TreeRay : btTriangleRaycastCallback {
     }
 };
 
+// Bullet's solver, handed only the contact caches that hold points. Every car keeps a cache per part against each
+// mesh and car around it, most of them empty every step; an empty one adds no constraint, only the walk over it.
+struct Solver final : btSequentialImpulseConstraintSolver {
+    btAlignedObjectArray<btPersistentManifold*> holding;
+    void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override {
+        holding.resizeNoInitialize(0);
+        for (int i = 0; i < count; ++i) {
+            if (manifolds[i]->getNumContacts() > 0) holding.push_back(manifolds[i]);
+        }
+        btSequentialImpulseConstraintSolver::convertContacts(holding.size() > 0 ? &holding[0] : nullptr, holding.size(),
+                                                             info);
+    }
+};
+
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -308,7 +322,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     CompoundMeshAlgorithm::CreateFunc compoundMesh, meshCompound;

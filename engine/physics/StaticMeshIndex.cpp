@@ -55,6 +55,8 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
             s.lo.setMin(s.v[k]);
             s.hi.setMax(s.v[k]);
         }
+        s.normal = (s.v[1] - s.v[0]).cross(s.v[2] - s.v[0]);
+        s.planeDistance = s.v[0].dot(s.normal);
         s.part = rec.parts[i];
         s.triangle = rec.triangles[i];
         lo.setMin(s.lo);
@@ -128,6 +130,15 @@ void StaticMeshIndex::Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVec
         query = 1;
     }
     found.clear();
+    // One cell and nothing wide: its list holds each triangle once, in order.
+    if (c0lo == c0hi && c1lo == c1hi && wide.empty()) {
+        const std::size_t c = static_cast<std::size_t>(c1lo * cells0 + c0lo);
+        for (std::uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) {
+            const std::uint32_t s = cellSlots[k];
+            if (Overlaps(slots[s].lo, slots[s].hi, lo, hi)) found.push_back(s);
+        }
+        return;
+    }
     auto consider = [&](std::uint32_t s) {
         if (stamp[s] == query) return;
         stamp[s] = query;
@@ -208,10 +219,8 @@ bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit
         const btVector3& vert0 = slots[s].v[0];
         const btVector3& vert1 = slots[s].v[1];
         const btVector3& vert2 = slots[s].v[2];
-        const btVector3 v10 = vert1 - vert0;
-        const btVector3 v20 = vert2 - vert0;
-        btVector3 triangleNormal = v10.cross(v20);
-        const btScalar dist = vert0.dot(triangleNormal);
+        btVector3 triangleNormal = slots[s].normal;
+        const btScalar dist = slots[s].planeDistance;
         btScalar distA = triangleNormal.dot(from);
         distA -= dist;
         btScalar distB = triangleNormal.dot(to);

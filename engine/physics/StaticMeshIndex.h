@@ -41,6 +41,8 @@ private:
     struct Slot {
         btVector3 v[3];
         btVector3 lo, hi;
+        btVector3 normal;  // (v1 - v0) x (v2 - v0), not unit, as the ray test computes it
+        btScalar planeDistance = 0;  // v0 . normal
         int part = 0, triangle = 0;
     };
     void Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVector3& lo, const btVector3& hi) const;

@@ -22,6 +22,20 @@ constexpr int SCHEMA_VERSION = 1;
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// A damaged page does not make the check itself fail: it answers rows describing the damage, and a single "ok" row
+// only for a sound file.
+bool PassesQuickCheck(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return false;
+    bool ok = false;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* first = sqlite3_column_text(st, 0);
+        ok = first != nullptr && std::strcmp(reinterpret_cast<const char*>(first), "ok") == 0;
+    }
+    sqlite3_finalize(st);
+    return ok;
+}
+
 // Makes sure the file exists with owner-only access before SQLite opens it; SQLite gives the -wal and -shm files
 // the same mode as the database.
 void CreatePrivate(const fs::path& path) {
@@ -89,7 +103,7 @@ bool PreferenceStore::OpenAt(const fs::path& path, Durability durability) {
     if (!Exec(db, "PRAGMA journal_mode=WAL")) return false;
     if (!Exec(db, durability == Durability::Power ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
         return false;
-    if (!memory && !Exec(db, "PRAGMA quick_check")) return false;
+    if (!memory && !PassesQuickCheck(db)) return false;
     int version = 0;
     {
         sqlite3_stmt* st = nullptr;

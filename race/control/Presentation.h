@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "race/car/RaceCarHost.h"
 
 class IRaceCar;
 class RaceManager;
@@ -98,11 +99,16 @@ public:
     static inline float averageFPS = 0.f;
 };
 
-// The HUD as the race drives it. The default makes the race's rule object at set-up and ticks it every frame while
-// the race counts down or races, and runs screen-flash callbacks on real time.
-class RaceUI : public engine::Component {
+// The HUD as the race drives it, and the player's input source. The default makes the race's rule object at set-up
+// and ticks it every frame while the race counts down or races, runs screen-flash callbacks on real time, and gives
+// no input (no key held, no tilt).
+class RaceUI : public engine::Component, public PE_IUserInput {
 public:
     ~RaceUI() override;
+
+    bool BrakeKey() override { return false; }
+    float CarSteer() override { return 0.f; }
+    int CarSteerPressed() override { return 0; }
 
     void Update() override;
 

@@ -97,6 +97,12 @@ void RaceManager::Setup(RaceResource& resource, SoundController* soundController
     if (roadDirMaterital) roadDirMaterital->mainTextureScale = {reverse ? -1.f : 1.f, 1.f};
     lapFont = std::make_unique<LapFont>(raceway);
     CreateRacers();
+    if (!racer) {
+        // Without the player's car there is no race: back to the menus.
+        engine::Log("RaceManager: the player's car could not be made; leaving the race");
+        SceneConstant::ShowCommonScene(0);
+        return;
+    }
     if (auto* cam = engine::GameObject::FindWithTag("MainCamera")) carCamera = cam->GetComponent<CarCamera>();
     if (carCamera) carCamera->Setup(*res, racer);
     if (hudMaker) {
@@ -152,8 +158,10 @@ void RaceManager::CreateRacers() {
     if (stepTail) engine::Destroy(stepTail);
     stepTail = engine::GameObject::Create("RaceStepTail");
     stepTail->AddComponent<RaceStepTail>()->mgr = this;
-    // New cars: the strategy must follow them, never the ones just replaced.
+    // New cars: the strategy, the HUD and the camera must follow them, never the ones just replaced.
     if (strategyMgr) strategyMgr->Rebuild();
+    if (raceUI) raceUI->Setup(*this);
+    if (carCamera && res) carCamera->Setup(*res, racer);
 }
 
 IRaceCar* RaceManager::CreateVehicle(int id, const std::shared_ptr<VehicleInfo>& info, const ZorSpawnPointInfo& spawn,

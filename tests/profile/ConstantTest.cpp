@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/core/Log.h"
+
 namespace {
 
 TEST(Constant, PerIdKeysFollowTheirPrefixDirectly) {
@@ -38,6 +42,16 @@ TEST(Constant, ScreenRatiosAgainstTheDesign) {
         EXPECT_FLOAT_EQ(Constant::ratioHeight, c.ratioHeight) << c.width;
         EXPECT_FLOAT_EQ(Constant::ratioChanged, c.ratioChanged) << c.width;
         EXPECT_FLOAT_EQ(Constant::ratioFull, c.ratioFull) << c.width;
+    }
+    for (const auto& size : {std::pair{0, 0}, std::pair{2560, 0}, std::pair{0, 1080}, std::pair{-1, 1080}}) {
+        Constant::SetScreenRatios(1440, 1080);
+        engine::LogCapture log;
+        Constant::SetScreenRatios(size.first, size.second);
+        EXPECT_FLOAT_EQ(Constant::ratioWidth, 0.75f) << size.first << "x" << size.second;
+        EXPECT_FLOAT_EQ(Constant::ratioHeight, 1.f) << size.first << "x" << size.second;
+        EXPECT_FLOAT_EQ(Constant::ratioChanged, 0.75f) << size.first << "x" << size.second;
+        EXPECT_FLOAT_EQ(Constant::ratioFull, 0.75f) << size.first << "x" << size.second;
+        EXPECT_FALSE(log.Lines().empty()) << size.first << "x" << size.second;
     }
     Constant::ResetForTests();
     EXPECT_EQ(Constant::ratioFull, 1.f);

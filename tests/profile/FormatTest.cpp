@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "profile/text/i18n.h"
 
 namespace {
 
@@ -79,6 +80,29 @@ TEST(Format, NonFiniteNumbersHaveNames) {
     EXPECT_EQ(Format("{0} {1} {2}", std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                      -std::numeric_limits<double>::infinity()),
               "NaN Infinity -Infinity");
+}
+
+// The table's own texts, filled the way the screens fill them, in both rows.
+TEST(Format, TableTextsTakeTheirArgumentsInsideTheirMarkup) {
+    const struct {
+        int language;
+        const char* tier;
+        const char* wealth;
+        const char* valid;
+    } rows[] = {
+        {static_cast<int>(i18n::LanguageEnum::English), "Gold",
+         "[949494]Wealth Level:[-][FFFF00]Gold[-] - Prize Times[FFFF00]1.5[-]", "03-07~03-14 Valid"},
+        {static_cast<int>(i18n::LanguageEnum::Chinese), "黄金",
+         "[949494]财富等级：[-][FFFF00]黄金[-] - 奖励倍数[FFFF00]1.5[-]", "03-07~03-14 有效"},
+    };
+    for (const auto& row : rows) {
+        i18n::SetCurrentLanguage(row.language);
+        engine::LogCapture quiet;
+        EXPECT_EQ(Format(i18n::GetString(58), std::string(row.tier), 1.5), row.wealth) << row.language;
+        EXPECT_EQ(Format(i18n::GetString(228), 3, 7, 3, 14), row.valid) << row.language;
+        EXPECT_TRUE(quiet.Lines().empty()) << row.language;
+    }
+    i18n::ResetForTests();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,19 @@ TEST(Utils, RaceTimeText) {
 TEST(Utils, TimeWithAPattern) {
     EXPECT_EQ(Utils::ConvertTime2String(3725.5f, "{0}'{1}\"{2}"), "02'05\"50");
     EXPECT_EQ(Utils::ConvertTime2String4HMS(3725.5f, "{0}:{1}:{2}.{3}"), "01:02:05.50");
+    const struct {
+        float seconds;
+        const char* want;
+        const char* wantHms;
+    } cases[] = {
+        {59.996f, "01'00\"00", "00:01:00.00"},
+        {-1.f, "00'-01\"00", "00:00:-01.00"},
+        {std::numeric_limits<float>::quiet_NaN(), "00'00\"00", "00:00:00.00"},  // a broken clock shows zero
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utils::ConvertTime2String(c.seconds, "{0}'{1}\"{2}"), c.want) << c.seconds;
+        EXPECT_EQ(Utils::ConvertTime2String4HMS(c.seconds, "{0}:{1}:{2}.{3}"), c.wantHms) << c.seconds;
+    }
 }
 
 TEST(Utils, PositionsInARowAreCentredOnZero) {

@@ -27,6 +27,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/desktop/Desktop.h"
+#include "tests/engine/render/DisplayGate.h"
 
 namespace {
 
@@ -155,8 +156,8 @@ int CountIn(const Image& img, Rect design, const F& test) {
 class GuiRendered : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (scripts/test runs these under Xvfb)";
-        if (!assets::GameFont(32)) GTEST_SKIP() << "the game font is not installed";
+        RINGROAD_NEED_DISPLAY();
+        RINGROAD_NEED(assets::GameFont(32) != nullptr, "the game font");
         RenderSystem::ResetForTests();
         UIRoot::ResetForTests();
     }

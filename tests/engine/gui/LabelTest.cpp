@@ -6,6 +6,7 @@
 
 #include "engine/gui/UIMarkup.h"
 #include "tests/engine/gui/GuiFixture.h"
+#include "tests/engine/render/DisplayGate.h"
 
 using namespace engine;
 
@@ -59,7 +60,7 @@ class UILabelTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        if (!HaveFont()) GTEST_SKIP() << "the game font is not installed";
+        RINGROAD_NEED(HaveFont(), "the game font");
         label = Child(rootObject, "Label")->AddComponent<UILabel>();
         label->fontSize = 32;
         space = Font(32)->MeasureWidth(" ");

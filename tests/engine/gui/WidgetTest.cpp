@@ -19,6 +19,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/gui/GuiFixture.h"
+#include "tests/engine/render/DisplayGate.h"
 
 using namespace engine;
 
@@ -280,7 +281,7 @@ TEST_F(WidgetTest, SpriteAnimationsStepThroughFramesOnTheirClock) {
 }
 
 TEST_F(WidgetTest, TextInputTakesTypedTextUpToItsLimitAndSubmits) {
-    if (!HaveFont()) GTEST_SKIP() << "the game font is not installed";
+    RINGROAD_NEED(HaveFont(), "the game font");
     UISprite* field = Box(rootObject, "Input", {}, {300, 60});
     auto* label = Child(field->gameObject(), "Label")->AddComponent<UILabel>();
     auto* input = field->gameObject()->AddComponent<UIInput>();

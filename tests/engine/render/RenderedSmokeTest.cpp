@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/desktop/Desktop.h"
+#include "tests/engine/render/DisplayGate.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void ExpectNear(Rgba8 got, Rgba8 want, const char* where) {
 class RenderedSmoke : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (scripts/test runs these under Xvfb)";
+        RINGROAD_NEED_DISPLAY();
         RenderSystem::ResetForTests();
     }
     void TearDown() override { RenderSystem::ResetForTests(); }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -91,26 +92,58 @@ TEST_F(PreferenceStoreTest, TheFileIsOnlyReadableByItsOwner) {
     }
 }
 
-TEST_F(PreferenceStoreTest, ACorruptFileIsKeptAsideAndAFreshStoreStarts) {
+// Writes a store with enough keys to span several pages, then overwrites part of its last page.
+void WriteStoreWithADamagedLastPage(const std::filesystem::path& file) {
     {
-        std::ofstream bad(File(), std::ios::binary);
-        bad << std::string(8192, 'x');
+        auto store = PreferenceStore::Open(file);
+        for (int i = 0; i < 400; ++i) ASSERT_TRUE(store->SetString("key" + std::to_string(i), std::string(50, 'v')));
     }
-    engine::LogCapture log;
-    auto store = Open();
-    EXPECT_FALSE(store->InMemory());
-    EXPECT_EQ(store->GetInt("count", 5), 5);
-    EXPECT_TRUE(store->SetInt("count", 6));
-    EXPECT_TRUE(log.Contains("kept it as"));
+    ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));  // closing folded the log into the file
+    const auto size = std::filesystem::file_size(file);
+    ASSERT_GE(size, 4u * 4096u);
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(size - 4096 + 100));
+    f << std::string(200, '\xab');
+}
 
-    int aside = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
-        if (entry.path().filename().string().rfind("prefs.db.corrupt-", 0) != 0) continue;
-        ++aside;
-        EXPECT_EQ(std::filesystem::file_size(entry.path()), 8192u);
+TEST_F(PreferenceStoreTest, ACorruptFileIsKeptAsideAndAFreshStoreStarts) {
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> spoil;
+    } cases[] = {
+        {"not a database at all", [](const std::filesystem::path& file) {
+             std::ofstream bad(file, std::ios::binary);
+             bad << std::string(8192, 'x');
+         }},
+        {"a database with a damaged page", WriteStoreWithADamagedLastPage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) std::filesystem::remove(entry);
+        c.spoil(File());
+        const auto badSize = std::filesystem::file_size(File());
+
+        engine::LogCapture log;
+        auto store = Open();
+        EXPECT_FALSE(store->InMemory());
+        EXPECT_EQ(store->GetInt("count", 5), 5);
+        EXPECT_FALSE(store->HasKey("key1"));
+        EXPECT_TRUE(store->SetInt("count", 6));
+        EXPECT_TRUE(log.Contains("kept it as"));
+
+        int aside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("prefs.db.corrupt-", 0) != 0 || name.find("-wal") != std::string::npos ||
+                name.find("-shm") != std::string::npos)
+                continue;
+            ++aside;
+            EXPECT_EQ(std::filesystem::file_size(entry.path()), badSize);
+        }
+        EXPECT_EQ(aside, 1);
+        store.reset();
+        EXPECT_EQ(Open()->GetInt("count"), 6);
     }
-    EXPECT_EQ(aside, 1);
-    EXPECT_EQ(Open()->GetInt("count"), 6);
 }
 
 TEST_F(PreferenceStoreTest, AnUncreatableFileFallsBackToMemory) {

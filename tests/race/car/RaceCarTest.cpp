@@ -12,6 +12,9 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Skidmarks.h"
+#include "engine/render/TrailRenderer.h"
 #include "race/car/CarSpawn.h"
 #include "race/car/ZorCar_AI.h"
 #include "race/car/ZorCar_Hero.h"
@@ -375,6 +378,42 @@ TEST_F(RaceCarOnTheRoad, APausedCarStandsStill) {
     car->OnResumeGame();
     Step(10);
     EXPECT_GT(car->totalTime, time);
+}
+
+}  // namespace
+
+namespace {
+
+class RaceCarEffects : public CarFixture {};
+
+// A drifting car leaves continuous skid-mark strips and smoke on the scene's shared renderer; the strips end with
+// the drift. An opponent's trails burn only while it drifts.
+TEST_F(RaceCarEffects, SkidMarksSmokeAndTrailsWhileDrifting) {
+    BuildOval();
+    engine::GameObject* marks = engine::GameObject::Create("Skidmarks(Clone)");
+    auto* skid = marks->AddComponent<engine::Skidmarks>();
+    engine::GameObject* smokeObject = engine::GameObject::Create("Smoke");
+    smokeObject->transform().SetParent(&marks->transform(), false);
+    auto* smoke = smokeObject->AddComponent<engine::ParticleSystem>();
+    smoke->emissionRate = 0.f;
+    ZorCar* car = Spawn(Vehicle("V16", 250.f, 3.f, false), 0);
+    car->SetCarDriver(nullptr);
+    ASSERT_EQ(car->skidmarks, skid);
+    ASSERT_EQ(car->skidSmoke, smoke);
+    ASSERT_EQ(car->blackTrailRenderer.size(), 2u);
+    StepSeconds(3.f);
+    EXPECT_EQ(skid->markCount(), 0);
+    car->StartDrift();
+    for (engine::TrailRenderer* t : car->blackTrailRenderer) EXPECT_TRUE(t->enabled());
+    car->SetBodyRotationAngle(30.f);
+    Step(10);
+    EXPECT_GT(skid->markCount(), 4);
+    EXPECT_GT(smoke->particleCount(), 0);
+    for (const ZorB1::Wheel& w : car->wheels) EXPECT_NE(w.lastSkidmark, -1);
+    car->StopDrift();
+    for (engine::TrailRenderer* t : car->blackTrailRenderer) EXPECT_FALSE(t->enabled());
+    Step();
+    for (const ZorB1::Wheel& w : car->wheels) EXPECT_EQ(w.lastSkidmark, -1);
 }
 
 }  // namespace

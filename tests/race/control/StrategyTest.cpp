@@ -12,6 +12,7 @@
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
+#include "race/control/Presentation.h"
 #include "race/control/RaceManager.h"
 #include "race/control/StrategyManager.h"
 #include "race/track/TrackArt.h"
@@ -196,7 +197,7 @@ TEST_F(Strategy, ThePlayersStockNitroReachesOnlyTheComputerCars) {
 
 class StrategyInRace : public RaceFixture {};
 
-TEST_F(StrategyInRace, GroupsFollowTheCarsMadeAnew) {
+TEST_F(StrategyInRace, GroupsHudAndCameraFollowTheCarsMadeAnew) {
     RaceSession::Options o;
     o.levelId = LevelOf(0, 0);
     o.countDownSeconds = 0.1f;
@@ -216,6 +217,8 @@ TEST_F(StrategyInRace, GroupsFollowTheCarsMadeAnew) {
         }
     }
     EXPECT_EQ(members, 7);
+    EXPECT_EQ(mgr->raceUI->watchCar, mgr->GetWatchCar());
+    EXPECT_EQ(mgr->carCamera->watchCar, mgr->GetWatchCar());
     ASSERT_TRUE(RunUntil(RaceStatus::Racing, 5.f));
     StepSeconds(11.f);
     EXPECT_EQ(mgr->Status(), RaceStatus::Racing);

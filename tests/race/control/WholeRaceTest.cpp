@@ -124,3 +124,34 @@ TEST_F(WholeRace, RankRaceOnEveryTrackRunsPreviewCountDownRaceStop) {
 
 }  // namespace
 
+
+namespace {
+
+class MissingCar : public RaceFixture {
+protected:
+    void TearDown() override {
+        DrivenCars::Uninstall();
+        RaceFixture::TearDown();
+    }
+};
+
+TEST_F(MissingCar, AnOpponentWithoutACarModelIsLeftOutAndThePlayerWithoutOneEndsTheStart) {
+    DrivenCars::Install();
+    RaceSession::Options o;
+    o.levelId = LevelOf(0, 0);
+    o.circles = 1;
+    o.countDownSeconds = 0.1f;
+    o.adjust = [](RaceConfig& config, VehicleInfo&) { config.AIs[2]->nameVehicle = "NoSuchModel"; };
+    ASSERT_TRUE(StartRace(o));
+    EXPECT_EQ(mgr->cars.size(), 7u);
+    EXPECT_EQ(mgr->PlayerCount(), 7);
+    EXPECT_EQ(mgr->Status(), RaceStatus::Ready);
+
+    o.adjust = [](RaceConfig&, VehicleInfo& hero) { hero.nameVehicle = "NoSuchModel"; };
+    ASSERT_TRUE(StartRace(o));
+    EXPECT_EQ(mgr->GetWatchCar(), nullptr);
+    EXPECT_EQ(mgr->Status(), RaceStatus::Invalid) << "no race starts";
+    Step(5);
+}
+
+}  // namespace
