@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -74,6 +75,26 @@ struct Slack : Shape {
 struct IndexedMesh final : Slack<btBvhTriangleMeshShape> {
     using Slack<btBvhTriangleMeshShape>::Slack;
     StaticMeshIndex index;
+
+    // Every part of every car asks for the track's bounds every step, always at the same pose: the last answer is
+    // kept for that pose.
+    void getAabb(const btTransform& t, btVector3& lo, btVector3& hi) const override {
+        float key[12];
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) key[3 * r + c] = t.getBasis()[r][c];
+            key[9 + r] = t.getOrigin()[r];
+        }
+        if (!boundsKnown || std::memcmp(key, boundsPose, sizeof key) != 0) {
+            Slack<btBvhTriangleMeshShape>::getAabb(t, boundsLo, boundsHi);
+            std::memcpy(boundsPose, key, sizeof key);
+            boundsKnown = true;
+        }
+        lo = boundsLo;
+        hi = boundsHi;
+    }
+    mutable bool boundsKnown = false;
+    mutable float boundsPose[12] = {};
+    mutable btVector3 boundsLo, boundsHi;
     void processAllTriangles(btTriangleCallback* callback, const btVector3& lo, const btVector3& hi) const override {
         if (index.empty()) {
             Slack<btBvhTriangleMeshShape>::processAllTriangles(callback, lo, hi);
@@ -162,8 +183,11 @@ struct TreeRay : btTriangleRaycastCallback {
 
 // Bullet's solver, handed only the contact caches that hold points. Every car keeps a cache per part against each
 // mesh and car around it, most of them empty every step; an empty one adds no constraint, only the walk over it.
+// Friction rows of frictionless contacts (every wheel on the road) are dropped too: their impulse is clamped to
+// zero, so solving them never moves anything.
 struct Solver final : btSequentialImpulseConstraintSolver {
     btAlignedObjectArray<btPersistentManifold*> holding;
+    btAlignedObjectArray<int> remap;
     void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override {
         holding.resizeNoInitialize(0);
         for (int i = 0; i < count; ++i) {
@@ -171,6 +195,34 @@ struct Solver final : btSequentialImpulseConstraintSolver {
         }
         btSequentialImpulseConstraintSolver::convertContacts(holding.size() > 0 ? &holding[0] : nullptr, holding.size(),
                                                              info);
+        if (info.m_solverMode & (SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS))
+            return;
+        btConstraintArray& rows = m_tmpSolverContactFrictionConstraintPool;
+        int dropped = -1;
+        for (int i = 0; i < rows.size() && dropped < 0; ++i) {
+            if (rows[i].m_friction == 0.f) dropped = i;
+        }
+        if (dropped < 0) return;
+        // One frictionless row stays, at the end, for the contacts whose rows went to read their (zero) impulse from.
+        const btSolverConstraint spare = rows[dropped];
+        remap.resizeNoInitialize(rows.size());
+        int kept = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].m_friction == 0.f) {
+                remap[i] = -1;
+                continue;
+            }
+            remap[i] = kept;
+            if (kept != i) rows[kept] = rows[i];
+            ++kept;
+        }
+        rows.resizeNoInitialize(kept);
+        rows.push_back(spare);
+        btConstraintArray& contacts = m_tmpSolverContactConstraintPool;
+        for (int i = 0; i < contacts.size(); ++i) {
+            const int f = contacts[i].m_frictionIndex;
+            contacts[i].m_frictionIndex = f >= 0 && f < remap.size() && remap[f] >= 0 ? remap[f] : kept;
+        }
     }
 };
 
