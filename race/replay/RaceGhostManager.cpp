@@ -2,6 +2,7 @@
 
 #include "catalogue/CarInfo.h"
 #include "catalogue/LevelInfo.h"
+#include "catalogue/LevelInfoMatch.h"
 #include "catalogue/PaintInfo.h"
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
@@ -10,9 +11,20 @@
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "profile/SceneConstant.h"
+#include "race/car/CarFacotry.h"
 #include "race/car/ZorCar.h"
+#include "race/control/DrivenCar.h"
 #include "race/control/NitroPoint_Manager.h"
+#include "race/control/Presentation.h"
+#include "race/control/RaceMode.h"
+#include "race/control/RaceResource.h"
+#include "race/control/StrategyManager.h"
+#include "race/track/ZorRaceWay.h"
 #include "race/replay/ZorCarRecode.h"
+#include "race/replay/ZorCar_Ghost.h"
 
 // What every race car tells: pose from its object, distance, clock.
 class RaceCarRecode : public RecodeCarSource {
@@ -69,15 +81,51 @@ Playback& RaceGhostManager::GetPlayback() {
 
 std::string RaceGhostManager::StartNornalLevel(std::shared_ptr<RaceConfig> config,
                                                std::shared_ptr<VehicleInfo> vehicle, int position, bool pb) {
-    isNormal = true;
-    needPlayBack = pb;
-    needRecodeSave = pb;
+    flow.StartNornalLevel(pb);
+    flow.AfterGame = false;
+    SyncBaseFlags();
     return StartLevel(std::move(config), std::move(vehicle), position, true);
+}
+
+GhostGameSetup::Result RaceGhostManager::StartGhostsGame(int matchId) {
+    Playback& reader = GetPlayback();
+    reader.PlayReset();
+    RecodeHead head;
+    const int code = head.Read(reader);
+    if (code != Playback::READ_ERROR_NONE) {
+        engine::Log("RaceGhostManager: the ghost game's recording cannot be read (" + std::to_string(code) + ")");
+        return GhostGameSetup::NO_RECORDING;
+    }
+    GhostGameSetup::Plan plan;
+    const GhostGameSetup::Result result = GhostGameSetup::Prepare(head, matchId, plan);
+    if (result != GhostGameSetup::READY) {
+        return result;
+    }
+    pbHead = head;
+    pbCirclesTime = head.pbCirclesTime;
+    flow.StartGhostsGame();
+    SyncBaseFlags();
+    plan.config->info = plan.level.get();
+    ghostLevel = plan.level;
+    // Straight into the track scene, without the loading scene.
+    const std::string scene = StartLevel(plan.config, plan.racer, head.carNum - 1, false);
+    if (!engine::SceneManager::IsRegistered(scene)) {
+        engine::Log("RaceGhostManager: no track scene " + scene);
+        flow.StartNornalLevel(false);
+        SyncBaseFlags();
+        return GhostGameSetup::UNKNOWN_TRACK;
+    }
+    engine::SceneManager::LoadScene(scene);
+    return GhostGameSetup::READY;
 }
 
 void RaceGhostManager::Awake() {
     RaceManager::Awake();
-    if (!isNormal || needPlayBack) {
+    // The base flags are what the race's starter set; a replay or ghost game set both.
+    flow.IsNormal = isNormal;
+    flow.AfterGame = afterGame;
+    flow.OnCreated();
+    if (!flow.IsNormal || flow.NeedPlayBack) {
         GetPlayback().Init(this);
     }
 }
@@ -91,32 +139,351 @@ void RaceGhostManager::OnDestroy() {
     RaceManager::OnDestroy();
 }
 
+ZorCar_Ghost* RaceGhostManager::GhostOf(IRaceCar* car) {
+    auto* link = dynamic_cast<DrivenCarLink*>(car);
+    return link ? dynamic_cast<ZorCar_Ghost*>(link->car) : nullptr;
+}
+
+void RaceGhostManager::CreateRacers() {
+    if (flow.IsNormal) {
+        ghostCars.clear();
+        RaceManager::CreateRacers();
+        return;
+    }
+    if (!playback) {
+        return;
+    }
+    // The base builds every slot through CreateVehicle (ghost cars here), the watched racer and the step hook.
+    RaceManager::CreateRacers();
+    ghostCars.assign(static_cast<std::size_t>(GetStartPlayerCount()), nullptr);
+    for (IRaceCar* car : cars) {
+        const int id = car->Id();
+        if (id < 0 || id >= static_cast<int>(ghostCars.size())) {
+            continue;
+        }
+        ghostCars[static_cast<std::size_t>(id)] = car;
+        if (ZorCar_Ghost* ghost = GhostOf(car)) {
+            if (static_cast<std::size_t>(id) < pbHead.pbTopSpeed.size()) {
+                ghost->topSpeed = pbHead.pbTopSpeed[static_cast<std::size_t>(id)];
+            }
+            if (flow.AfterGame || ghost->IsAutoDriver()) {
+                ghost->HideRaceCard(true);
+            }
+        }
+        car->UpdateStanding(id);
+    }
+}
+
+IRaceCar* RaceGhostManager::CreateVehicle(int id, const std::shared_ptr<VehicleInfo>& info,
+                                          const ZorSpawnPointInfo& spawn, bool isAI, bool paused) {
+    if (flow.IsNormal) {
+        return RaceManager::CreateVehicle(id, info, spawn, isAI, paused);
+    }
+    if (!info) {
+        return nullptr;
+    }
+    if (!carHost) {
+        carHost = std::make_unique<RaceCarHostLink>(*this);
+    }
+    engine::GameObject* root =
+        CarFacotry::CreateRaceCar(info->nameVehicle, spawn.position, spawn.rotation, info->paintInfo, isAI);
+    if (root == nullptr) {
+        engine::Log("RaceGhostManager: ghost " + std::to_string(id) + " has no car model \"" + info->nameVehicle + "\"");
+        return nullptr;
+    }
+    auto* ghost = root->AddComponent<ZorCar_Ghost>();
+    ghost->Setup(id, info, carHost.get(), isAI);
+    auto* link = root->AddComponent<DrivenCarLink>();
+    link->car = ghost;
+    if (paused) {
+        link->OnPauseGame();
+    }
+    return link;
+}
+
 void RaceGhostManager::OnPhysicsStep() {
-    if (needPlayBack && playback) {
-        playback->UpdateRecode(false);
+    if (flow.NeedPlayBack) {
+        if (playback) {
+            playback->UpdateRecode(false);
+        }
+        return;
+    }
+    if (flow.IsNormal) {
+        return;
+    }
+    PlaybackStep();
+}
+
+void RaceGhostManager::PlaybackStep() {
+    if ((status != RaceStatus::Racing && status != RaceStatus::StopAfterGamePB) || !playback || playback->IsReadEnd()) {
+        return;
+    }
+    if (flow.TakeReplayPause()) {
+        Resume();
+    }
+    ZorCar_Ghost* watched = GhostOf(racer);
+    const float clock = watched ? watched->playbackTime : 0.f;
+    const int code = flow.PlaybackStep(
+        *playback, playerCount, clock,
+        [this](int i, const PBData& sample, bool isAI) {
+            if (i < static_cast<int>(ghostCars.size())) {
+                if (ZorCar_Ghost* ghost = GhostOf(ghostCars[static_cast<std::size_t>(i)])) {
+                    ghost->SetCarPBdata(&sample, isAI);
+                }
+            }
+        },
+        [this](const std::vector<int>& bottles) {
+            if (npm) {
+                npm->SetEatTimes(bottles);
+            }
+        });
+    if (code == Playback::READ_ERROR_NONE) {
+        TotalTime = flow.TotalTime;
+        if (playbackListener) {
+            playbackListener(flow.pbFpsData);
+        }
+    }
+}
+
+void RaceGhostManager::OnTouchBegan() {
+    if (flow.TakeFinishTouch() && (status == RaceStatus::Racing || status == RaceStatus::StopAfterGamePB)) {
+        ExitReplay();
+    }
+}
+
+void RaceGhostManager::HideCars() {
+    for (IRaceCar* car : cars) {
+        if (engine::GameObject* go = car->CarObject()) {
+            go->SetActive(false);
+        }
+        if (ZorCar_Ghost* ghost = GhostOf(car)) {
+            if (engine::GameObject* m = ghost->mapIndicator.Get()) {
+                m->SetActive(false);
+            }
+        }
+    }
+}
+
+void RaceGhostManager::DetachSound() {
+    if (res && res->soundManager) {
+        res->soundManager->transform().SetParent(nullptr, true);
     }
 }
 
 void RaceGhostManager::Finished(int code) {
-    if (finishTaken) {
-        return;  // once per run, like the base
+    if (!flow.IsNormal) {
+        // A replay or ghost game ends once; later finishes of the cars under the results change nothing.
+        if (status == RaceStatus::Stoped || status == RaceStatus::StopPB) {
+            return;
+        }
+        const bool underResults = status == RaceStatus::StopAfterGamePB;
+        if (!underResults) {
+            DetachSound();
+        }
+        switch (flow.FinishPlayback(code, underResults)) {
+            case RaceGhostFlow::EndAction::HideCarsAndStop:
+                if (flow.AfterGame) {
+                    registers = ghostRegister;
+                }
+                finishedStatus = code;
+                HideCars();
+                SwitchStatus(RaceStatus::Stoped);
+                break;
+            case RaceGhostFlow::EndAction::ResultsUnderReplay:
+                registers = ghostRegister;
+                finishedStatus = code;
+                SwitchStatus(RaceStatus::StopAfterGamePB);
+                break;
+            case RaceGhostFlow::EndAction::HideCarsAndStopPB:
+                finishedStatus = code;
+                HideCars();
+                SwitchStatus(RaceStatus::StopPB);
+                break;
+        }
+        return;
     }
-    if (needPlayBack && playback) {
+    switch (flow.FinishNormal(code, SceneConstant::isAwardRank)) {
+        case RaceGhostFlow::FinishAction::Ignore:
+            return;
+        case RaceGhostFlow::FinishAction::BaseFinish:
+            RaceManager::Finished(code);
+            return;
+        case RaceGhostFlow::FinishAction::CloseRecordingThenBase:
+            if (playback) {
+                playback->UpdateRecode(true);
+                playback->WriteRecodeEnd();
+            }
+            RaceManager::Finished(code);
+            return;
+        case RaceGhostFlow::FinishAction::CloseRecordingAndReplay:
+            break;
+    }
+    finishTaken = true;
+    finishedStatus = code;
+    if (playback) {
         playback->UpdateRecode(true);
         playback->WriteRecodeEnd();
     }
-    RaceManager::Finished(code);
-}
-
-void RaceGhostManager::RestartGame() {
-    RaceManager::RestartGame();
-    if (needPlayBack && playback) {
-        // The next step writes a new head over the old file: the recording starts again from nothing.
-        playback->PlayReset();
+    // The race's own results, kept for the end of its replay.
+    UpdateStandings(true);
+    registers.assign(cars.size(), nullptr);
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        cars[i]->OnRaceStoped();
+        registers[i] = cars[i]->Register();
+    }
+    runStopped = true;
+    ghostRegister = registers;
+    if (raceUI) {
+        raceUI->FlashScreen([this] { DoPlayback(); });
+    } else {
+        DoPlayback();
     }
 }
 
-bool RaceGhostManager::RecodeNeedPlayBack() const { return needPlayBack; }
+std::string RaceGhostManager::MissingGhostModel() const {
+    for (int i = 0; i < GetStartPlayerCount(); ++i) {
+        std::shared_ptr<VehicleInfo> info;
+        if (i == heroPosition) {
+            info = heroVehicle;
+        } else if (levelConfig) {
+            info = levelConfig->AIs[static_cast<std::size_t>(i < heroPosition ? i : i - 1)];
+        }
+        if (!info || CarFacotry::LoadCar(info->nameVehicle, CarFacotry::PATH_VIEW) == nullptr) {
+            return info ? info->nameVehicle : std::string("?");
+        }
+    }
+    return {};
+}
+
+void RaceGhostManager::DoPlayback() { StartPlayback(); }
+
+void RaceGhostManager::StartPlayback() {
+    flow.StartPlayback();
+    SyncBaseFlags();
+    TotalTime = 0.f;
+    Playback& reader = GetPlayback();
+    reader.PlayReset();
+    RecodeHead head;
+    const int code = head.Read(reader);
+    std::string skip;
+    if (code != Playback::READ_ERROR_NONE) {
+        skip = "the recording's head gives " + std::to_string(code);
+    } else if (head.carNum != GetStartPlayerCount()) {
+        skip = "the recording holds " + std::to_string(head.carNum) + " cars, the race " +
+               std::to_string(GetStartPlayerCount());
+    } else if (const std::string missing = MissingGhostModel(); !missing.empty()) {
+        skip = "no car model \"" + missing + "\" for a ghost";
+    }
+    if (!skip.empty()) {
+        // No replay of this race: the results at once, with the race's own registers and its cars hidden.
+        engine::Log("RaceGhostManager: no replay, " + skip);
+        flow.ReplayLock = false;
+        Finished(flow.finishState);
+        return;
+    }
+    pbHead = head;
+    pbCirclesTime = head.pbCirclesTime;
+    if (ModeId() == 2) {
+        playerCount = GetStartPlayerCount();
+    }
+    DetachSound();
+    for (IRaceCar* car : cars) {
+        if (auto* c = dynamic_cast<engine::Component*>(car)) {
+            c->SetEnabled(false);
+        }
+        if (engine::GameObject* go = car->CarObject()) {
+            engine::DestroyImmediate(go);
+        }
+    }
+    cars.clear();
+    registers.clear();
+    racer = nullptr;
+    CreateRacers();
+    if (sound) {
+        sound->StopAll();
+    }
+    if (carCamera && res) {
+        carCamera->Setup(*res, racer);
+    }
+    if (raceUI) {
+        raceUI->Setup(*this);
+        raceUI->Reset();
+    }
+    SwitchStatus(RaceStatus::WaitPB);
+    if (strategyMgr) {
+        strategyMgr->Reset();
+    }
+    LapFontReset();
+    if (npm) {
+        npm->Reset();
+    }
+    if (cpm) {
+        cpm->Reset();
+    }
+    reader.PlayReset();
+    if (carCamera && !carCamera->IsThirdView()) {
+        carCamera->SwitchView();
+    }
+    flow.ReplayLock = false;
+}
+
+void RaceGhostManager::ExitReplay() {
+    if (flow.IsNormal || flow.HasFinishTouch) {
+        return;  // only the first touch ends the replay
+    }
+    Finished(flow.ExitReplay());
+}
+
+void RaceGhostManager::NewLap(int lap) { RaceManager::NewLap(lap); }
+
+void RaceGhostManager::Pause() {
+    if (flow.Pause()) {
+        RaceManager::Pause();
+    }
+}
+
+void RaceGhostManager::Resume() {
+    if (flow.IsNormal) {
+        RaceManager::Resume();
+    } else if (sound) {
+        sound->ResumePlayBackMusic();
+    }
+}
+
+void RaceGhostManager::RestartGame() {
+    const bool wasPlayback = !flow.IsNormal;
+    flow.RestartGame();
+    SyncBaseFlags();
+    if (wasPlayback) {
+        // The ghosts go; the race is driven again with new cars, the recorded racers' descriptions kept.
+        DetachSound();
+        for (IRaceCar* car : cars) {
+            if (engine::GameObject* go = car->CarObject()) {
+                engine::DestroyImmediate(go);
+            }
+        }
+        cars.clear();
+        registers.clear();
+        ghostCars.clear();
+        ghostRegister.clear();
+        racer = nullptr;
+        CreateRacers();
+        if (carCamera && res) {
+            carCamera->Setup(*res, racer);
+        }
+        if (raceUI) {
+            raceUI->Setup(*this);
+            raceUI->Reset();
+        }
+    }
+    RaceManager::RestartGame();
+    if (flow.NeedPlayBack) {
+        // The next step writes a new head over the old file: the recording starts again from nothing.
+        GetPlayback().Init(this);
+    }
+}
+
+bool RaceGhostManager::RecodeNeedPlayBack() const { return flow.NeedPlayBack; }
 
 float RaceGhostManager::RecodeStepTime() const { return engine::Time::fixedDeltaTime(); }
 

@@ -1,0 +1,273 @@
+// Whole races with driven cars, headless: the finish, the after-race replay of the recording with ghost cars, its
+// end paths, a retry after it, and ghost games started from a saved recording.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+
+#include "catalogue/CarInfo.h"
+#include "catalogue/PaintInfo.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/store/DataFolder.h"
+#include "race/car/ZorCar.h"
+#include "race/common/RaceConfig.h"
+#include "race/common/RaceRegister.h"
+#include "race/common/VehicleInfo.h"
+#include "race/control/DrivenCar.h"
+#include "race/control/RaceResource.h"
+#include "race/replay/RaceGhostManager.h"
+#include "race/replay/ZorCar_Ghost.h"
+#include "tests/race/control/RaceTestSupport.h"
+
+namespace {
+
+bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+bool SameFrame(const std::vector<PBData>& a, const std::vector<PBData>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].hide != b[i].hide || !SameBits(a[i].world, b[i].world)) return false;
+    }
+    return std::bit_cast<std::uint32_t>(a.back().currentTime) == std::bit_cast<std::uint32_t>(b.back().currentTime);
+}
+
+class AfterRaceReplay : public RaceFixture {
+protected:
+    void SetUp() override {
+        RaceFixture::SetUp();
+        RaceGhostManager::ResetFlow();
+        DrivenCars::Install();
+    }
+    // Every race of these tests gets the recording controller, its status switches logged.
+    void UseGhostManager() {
+        RaceResource::controllerMaker = [this](engine::GameObject& go) -> RaceManager* {
+            auto* m = go.AddComponent<RaceGhostManager>();
+            m->statusListener = [this](RaceStatus from, RaceStatus to) { statusLog.emplace_back(from, to); };
+            return m;
+        };
+    }
+    void TearDown() override {
+        RaceResource::controllerMaker = nullptr;
+        DrivenCars::Uninstall();
+        RaceGhostManager::ResetFlow();
+        RaceFixture::TearDown();
+    }
+    // A recorded 1-lap race with one opponent on the first track, run until its replay has started.
+    RaceGhostManager* RaceToReplay() {
+        RaceGhostManager::SetNeedPlayBack(true);
+        RaceSession::Options o;
+        o.levelId = LevelOf(0, 0);
+        o.circles = 1;
+        o.opponents = 1;
+        o.countDownSeconds = 0.2f;
+        o.adjust = [](RaceConfig&, VehicleInfo& hero) { hero.engineData = ZorCar_EngineData(420.f, 2.5f); };
+        statusLog.clear();
+        UseGhostManager();
+        EXPECT_TRUE(RaceSession::Start(o));
+        StepUntil([] { return RaceManager::instance != nullptr; }, 5);
+        mgr = RaceManager::instance;
+        auto* ghostMgr = dynamic_cast<RaceGhostManager*>(mgr);
+        EXPECT_NE(ghostMgr, nullptr);
+        if (!ghostMgr) return nullptr;
+        const bool replaying = StepUntil([] { return RaceGhostManager::Flow().AfterGame; }, 200000);
+        EXPECT_TRUE(replaying) << "the finish flash never started the replay";
+        return replaying ? ghostMgr : nullptr;
+    }
+    static std::vector<std::uint8_t> Recording() {
+        return engine::Files::ReadFile(Playback::Filepath()).value_or(std::vector<std::uint8_t>{});
+    }
+    // The file's frames, in order, as an independent reader gives them.
+    static std::vector<std::vector<PBData>> FramesOfFile(int carNum) {
+        Playback reader;
+        reader.PlayReset();
+        RecodeHead head;
+        EXPECT_EQ(head.Read(reader), Playback::READ_ERROR_NONE);
+        std::vector<std::vector<PBData>> frames;
+        std::vector<PBData> frame;
+        std::vector<int> bottles;
+        while (reader.ReadRecodeBody(carNum, 1e9f, &frame, &bottles, false) == Playback::READ_ERROR_NONE) {
+            frames.push_back(frame);
+        }
+        return frames;
+    }
+};
+
+}  // namespace
+
+TEST_F(AfterRaceReplay, TheReplayPlacesTheGhostsAtTheRecordedPosesAndEndsWithThePlayersFinish) {
+    RaceGhostManager* g = RaceToReplay();
+    ASSERT_NE(g, nullptr);
+    // The race's own results, kept over the replay.
+    const std::vector<std::shared_ptr<RaceRegister>> results = g->GhostRegister();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_FALSE(RaceManager::IsNormal());
+    EXPECT_FALSE(RaceGhostManager::NeedPlayBack());
+
+    // Every racer is a ghost now, in car-id order, the watched one the replayed player.
+    ASSERT_EQ(g->GhostCars().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_NE(RaceGhostManager::GhostOf(g->GhostCars()[i]), nullptr) << i;
+        EXPECT_EQ(g->GhostCars()[i]->Id(), static_cast<int>(i));
+    }
+    EXPECT_EQ(g->GetWatchCar(), g->GhostCars()[1]);
+
+    const std::vector<std::vector<PBData>> file = FramesOfFile(2);
+    ASSERT_GT(file.size(), 10u);
+    std::size_t at = 0;  // the file frame the replay stands on
+    bool posesHeld = true, skipped = false;
+    int placed = 0;
+    g->playbackListener = [&](const std::vector<PBData>& frame) {
+        ++placed;
+        // The frames come in the file's order, at most one forward per step (the first step passes the grid's).
+        std::size_t j = at;
+        while (j < file.size() && !SameFrame(file[j], frame)) ++j;
+        if (j == file.size()) {
+            posesHeld = false;
+            return;
+        }
+        if (placed > 1 && j > at + 1) {
+            for (std::size_t k = at + 1; k < j; ++k) skipped = skipped || !SameFrame(file[k], file[j]);
+        }
+        at = j;
+        for (std::size_t i = 0; i < frame.size(); ++i) {
+            if (frame[i].hide) continue;
+            const engine::Vector3 pos = g->GhostCars()[i]->CarObject()->transform().position();
+            if (!SameBits(pos, frame[i].world)) posesHeld = false;
+        }
+    };
+    ASSERT_TRUE(RunUntil(RaceStatus::Stoped));
+    EXPECT_TRUE(posesHeld);
+    EXPECT_FALSE(skipped);
+    EXPECT_GT(placed, 10);
+    EXPECT_GE(at + 3, file.size()) << "the replay ended before the file's last frames";
+    EXPECT_EQ(g->finishedStatus, RaceConst::RACE_FINISHED_SUCCESS);
+    EXPECT_EQ(g->registers, results) << "the result screen reads the race's own registers";
+    for (IRaceCar* car : g->GhostCars()) EXPECT_FALSE(car->CarObject()->activeSelf());
+
+    // A retry: new driven cars, the recording started again with a new head.
+    const std::size_t completeSize = Recording().size();
+    g->playbackListener = nullptr;
+    g->RestartGame();
+    EXPECT_TRUE(RaceManager::IsNormal());
+    EXPECT_TRUE(RaceGhostManager::NeedPlayBack());
+    ASSERT_EQ(g->cars.size(), 2u);
+    for (IRaceCar* car : g->cars) {
+        auto* link = dynamic_cast<DrivenCarLink*>(car);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(dynamic_cast<ZorCar_Ghost*>(link->car), nullptr) << "a driven car, not a ghost";
+        EXPECT_TRUE(car->CarObject()->activeSelf());
+    }
+    ASSERT_TRUE(RunUntil(RaceStatus::Racing));
+    StepSeconds(1.f);
+    const std::vector<std::uint8_t> again = Recording();
+    EXPECT_LT(again.size(), completeSize);
+    Playback reader;
+    reader.PlayReset();
+    RecodeHead head;
+    EXPECT_EQ(head.Read(reader), Playback::READ_ERROR_NOT_COMPLETE) << "a new recording, not yet ended";
+}
+
+TEST_F(AfterRaceReplay, TheFirstTouchBringsTheResultsAndTheReplayGoesOnUnderThem) {
+    RaceGhostManager* g = RaceToReplay();
+    ASSERT_NE(g, nullptr);
+    const std::vector<std::shared_ptr<RaceRegister>> results = g->GhostRegister();
+    ASSERT_TRUE(RunUntil(RaceStatus::Racing));
+    // A pause asked during the replay does not open the pause screen.
+    g->Pause();
+    EXPECT_EQ(g->Status(), RaceStatus::Racing);
+    StepSeconds(0.5f);
+    const float clock = RaceGhostManager::TotalTime;
+    EXPECT_GT(clock, 0.f);
+
+    g->OnTouchBegan();
+    EXPECT_EQ(g->Status(), RaceStatus::StopAfterGamePB);
+    EXPECT_EQ(g->registers, results);
+    statusLog.clear();
+    g->OnTouchBegan();
+    g->ExitReplay();
+    EXPECT_TRUE(statusLog.empty()) << "touches after the first are not taken";
+    StepSeconds(0.5f);
+    EXPECT_GT(RaceGhostManager::TotalTime, clock) << "the replay goes on under the results";
+
+    ASSERT_TRUE(RunUntil(RaceStatus::Stoped));
+    const std::vector<std::pair<RaceStatus, RaceStatus>> expected = {{RaceStatus::StopAfterGamePB, RaceStatus::Stoped}};
+    EXPECT_EQ(statusLog, expected);
+    EXPECT_EQ(g->finishedStatus, RaceConst::RACE_FINISHED_SUCCESS);
+    EXPECT_EQ(g->registers, results);
+    for (IRaceCar* car : g->GhostCars()) EXPECT_FALSE(car->CarObject()->activeSelf());
+}
+
+TEST_F(AfterRaceReplay, AGhostGameFromASavedFileRunsToItsEndAndUnknownIdsAreRefused) {
+    ASSERT_NE(RaceToReplay(), nullptr);
+    ASSERT_TRUE(RunUntil(RaceStatus::Stoped));
+    // Ghost games start from the menus: the track scene goes first.
+    engine::SceneManager::Register("GhostGameMenu", [] {});
+    engine::SceneManager::LoadScene("GhostGameMenu");
+    Step();
+    ASSERT_EQ(RaceManager::instance, nullptr);
+    const std::vector<std::uint8_t> saved = Recording();
+    ASSERT_GT(saved.size(), 200u);
+    RecodeHead head;
+    {
+        Playback reader;
+        reader.PlayReset();
+        ASSERT_EQ(head.Read(reader), Playback::READ_ERROR_NONE);
+    }
+
+    // Files naming a track, a car or a paint we do not have start nothing.
+    constexpr int carTable = Playback::FPS_BUFFER_HEAD_LENGTH;
+    constexpr int carRecord = Playback::FPS_BUFFER_EACH_HEAD_LENGTH;
+    const struct {
+        const char* what;
+        int offset;
+        GhostGameSetup::Result expected;
+    } refused[] = {
+        {"track", 1, GhostGameSetup::UNKNOWN_TRACK},
+        {"watched racer's car", carTable + carRecord, GhostGameSetup::UNKNOWN_CAR},
+        {"opponent's paint", carTable + 4, GhostGameSetup::UNKNOWN_PAINT},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bad = saved;
+        const std::int32_t unknown = 987654;
+        std::memcpy(bad.data() + c.offset, &unknown, sizeof unknown);
+        ASSERT_TRUE(engine::Files::WriteFileAtomic(Playback::Filepath(), bad));
+        const bool normal = RaceManager::IsNormal();
+        EXPECT_EQ(RaceGhostManager::StartGhostsGame(), c.expected);
+        Step(2);
+        EXPECT_EQ(RaceManager::instance, nullptr) << "no race was started";
+        EXPECT_EQ(RaceManager::IsNormal(), normal);
+    }
+
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(Playback::Filepath(), saved));
+    ASSERT_EQ(RaceGhostManager::StartGhostsGame(), GhostGameSetup::READY);
+    ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 50));
+    mgr = RaceManager::instance;
+    auto* g = dynamic_cast<RaceGhostManager*>(mgr);
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(RaceManager::IsNormal());
+    EXPECT_FALSE(RaceManager::AfterGame());
+    ASSERT_EQ(g->GhostCars().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        IRaceCar* car = g->GhostCars()[i];
+        ASSERT_NE(RaceGhostManager::GhostOf(car), nullptr);
+        EXPECT_EQ(car->Racer().namePlayer, head.pbName[i]);
+        ASSERT_NE(car->Racer().carInfo, nullptr);
+        EXPECT_EQ(car->Racer().carInfo->GID(), head.pbBrand[i]);
+        EXPECT_EQ(car->Racer().paintInfo->Id(), head.pbPaint[i]);
+    }
+    EXPECT_EQ(g->GetWatchCar(), g->GhostCars()[1]);
+    // A ghost game is not left by touching the screen.
+    ASSERT_TRUE(RunUntil(RaceStatus::Racing));
+    g->OnTouchBegan();
+    EXPECT_EQ(g->Status(), RaceStatus::Racing);
+    ASSERT_TRUE(RunUntil(RaceStatus::StopPB));
+    EXPECT_EQ(g->finishedStatus, RaceConst::RACE_FINISHED_SUCCESS);
+    EXPECT_FALSE(RaceGhostManager::NeedPlayBack()) << "a ghost game is not recorded";
+}
