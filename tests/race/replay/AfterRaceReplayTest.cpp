@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 
 #include "catalogue/CarInfo.h"
 #include "catalogue/PaintInfo.h"
@@ -16,6 +17,7 @@
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
 #include "race/control/DrivenCar.h"
+#include "race/control/Presentation.h"
 #include "race/control/RaceResource.h"
 #include "race/replay/RaceGhostManager.h"
 #include "race/replay/ZorCar_Ghost.h"
@@ -59,7 +61,7 @@ protected:
         RaceFixture::TearDown();
     }
     // A recorded 1-lap race with one opponent on the first track, run until its replay has started.
-    RaceGhostManager* RaceToReplay() {
+    RaceGhostManager* RaceToReplay(const std::function<void(RaceGhostManager&)>& duringFlash = {}) {
         RaceGhostManager::SetNeedPlayBack(true);
         RaceSession::Options o;
         o.levelId = LevelOf(0, 0);
@@ -75,9 +77,23 @@ protected:
         auto* ghostMgr = dynamic_cast<RaceGhostManager*>(mgr);
         EXPECT_NE(ghostMgr, nullptr);
         if (!ghostMgr) return nullptr;
+        if (duringFlash) {
+            EXPECT_TRUE(StepUntil([&] { return ghostMgr->ReplayLock(); }, 200000));
+            duringFlash(*ghostMgr);
+        }
         const bool replaying = StepUntil([] { return RaceGhostManager::Flow().AfterGame; }, 200000);
         EXPECT_TRUE(replaying) << "the finish flash never started the replay";
         return replaying ? ghostMgr : nullptr;
+    }
+    // A finished race's complete recording, with the player back in the menus.
+    std::vector<std::uint8_t> SavedRecording() {
+        EXPECT_NE(RaceToReplay(), nullptr);
+        EXPECT_TRUE(RunUntil(RaceStatus::Stoped));
+        engine::SceneManager::Register("GhostGameMenu", [] {});
+        engine::SceneManager::LoadScene("GhostGameMenu");
+        Step();
+        EXPECT_EQ(RaceManager::instance, nullptr);
+        return Recording();
     }
     static std::vector<std::uint8_t> Recording() {
         return engine::Files::ReadFile(Playback::Filepath()).value_or(std::vector<std::uint8_t>{});
@@ -174,7 +190,12 @@ TEST_F(AfterRaceReplay, TheReplayPlacesTheGhostsAtTheRecordedPosesAndEndsWithThe
 }
 
 TEST_F(AfterRaceReplay, TheFirstTouchBringsTheResultsAndTheReplayGoesOnUnderThem) {
-    RaceGhostManager* g = RaceToReplay();
+    // A pause asked during the finish flash opens no pause screen; the replay starts as usual.
+    RaceGhostManager* g = RaceToReplay([](RaceGhostManager& m) {
+        m.Pause();
+        EXPECT_EQ(m.Status(), RaceStatus::Racing);
+        EXPECT_FALSE(m.raceUI->pauseWindowShown);
+    });
     ASSERT_NE(g, nullptr);
     const std::vector<std::shared_ptr<RaceRegister>> results = g->GhostRegister();
     ASSERT_TRUE(RunUntil(RaceStatus::Racing));
@@ -204,14 +225,7 @@ TEST_F(AfterRaceReplay, TheFirstTouchBringsTheResultsAndTheReplayGoesOnUnderThem
 }
 
 TEST_F(AfterRaceReplay, AGhostGameFromASavedFileRunsToItsEndAndUnknownIdsAreRefused) {
-    ASSERT_NE(RaceToReplay(), nullptr);
-    ASSERT_TRUE(RunUntil(RaceStatus::Stoped));
-    // Ghost games start from the menus: the track scene goes first.
-    engine::SceneManager::Register("GhostGameMenu", [] {});
-    engine::SceneManager::LoadScene("GhostGameMenu");
-    Step();
-    ASSERT_EQ(RaceManager::instance, nullptr);
-    const std::vector<std::uint8_t> saved = Recording();
+    const std::vector<std::uint8_t> saved = SavedRecording();
     ASSERT_GT(saved.size(), 200u);
     RecodeHead head;
     {
@@ -270,4 +284,32 @@ TEST_F(AfterRaceReplay, AGhostGameFromASavedFileRunsToItsEndAndUnknownIdsAreRefu
     ASSERT_TRUE(RunUntil(RaceStatus::StopPB));
     EXPECT_EQ(g->finishedStatus, RaceConst::RACE_FINISHED_SUCCESS);
     EXPECT_FALSE(RaceGhostManager::NeedPlayBack()) << "a ghost game is not recorded";
+}
+
+TEST_F(AfterRaceReplay, ARestartDuringAGhostGameDrivesTheRecordedRacersUnrecorded) {
+    const std::vector<std::uint8_t> saved = SavedRecording();
+    ASSERT_FALSE(saved.empty());
+    ASSERT_EQ(RaceGhostManager::StartGhostsGame(), GhostGameSetup::READY);
+    ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 50));
+    mgr = RaceManager::instance;
+    auto* g = dynamic_cast<RaceGhostManager*>(mgr);
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(RunUntil(RaceStatus::Racing));
+    StepSeconds(1.f);
+    std::vector<std::string> names;
+    for (IRaceCar* car : g->GhostCars()) names.push_back(car->Racer().namePlayer);
+
+    g->RestartGame();
+    EXPECT_TRUE(RaceManager::IsNormal());
+    EXPECT_FALSE(RaceGhostManager::NeedPlayBack());
+    ASSERT_EQ(g->cars.size(), names.size());
+    for (IRaceCar* car : g->cars) {
+        auto* link = dynamic_cast<DrivenCarLink*>(car);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(dynamic_cast<ZorCar_Ghost*>(link->car), nullptr);
+        EXPECT_EQ(car->Racer().namePlayer, names[static_cast<std::size_t>(car->Id())]);
+    }
+    EXPECT_TRUE(g->GetWatchCar()->IsHero());
+    ASSERT_TRUE(RunUntil(RaceStatus::Stoped));
+    EXPECT_EQ(Recording(), saved) << "the restarted race is not recorded";
 }
