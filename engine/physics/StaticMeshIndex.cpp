@@ -13,6 +13,8 @@ namespace {
 // A triangle whose bounds cover more cells than this is kept aside and looked at by every query (a big ground
 // quad would otherwise fill half the grid).
 constexpr int MAX_CELLS_PER_TRIANGLE = 64;
+// More triangles than this kept aside and the grid is not used at all.
+constexpr std::size_t MAX_WIDE_TRIANGLES = 64;
 // A ray crossing more cells than this goes to the mesh's tree instead.
 constexpr int MAX_CELLS_PER_RAY = 64;
 // Cells per triangle at most, over the whole grid: bounds the grid's memory on sparse meshes like a ring road.
@@ -113,6 +115,14 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
             for (int a = a0; a <= a1; ++a) cellSlots[fill[static_cast<std::size_t>(b * cells0 + a)]++] = static_cast<std::uint32_t>(i);
         }
     }
+    // A mesh of many long slivers would have every query walk them all: the tree serves such a mesh better.
+    if (wide.size() > MAX_WIDE_TRIANGLES) {
+        slots.clear();
+        cellStart.clear();
+        cellSlots.clear();
+        wide.clear();
+        stamp.clear();
+    }
 }
 
 int StaticMeshIndex::CellOf(float v, int axis) const {
@@ -198,7 +208,7 @@ bool StaticMeshIndex::AnyInBox(const btVector3& lo, const btVector3& hi) const {
 }
 
 bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit& hit) const {
-    if (slots.empty()) return true;
+    if (slots.empty()) return false;
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);

@@ -17,7 +17,9 @@ namespace engine::physics {
 
 class StaticMeshIndex {
 public:
-    // Reads the mesh's triangles through its own tree (which must be built), in the tree's order.
+    // Reads the mesh's triangles through its own tree (which must be built), in the tree's order. A mesh the grid
+    // would serve badly (most triangles spanning many cells) leaves the index empty; the queries below are then
+    // the tree's to answer.
     void Build(const btBvhTriangleMeshShape& mesh);
     bool empty() const { return slots.empty(); }
 
@@ -28,8 +30,8 @@ public:
     bool AnyInBox(const btVector3& lo, const btVector3& hi) const;
 
     // The nearest hit of the segment from..to (mesh space) that beats `fraction`, as a fraction of the segment and
-    // the triangle's unit normal facing `from`. Returns false when the segment crosses too many cells to be worth it
-    // here; the caller then asks the mesh's tree.
+    // the triangle's unit normal facing `from`. Returns false when the index is empty or the segment crosses too
+    // many cells to be worth it here; the caller then asks the mesh's tree.
     struct RayHit {
         float fraction = 1.f;
         btVector3 normal{0, 0, 0};

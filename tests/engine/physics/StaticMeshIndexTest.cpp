@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -25,7 +26,8 @@ struct Terrain {
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 
-    Terrain() {
+    // With slivers: also 70 long thin triangles crossing the whole patch, more than the grid keeps aside.
+    explicit Terrain(bool slivers = false) {
         constexpr int N = 20;
         auto add = [&](float x, float y, float z) {
             vertices.insert(vertices.end(), {x, y, z});
@@ -44,6 +46,11 @@ struct Terrain {
         indices.insert(indices.end(), {w0, w1, w2, w2, w1, w3});
         const int g0 = add(-30.f, 1.f, -30.f), g1 = add(30.f, 1.5f, -30.f), g2 = add(0.f, 0.5f, 30.f);
         indices.insert(indices.end(), {g0, g1, g2});
+        for (int i = 0; slivers && i < 70; ++i) {
+            const float z = -20.f + 0.4f * static_cast<float>(i);
+            const int a = add(-25.f, 0.6f, z), b = add(25.f, 0.4f, z + 0.1f), c = add(25.f, 0.8f, z + 50.f);
+            indices.insert(indices.end(), {a, b, c});
+        }
         array = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices.size() / 3), indices.data(),
                                                              static_cast<int>(3 * sizeof(int)),
                                                              static_cast<int>(vertices.size() / 3), vertices.data(),
@@ -151,10 +158,24 @@ TEST(StaticMeshIndex, RaysHitWhatTheTreeHitsToTheBit) {
     EXPECT_GT(hits, 100);
 }
 
-TEST(StaticMeshIndex, WorldRaysOnABareMeshMatchBulletsOwnRayTest) {
-    // The same mesh twice, placed and turned alike: alone in its body (rays go to its grid) and beside a far-away
-    // sphere (a compound: rays go through Bullet's broadphase). Every ray must see the same hit in both.
-    Terrain t;
+TEST(StaticMeshIndex, ASliverMeshIsLeftToTheTree) {
+    Terrain plain, slivers(true);
+    StaticMeshIndex a, b;
+    a.Build(*plain.shape);
+    b.Build(*slivers.shape);
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(b.empty());
+    StaticMeshIndex::RayHit hit;
+    EXPECT_FALSE(b.Raycast({0.f, 5.f, 0.f}, {0.f, -5.f, 0.f}, hit)) << "an empty index sends rays to the tree";
+}
+
+class WorldRays : public testing::TestWithParam<bool> {};
+
+TEST_P(WorldRays, OnABareMeshMatchBulletsOwnRayTest) {
+    // The same mesh twice, placed and turned alike: alone in its body (rays go to its grid, or its tree for the
+    // sliver mesh) and beside a far-away sphere (a compound: rays go through Bullet's broadphase). Every ray must
+    // see the same hit in both.
+    Terrain t(GetParam());
     auto mesh = std::make_shared<TriangleMesh>();
     for (std::size_t i = 0; i + 2 < t.vertices.size(); i += 3)
         mesh->vertices.push_back({t.vertices[i], t.vertices[i + 1], t.vertices[i + 2]});
@@ -196,3 +217,7 @@ TEST(StaticMeshIndex, WorldRaysOnABareMeshMatchBulletsOwnRayTest) {
     }
     EXPECT_GT(hits, 50);
 }
+
+INSTANTIATE_TEST_SUITE_P(Meshes, WorldRays, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
+    return i.param ? std::string("WithSlivers") : std::string("Terrain");
+});
