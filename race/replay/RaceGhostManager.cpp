@@ -524,8 +524,10 @@ const RecodeCarSource* RaceGhostManager::SourceOf(IRaceCar* car) const {
 
 std::vector<const RecodeCarSource*> RaceGhostManager::RecodeCars() const {
     std::vector<const RecodeCarSource*> out;
-    for (int i = 0; i < playerCount && i < static_cast<int>(cars.size()); ++i) {
-        out.push_back(SourceOf(cars[static_cast<std::size_t>(i)]));
+    // Every car of the grid, the eliminated ones too (they stand sunk under the road): the file's car count is
+    // the grid's for the whole race.
+    for (IRaceCar* car : cars) {
+        out.push_back(SourceOf(car));
     }
     return out;
 }

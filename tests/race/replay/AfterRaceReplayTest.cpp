@@ -61,12 +61,13 @@ protected:
         RaceFixture::TearDown();
     }
     // A recorded 1-lap race with one opponent on the first track, run until its replay has started.
-    RaceGhostManager* RaceToReplay(const std::function<void(RaceGhostManager&)>& duringFlash = {}) {
+    RaceGhostManager* RaceToReplay(const std::function<void(RaceGhostManager&)>& duringFlash = {}, int mode = 0,
+                                   int circles = 1, int opponents = 1) {
         RaceGhostManager::SetNeedPlayBack(true);
         RaceSession::Options o;
-        o.levelId = LevelOf(0, 0);
-        o.circles = 1;
-        o.opponents = 1;
+        o.levelId = LevelOf(mode, 0);
+        o.circles = circles;
+        o.opponents = opponents;
         o.countDownSeconds = 0.2f;
         o.adjust = [](RaceConfig&, VehicleInfo& hero) { hero.engineData = ZorCar_EngineData(420.f, 2.5f); };
         statusLog.clear();
@@ -312,4 +313,16 @@ TEST_F(AfterRaceReplay, ARestartDuringAGhostGameDrivesTheRecordedRacersUnrecorde
     EXPECT_TRUE(g->GetWatchCar()->IsHero());
     ASSERT_TRUE(RunUntil(RaceStatus::Stoped));
     EXPECT_EQ(Recording(), saved) << "the restarted race is not recorded";
+}
+
+TEST_F(AfterRaceReplay, TheReplayOfAnEliminationRaceEndsAtItsFirstElimination) {
+    RaceGhostManager* g = RaceToReplay({}, 2, 2, 7);
+    ASSERT_NE(g, nullptr);
+    const std::vector<std::shared_ptr<RaceRegister>> results = g->GhostRegister();
+    ASSERT_EQ(g->GhostCars().size(), 8u);
+    EXPECT_EQ(g->PlayerCount(), 8) << "every racer of the grid is replayed";
+    ASSERT_TRUE(RunUntil(RaceStatus::Stoped));
+    EXPECT_EQ(g->finishedStatus, RaceConst::RACE_FINISHED_OUT);
+    EXPECT_EQ(g->registers, results);
+    EXPECT_FALSE(g->GetWatchCar()->RaceFinished()) << "the replay ended before the player's finish";
 }
