@@ -10,8 +10,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -152,8 +152,9 @@ void Print(const char* what, int steps, const Figures& f) {
                 static_cast<unsigned long long>(f.fingerprint));
     if (f.stepSeconds > 0) {
         const double us = 1e6 / steps;
-        std::printf("  per step: %.1f us writing velocities and poses, %.1f us in the physics step, %.1f us casting rays\n",
-                    f.writeSeconds * us, f.stepSeconds * us, f.raySeconds * us);
+        std::printf(
+            "  per step: %.1f us writing velocities and poses, %.1f us in the physics step, %.1f us casting rays\n",
+            f.writeSeconds * us, f.stepSeconds * us, f.raySeconds * us);
     }
 }
 

@@ -105,8 +105,9 @@ struct IndexedMesh final : Slack<btBvhTriangleMeshShape> {
 };
 
 // A compound body against a mesh: Bullet's compound algorithm, skipped while no triangle is anywhere near the
-// compound and none of its parts holds a contact from before (then it would find nothing and change nothing). A car is always in the bounds of the whole track's
-// wall mesh, so without this every wheel and the body would search the walls every step.
+// compound and none of its parts holds a contact from before (then it would find nothing and change nothing). A car
+// is always inside the bounds of the whole track's wall mesh, so without this every wheel and the body would search
+// the walls every step.
 constexpr float NEAR_MESH = 0.1f;
 
 class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
@@ -130,7 +131,10 @@ public:
             const btVector3 pad(NEAR_MESH, NEAR_MESH, NEAR_MESH);
             const btVector3 half = (hi - lo) * 0.5f + pad;
             btVector3 localLo, localHi;
-            btTransformAabb(half, 0.f, meshWrap->getWorldTransform().inverse() * btTransform(btMatrix3x3::getIdentity(), (lo + hi) * 0.5f), localLo, localHi);
+            btTransformAabb(
+                half, 0.f,
+                meshWrap->getWorldTransform().inverse() * btTransform(btMatrix3x3::getIdentity(), (lo + hi) * 0.5f),
+                localLo, localHi);
             if (!mesh->index.AnyInBox(localLo, localHi)) {
                 manifolds.resizeNoInitialize(0);
                 inner->getAllContactManifolds(manifolds);
@@ -423,8 +427,10 @@ struct PhysicsWorld::Impl {
         std::fill(std::begin(collides), std::end(collides), ~0u);
         world.setGravity(gravity);
         RegisterSphereMeshCollision(dispatcher);
-        compoundMesh.bullets = config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE);
-        meshCompound.bullets = config.getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
+        compoundMesh.bullets =
+            config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE);
+        meshCompound.bullets =
+            config.getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
         meshCompound.m_swapped = true;
         dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &compoundMesh);
         dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &meshCompound);

@@ -31,8 +31,8 @@ struct Recorder : btTriangleCallback {
 };
 
 bool Overlaps(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi) {
-    return alo.x() <= bhi.x() && ahi.x() >= blo.x() && alo.y() <= bhi.y() && ahi.y() >= blo.y() &&
-           alo.z() <= bhi.z() && ahi.z() >= blo.z();
+    return alo.x() <= bhi.x() && ahi.x() >= blo.x() && alo.y() <= bhi.y() && ahi.y() >= blo.y() && alo.z() <= bhi.z() &&
+           ahi.z() >= blo.z();
 }
 
 }  // namespace
@@ -112,7 +112,8 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
             continue;
         }
         for (int b = b0; b <= b1; ++b) {
-            for (int a = a0; a <= a1; ++a) cellSlots[fill[static_cast<std::size_t>(b * cells0 + a)]++] = static_cast<std::uint32_t>(i);
+            for (int a = a0; a <= a1; ++a)
+                cellSlots[fill[static_cast<std::size_t>(b * cells0 + a)]++] = static_cast<std::uint32_t>(i);
         }
     }
     // A mesh of many long slivers would have every query walk them all: the tree serves such a mesh better.

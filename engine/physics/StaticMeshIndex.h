@@ -43,14 +43,14 @@ private:
     struct Slot {
         btVector3 v[3];
         btVector3 lo, hi;
-        btVector3 normal;  // (v1 - v0) x (v2 - v0), not unit, as the ray test computes it
+        btVector3 normal;            // (v1 - v0) x (v2 - v0), not unit, as the ray test computes it
         btScalar planeDistance = 0;  // v0 . normal
         int part = 0, triangle = 0;
     };
     void Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVector3& lo, const btVector3& hi) const;
     int CellOf(float v, int axis) const;
 
-    std::vector<Slot> slots;  // in the tree's leaf order
+    std::vector<Slot> slots;   // in the tree's leaf order
     int axis0 = 0, axis1 = 2;  // the two widest axes of the mesh
     float origin0 = 0.f, origin1 = 0.f, inverseCell = 1.f;
     int cells0 = 1, cells1 = 1;

@@ -577,7 +577,8 @@ TEST(PhysicsWorld, ACompoundFarFromAWallMeshStillMeetsItWhenDrivenThereAndLeaves
     PhysicsWorld w;
     AddRoad(w);
     auto wallMesh = std::make_shared<TriangleMesh>();
-    wallMesh->vertices = {{6.f, -1.f, -10.f}, {6.f, -1.f, 10.f}, {6.f, 3.f, -10.f}, {6.f, 3.f, 10.f}, {-50.f, 3.f, 0.f}};
+    wallMesh->vertices = {
+        {6.f, -1.f, -10.f}, {6.f, -1.f, 10.f}, {6.f, 3.f, -10.f}, {6.f, 3.f, 10.f}, {-50.f, 3.f, 0.f}};
     wallMesh->triangles = {0, 1, 2, 2, 1, 3, 2, 3, 4};  // the last one roofs the road far above the car
     ShapeDesc wall;
     wall.kind = ShapeKind::Mesh;

@@ -34,7 +34,8 @@ struct Terrain {
             return static_cast<int>(vertices.size() / 3 - 1);
         };
         for (int i = 0; i <= N; ++i) {
-            for (int j = 0; j <= N; ++j) add(2.f * i - 20.f, 0.3f * std::sin(1.3f * i) * std::cos(0.7f * j), 2.f * j - 20.f);
+            for (int j = 0; j <= N; ++j)
+                add(2.f * i - 20.f, 0.3f * std::sin(1.3f * i) * std::cos(0.7f * j), 2.f * j - 20.f);
         }
         for (int i = 0; i < N; ++i) {
             for (int j = 0; j < N; ++j) {
@@ -42,7 +43,8 @@ struct Terrain {
                 indices.insert(indices.end(), {a, c, b, b, c, d});
             }
         }
-        const int w0 = add(-5.f, -1.f, 3.f), w1 = add(5.f, -1.f, 3.f), w2 = add(-5.f, 2.f, 3.f), w3 = add(5.f, 2.f, 3.f);
+        const int w0 = add(-5.f, -1.f, 3.f), w1 = add(5.f, -1.f, 3.f), w2 = add(-5.f, 2.f, 3.f),
+                  w3 = add(5.f, 2.f, 3.f);
         indices.insert(indices.end(), {w0, w1, w2, w2, w1, w3});
         const int g0 = add(-30.f, 1.f, -30.f), g1 = add(30.f, 1.5f, -30.f), g2 = add(0.f, 0.5f, 30.f);
         indices.insert(indices.end(), {g0, g1, g2});
@@ -51,10 +53,9 @@ struct Terrain {
             const int a = add(-25.f, 0.6f, z), b = add(25.f, 0.4f, z + 0.1f), c = add(25.f, 0.8f, z + 50.f);
             indices.insert(indices.end(), {a, b, c});
         }
-        array = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices.size() / 3), indices.data(),
-                                                             static_cast<int>(3 * sizeof(int)),
-                                                             static_cast<int>(vertices.size() / 3), vertices.data(),
-                                                             static_cast<int>(3 * sizeof(btScalar)));
+        array = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(indices.size() / 3), indices.data(), static_cast<int>(3 * sizeof(int)),
+            static_cast<int>(vertices.size() / 3), vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
         shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
     }
 };
@@ -134,8 +135,8 @@ TEST(StaticMeshIndex, RaysHitWhatTheTreeHitsToTheBit) {
     // Straight down on a vertex and on a shared edge, where two triangles tie; then a table of random segments,
     // short and long (a long one goes to the tree), from above, below and the side.
     std::vector<std::pair<btVector3, btVector3>> rays = {{{-2.f, 3.f, 0.f}, {-2.f, -3.f, 0.f}},
-                                                          {{-1.f, 3.f, -1.f}, {-1.f, -3.f, -1.f}},
-                                                          {{-40.f, 0.1f, 3.f}, {40.f, 0.1f, 3.f}}};
+                                                         {{-1.f, 3.f, -1.f}, {-1.f, -3.f, -1.f}},
+                                                         {{-40.f, 0.1f, 3.f}, {40.f, 0.1f, 3.f}}};
     for (int q = 0; q < 400; ++q) {
         const btVector3 from(at(rng), up(rng), at(rng));
         btVector3 dir(unit(rng), unit(rng), unit(rng));
