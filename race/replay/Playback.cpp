@@ -68,6 +68,7 @@ void Playback::PlayReset() {
     fileLength = 0;
     lastClock = 0.f;
     prewList.clear();
+    prewNitro.clear();
 }
 
 // ---- recording ----
@@ -500,6 +501,9 @@ int Playback::ReadRecodeBody(int carNum, float time, std::vector<PBData>* pbdata
 
     auto accept = [&] {
         prewList = *pbdata;
+        if (nitroList) {
+            prewNitro = *nitroList;
+        }
         prewFpsIndex = searchStart;
     };
     bool readOne = false;
@@ -536,7 +540,11 @@ int Playback::ReadRecodeBody(int carNum, float time, std::vector<PBData>* pbdata
         }
         if (ft > time && prewList.back().currentTime <= time) {
             searchStart = prewFpsIndex;
+            // The clock stands before the next frame: the cars and the bottles stay as the last frame had them.
             *pbdata = prewList;
+            if (nitroList) {
+                *nitroList = prewNitro;
+            }
             return READ_ERROR_NONE;
         }
         if (ft <= time) {

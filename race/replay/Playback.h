@@ -172,6 +172,7 @@ private:
     bool firstRead = true;
     bool readEnd = false;
     std::vector<PBData> prewList;     // the frame the reader accepted last
+    std::vector<int> prewNitro;       // and its bottle states
     int prewFpsIndex = 0;             // read position just after the previous frame
     std::int64_t fileLength = 0;      // of the file being read, taken when its first window is read
     float lastClock = 0.f;            // clock of the frame read last; 0 before the first

@@ -2,6 +2,7 @@
 // end paths, a retry after it, and ghost games started from a saved recording.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
 #include "race/control/DrivenCar.h"
+#include "race/control/NitroPoint_Manager.h"
 #include "race/control/Presentation.h"
 #include "race/control/RaceResource.h"
 #include "race/replay/RaceGhostManager.h"
@@ -99,17 +101,20 @@ protected:
     static std::vector<std::uint8_t> Recording() {
         return engine::Files::ReadFile(Playback::Filepath()).value_or(std::vector<std::uint8_t>{});
     }
-    // The file's frames, in order, as an independent reader gives them.
-    static std::vector<std::vector<PBData>> FramesOfFile(int carNum) {
+    // The file's frames and their bottle states, in order, as an independent reader gives them.
+    struct FileFrame {
+        std::vector<PBData> cars;
+        std::vector<int> bottles;
+    };
+    static std::vector<FileFrame> FramesOfFile(int carNum) {
         Playback reader;
         reader.PlayReset();
         RecodeHead head;
         EXPECT_EQ(head.Read(reader), Playback::READ_ERROR_NONE);
-        std::vector<std::vector<PBData>> frames;
-        std::vector<PBData> frame;
-        std::vector<int> bottles;
-        while (reader.ReadRecodeBody(carNum, 1e9f, &frame, &bottles, false) == Playback::READ_ERROR_NONE) {
-            frames.push_back(frame);
+        std::vector<FileFrame> frames;
+        FileFrame f;
+        while (reader.ReadRecodeBody(carNum, 1e9f, &f.cars, &f.bottles, false) == Playback::READ_ERROR_NONE) {
+            frames.push_back(f);
         }
         return frames;
     }
@@ -134,22 +139,24 @@ TEST_F(AfterRaceReplay, TheReplayPlacesTheGhostsAtTheRecordedPosesAndEndsWithThe
     }
     EXPECT_EQ(g->GetWatchCar(), g->GhostCars()[1]);
 
-    const std::vector<std::vector<PBData>> file = FramesOfFile(2);
+    const std::vector<FileFrame> file = FramesOfFile(2);
     ASSERT_GT(file.size(), 10u);
+    ASSERT_NE(g->npm, nullptr);
+    ASSERT_GT(g->npm->totalCount, 0);
     std::size_t at = 0;  // the file frame the replay stands on
-    bool posesHeld = true, skipped = false;
+    bool posesHeld = true, skipped = false, bottlesHeld = true;
     int placed = 0;
     g->playbackListener = [&](const std::vector<PBData>& frame) {
         ++placed;
         // The frames come in the file's order, at most one forward per step (the first step passes the grid's).
         std::size_t j = at;
-        while (j < file.size() && !SameFrame(file[j], frame)) ++j;
+        while (j < file.size() && !SameFrame(file[j].cars, frame)) ++j;
         if (j == file.size()) {
             posesHeld = false;
             return;
         }
         if (placed > 1 && j > at + 1) {
-            for (std::size_t k = at + 1; k < j; ++k) skipped = skipped || !SameFrame(file[k], file[j]);
+            for (std::size_t k = at + 1; k < j; ++k) skipped = skipped || !SameFrame(file[k].cars, file[j].cars);
         }
         at = j;
         for (std::size_t i = 0; i < frame.size(); ++i) {
@@ -157,9 +164,18 @@ TEST_F(AfterRaceReplay, TheReplayPlacesTheGhostsAtTheRecordedPosesAndEndsWithThe
             const engine::Vector3 pos = g->GhostCars()[i]->CarObject()->transform().position();
             if (!SameBits(pos, frame[i].world)) posesHeld = false;
         }
+        // The road's bottles stand as the frame has them.
+        const std::vector<int>& bottles = RaceGhostManager::Flow().nitroList;
+        if (bottles != file[at].bottles) bottlesHeld = false;
+        for (int b = 0; b < std::min(g->npm->totalCount, NitroPoint_Manager::RECORDED_MAX); ++b) {
+            if (engine::GameObject* bottle = g->npm->nitroList[static_cast<std::size_t>(b)]) {
+                if (bottle->activeSelf() != (bottles[static_cast<std::size_t>(b)] == 1)) bottlesHeld = false;
+            }
+        }
     };
     ASSERT_TRUE(RunUntil(RaceStatus::Stoped));
     EXPECT_TRUE(posesHeld);
+    EXPECT_TRUE(bottlesHeld);
     EXPECT_FALSE(skipped);
     EXPECT_GT(placed, 10);
     EXPECT_GE(at + 3, file.size()) << "the replay ended before the file's last frames";

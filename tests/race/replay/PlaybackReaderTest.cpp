@@ -147,8 +147,9 @@ TEST_F(PlaybackReader, HandsOutTheLastFrameNotAfterTheRequestedTime) {
         SCOPED_TRACE(c.name);
         RecodeBytes file;
         file.Table(2);
+        // Frame i (tag i + 1) has bottle i alone on the road.
         for (std::size_t i = 0; i < c.clocks.size(); ++i) {
-            file.Frame(2, c.clocks[i], static_cast<float>(i + 1));
+            file.Frame(2, c.clocks[i], static_cast<float>(i + 1), 0x80 >> i);
         }
         Write(file.End());
         playback.PlayReset();
@@ -161,6 +162,10 @@ TEST_F(PlaybackReader, HandsOutTheLastFrameNotAfterTheRequestedTime) {
                 EXPECT_TRUE(std::isnan(tag));
             } else {
                 EXPECT_EQ(tag, call.tag);
+                // The bottles come with the frame handed out, also when a later one was looked at.
+                std::vector<int> expected(8, 0);
+                expected[static_cast<std::size_t>(call.tag) - 1] = 1;
+                EXPECT_EQ(bottles, expected);
             }
         }
         EXPECT_EQ(playback.IsReadEnd(), c.calls.back().code == Playback::READ_ERROR_END);

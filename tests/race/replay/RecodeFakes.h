@@ -95,12 +95,12 @@ struct RecodeBytes {
     RecodeBytes& HiddenCar(float x) { return U8(0).F32(x).F32(0.f).F32(0.f); }
     RecodeBytes& PlayerBlock(int bottles = 0xFF) { return U8(50).U8(0).U8(100).U16(12345).U8(bottles); }
     // A frame of n shown cars whose first position x carries a tag the tests look for.
-    RecodeBytes& Frame(int n, float clock, float tag) {
+    RecodeBytes& Frame(int n, float clock, float tag, int bottles = 0xFF) {
         F32(clock);
         for (int k = 0; k < n; ++k) {
             ShownCar(k == n - 1 ? tag : 0.f);
         }
-        return PlayerBlock();
+        return PlayerBlock(bottles);
     }
     RecodeBytes& End() { return U8(0x45).U8(0).U8(0x4E).U8(0).U8(0x44).U8(0).Zeros(4); }
 };
