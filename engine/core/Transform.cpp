@@ -10,6 +10,7 @@ namespace engine {
 void Transform::MarkDirty() {
     if (worldDirty) return;
     worldDirty = true;
+    ++worldStampValue;
     for (Transform* c : children) c->MarkDirty();
 }
 

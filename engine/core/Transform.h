@@ -5,6 +5,7 @@
 // own walks never follow the tree while calling game code, so there is nothing to defer).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,10 @@ public:
 
     // Cached until this transform or one above it changes.
     const Matrix4x4& localToWorldMatrix() const;
+    // Goes up each time the cached world matrix goes stale: this transform or one above it was moved, turned,
+    // scaled or given another parent. While it stays as it was when localToWorldMatrix() was last read, none of
+    // the chain up to the root has changed since.
+    std::uint64_t worldStamp() const { return worldStampValue; }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     // Points go through position, rotation and scale; directions only through rotation; vectors through
     // rotation and scale.
@@ -117,6 +122,7 @@ private:
     std::vector<Transform*> children;
     mutable Matrix4x4 worldMatrix;
     mutable bool worldDirty = true;
+    std::uint64_t worldStampValue = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -22,6 +23,11 @@ struct Registry {
     std::unordered_map<std::uint64_t, Collider*> byTag;
     std::uint64_t nextTag = 1;
     bool changed = true;
+    std::uint64_t generation = 1;  // goes up with every change flagged, which no system can take from another
+    void Flag() {
+        changed = true;
+        ++generation;
+    }
 };
 
 Registry& Reg() {
@@ -77,7 +83,7 @@ void ForEachComponent(GameObject* target, Call call) {
 
 PhysicsSystem::PhysicsSystem() {
     current = this;
-    Reg().changed = true;
+    Reg().Flag();
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -99,7 +105,7 @@ void PhysicsSystem::Register(Collider* c) {
     c->serial = r.nextTag++;
     r.colliders.push_back(c);
     r.byTag[c->serial] = c;
-    r.changed = true;
+    r.Flag();
 }
 
 void PhysicsSystem::Unregister(Collider* c) {
@@ -108,7 +114,7 @@ void PhysicsSystem::Unregister(Collider* c) {
     std::erase(r.colliders, c);
     r.byTag.erase(c->serial);
     c->serial = 0;
-    r.changed = true;
+    r.Flag();
     if (current) {
         current->caches.erase(c);
         auto it = current->entryByKey.find(c);
@@ -127,7 +133,7 @@ void PhysicsSystem::Register(Rigidbody* b) {
     if (std::find(r.bodies.begin(), r.bodies.end(), b) != r.bodies.end()) return;
     r.bodies.push_back(b);
     r.bodyOnObject.emplace(b->gameObject(), b);
-    r.changed = true;
+    r.Flag();
 }
 
 void PhysicsSystem::Unregister(Rigidbody* b) {
@@ -146,7 +152,7 @@ void PhysicsSystem::Unregister(Rigidbody* b) {
             }
         }
     }
-    r.changed = true;
+    r.Flag();
     if (current) {
         auto it = current->entryByKey.find(b);
         if (it != current->entryByKey.end()) {
@@ -161,7 +167,7 @@ void PhysicsSystem::Unregister(Rigidbody* b) {
 }
 
 void PhysicsSystem::MarkChanged() {
-    Reg().changed = true;
+    Reg().Flag();
 }
 
 Collider* PhysicsSystem::ColliderByTag(std::uint64_t tag) const {
@@ -283,8 +289,99 @@ void PhysicsSystem::SyncIfChanged() {
     if (Reg().changed) Sync();
 }
 
+bool PhysicsSystem::SyncAttached() {
+    if (watchedGeneration != Reg().generation) return false;
+    for (const Watch& w : watched) {
+        const Collider& c = *w.collider;
+        if (w.transform->worldStamp() != w.stamp || w.object->layer != w.layer || !c.isActiveAndEnabled()) return false;
+        const PhysicMaterial* m = c.material().get();
+        if (m != w.material) return false;
+        const ColliderCache& k = *w.cache;
+        if (m && (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
+                  static_cast<int>(m->frictionCombine) != k.frictionCombine ||
+                  static_cast<int>(m->bounceCombine) != k.bounceCombine)) {
+            return false;
+        }
+    }
+    for (const Collider* c : idle) {
+        if (c->isActiveAndEnabled()) return false;
+    }
+    for (const auto& [rb, live] : bodyStates) {
+        if (Alive(rb->gameObject()) != live) return false;
+    }
+    // A collider that moved to another body (or off one) changes which bodies exist: the full sync sorts that out.
+    reshaped.clear();
+    for (const Attached& a : attached) {
+        if (!a.collider->isActiveAndEnabled()) return false;
+        if (StillValid(*a.collider, *a.cache)) continue;
+        Rigidbody* rb = FindBody(*a.collider);
+        if (rb && !Alive(rb->gameObject())) rb = nullptr;
+        if (rb != a.cache->rigidbody) return false;
+        if (std::find(reshaped.begin(), reshaped.end(), a.entry) == reshaped.end()) reshaped.push_back(a.entry);
+    }
+    if (reshaped.empty()) return true;
+    for (const Attached& a : attached) {
+        ColliderCache& k = *a.cache;
+        if (StillValid(*a.collider, k)) continue;
+        k.shape = physics::ShapeDesc{};
+        k.described = Describe(*a.collider, *k.owner, k.shape);
+        Remember(*a.collider, k);
+    }
+    // Each body's shapes in registration order, as the full sync lists them.
+    for (Entry* e : reshaped) e->nextShapes.clear();
+    for (const Attached& a : attached) {
+        if (a.cache->described && std::find(reshaped.begin(), reshaped.end(), a.entry) != reshaped.end())
+            a.entry->nextShapes.push_back(a.cache->shape);
+    }
+    return true;
+}
+
+void PhysicsSystem::RememberWatched() {
+    const Registry& reg = Reg();
+    watched.clear();
+    attached.clear();
+    idle.clear();
+    bodyStates.clear();
+    moving.clear();
+    for (Collider* c : reg.colliders) {
+        if (!c->isActiveAndEnabled()) {
+            idle.push_back(c);
+            continue;
+        }
+        ColliderCache& k = caches.find(c)->second;
+        if (k.rigidbody) {
+            attached.push_back({c, &k, entryByKey.find(k.key)->second});
+            continue;
+        }
+        // Reading the world matrix leaves the chain clean, so any later change up the tree moves the stamp.
+        const Transform& t = c->transform();
+        t.localToWorldMatrix();
+        watched.push_back({c, c->gameObject(), &t, t.worldStamp(), &k, c->material().get(), k.layer});
+    }
+    for (Rigidbody* rb : reg.bodies) bodyStates.emplace_back(rb, Alive(rb->gameObject()));
+    for (auto& e : entries) {
+        if (e->rigidbody) moving.push_back(e.get());
+    }
+    watchedGeneration = reg.generation;
+}
+
 void PhysicsSystem::Sync() {
     Registry& reg = Reg();
+    // Anything registered, enabled or edited since the last sync may change which body a collider joins.
+    const bool rebuildAll = reg.changed;
+    reg.changed = false;
+    // The usual step: nothing registered or enabled since the last sync and no collider's tree changed, so every
+    // body keeps the shapes it has and only poses set by hand need pushing.
+    if (!rebuildAll && SyncAttached()) {
+        for (Entry* e : moving) {
+            if (std::find(reshaped.begin(), reshaped.end(), e) != reshaped.end() && e->shapes != e->nextShapes) {
+                physicsWorld.SetShapes(e->id, e->nextShapes);
+                e->shapes = e->nextShapes;
+            }
+            PushPose(*e);
+        }
+        return;
+    }
     for (auto& e : entries) {
         e->seen = false;
         e->unmoved = false;
@@ -306,50 +403,6 @@ void PhysicsSystem::Sync() {
         e->seen = true;
         return *e;
     };
-    // Anything registered, enabled or edited since the last sync may change which body a collider joins.
-    const bool rebuildAll = reg.changed;
-    reg.changed = false;
-    // The usual step: nothing registered or enabled since the last sync and no collider's tree changed, so every
-    // body keeps the shapes it has and only poses set by hand need pushing.
-    bool unchanged = !rebuildAll;
-    for (std::size_t i = 0; unchanged && i < reg.colliders.size(); ++i) {
-        Collider* c = reg.colliders[i];
-        if (!c->isActiveAndEnabled()) continue;
-        auto k = caches.find(c);
-        unchanged = k != caches.end() && StillValid(*c, k->second);
-    }
-    if (unchanged) {
-        for (auto& e : entries) {
-            e->seen = false;
-            e->unmoved = false;
-        }
-        bool complete = true;
-        for (std::size_t i = 0; complete && i < reg.colliders.size(); ++i) {
-            Collider* c = reg.colliders[i];
-            if (!c->isActiveAndEnabled()) continue;
-            const ColliderCache& k = caches.find(c)->second;
-            auto it = entryByKey.find(k.key);
-            complete = it != entryByKey.end();
-            if (!complete) break;
-            it->second->seen = true;
-            it->second->unmoved = !k.rigidbody;
-        }
-        for (std::size_t i = 0; complete && i < reg.bodies.size(); ++i) {
-            Rigidbody* rb = reg.bodies[i];
-            if (!Alive(rb->gameObject())) continue;
-            auto it = entryByKey.find(rb);
-            complete = it != entryByKey.end();
-            if (complete) it->second->seen = true;
-        }
-        for (std::size_t i = 0; complete && i < entries.size(); ++i) complete = entries[i]->seen && entries[i]->id != 0;
-        if (complete) {
-            for (auto& e : entries) {
-                if (!e->unmoved) PushPose(*e);
-            }
-            return;
-        }
-        // Something came or went without a registration (an object being destroyed): the full walk below.
-    }
     for (Collider* c : reg.colliders) {
         if (!c->isActiveAndEnabled()) continue;
         ColliderCache& k = caches[c];
@@ -417,6 +470,7 @@ void PhysicsSystem::Sync() {
         }
         if (!e.unmoved) PushPose(e);
     }
+    RememberWatched();
 }
 
 void PhysicsSystem::PushPose(Entry& e) {

@@ -22,6 +22,7 @@ class Collider;
 class Rigidbody;
 class GameObject;
 class Transform;
+struct PhysicMaterial;
 
 class PhysicsSystem final : public PhysicsBackend {
 public:
@@ -102,7 +103,22 @@ private:
         bool described = false;
         physics::ShapeDesc shape;
     };
+    // A static collider as the last full sync left it. While its object stays live, keeps its layer and material
+    // and its transform's world stamp stands still, its cache is still valid without a walk up the tree.
+    struct Watch {
+        Collider* collider;
+        const GameObject* object;
+        const Transform* transform;
+        std::uint64_t stamp;
+        const ColliderCache* cache;
+        const PhysicMaterial* material;
+        int layer;
+    };
     static bool StillValid(const Collider& c, const ColliderCache& k);
+    // The usual step: nothing registered and no static collider or body changed since the last full sync. Colliders
+    // under a Rigidbody that changed but stay with it are rebuilt here; false leaves the rest to the full sync.
+    bool SyncAttached();
+    void RememberWatched();
     static void Remember(const Collider& c, ColliderCache& k);
 
     Rigidbody* FindBody(const Collider& c) const;
@@ -123,6 +139,20 @@ private:
     // Events of the last step, and the ones being sent; the entries past the counts keep their buffers for reuse.
     std::vector<Pending> pending, dispatching;
     std::size_t pendingCount = 0;
+    // What the last full sync saw, so an unchanged step costs a look at each static collider's stamps instead of
+    // a walk up its tree. Valid while the registry's generation is the one it was built at.
+    std::vector<Watch> watched;                                        // live static colliders
+    struct Attached {
+        Collider* collider;
+        ColliderCache* cache;
+        Entry* entry;
+    };
+    std::vector<Attached> attached;  // live colliders under a Rigidbody
+    std::vector<Collider*> idle;                          // registered colliders not live
+    std::vector<std::pair<Rigidbody*, bool>> bodyStates;  // each body and whether it was live
+    std::vector<Entry*> moving;                           // entries of Rigidbodies, in entry order
+    std::vector<Entry*> reshaped;                         // entries whose shapes SyncAttached rebuilt
+    std::uint64_t watchedGeneration = 0;
 };
 
 }  // namespace engine

@@ -109,6 +109,39 @@ TEST_F(TransformTest, WorldPosesReadEarlierFollowLaterChangesAnywhereAbove) {
     }
 }
 
+// The physics world skips colliders whose stamp stands still, so every change that moves a leaf in the world must
+// move its stamp, however far up the tree it was made, and reading alone must not.
+TEST_F(TransformTest, TheWorldStampMovesWithEveryChangeAboveAndNotWithReads) {
+    Transform& other = Make("Other");
+    Transform& root = Make("Root");
+    Transform& mid = Make("Mid", &root);
+    Transform& leaf = Make("Leaf", &mid);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"leaf moves", [&] { leaf.SetLocalPosition({0, 0, 1}); }},
+        {"root moves", [&] { root.SetPosition({5, 0, 0}); }},
+        {"root moves again", [&] { root.Translate({1, 0, 0}); }},
+        {"mid turns", [&] { mid.Rotate(Vector3::up(), 90); }},
+        {"root scales", [&] { root.SetLocalScale({2, 2, 2}); }},
+        {"mid goes under another root", [&] { mid.SetParent(&other); }},
+        {"the new root moves", [&] { other.SetPositionAndRotation({0, 3, 0}, Quaternion::Euler({0, 45, 0})); }},
+        {"leaf goes to the root", [&] { leaf.SetParent(nullptr, false); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        leaf.localToWorldMatrix();
+        const std::uint64_t before = leaf.worldStamp();
+        (void)leaf.position();
+        (void)leaf.lossyScale();
+        leaf.localToWorldMatrix();
+        EXPECT_EQ(leaf.worldStamp(), before) << "reads alone";
+        c.apply();
+        EXPECT_NE(leaf.worldStamp(), before);
+    }
+}
+
 TEST_F(TransformTest, SiblingOrderAndChildLookups) {
     Transform& p = Make("Parent");
     Transform& a = Make("a", &p);

@@ -609,3 +609,80 @@ TEST_F(PhysicsComponents, StaticCollidersFollowHandMadeChangesToTheirTree) {
         DestroyImmediate(parent);
     }
 }
+
+// Changes made by hand anywhere up the tree between steps, one after another, each seen at the next step, and
+// nothing lost on the quiet steps in between.
+TEST_F(PhysicsComponents, StaticCollidersFollowChangesFarUpTheirTreeStepAfterStep) {
+    GameObject* rig = GameObject::Create("Rig");
+    GameObject* grand = GameObject::Create("Grand");
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* wall = GameObject::Create("Wall");
+    parent->transform().SetParent(&grand->transform(), false);
+    wall->transform().SetParent(&parent->transform(), false);
+    wall->AddComponent<BoxCollider>()->SetSize({4.f, 1.f, 4.f});  // top face at 0.5 above the wall's origin
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float distance;  // of the top face along a ray down from y = 10
+    } changes[] = {
+        {"as built", [] {}, 9.5f},
+        {"grandparent moved", [&] { grand->transform().SetPosition({0.f, -3.f, 0.f}); }, 12.5f},
+        {"grandparent moved again", [&] { grand->transform().SetPosition({0.f, 1.f, 0.f}); }, 8.5f},
+        {"grandparent put under a raised rig",
+         [&] {
+             rig->transform().SetPosition({0.f, 2.f, 0.f});
+             grand->transform().SetParent(&rig->transform(), false);
+         },
+         6.5f},
+        {"the rig lowered", [&] { rig->transform().SetPosition({0.f, 0.f, 0.f}); }, 8.5f},
+        {"the rig stretched", [&] { rig->transform().SetLocalScale({1.f, 3.f, 1.f}); }, 5.5f},
+        {"the wall's layer changed", [&] { wall->layer = LAYER_PROP; }, -1.f},
+        {"and back", [&] { wall->layer = 0; }, 5.5f},
+        {"the rig deactivated", [&] { rig->SetActive(false); }, -1.f},
+        {"and back", [&] { rig->SetActive(true); }, 5.5f},
+        {"the rig marked for destruction", [&] { Destroy(rig); }, -1.f},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Step(3);
+        c.apply();
+        Step(1);
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0.f, 10.f, 0.f}, Vector3::down(), hit, 100.f, 1);
+        EXPECT_EQ(found, c.distance >= 0.f);
+        if (found && c.distance >= 0.f) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        }
+    }
+}
+
+// The shapes of a body follow a child moved by hand between steps, while the scenery around stays as it was.
+TEST_F(PhysicsComponents, ABodysShapesFollowAChildMovedByHandStepAfterStep) {
+    Road(-5.f);
+    GameObject* cart = GameObject::Create("Cart");
+    cart->layer = LAYER_CAR;
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    GameObject* lid = GameObject::Create("Lid");
+    lid->layer = LAYER_CAR;
+    lid->transform().SetParent(&cart->transform(), false);
+    lid->AddComponent<BoxCollider>()->SetSize({2.f, 1.f, 2.f});
+    auto down = [](float& distance, int mask) {
+        RaycastHit hit;
+        if (!Physics::Raycast({0.f, 10.f, 0.f}, Vector3::down(), hit, 100.f, mask)) return false;
+        distance = hit.distance;
+        return true;
+    };
+    const float heights[] = {0.f, 2.f, 3.f, -1.f};
+    for (float h : heights) {
+        SCOPED_TRACE(h);
+        Step(2);
+        lid->transform().SetLocalPosition({0.f, h, 0.f});
+        Step(1);
+        float d = 0.f;
+        ASSERT_TRUE(down(d, 1 << LAYER_CAR));
+        EXPECT_NEAR(d, 9.5f - h, 1e-3f);
+        ASSERT_TRUE(down(d, 1 << LAYER_ROAD));
+        EXPECT_NEAR(d, 15.f, 1e-3f);
+    }
+}
