@@ -256,8 +256,8 @@ void RaceGhostManager::HideCars() {
         if (engine::GameObject* go = car->CarObject()) {
             go->SetActive(false);
         }
-        if (ZorCar_Ghost* ghost = GhostOf(car)) {
-            if (engine::GameObject* m = ghost->mapIndicator.Get()) {
+        if (auto* link = dynamic_cast<DrivenCarLink*>(car); link && link->car) {
+            if (engine::GameObject* m = link->car->mapIndicator.Get()) {
                 m->SetActive(false);
             }
         }
@@ -390,6 +390,11 @@ void RaceGhostManager::StartPlayback() {
     for (IRaceCar* car : cars) {
         if (auto* c = dynamic_cast<engine::Component*>(car)) {
             c->SetEnabled(false);
+        }
+        if (auto* link = dynamic_cast<DrivenCarLink*>(car); link && link->car) {
+            if (engine::GameObject* m = link->car->mapIndicator.Get()) {
+                m->SetActive(false);
+            }
         }
         if (engine::GameObject* go = car->CarObject()) {
             engine::DestroyImmediate(go);
