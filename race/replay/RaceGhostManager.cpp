@@ -6,6 +6,7 @@
 #include "catalogue/PaintInfo.h"
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "race/common/RaceConfig.h"
@@ -243,6 +244,20 @@ void RaceGhostManager::PlaybackStep() {
             playbackListener(flow.pbFpsData);
         }
     }
+    // A finger that went down in this step, or the back key, asks to skip to the results; only the first counts
+    // (a ghost game ignores it: it is left through the HUD's exit button).
+    if (TouchBeganThisStep()) {
+        OnTouchBegan();
+    }
+}
+
+bool RaceGhostManager::TouchBeganThisStep() {
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        if (engine::Input::GetTouch(i).phase == engine::TouchPhase::Began) {
+            return true;
+        }
+    }
+    return engine::Input::backKeyDown();
 }
 
 void RaceGhostManager::OnTouchBegan() {

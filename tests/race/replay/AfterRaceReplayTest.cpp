@@ -237,10 +237,17 @@ TEST_F(AfterRaceReplay, TheFirstTouchBringsTheResultsAndTheReplayGoesOnUnderThem
     const float clock = RaceGhostManager::TotalTime;
     EXPECT_GT(clock, 0.f);
 
-    g->OnTouchBegan();
+    // A real finger on the screen, as the player would skip the replay.
+    TouchDown(0, {640.f, 360.f});
+    Step();
     EXPECT_EQ(g->Status(), RaceStatus::StopAfterGamePB);
     EXPECT_EQ(g->registers, results);
     statusLog.clear();
+    TouchUp(0, {640.f, 360.f});
+    Step();
+    TouchDown(0, {100.f, 100.f});
+    PressKey(engine::KeyCode::Escape);
+    Step();
     g->OnTouchBegan();
     g->ExitReplay();
     EXPECT_TRUE(statusLog.empty()) << "touches after the first are not taken";
