@@ -16,7 +16,9 @@
 #include "race/control/DrivenCar.h"
 #include "race/control/RaceCar.h"
 #include "race/control/RaceManager.h"
+#include "race/control/RaceResource.h"
 #include "race/control/RaceSession.h"
+#include "race/replay/RaceGhostManager.h"
 
 namespace ringroad::app {
 
@@ -61,6 +63,11 @@ void StartRace() {
     engine::Physics::Install(*engine::Engine::Current());
     RaceSession::LoadContent();
     DrivenCars::Install();
+    // Every race is recorded, and after the finish it is replayed with ghost cars before the results.
+    RaceResource::controllerMaker = [](engine::GameObject& go) -> RaceManager* {
+        return go.AddComponent<RaceGhostManager>();
+    };
+    RaceGhostManager::SetNeedPlayBack(true);
     RaceSession::Options race;
     race.levelId = options.raceLevel;
     if (!RaceSession::Start(race)) {

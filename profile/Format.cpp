@@ -101,10 +101,10 @@ bool NonFinite(double v, std::string& out) {
 }
 
 // "00", "000.0": returns the counts of zeros before and after the point; false for anything else.
-bool ParseZeroPattern(std::string_view spec, int& integerDigits, int& decimals) {
-    auto point = spec.find('.');
-    std::string_view before = spec.substr(0, point);
-    std::string_view after = point == std::string_view::npos ? std::string_view() : spec.substr(point + 1);
+bool ParseZeroPattern(std::string_view fmt, int& integerDigits, int& decimals) {
+    auto point = fmt.find('.');
+    std::string_view before = fmt.substr(0, point);
+    std::string_view after = point == std::string_view::npos ? std::string_view() : fmt.substr(point + 1);
     if (before.empty() && after.empty()) return false;
     if (before.find_first_not_of('0') != std::string_view::npos) return false;
     if (after.find_first_not_of('0') != std::string_view::npos) return false;
@@ -129,10 +129,10 @@ std::string FormatNumber(double value) {
     return out;
 }
 
-bool FormatArg::Write(std::string_view spec, std::string& out) const {
+bool FormatArg::Write(std::string_view fmt, std::string& out) const {
     switch (kind) {
         case Kind::Text:
-            out += text;  // texts take no spec
+            out += text;  // texts take no fmt
             return true;
         case Kind::Truth:
             out += truth ? "True" : "False";
@@ -142,14 +142,14 @@ bool FormatArg::Write(std::string_view spec, std::string& out) const {
             break;
     }
     const bool isInteger = kind == Kind::Integer;
-    if (spec.empty()) {
+    if (fmt.empty()) {
         out += isInteger ? std::to_string(integer) : FormatNumber(number);
         return true;
     }
-    const char letter = spec[0];
+    const char letter = fmt[0];
     int count = 0;
     if ((letter == 'D' || letter == 'd') && isInteger) {
-        if (spec.size() > 1 && !ParseCount(spec.substr(1), count)) return false;
+        if (fmt.size() > 1 && !ParseCount(fmt.substr(1), count)) return false;
         std::string digits = std::to_string(Magnitude(integer));
         PadLeft(digits, static_cast<std::size_t>(count));
         out += (integer < 0 ? "-" : "") + digits;
@@ -157,7 +157,7 @@ bool FormatArg::Write(std::string_view spec, std::string& out) const {
     }
     if (letter == 'F' || letter == 'f') {
         count = 2;
-        if (spec.size() > 1 && !ParseCount(spec.substr(1), count)) return false;
+        if (fmt.size() > 1 && !ParseCount(fmt.substr(1), count)) return false;
         if (isInteger) {
             out += std::to_string(integer);
             if (count > 0) out += "." + std::string(static_cast<std::size_t>(count), '0');
@@ -168,7 +168,7 @@ bool FormatArg::Write(std::string_view spec, std::string& out) const {
         return true;
     }
     int integerDigits = 0, decimals = 0;
-    if (ParseZeroPattern(spec, integerDigits, decimals)) {
+    if (ParseZeroPattern(fmt, integerDigits, decimals)) {
         if (isInteger) {
             std::string digits = std::to_string(Magnitude(integer));
             PadLeft(digits, static_cast<std::size_t>(integerDigits));
@@ -216,12 +216,12 @@ std::string FormatList(std::string_view pattern, std::initializer_list<FormatArg
         const std::string_view body = pattern.substr(i + 1, close - i - 1);
         const auto colon = body.find(':');
         const std::string_view indexText = body.substr(0, colon);
-        const std::string_view spec = colon == std::string_view::npos ? std::string_view() : body.substr(colon + 1);
+        const std::string_view fmt = colon == std::string_view::npos ? std::string_view() : body.substr(colon + 1);
         std::size_t index = 0;
         auto [end, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
         const bool indexOk = !indexText.empty() && ec == std::errc() && end == indexText.data() + indexText.size();
         std::string written;
-        if (!indexOk || index >= argc || !argv[index].Write(spec, written)) {
+        if (!indexOk || index >= argc || !argv[index].Write(fmt, written)) {
             engine::Log("Format: cannot fill {" + std::string(body) + "} in \"" + std::string(pattern) + "\"");
             out.append(pattern.substr(i, close - i + 1));
         } else {

@@ -2,16 +2,16 @@
 // The text table's patterns, the race-time text, the log lines and the server's texts all go through it, so its
 // output is part of what the player sees and what the server reads.
 //
-// Placeholders: "{index}" or "{index:spec}"; the same index may repeat and arguments may go unused; "{{" and "}}"
+// Placeholders: "{index}" or "{index:fmt}"; the same index may repeat and arguments may go unused; "{{" and "}}"
 // write one brace. Values print as:
 //   integers    plain decimal, "-" first for negatives;
 //   numbers     the shortest decimal of at most 7 significant digits, no point for whole values (0.99, 14.99, 200),
 //               scientific past that range ("1E+07", "1E-05"), "NaN", "Infinity", "-Infinity";
 //   yes/no      "True" / "False";
 //   texts       as they are.
-// Specs: "Dn" (integers, at least n digits, "-" kept in front: -5 with D2 is "-05"), "Fn" (fixed, n decimals,
+// Formats: "Dn" (integers, at least n digits, "-" kept in front: -5 with D2 is "-05"), "Fn" (fixed, n decimals,
 // halves away from zero), and zero patterns "00", "000", "0.00" (at least that many integer digits, that many
-// decimals; "-" in front). A spec that does not suit the value, an unknown spec, an index without an argument or an
+// decimals; "-" in front). A format that does not suit the value, an unknown format, an index without an argument or an
 // unclosed brace is written out unchanged, with a log line, so a bad text shows rather than vanishes.
 #pragma once
 
@@ -29,7 +29,7 @@ public:
     template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) FormatArg(T v)
         : kind(Kind::Integer), integer(static_cast<std::int64_t>(v)) {
-        // Unsigned values past the signed range keep their digits (they take no spec then).
+        // Unsigned values past the signed range keep their digits (they take no format then).
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
             if (v > static_cast<T>(INT64_MAX)) {
                 kind = Kind::Text;
@@ -45,8 +45,8 @@ public:
     FormatArg(std::string_view s) : kind(Kind::Text), text(s) {}
     FormatArg(const std::string& s) : kind(Kind::Text), text(s) {}
 
-    // The value written with a spec ("" for none); false when the spec does not suit the value.
-    bool Write(std::string_view spec, std::string& out) const;
+    // The value written in a format ("" for none); false when the format does not suit the value.
+    bool Write(std::string_view fmt, std::string& out) const;
 
 private:
     Kind kind;
@@ -64,5 +64,5 @@ std::string Format(std::string_view pattern, const Args&... args) {
     return FormatList(pattern, {FormatArg(args)...});
 }
 
-// A number as the formatter writes it with no spec (shortest decimal of at most 7 significant digits).
+// A number as the formatter writes it with no format (shortest decimal of at most 7 significant digits).
 std::string FormatNumber(double value);

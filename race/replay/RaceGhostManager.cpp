@@ -6,6 +6,7 @@
 #include "catalogue/PaintInfo.h"
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "race/common/RaceConfig.h"
@@ -243,6 +244,20 @@ void RaceGhostManager::PlaybackStep() {
             playbackListener(flow.pbFpsData);
         }
     }
+    // A finger that went down in this step, or the back key, asks to skip to the results; only the first counts
+    // (a ghost game ignores it: it is left through the HUD's exit button).
+    if (TouchBeganThisStep()) {
+        OnTouchBegan();
+    }
+}
+
+bool RaceGhostManager::TouchBeganThisStep() {
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        if (engine::Input::GetTouch(i).phase == engine::TouchPhase::Began) {
+            return true;
+        }
+    }
+    return engine::Input::backKeyDown();
 }
 
 void RaceGhostManager::OnTouchBegan() {
@@ -256,8 +271,8 @@ void RaceGhostManager::HideCars() {
         if (engine::GameObject* go = car->CarObject()) {
             go->SetActive(false);
         }
-        if (ZorCar_Ghost* ghost = GhostOf(car)) {
-            if (engine::GameObject* m = ghost->mapIndicator.Get()) {
+        if (auto* link = dynamic_cast<DrivenCarLink*>(car); link && link->car) {
+            if (engine::GameObject* m = link->car->mapIndicator.Get()) {
                 m->SetActive(false);
             }
         }
@@ -390,6 +405,11 @@ void RaceGhostManager::StartPlayback() {
     for (IRaceCar* car : cars) {
         if (auto* c = dynamic_cast<engine::Component*>(car)) {
             c->SetEnabled(false);
+        }
+        if (auto* link = dynamic_cast<DrivenCarLink*>(car); link && link->car) {
+            if (engine::GameObject* m = link->car->mapIndicator.Get()) {
+                m->SetActive(false);
+            }
         }
         if (engine::GameObject* go = car->CarObject()) {
             engine::DestroyImmediate(go);

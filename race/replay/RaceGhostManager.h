@@ -66,6 +66,8 @@ public:
     void StartPlayback();
     // A touch (or the back key) went down: in the after-race replay the first one ends it.
     void OnTouchBegan();
+    // True when a touch began or the back key went down in the current frame.
+    static bool TouchBeganThisStep();
 
     // The cars of a replay or ghost game by car id (the base `cars` holds them in standing order).
     const std::vector<IRaceCar*>& GhostCars() const { return ghostCars; }

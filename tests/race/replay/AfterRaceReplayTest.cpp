@@ -33,6 +33,13 @@ bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
            std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
+// Counts the replay music's resumes.
+class ReplaySound : public SoundController {
+public:
+    static inline int resumed = 0;
+    void ResumePlayBackMusic() override { ++resumed; }
+};
+
 bool SameFrame(const std::vector<PBData>& a, const std::vector<PBData>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -47,6 +54,10 @@ protected:
         RaceFixture::SetUp();
         RaceGhostManager::ResetFlow();
         DrivenCars::Install();
+        ReplaySound::resumed = 0;
+        RaceResource::soundMaker = [](engine::GameObject& go) -> SoundController* {
+            return go.AddComponent<ReplaySound>();
+        };
     }
     // Every race of these tests gets the recording controller, its status switches logged.
     void UseGhostManager() {
@@ -216,17 +227,27 @@ TEST_F(AfterRaceReplay, TheFirstTouchBringsTheResultsAndTheReplayGoesOnUnderThem
     ASSERT_NE(g, nullptr);
     const std::vector<std::shared_ptr<RaceRegister>> results = g->GhostRegister();
     ASSERT_TRUE(RunUntil(RaceStatus::Racing));
-    // A pause asked during the replay does not open the pause screen.
+    // A pause asked during the replay does not open the pause screen; the next playback step resumes the music.
+    const int resumed = ReplaySound::resumed;
     g->Pause();
     EXPECT_EQ(g->Status(), RaceStatus::Racing);
+    EXPECT_FALSE(g->raceUI->pauseWindowShown);
     StepSeconds(0.5f);
+    EXPECT_EQ(ReplaySound::resumed, resumed + 1);
     const float clock = RaceGhostManager::TotalTime;
     EXPECT_GT(clock, 0.f);
 
-    g->OnTouchBegan();
+    // A real finger on the screen, as the player would skip the replay.
+    TouchDown(0, {640.f, 360.f});
+    Step();
     EXPECT_EQ(g->Status(), RaceStatus::StopAfterGamePB);
     EXPECT_EQ(g->registers, results);
     statusLog.clear();
+    TouchUp(0, {640.f, 360.f});
+    Step();
+    TouchDown(0, {100.f, 100.f});
+    PressKey(engine::KeyCode::Escape);
+    Step();
     g->OnTouchBegan();
     g->ExitReplay();
     EXPECT_TRUE(statusLog.empty()) << "touches after the first are not taken";
@@ -301,6 +322,22 @@ TEST_F(AfterRaceReplay, AGhostGameFromASavedFileRunsToItsEndAndUnknownIdsAreRefu
     ASSERT_TRUE(RunUntil(RaceStatus::StopPB));
     EXPECT_EQ(g->finishedStatus, RaceConst::RACE_FINISHED_SUCCESS);
     EXPECT_FALSE(RaceGhostManager::NeedPlayBack()) << "a ghost game is not recorded";
+}
+
+TEST_F(AfterRaceReplay, AGhostGameIsLeftThroughTheHudsExitNotByATouch) {
+    ASSERT_FALSE(SavedRecording().empty());
+    ASSERT_EQ(RaceGhostManager::StartGhostsGame(), GhostGameSetup::READY);
+    ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 50));
+    mgr = RaceManager::instance;
+    auto* g = dynamic_cast<RaceGhostManager*>(mgr);
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(RunUntil(RaceStatus::Racing));
+    StepSeconds(1.f);
+    g->OnTouchBegan();
+    EXPECT_EQ(g->Status(), RaceStatus::Racing);
+    g->ExitReplay();
+    EXPECT_EQ(g->Status(), RaceStatus::StopPB);
+    for (IRaceCar* car : g->GhostCars()) EXPECT_FALSE(car->CarObject()->activeSelf());
 }
 
 TEST_F(AfterRaceReplay, ARestartDuringAGhostGameDrivesTheRecordedRacersUnrecorded) {
