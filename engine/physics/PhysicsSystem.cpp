@@ -343,6 +343,7 @@ void PhysicsSystem::RememberWatched() {
     idle.clear();
     bodyStates.clear();
     moving.clear();
+    watched.reserve(reg.colliders.size());
     for (Collider* c : reg.colliders) {
         if (!c->isActiveAndEnabled()) {
             idle.push_back(c);
