@@ -117,14 +117,7 @@ void PhysicsSystem::Unregister(Collider* c) {
     r.Flag();
     if (current) {
         current->caches.erase(c);
-        auto it = current->entryByKey.find(c);
-        if (it != current->entryByKey.end()) {
-            Entry* e = it->second;
-            current->physicsWorld.RemoveBody(e->id);
-            current->entryById.erase(e->id);
-            current->entryByKey.erase(it);
-            std::erase_if(current->entries, [&](const std::unique_ptr<Entry>& x) { return x.get() == e; });
-        }
+        current->DropEntry(c);
     }
 }
 
@@ -154,16 +147,19 @@ void PhysicsSystem::Unregister(Rigidbody* b) {
     }
     r.Flag();
     if (current) {
-        auto it = current->entryByKey.find(b);
-        if (it != current->entryByKey.end()) {
-            Entry* e = it->second;
-            current->physicsWorld.RemoveBody(e->id);
-            current->entryById.erase(e->id);
-            current->entryByKey.erase(it);
-            std::erase_if(current->entries, [&](const std::unique_ptr<Entry>& x) { return x.get() == e; });
-        }
+        current->DropEntry(b);
     }
     b->body = 0;
+}
+
+void PhysicsSystem::DropEntry(const void* key) {
+    auto it = entryByKey.find(key);
+    if (it == entryByKey.end()) return;
+    Entry* e = it->second;
+    physicsWorld.RemoveBody(e->id);
+    entryById.erase(e->id);
+    entryByKey.erase(it);
+    std::erase_if(entries, [&](const std::unique_ptr<Entry>& x) { return x.get() == e; });
 }
 
 void PhysicsSystem::MarkChanged() {

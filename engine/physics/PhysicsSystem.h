@@ -125,6 +125,8 @@ private:
     bool Describe(const Collider& c, const Transform& owner, physics::ShapeDesc& out) const;
     physics::BodyDesc BodyDescFor(const Entry& e) const;
     void PushPose(Entry& e);
+    // Takes the body kept for a collider or rigid body out of the world, if there is one.
+    void DropEntry(const void* key);
     void CollectPending();
     void Dispatch(const Pending& p, bool sideA);
 
