@@ -14,6 +14,7 @@
 #include "catalogue/LevelInfoMatch.h"
 #include "catalogue/RoleInfo.h"
 #include "profile/text/i18n.h"
+#include "tests/catalogue/CatalogueFixture.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -44,17 +45,8 @@ TEST(OpponentCompensation, AFasterOpponentLosesMostOfItsLeadButNotItsFloor) {
     }
 }
 
-class RaceRequest : public EngineFixture {
+class RaceRequest : public CatalogueFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        i18n::ResetForTests();
-        content::ResetForTests();
-    }
-    void TearDown() override {
-        content::ResetForTests();
-        EngineFixture::TearDown();
-    }
     VehicleInfo Player() { return VehicleInfo(true, "me", "userHead01", CarInfoManager::GetCarInfoById(0)); }
 };
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "tests/catalogue/CatalogueFixture.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/ContentTable.h"
@@ -28,18 +29,7 @@ bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
            std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
-class GhostReplay : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        i18n::ResetForTests();
-        content::ResetForTests();
-    }
-    void TearDown() override {
-        content::ResetForTests();
-        EngineFixture::TearDown();
-    }
-};
+class GhostReplay : public CatalogueFixture {};
 
 PBData Shown(engine::Vector3 at) {
     PBData s;
