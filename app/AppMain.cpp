@@ -40,10 +40,18 @@ void PrintHelp() {
 }
 }  // namespace
 
-void RegisterFlow(Flow flow) { FlowList().push_back(std::move(flow)); }
-const std::vector<Flow>& Flows() { return FlowList(); }
-const AppOptions& RunningOptions() { return Running(); }
-void SetWindowSetup(WindowSetup setup) { Window() = std::move(setup); }
+void RegisterFlow(Flow flow) {
+    FlowList().push_back(std::move(flow));
+}
+const std::vector<Flow>& Flows() {
+    return FlowList();
+}
+const AppOptions& RunningOptions() {
+    return Running();
+}
+void SetWindowSetup(WindowSetup setup) {
+    Window() = std::move(setup);
+}
 
 bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
     for (int i = 1; i < argc; ++i) {

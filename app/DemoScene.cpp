@@ -61,8 +61,8 @@ private:
         std::string line = "demo: t=" + std::to_string(static_cast<int>(engine::Time::time())) + "s";
         for (auto* driver : engine::GameObject::FindObjectsOfType<RingDriver>()) {
             char buffer[96];
-            std::snprintf(buffer, sizeof buffer, "  %s %.2f laps at (%.1f, %.1f)", driver->name().c_str(),
-                          driver->laps, driver->transform().position().x, driver->transform().position().z);
+            std::snprintf(buffer, sizeof buffer, "  %s %.2f laps at (%.1f, %.1f)", driver->name().c_str(), driver->laps,
+                          driver->transform().position().x, driver->transform().position().z);
             line += buffer;
         }
         std::printf("%s\n", line.c_str());

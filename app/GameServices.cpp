@@ -20,6 +20,8 @@ void ConnectGameServices(engine::Engine& engine) {
     engine::UISprite::RegisterAtlas(assets::SharedGameAtlas());
 }
 
-void LoadPlayerProfile() { GameSettings::LoadData(); }
+void LoadPlayerProfile() {
+    GameSettings::LoadData();
+}
 
 }  // namespace ringroad::app

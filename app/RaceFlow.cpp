@@ -45,7 +45,8 @@ public:
         IRaceCar* car = mgr.GetWatchCar();
         engine::GameObject* camObject = engine::GameObject::FindWithTag("MainCamera");
         if (!car || !camObject) return;
-        if (!camObject->GetComponent<engine::Camera>()) camObject->AddComponent<engine::Camera>()->farClipPlane = 3000.f;
+        if (!camObject->GetComponent<engine::Camera>())
+            camObject->AddComponent<engine::Camera>()->farClipPlane = 3000.f;
         const engine::Transform& t = car->CarObject()->transform();
         const engine::Vector3 forward = t.rotation() * engine::Vector3(0.f, 0.f, 1.f);
         camObject->transform().SetPosition(t.position() - forward * 9.f + engine::Vector3(0.f, 3.5f, 0.f));

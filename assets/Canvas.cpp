@@ -18,7 +18,8 @@ void Canvas::Paint(float x0, float y0, float x1, float y1, Rgba8 c, Coverage cov
     const int iy1 = std::min(h, static_cast<int>(std::ceil(y1)));
     for (int py = iy0; py < iy1; ++py) {
         for (int px = ix0; px < ix1; ++px) {
-            const float cover = std::clamp(coverage(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f), 0.f, 1.f);
+            const float cover =
+                std::clamp(coverage(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f), 0.f, 1.f);
             if (cover <= 0.f) continue;
             Rgba8 p = c;
             p.a = static_cast<std::uint8_t>(std::lround(c.a * cover));
@@ -45,7 +46,8 @@ void Canvas::FillRoundRect(float x, float y, float width, float height, float ra
     Paint(x, y, x + width, y + height, c, [&](float px, float py) {
         const float qx = std::abs(px - (x + width / 2)) - (width / 2 - radius);
         const float qy = std::abs(py - (y + height / 2)) - (height / 2 - radius);
-        const float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - radius;
+        const float outside =
+            std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - radius;
         return 0.5f - outside;
     });
 }

@@ -62,7 +62,8 @@ std::shared_ptr<Texture> BlobShadowTexture() {
     Image img(64, 64, {255, 255, 255, 255});
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const float d = std::hypot((static_cast<float>(x) - 31.5f) / 31.5f, (static_cast<float>(y) - 31.5f) / 31.5f);
+            const float d =
+                std::hypot((static_cast<float>(x) - 31.5f) / 31.5f, (static_cast<float>(y) - 31.5f) / 31.5f);
             const float shade = std::clamp((d - 0.45f) / 0.5f, 0.f, 1.f);
             const auto v = static_cast<std::uint8_t>(90 + 165 * shade);
             img.Set(x, y, {v, v, v, 255});
@@ -76,9 +77,9 @@ std::shared_ptr<Texture> BlobShadowTexture() {
 // leaves skid marks through the bend it "slides" in.
 class DemoDriver : public Component {
 public:
-    float angle = 0;    // radians round the ring
-    float speed = 20;   // metres a second
-    float lane = 0;     // metres out from the centre line
+    float angle = 0;   // radians round the ring
+    float speed = 20;  // metres a second
+    float lane = 0;    // metres out from the centre line
     Ref<AudioSource> engineSound;
     Ref<Skidmarks> skids;
     int skidLeft = -1, skidRight = -1;
@@ -152,7 +153,8 @@ GameObject* MakeCar(int index, const Color& paint, const std::shared_ptr<Texture
     for (int w = 0; w < 4; ++w) {
         GameObject* wheel = MakeMesh(names[w], wheelMesh, {tyre}, &car->transform());
         wheel->layer = 14;
-        wheel->transform().SetLocalPosition({wheels[static_cast<std::size_t>(w)].x, wheels[static_cast<std::size_t>(w)].y,
+        wheel->transform().SetLocalPosition({wheels[static_cast<std::size_t>(w)].x,
+                                             wheels[static_cast<std::size_t>(w)].y,
                                              wheels[static_cast<std::size_t>(w)].z});
     }
     // The blob shadow: a projector above the car looking straight down.
@@ -175,7 +177,9 @@ GameObject* MakeCar(int index, const Color& paint, const std::shared_ptr<Texture
 // A small 2D panel in the top-left corner, drawn through the overlay batch while the scene lives.
 class DemoHud : public Component {
 public:
-    void OnEnable() override { hook = RenderSystem::AddOverlayHook([] { Draw(); }); }
+    void OnEnable() override {
+        hook = RenderSystem::AddOverlayHook([] { Draw(); });
+    }
     void OnDisable() override { RenderSystem::RemoveOverlayHook(hook); }
 
 private:
@@ -248,7 +252,7 @@ void BuildDemoScene(const DemoOptions& options) {
 
     const std::shared_ptr<Texture> blob = BlobShadowTexture();
     const Color paints[8] = {{0.85f, 0.08f, 0.06f}, {0.1f, 0.35f, 0.85f}, {0.95f, 0.75f, 0.1f}, {0.15f, 0.7f, 0.25f},
-                             {0.9f, 0.9f, 0.92f}, {0.55f, 0.2f, 0.7f}, {0.95f, 0.45f, 0.1f}, {0.1f, 0.1f, 0.12f}};
+                             {0.9f, 0.9f, 0.92f},   {0.55f, 0.2f, 0.7f},  {0.95f, 0.45f, 0.1f}, {0.1f, 0.1f, 0.12f}};
     GameObject* skidObj = GameObject::Create("Skidmarks(Clone)");
     auto* skids = skidObj->AddComponent<Skidmarks>(512);
     skids->SetSharedMaterial(Material::Create("Unlit/Transparent"));

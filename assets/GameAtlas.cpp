@@ -97,7 +97,9 @@ std::vector<SpriteRecipe> Recipes() {
     r.push_back({"btn_small_color", 96, 40, [](Canvas& c) { Button(c, ORANGE, {90, 25, 0, 255}); }});
     r.push_back({"btn_small2_color", 96, 40, [](Canvas& c) { Button(c, BLUE, {15, 60, 120, 255}); }});
     r.push_back({"bg_amount", 128, 32, [](Canvas& c) { c.FillRoundRect(0, 0, 128, 32, 16, {0, 0, 0, 160}); }});
-    r.push_back({"bg_amount_gray", 128, 32, [](Canvas& c) { c.FillRoundRect(0, 0, 128, 32, 16, {110, 110, 110, 200}); }});
+    r.push_back({"bg_amount_gray", 128, 32, [](Canvas& c) {
+                     c.FillRoundRect(0, 0, 128, 32, 16, {110, 110, 110, 200});
+                 }});
     r.push_back({"item_coin", 40, 40, Coin});
     r.push_back({"IconCoin", 40, 40, Coin});
     r.push_back({"item_diamond", 40, 40, Diamond});

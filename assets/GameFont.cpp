@@ -11,8 +11,9 @@ namespace assets {
 
 std::string GameFontPath() {
     if (const char* forced = std::getenv("RINGROAD_FONT"); forced && *forced) return forced;
-    for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
-                          "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"}) {
+    for (const char* p :
+         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
+          "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"}) {
         std::error_code ec;
         if (std::filesystem::exists(p, ec)) return p;
     }

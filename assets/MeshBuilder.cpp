@@ -92,8 +92,9 @@ std::shared_ptr<Mesh> BuildCylinder(float radius, float height, int segments) {
         const float u0 = static_cast<float>(i) / static_cast<float>(segments);
         const float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
         // Angle grows from +x toward +z; seen from outside, that runs left to right, so a0 is the left edge.
-        Quad(*m, 0, V(radius * c0, y0, radius * s0, c0, 0, s0, u0, 0), V(radius * c0, y1, radius * s0, c0, 0, s0, u0, 1),
-             V(radius * c1, y1, radius * s1, c1, 0, s1, u1, 1), V(radius * c1, y0, radius * s1, c1, 0, s1, u1, 0));
+        Quad(*m, 0, V(radius * c0, y0, radius * s0, c0, 0, s0, u0, 0),
+             V(radius * c0, y1, radius * s0, c0, 0, s0, u0, 1), V(radius * c1, y1, radius * s1, c1, 0, s1, u1, 1),
+             V(radius * c1, y0, radius * s1, c1, 0, s1, u1, 0));
         // Caps as fans around the centre.
         const auto base = static_cast<std::uint32_t>(m->vertices.size());
         m->vertices.push_back(V(0, y1, 0, 0, 1, 0, 0.5f, 0.5f));

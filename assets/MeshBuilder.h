@@ -33,7 +33,7 @@ std::shared_ptr<engine::Mesh> BuildRoadStrip(const std::vector<Point3>& path, fl
 struct CarShape {
     float length = 4.2f;
     float width = 1.8f;
-    float height = 0.7f;       // body (below the windows)
+    float height = 0.7f;  // body (below the windows)
     float cabinLength = 2.0f;
     float cabinHeight = 0.55f;
     float cabinOffset = -0.2f;  // cabin centre, metres forward of the car's centre

@@ -22,7 +22,9 @@ private:
     std::uint32_t state;
 };
 
-int Frames(float seconds) { return static_cast<int>(std::lround(seconds * SYNTH_RATE)); }
+int Frames(float seconds) {
+    return static_cast<int>(std::lround(seconds * SYNTH_RATE));
+}
 
 // Noise that repeats with the clip: each sample mixes the generator with itself a clip-length earlier, faded
 // over the whole clip, so the last sample runs into the first.
@@ -37,7 +39,8 @@ std::vector<float> LoopedNoise(int n, std::uint32_t seed, float smoothing) {
     std::vector<float> out(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n);
-        out[static_cast<std::size_t>(i)] = raw[static_cast<std::size_t>(i + n)] * t + raw[static_cast<std::size_t>(i)] * (1 - t);
+        out[static_cast<std::size_t>(i)] =
+            raw[static_cast<std::size_t>(i + n)] * t + raw[static_cast<std::size_t>(i)] * (1 - t);
     }
     return out;
 }
@@ -74,7 +77,9 @@ std::vector<float> SynthNitro(float seconds) {
     const int n = Frames(seconds);
     auto out = LoopedNoise(n, 11u, 0.35f);
     const auto hiss = LoopedNoise(n, 13u, 0.9f);
-    for (int i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = out[static_cast<std::size_t>(i)] * 0.7f + hiss[static_cast<std::size_t>(i)] * 0.3f;
+    for (int i = 0; i < n; ++i)
+        out[static_cast<std::size_t>(i)] =
+            out[static_cast<std::size_t>(i)] * 0.7f + hiss[static_cast<std::size_t>(i)] * 0.3f;
     Normalise(out, 0.7f);
     return out;
 }
@@ -127,7 +132,8 @@ std::vector<float> SynthBeep(float hz, float seconds) {
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / SYNTH_RATE;
         const float env = std::min({1.f, static_cast<float>(i) / fade, static_cast<float>(n - 1 - i) / fade});
-        out[static_cast<std::size_t>(i)] = (std::sin(TAU * hz * t) * 0.8f + std::sin(TAU * 2 * hz * t) * 0.2f) * env * 0.6f;
+        out[static_cast<std::size_t>(i)] =
+            (std::sin(TAU * hz * t) * 0.8f + std::sin(TAU * 2 * hz * t) * 0.2f) * env * 0.6f;
     }
     return out;
 }

@@ -58,8 +58,8 @@ engine::Routine Spin(Mover* self) {
 
 void Report(const char* label, std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
-    std::printf("frame (%s): %d objects, %d frames, median %.3f ms, p99 %.3f ms, max %.3f ms\n", label, OBJECTS,
-                FRAMES, ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back());
+    std::printf("frame (%s): %d objects, %d frames, median %.3f ms, p99 %.3f ms, max %.3f ms\n", label, OBJECTS, FRAMES,
+                ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back());
 }
 
 template <class Setup>

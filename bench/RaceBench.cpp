@@ -106,11 +106,12 @@ int main(int argc, char** argv) {
         const double sim = engine::Time::time() - simStart;
         const double rate = sim / wall;
         best = std::max(best, rate);
-        std::printf("run %d: level %d (%s, lap %.0f m, %d cars, %d laps): %.1f s simulated in %.3f s wall, "
-                    "%ld frames -> %.0f simulated s per wall s\n",
-                    run + 1, level, mgr->Level()->TrackInfo().ModelName().c_str(),
-                    mgr->raceway ? mgr->raceway->RoadLength() : 0.f, static_cast<int>(mgr->cars.size()),
-                    mgr->Circles(), sim, wall, frames, rate);
+        std::printf(
+            "run %d: level %d (%s, lap %.0f m, %d cars, %d laps): %.1f s simulated in %.3f s wall, "
+            "%ld frames -> %.0f simulated s per wall s\n",
+            run + 1, level, mgr->Level()->TrackInfo().ModelName().c_str(),
+            mgr->raceway ? mgr->raceway->RoadLength() : 0.f, static_cast<int>(mgr->cars.size()), mgr->Circles(), sim,
+            wall, frames, rate);
         if (run == 0) {
             std::printf("%s", RaceSession::ResultTable(*mgr).c_str());
             firstPeak = PeakMiB();

@@ -21,13 +21,13 @@
 #include "engine/core/QualitySettings.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/store/DataFolder.h"
 #include "engine/store/Prefs.h"
 #include "race/control/RaceResource.h"
 #include "race/control/RaceSession.h"
-#include "race/replay/RaceGhostManager.h"
-#include "engine/store/DataFolder.h"
 #include "race/replay/CompressAndDecompress.h"
 #include "race/replay/Playback.h"
+#include "race/replay/RaceGhostManager.h"
 #include "race/replay/RecodeSource.h"
 
 namespace {
@@ -47,9 +47,9 @@ engine::Vector3 RoadPoint(float d) {
 
 struct BenchCar : RecodeCarSource {
     int id = 0;
-    float pace = 1.f;         // share of the base speed
-    float distance = 0.f;     // metres since the start
-    float lane = 0.f;         // metres right of the middle
+    float pace = 1.f;      // share of the base speed
+    float distance = 0.f;  // metres since the start
+    float lane = 0.f;      // metres right of the middle
     float clock = 0.f;
     RecodeCarPose pose;
     RecodePlayerGauges gauges;

@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("renderer: %s\n", engine::DesktopRendererName().c_str());
     std::printf("scene: %d cars, %d draw items, 1280x720\n", cars, items);
-    std::printf("frames: %d in %.2f s = %.1f frames per second (%.2f ms a frame)\n", frames, seconds,
-                frames / seconds, seconds * 1000.0 / frames);
+    std::printf("frames: %d in %.2f s = %.1f frames per second (%.2f ms a frame)\n", frames, seconds, frames / seconds,
+                seconds * 1000.0 / frames);
     std::printf("peak memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -25,4 +25,6 @@ void BuildRows(std::vector<ArchiveInfo>& rows) {
 }
 }  // namespace
 
-void ArchiveInfoData::Build(std::vector<ArchiveInfo>& rows) { BuildRows(rows); }
+void ArchiveInfoData::Build(std::vector<ArchiveInfo>& rows) {
+    BuildRows(rows);
+}

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "catalogue/ContentTable.h"
 #include "catalogue/ArchiveInfo.h"
+#include "catalogue/ContentTable.h"
 
 class ArchiveInfoData : public content::ContentData<ArchiveInfoData, ArchiveInfo> {
 public:

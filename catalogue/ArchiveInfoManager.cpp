@@ -42,7 +42,9 @@ void ArchiveInfoManager::Init() {
     GetCurrentArchivement();
 }
 
-int ArchiveInfoManager::SkillPoint() { return ParseTotal(State().mSkillPoint); }
+int ArchiveInfoManager::SkillPoint() {
+    return ParseTotal(State().mSkillPoint);
+}
 
 void ArchiveInfoManager::SetSkillPoint(int value) {
     if (value <= SkillPoint()) return;
@@ -82,7 +84,9 @@ ArchiveInfo& ArchiveInfoManager::GetArchivementBySkillPoint(int skillPoint) {
     return rank ? *rank : ArchiveInfoData::datas()[ArchiveInfoData::RANK_1];
 }
 
-ArchiveInfo* ArchiveInfoManager::GetArchivementById(int id) { return ArchiveInfoData::GetById(id); }
+ArchiveInfo* ArchiveInfoManager::GetArchivementById(int id) {
+    return ArchiveInfoData::GetById(id);
+}
 
 int ArchiveInfoManager::PassCount() {
     int passed = 0;

@@ -1,11 +1,11 @@
 #include "catalogue/BuyInfoModel.h"
 
 #include "catalogue/CatalogueText.h"
-#include "profile/Format.h"
 #include "catalogue/ContentTable.h"
 #include "catalogue/TypeInfoData.h"
 #include "engine/core/Log.h"
 #include "platform/UMengConstant.h"
+#include "profile/Format.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 
@@ -42,8 +42,9 @@ std::string NameOf(const std::shared_ptr<BuyInfoModel::Purchase>& purchase) {
 }
 }  // namespace
 
-void BuyInfoModel::Buy(std::shared_ptr<BuyInfo> info, services::AbstractController* parent, Constant::VoidStringDelegate delAfterSuccessNew,
-                       services::ClickDelegate delAfterFailNew, bool isInnerBuy) {
+void BuyInfoModel::Buy(std::shared_ptr<BuyInfo> info, services::AbstractController* parent,
+                       Constant::VoidStringDelegate delAfterSuccessNew, services::ClickDelegate delAfterFailNew,
+                       bool isInnerBuy) {
     if (!info || !delAfterSuccessNew) {
         engine::Log("Buy refused: a purchase needs a request and a success callback");
         return;
@@ -65,7 +66,8 @@ void BuyInfoModel::Buy(std::shared_ptr<BuyInfo> info, services::AbstractControll
     state.current = purchase;
     engine::Log("buyinfo : name :" + purchase->info->Name());
     if (!isInnerBuy) state.original = purchase;
-    engine::Log("delAfterSuccess : " + NameOf(state.current) + " , delAfterSuccessOriginal : " + NameOf(state.original));
+    engine::Log("delAfterSuccess : " + NameOf(state.current) +
+                " , delAfterSuccessOriginal : " + NameOf(state.original));
     BuyConfirm(purchase);
 }
 
@@ -99,8 +101,8 @@ void BuyInfoModel::BuyConfirmResult(const std::shared_ptr<Purchase>& purchase, b
 
 void BuyInfoModel::ShowDialogLackCoinFirst(const std::shared_ptr<Purchase>& purchase, BuyInfo& orgInfo) {
     services::ComponentConstant::CreateBuyDialog(SceneConstant::CommonController(), nullptr, purchase->parent,
-                                       GetItemName(orgInfo), orgInfo.Currency(),
-                                       [purchase](engine::GameObject*) { BuyCancel(purchase); });
+                                                 GetItemName(orgInfo), orgInfo.Currency(),
+                                                 [purchase](engine::GameObject*) { BuyCancel(purchase); });
 }
 
 void BuyInfoModel::BuyCancel(const std::shared_ptr<Purchase>& purchase) {
@@ -127,9 +129,12 @@ std::optional<std::string> BuyInfoModel::GetItem(BuyInfo& info) {
 std::string BuyInfoModel::GetItemName(BuyInfo& info) {
     engine::Log("Get item");
     switch (info.TypeItem()) {
-        case TypeInfoData::T_N2O: return Format(content::Text(TXT_N2O_NAME), info.ItemCount());
-        case TypeInfoData::T_COIN: return Format(content::Text(TXT_COIN_NAME), info.ItemCount());
-        default: return info.Name();
+        case TypeInfoData::T_N2O:
+            return Format(content::Text(TXT_N2O_NAME), info.ItemCount());
+        case TypeInfoData::T_COIN:
+            return Format(content::Text(TXT_COIN_NAME), info.ItemCount());
+        default:
+            return info.Name();
     }
 }
 

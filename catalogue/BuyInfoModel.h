@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "catalogue/BuyInfo.h"
 #include "profile/Constant.h"
 #include "profile/services/UiServices.h"
-#include "catalogue/BuyInfo.h"
 
 // Codes the confirm step hands to the result step.
 struct BuyResultCode {
@@ -26,8 +26,9 @@ public:
     // to show (none for a request without one); `delAfterFailNew` may be none and is called with no object.
     // `isInnerBuy` is false for every purchase the game starts. A request priced below 0, or not paid in coins,
     // is refused: nothing is taken or sent, and the failure callback runs at once.
-    static void Buy(std::shared_ptr<BuyInfo> info, services::AbstractController* parent, Constant::VoidStringDelegate delAfterSuccessNew,
-                    services::ClickDelegate delAfterFailNew, bool isInnerBuy);
+    static void Buy(std::shared_ptr<BuyInfo> info, services::AbstractController* parent,
+                    Constant::VoidStringDelegate delAfterSuccessNew, services::ClickDelegate delAfterFailNew,
+                    bool isInnerBuy);
 
     // Grants the goods the flow grants itself (coins, N2O) and returns the success message.
     static std::optional<std::string> GetItem(BuyInfo& info);

@@ -9,6 +9,8 @@
 namespace content {
 
 // The text of `id` in the current language (the text table's own object).
-inline const std::string& Text(int id) { return i18n::GetString(id); }
+inline const std::string& Text(int id) {
+    return i18n::GetString(id);
+}
 
 }  // namespace content

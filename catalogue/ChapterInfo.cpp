@@ -32,11 +32,17 @@ ChapterInfo::ChapterInfo(int id, int gid, int nameStringId, int hintStringId, in
     bIsLocked = mUnlockLevel == CLOSED;
 }
 
-const std::string& ChapterInfo::NameString() const { return content::Text(mNameStringId); }
+const std::string& ChapterInfo::NameString() const {
+    return content::Text(mNameStringId);
+}
 
-const std::string& ChapterInfo::HintString() const { return content::Text(mHintStringId); }
+const std::string& ChapterInfo::HintString() const {
+    return content::Text(mHintStringId);
+}
 
-const std::vector<LevelInfo*>& ChapterInfo::LevelInfos() const { return LevelInfoManager::GetLevelInfosByChapterId(mId); }
+const std::vector<LevelInfo*>& ChapterInfo::LevelInfos() const {
+    return LevelInfoManager::GetLevelInfosByChapterId(mId);
+}
 
 int ChapterInfo::StarCount() const {
     const auto& levels = LevelInfos();
@@ -80,7 +86,9 @@ void ChapterInfo::UnlockChapterImmidietly(const std::optional<std::string>& msg)
     delUpdateUI.Fire();
 }
 
-void ChapterInfo::UnlockFail(engine::GameObject* /*obj*/) { delUpdateUI.Clear(); }
+void ChapterInfo::UnlockFail(engine::GameObject* /*obj*/) {
+    delUpdateUI.Clear();
+}
 
 void ChapterInfo::UnlockNextLevel() {
     if (mUnlockLevel > LAST_POSITION) return;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "profile/Constant.h"
-#include "profile/services/UiServices.h"
 #include "catalogue/ContentRecord.h"
 #include "catalogue/PendingCallback.h"
+#include "profile/Constant.h"
+#include "profile/services/UiServices.h"
 
 class LevelInfo;
 class ShopInfo;

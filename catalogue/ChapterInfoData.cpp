@@ -19,4 +19,6 @@ void BuildRows(std::vector<ChapterInfo>& rows) {
 }
 }  // namespace
 
-void ChapterInfoData::Build(std::vector<ChapterInfo>& rows) { BuildRows(rows); }
+void ChapterInfoData::Build(std::vector<ChapterInfo>& rows) {
+    BuildRows(rows);
+}

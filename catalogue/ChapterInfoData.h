@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "catalogue/ContentTable.h"
 #include "catalogue/ChapterInfo.h"
+#include "catalogue/ContentTable.h"
 
 class ChapterInfoData : public content::ContentData<ChapterInfoData, ChapterInfo> {
 public:

@@ -17,6 +17,8 @@ inline int SaturatingAdd(std::int64_t a, std::int64_t b) {
 
 // `value` when it lies in [0, count), else `fallback`. For indexes read from the store, which a damaged or
 // edited profile may hold out of range.
-inline int IndexOr(int value, int count, int fallback) { return (value >= 0 && value < count) ? value : fallback; }
+inline int IndexOr(int value, int count, int fallback) {
+    return (value >= 0 && value < count) ? value : fallback;
+}
 
 }  // namespace content

@@ -9,9 +9,13 @@ std::uint64_t& GenerationCounter() {
 }
 }  // namespace
 
-std::uint64_t Generation() { return GenerationCounter(); }
+std::uint64_t Generation() {
+    return GenerationCounter();
+}
 
-void ResetForTests() { ++GenerationCounter(); }
+void ResetForTests() {
+    ++GenerationCounter();
+}
 
 std::string Key(std::string_view keyText, int number) {
     std::string key(keyText);

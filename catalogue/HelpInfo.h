@@ -4,7 +4,8 @@
 class HelpInfo {
 public:
     HelpInfo() = default;
-    HelpInfo(int id, int txtQuestionId, int txtAnswerId) : id(id), txtQuestionId(txtQuestionId), txtAnswerId(txtAnswerId) {}
+    HelpInfo(int id, int txtQuestionId, int txtAnswerId)
+        : id(id), txtQuestionId(txtQuestionId), txtAnswerId(txtAnswerId) {}
 
     int Id() const { return id; }
     void SetId(int value) { id = value; }

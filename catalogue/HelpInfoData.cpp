@@ -20,7 +20,9 @@ content::LazyTable<HelpInfo>& Table() {
 }
 }  // namespace
 
-std::span<HelpInfo> HelpInfoData::datas() { return Table().Rows(); }
+std::span<HelpInfo> HelpInfoData::datas() {
+    return Table().Rows();
+}
 
 std::string HelpInfoData::JoinedText() {
     std::string text;

@@ -66,11 +66,17 @@ LevelInfo::LevelInfo(int id, int gid, int chapterId, int raceType, int trackId, 
     mFailTime = engine::Prefs::GetInt(content::Key(LEVEL_FAIL_TIMES, mId), 0);
 }
 
-::TrackInfo& LevelInfo::TrackInfo() const { return TrackInfoData::datas()[mTrackId]; }
+::TrackInfo& LevelInfo::TrackInfo() const {
+    return TrackInfoData::datas()[mTrackId];
+}
 
-ModeInfo& LevelInfo::RaceType() const { return ModeInfoData::datas()[mRaceTypeId]; }
+ModeInfo& LevelInfo::RaceType() const {
+    return ModeInfoData::datas()[mRaceTypeId];
+}
 
-LimitInfo& LevelInfo::LimitType() const { return LimitInfoData::datas()[mLimitType]; }
+LimitInfo& LevelInfo::LimitType() const {
+    return LimitInfoData::datas()[mLimitType];
+}
 
 ShopInfo& LevelInfo::TicketInfo() {
     mTicketInfo = &ShopInfoData::datas()[mTicketId];
@@ -124,7 +130,9 @@ void LevelInfo::Fail() {
     LastFailed() = mId;
 }
 
-int LevelInfo::LastFailedLevelId() { return LastFailed(); }
+int LevelInfo::LastFailedLevelId() {
+    return LastFailed();
+}
 
 int LevelInfo::CurrentMostCoin() const {
     if (IsExam()) return 0;
@@ -173,9 +181,13 @@ services::EntityRecord& LevelInfo::GetRecord() {
     return record;
 }
 
-bool LevelInfo::NeedUploaded() const { return GetProperty(PROPERTY_UPLOAD) == 1; }
+bool LevelInfo::NeedUploaded() const {
+    return GetProperty(PROPERTY_UPLOAD) == 1;
+}
 
-bool LevelInfo::IsBlack() const { return GetProperty(PROPERTY_STATUS) == -1; }
+bool LevelInfo::IsBlack() const {
+    return GetProperty(PROPERTY_STATUS) == -1;
+}
 
 void LevelInfo::UploadSuccess(const services::EntityRecord& record, const services::ResponseRecordUpdate& response) {
     if (!record.levelId) return;  // not a level's record: nothing to file it under
@@ -187,11 +199,17 @@ void LevelInfo::UploadSuccess(const services::EntityRecord& record, const servic
     if (*response.status < 1) SetProperty(PROPERTY_UPLOAD, levelGid, 0);
 }
 
-int LevelInfo::GetProperty(std::string_view name) const { return GetProperty(name, mGID); }
+int LevelInfo::GetProperty(std::string_view name) const {
+    return GetProperty(name, mGID);
+}
 
-void LevelInfo::SetProperty(std::string_view name, int v) const { SetProperty(name, mGID, v); }
+void LevelInfo::SetProperty(std::string_view name, int v) const {
+    SetProperty(name, mGID, v);
+}
 
-int LevelInfo::GetProperty(std::string_view name, int append) { return engine::Prefs::GetInt(content::Key(name, append), 0); }
+int LevelInfo::GetProperty(std::string_view name, int append) {
+    return engine::Prefs::GetInt(content::Key(name, append), 0);
+}
 
 void LevelInfo::SetProperty(std::string_view name, int append, int v) {
     engine::Prefs::SetInt(content::Key(name, append), v);

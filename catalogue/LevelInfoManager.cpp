@@ -24,7 +24,9 @@ ManagerState& State() {
 constexpr int LAST_CAREER_LEVEL = LevelInfo::FIRST_EXAM_ID - 1;
 constexpr int LAST_CAREER_CHAPTER = LevelInfoManager::PAGE_COUNT - 1;
 
-bool IsExamId(int levelId) { return levelId >= LevelInfo::FIRST_EXAM_ID && levelId <= LevelInfo::LAST_EXAM_ID; }
+bool IsExamId(int levelId) {
+    return levelId >= LevelInfo::FIRST_EXAM_ID && levelId <= LevelInfo::LAST_EXAM_ID;
+}
 }  // namespace
 
 void LevelInfoManager::Init() {
@@ -56,9 +58,13 @@ ChapterInfo* LevelInfoManager::GetChapterInfoById(int chapterId) {
     return ChapterInfoData::GetById(chapterId);
 }
 
-ChapterInfo& LevelInfoManager::GetExamChapter() { return ChapterInfoData::datas()[ChapterInfoData::CPT_EXAM]; }
+ChapterInfo& LevelInfoManager::GetExamChapter() {
+    return ChapterInfoData::datas()[ChapterInfoData::CPT_EXAM];
+}
 
-const std::vector<ChapterInfo*>& LevelInfoManager::GetGameChapters() { return State().mGameChapter; }
+const std::vector<ChapterInfo*>& LevelInfoManager::GetGameChapters() {
+    return State().mGameChapter;
+}
 
 ChapterInfo* LevelInfoManager::GetChapterInfoByLevelInfoId(int levelId) {
     if (levelId >= 0 && levelId <= LAST_CAREER_LEVEL) return ChapterInfoData::GetById(levelId / PAGE_LEVEL_CAPACITY);
@@ -66,9 +72,13 @@ ChapterInfo* LevelInfoManager::GetChapterInfoByLevelInfoId(int levelId) {
     return nullptr;
 }
 
-LevelInfo* LevelInfoManager::GetLevelInfoByLevelId(int levelId) { return LevelInfoData::GetById(levelId); }
+LevelInfo* LevelInfoManager::GetLevelInfoByLevelId(int levelId) {
+    return LevelInfoData::GetById(levelId);
+}
 
-LevelInfo* LevelInfoManager::GetLevelInfoByGID(int gid) { return LevelInfoData::GetByGID(gid); }
+LevelInfo* LevelInfoManager::GetLevelInfoByGID(int gid) {
+    return LevelInfoData::GetByGID(gid);
+}
 
 LevelInfo* LevelInfoManager::GetSelectedLevelInfo() {
     if (SceneConstant::isAwardRank) return services::RaceGhostManager::currentLevelInfo.get();

@@ -2,4 +2,6 @@
 
 #include "catalogue/CatalogueText.h"
 
-const std::string& LimitInfo::Hint() const { return content::Text(mStringId); }
+const std::string& LimitInfo::Hint() const {
+    return content::Text(mStringId);
+}

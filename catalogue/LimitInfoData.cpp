@@ -18,7 +18,9 @@ void BuildRows(std::vector<LimitInfo>& rows) {
 }
 }  // namespace
 
-void LimitInfoData::Build(std::vector<LimitInfo>& rows) { BuildRows(rows); }
+void LimitInfoData::Build(std::vector<LimitInfo>& rows) {
+    BuildRows(rows);
+}
 
 LimitInfo& LimitInfoData::GetByGIDOrFree(int gid) {
     LimitInfo* kind = GetByGID(gid);

@@ -2,6 +2,10 @@
 
 #include "catalogue/CatalogueText.h"
 
-const std::string& ModeInfo::ModeName() const { return content::Text(mNameStringId); }
+const std::string& ModeInfo::ModeName() const {
+    return content::Text(mNameStringId);
+}
 
-const std::string& ModeInfo::Desc() const { return content::Text(mDescStringId); }
+const std::string& ModeInfo::Desc() const {
+    return content::Text(mDescStringId);
+}

@@ -7,7 +7,8 @@
 
 class ModeInfo : public content::ContentRecord {
 public:
-    ModeInfo(int id, int gid, int nameId, int descId) : ContentRecord(id, gid), mNameStringId(nameId), mDescStringId(descId) {}
+    ModeInfo(int id, int gid, int nameId, int descId)
+        : ContentRecord(id, gid), mNameStringId(nameId), mDescStringId(descId) {}
 
     int NameStringId() const { return mNameStringId; }
     int DescStringId() const { return mDescStringId; }

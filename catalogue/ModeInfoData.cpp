@@ -15,4 +15,6 @@ void BuildRows(std::vector<ModeInfo>& rows) {
 }
 }  // namespace
 
-void ModeInfoData::Build(std::vector<ModeInfo>& rows) { BuildRows(rows); }
+void ModeInfoData::Build(std::vector<ModeInfo>& rows) {
+    BuildRows(rows);
+}

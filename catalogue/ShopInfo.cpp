@@ -59,13 +59,27 @@ void ShopInfo::Init() {
     mBuyInfo->SetDesc(content::Text(mHintStringId));
 }
 
-TypeInfo* ShopInfo::PharseType() const { return TypeInfoData::GetById(mPharseType); }
-TypeInfo* ShopInfo::GoodType() const { return TypeInfoData::GetById(mGoodType); }
-TypeInfo* ShopInfo::GoodType2() const { return TypeInfoData::GetById(mGoodType2); }
-TypeInfo* ShopInfo::GoodType3() const { return TypeInfoData::GetById(mGoodType3); }
+TypeInfo* ShopInfo::PharseType() const {
+    return TypeInfoData::GetById(mPharseType);
+}
+TypeInfo* ShopInfo::GoodType() const {
+    return TypeInfoData::GetById(mGoodType);
+}
+TypeInfo* ShopInfo::GoodType2() const {
+    return TypeInfoData::GetById(mGoodType2);
+}
+TypeInfo* ShopInfo::GoodType3() const {
+    return TypeInfoData::GetById(mGoodType3);
+}
 
-std::string ShopInfo::GetKeyName() const { return content::Key(Constant::KEY_IS_GIFT_GOT, mGID); }
+std::string ShopInfo::GetKeyName() const {
+    return content::Key(Constant::KEY_IS_GIFT_GOT, mGID);
+}
 
-bool ShopInfo::IsGot() const { return engine::Prefs::GetInt(GetKeyName(), -1) == 1; }
+bool ShopInfo::IsGot() const {
+    return engine::Prefs::GetInt(GetKeyName(), -1) == 1;
+}
 
-void ShopInfo::SetIsGot(bool got) { engine::Prefs::SetInt(GetKeyName(), got ? 1 : -1); }
+void ShopInfo::SetIsGot(bool got) {
+    engine::Prefs::SetInt(GetKeyName(), got ? 1 : -1);
+}

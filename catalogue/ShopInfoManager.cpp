@@ -14,15 +14,24 @@ content::LazyState<ShopDictionary>& State() {
 
 const char* ShopInfoManager::ShopTypeName(ShopType type) {
     switch (type) {
-        case ShopType::SHOP_COIN: return "SHOP_COIN";
-        case ShopType::SHOP_N2O: return "SHOP_N2O";
-        case ShopType::SHOP_CAR: return "SHOP_CAR";
-        case ShopType::SHOP_URD: return "SHOP_URD";
-        case ShopType::SHOP_PNT: return "SHOP_PNT";
-        case ShopType::SHOP_CPT: return "SHOP_CPT";
-        case ShopType::SHOP_TKT: return "SHOP_TKT";
-        case ShopType::SHOP_GIFT: return "SHOP_GIFT";
-        case ShopType::SHOP_HIDE: return "SHOP_HIDE";
+        case ShopType::SHOP_COIN:
+            return "SHOP_COIN";
+        case ShopType::SHOP_N2O:
+            return "SHOP_N2O";
+        case ShopType::SHOP_CAR:
+            return "SHOP_CAR";
+        case ShopType::SHOP_URD:
+            return "SHOP_URD";
+        case ShopType::SHOP_PNT:
+            return "SHOP_PNT";
+        case ShopType::SHOP_CPT:
+            return "SHOP_CPT";
+        case ShopType::SHOP_TKT:
+            return "SHOP_TKT";
+        case ShopType::SHOP_GIFT:
+            return "SHOP_GIFT";
+        case ShopType::SHOP_HIDE:
+            return "SHOP_HIDE";
     }
     return "";
 }
@@ -63,4 +72,6 @@ ShopInfo* ShopInfoManager::GetSuitedShopInfo(std::string_view type, int lackCurr
     return nullptr;
 }
 
-const ShopDictionary& ShopInfoManager::Dictionary() { return State().Get(); }
+const ShopDictionary& ShopInfoManager::Dictionary() {
+    return State().Get();
+}

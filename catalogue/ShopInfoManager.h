@@ -12,7 +12,17 @@ class ShopInfo;
 class ShopInfoManager {
 public:
     // Used only through its member names, which are the group keys. "SHOP_TRYCAR" (rows 22-37) is no member.
-    enum class ShopType { SHOP_COIN = 0, SHOP_N2O, SHOP_CAR, SHOP_URD, SHOP_PNT, SHOP_CPT, SHOP_TKT, SHOP_GIFT, SHOP_HIDE };
+    enum class ShopType {
+        SHOP_COIN = 0,
+        SHOP_N2O,
+        SHOP_CAR,
+        SHOP_URD,
+        SHOP_PNT,
+        SHOP_CPT,
+        SHOP_TKT,
+        SHOP_GIFT,
+        SHOP_HIDE
+    };
     static const char* ShopTypeName(ShopType type);
 
     // Rebuilds the grouping: runs of rows with the same key, in table order.

@@ -2,4 +2,6 @@
 
 #include "catalogue/CatalogueText.h"
 
-const std::string& TrackInfo::TrackName() const { return content::Text(mTrackNameStringId); }
+const std::string& TrackInfo::TrackName() const {
+    return content::Text(mTrackNameStringId);
+}

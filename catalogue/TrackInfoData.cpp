@@ -28,4 +28,6 @@ void BuildRows(std::vector<TrackInfo>& rows) {
 }
 }  // namespace
 
-void TrackInfoData::Build(std::vector<TrackInfo>& rows) { BuildRows(rows); }
+void TrackInfoData::Build(std::vector<TrackInfo>& rows) {
+    BuildRows(rows);
+}

@@ -13,4 +13,6 @@ void BuildRows(std::vector<TypeInfo>& rows) {
 }
 }  // namespace
 
-void TypeInfoData::Build(std::vector<TypeInfo>& rows) { BuildRows(rows); }
+void TypeInfoData::Build(std::vector<TypeInfo>& rows) {
+    BuildRows(rows);
+}

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the race recording's reader as "recode.bin": the head read, then frame reads with a
 // growing clock until the reader stops. Any crash, sanitizer report or a reader that never stops is a finding.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -16,7 +16,8 @@ namespace {
 void UseOwnDataFolder() {
     static bool done = false;
     if (!done) {
-        const std::string dir = (std::filesystem::temp_directory_path() / ("ringroad-fuzz-" + std::to_string(getpid()))).string();
+        const std::string dir =
+            (std::filesystem::temp_directory_path() / ("ringroad-fuzz-" + std::to_string(getpid()))).string();
         setenv("RINGROAD_DATA_DIR", dir.c_str(), 1);
         done = true;
     }
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     UseOwnDataFolder();
     // A plain write: the game's atomic write syncs to disk, which would slow every run down a hundredfold.
     std::filesystem::create_directories(Playback::Filepath().parent_path());
-    std::ofstream(Playback::Filepath(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(Playback::Filepath(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     static Playback playback;  // one object for the whole process, as in the game
     playback.PlayReset();
     int carNum = 0, dir = 0, road = 0, circles = 0;

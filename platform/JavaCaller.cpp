@@ -11,24 +11,26 @@ std::unique_ptr<JavaCaller>& Slot() {
 
 }  // namespace
 
-JavaCaller* JavaCaller::Installed() { return Slot().get(); }
+JavaCaller* JavaCaller::Installed() {
+    return Slot().get();
+}
 
-void JavaCaller::Install(std::unique_ptr<JavaCaller> caller) { Slot() = std::move(caller); }
+void JavaCaller::Install(std::unique_ptr<JavaCaller> caller) {
+    Slot() = std::move(caller);
+}
 
-JavaResult JavaCaller::Call(const std::string& className, const std::string& method,
-                            const std::vector<JavaValue>& args, JavaType result) {
+JavaResult JavaCaller::Call(const std::string& className, const std::string& method, const std::vector<JavaValue>& args,
+                            JavaType result) {
     JavaResult answer = CallStatic(className, method, args, result);
     if (!answer.ok) engine::Log("Java call " + className + "." + method + " failed: " + answer.error);
     return answer;
 }
 
-void JavaCaller::CallVoid(const std::string& className, const std::string& method,
-                          const std::vector<JavaValue>& args) {
+void JavaCaller::CallVoid(const std::string& className, const std::string& method, const std::vector<JavaValue>& args) {
     Call(className, method, args, JavaType::Void);
 }
 
-bool JavaCaller::CallBool(const std::string& className, const std::string& method,
-                          const std::vector<JavaValue>& args) {
+bool JavaCaller::CallBool(const std::string& className, const std::string& method, const std::vector<JavaValue>& args) {
     auto answer = Call(className, method, args, JavaType::Boolean);
     const bool* value = std::get_if<bool>(&answer.value);
     return answer.ok && value != nullptr && *value;

@@ -21,9 +21,9 @@ enum class JavaType { Void, Boolean, Int, Long, Double, String };
 using JavaValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, std::optional<std::string>>;
 
 struct JavaResult {
-    bool ok = false;        // false: the class or method was not found, or the call threw
-    JavaValue value;        // of the requested type when ok
-    std::string error;      // why not, when !ok
+    bool ok = false;    // false: the class or method was not found, or the call threw
+    JavaValue value;    // of the requested type when ok
+    std::string error;  // why not, when !ok
 };
 
 class JavaCaller {
@@ -58,4 +58,6 @@ private:
 };
 
 // A text argument: an absent text goes to Java as null.
-inline JavaValue JavaText(const std::optional<std::string>& text) { return JavaValue(text); }
+inline JavaValue JavaText(const std::optional<std::string>& text) {
+    return JavaValue(text);
+}

@@ -134,12 +134,18 @@ std::string Slashed(std::string name) {
 
 const char* TypeCode(JavaType t) {
     switch (t) {
-        case JavaType::Void: return "V";
-        case JavaType::Boolean: return "Z";
-        case JavaType::Int: return "I";
-        case JavaType::Long: return "J";
-        case JavaType::Double: return "D";
-        case JavaType::String: return "Ljava/lang/String;";
+        case JavaType::Void:
+            return "V";
+        case JavaType::Boolean:
+            return "Z";
+        case JavaType::Int:
+            return "I";
+        case JavaType::Long:
+            return "J";
+        case JavaType::Double:
+            return "D";
+        case JavaType::String:
+            return "Ljava/lang/String;";
     }
     return "";
 }
@@ -238,12 +244,23 @@ std::string JniJavaCaller::Signature(const std::vector<JavaValue>& args, JavaTyp
     std::string sig = "(";
     for (const auto& a : args) {
         switch (a.index()) {
-            case 1: sig += "Z"; break;
-            case 2: sig += "I"; break;
-            case 3: sig += "J"; break;
-            case 4: sig += "D"; break;
-            case 5: sig += "Ljava/lang/String;"; break;
-            default: return {};
+            case 1:
+                sig += "Z";
+                break;
+            case 2:
+                sig += "I";
+                break;
+            case 3:
+                sig += "J";
+                break;
+            case 4:
+                sig += "D";
+                break;
+            case 5:
+                sig += "Ljava/lang/String;";
+                break;
+            default:
+                return {};
         }
     }
     return sig + ")" + TypeCode(result);
@@ -301,10 +318,18 @@ JavaResult JniJavaCaller::CallStatic(const std::string& className, const std::st
             env->CallStaticVoidMethodA(cls, id, argv);
             answer.value = std::monostate{};
             break;
-        case JavaType::Boolean: answer.value = env->CallStaticBooleanMethodA(cls, id, argv) == JNI_TRUE; break;
-        case JavaType::Int: answer.value = static_cast<std::int32_t>(env->CallStaticIntMethodA(cls, id, argv)); break;
-        case JavaType::Long: answer.value = static_cast<std::int64_t>(env->CallStaticLongMethodA(cls, id, argv)); break;
-        case JavaType::Double: answer.value = static_cast<double>(env->CallStaticDoubleMethodA(cls, id, argv)); break;
+        case JavaType::Boolean:
+            answer.value = env->CallStaticBooleanMethodA(cls, id, argv) == JNI_TRUE;
+            break;
+        case JavaType::Int:
+            answer.value = static_cast<std::int32_t>(env->CallStaticIntMethodA(cls, id, argv));
+            break;
+        case JavaType::Long:
+            answer.value = static_cast<std::int64_t>(env->CallStaticLongMethodA(cls, id, argv));
+            break;
+        case JavaType::Double:
+            answer.value = static_cast<double>(env->CallStaticDoubleMethodA(cls, id, argv));
+            break;
         case JavaType::String: {
             auto s = static_cast<jstring>(env->CallStaticObjectMethodA(cls, id, argv));
             answer.value = env->ExceptionCheck() ? std::nullopt : FromJava(env, s);
@@ -327,8 +352,8 @@ JavaResult JniJavaCaller::CallStatic(const std::string& className, const std::st
 // the system's classes, so a lookup made there would fail. Binding failures are reported again at first use.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     auto caller = std::make_unique<JniJavaCaller>(vm, JniJavaCaller::EngineMessageSink());
-    for (const char* name : {PlatformAndroid::UMeng, PlatformAndroid::PluginUtils, PlatformAndroid::PayManager,
-                             Plexa::JAVA_CLASS}) {
+    for (const char* name :
+         {PlatformAndroid::UMeng, PlatformAndroid::PluginUtils, PlatformAndroid::PayManager, Plexa::JAVA_CLASS}) {
         std::string ignored;
         caller->BindClass(name, &ignored);
     }

@@ -19,8 +19,8 @@ class JniJavaCaller : public JavaCaller {
 public:
     static constexpr const char* MESSAGE_CLASS = "com.ringroad.engine.EngineMessages";
 
-    using MessageSink = std::function<void(const std::string& objectName, const std::string& method,
-                                           const std::string& text)>;
+    using MessageSink =
+        std::function<void(const std::string& objectName, const std::string& method, const std::string& text)>;
 
     // The sink the game uses: the engine's PostMessage, which queues for the main thread.
     static MessageSink EngineMessageSink();
@@ -31,8 +31,8 @@ public:
     ~JniJavaCaller() override;
 
     bool BindClass(const std::string& className, std::string* error) override;
-    JavaResult CallStatic(const std::string& className, const std::string& method,
-                          const std::vector<JavaValue>& args, JavaType result) override;
+    JavaResult CallStatic(const std::string& className, const std::string& method, const std::vector<JavaValue>& args,
+                          JavaType result) override;
 
     // The JNI signature of a static method with these arguments and result, e.g. "(Ljava/lang/String;I)Z"; empty when
     // an argument has no Java type.
@@ -44,7 +44,7 @@ private:
 
     JavaVM* vm;
     std::mutex mutex;
-    std::map<std::string, jclass> classes;                                   // global references
-    std::map<std::pair<std::string, std::string>, jmethodID> methods;        // (class, method + signature)
+    std::map<std::string, jclass> classes;                             // global references
+    std::map<std::pair<std::string, std::string>, jmethodID> methods;  // (class, method + signature)
     jclass messageClass = nullptr;
 };

@@ -39,7 +39,9 @@ engine::Routine Orvan::RequestWIFIPassportEnumerator(Constant::VoidVoidDelegate 
     }
 }
 
-std::vector<std::uint8_t> Orvan::ConvertString2Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> Orvan::ConvertString2Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 std::string Orvan::ConvertBytes2String(const std::vector<std::uint8_t>& bytes) {
     return utf8::Sanitize(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

@@ -59,23 +59,49 @@ void Call(const char* cls, const char* method, const std::vector<JavaValue>& arg
     if (JavaCaller* java = Java(cls)) java->CallVoid(cls, method, args);
 }
 
-JavaValue Int(int v) { return JavaValue(static_cast<std::int32_t>(v)); }
+JavaValue Int(int v) {
+    return JavaValue(static_cast<std::int32_t>(v));
+}
 
 }  // namespace
 
-void PlatformAndroid::ResetForTests() { TheHandles() = Handles{}; }
+void PlatformAndroid::ResetForTests() {
+    TheHandles() = Handles{};
+}
 
-PlatformText PlatformAndroid::Sys_GetPhoneNumber() { return Text(PluginUtils, "getPhoneNumber"); }
-PlatformText PlatformAndroid::Sys_GetModel() { return Text(PluginUtils, "getModel"); }
-PlatformText PlatformAndroid::Sys_GetVersionName() { return Text(PluginUtils, "getVersionName"); }
-PlatformText PlatformAndroid::Sys_GetIMSI() { return Text(PluginUtils, "getIMSI"); }
-PlatformText PlatformAndroid::Sys_GetIMEI() { return Text(PluginUtils, "getIMEI"); }
-PlatformText PlatformAndroid::Sys_GetMAC() { return Text(PluginUtils, "getLocalMacAddress"); }
-PlatformText PlatformAndroid::Sys_GetGSM() { return Text(PluginUtils, "getBaseband"); }
-void PlatformAndroid::Sys_CopyText(const PlatformText& text) { Call(PluginUtils, "copyText", {JavaText(text)}); }
-void PlatformAndroid::Sys_CallPhone(const PlatformText& number) { Call(PluginUtils, "callPhone", {JavaText(number)}); }
-void PlatformAndroid::Sys_ShowTextEditor(int maxLength) { Call(PluginUtils, "inputDialog", {Int(maxLength)}); }
-void PlatformAndroid::Sys_Comment() { engine::Log("Not Implemented for Android"); }
+PlatformText PlatformAndroid::Sys_GetPhoneNumber() {
+    return Text(PluginUtils, "getPhoneNumber");
+}
+PlatformText PlatformAndroid::Sys_GetModel() {
+    return Text(PluginUtils, "getModel");
+}
+PlatformText PlatformAndroid::Sys_GetVersionName() {
+    return Text(PluginUtils, "getVersionName");
+}
+PlatformText PlatformAndroid::Sys_GetIMSI() {
+    return Text(PluginUtils, "getIMSI");
+}
+PlatformText PlatformAndroid::Sys_GetIMEI() {
+    return Text(PluginUtils, "getIMEI");
+}
+PlatformText PlatformAndroid::Sys_GetMAC() {
+    return Text(PluginUtils, "getLocalMacAddress");
+}
+PlatformText PlatformAndroid::Sys_GetGSM() {
+    return Text(PluginUtils, "getBaseband");
+}
+void PlatformAndroid::Sys_CopyText(const PlatformText& text) {
+    Call(PluginUtils, "copyText", {JavaText(text)});
+}
+void PlatformAndroid::Sys_CallPhone(const PlatformText& number) {
+    Call(PluginUtils, "callPhone", {JavaText(number)});
+}
+void PlatformAndroid::Sys_ShowTextEditor(int maxLength) {
+    Call(PluginUtils, "inputDialog", {Int(maxLength)});
+}
+void PlatformAndroid::Sys_Comment() {
+    engine::Log("Not Implemented for Android");
+}
 
 std::int64_t PlatformAndroid::Sys_ElapsedRealTime() {
     JavaCaller* java = Java(PluginUtils);
@@ -88,26 +114,50 @@ bool PlatformAndroid::Sys_CheckAppInstalled(const PlatformText& packageName) {
     return Yes(PluginUtils, "isAppInstalled", {JavaText(packageName)});
 }
 
-PlatformText PlatformAndroid::Sys_GetSign() { return Text(PluginUtils, "getSign"); }
+PlatformText PlatformAndroid::Sys_GetSign() {
+    return Text(PluginUtils, "getSign");
+}
 
-bool PlatformAndroid::Pay_getSettingMoreGames() { return Yes(PayManager, "getSettingMoreGames"); }
-void PlatformAndroid::Pay_ShowMoreGames() { Call(PayManager, "showMoreGames"); }
-bool PlatformAndroid::Pay_getSettingSDKExit() { return Yes(PayManager, "getSettingSDKExit"); }
-bool PlatformAndroid::Pay_Exit() { return Yes(PayManager, "onApplicationExit"); }
-PlatformText PlatformAndroid::Pay_GetUMengMainChannelID() { return Text(PayManager, "getUMengMainChannelID"); }
-PlatformText PlatformAndroid::Pay_GetUMengChannelID() { return Text(PayManager, "getUMengChannelID"); }
+bool PlatformAndroid::Pay_getSettingMoreGames() {
+    return Yes(PayManager, "getSettingMoreGames");
+}
+void PlatformAndroid::Pay_ShowMoreGames() {
+    Call(PayManager, "showMoreGames");
+}
+bool PlatformAndroid::Pay_getSettingSDKExit() {
+    return Yes(PayManager, "getSettingSDKExit");
+}
+bool PlatformAndroid::Pay_Exit() {
+    return Yes(PayManager, "onApplicationExit");
+}
+PlatformText PlatformAndroid::Pay_GetUMengMainChannelID() {
+    return Text(PayManager, "getUMengMainChannelID");
+}
+PlatformText PlatformAndroid::Pay_GetUMengChannelID() {
+    return Text(PayManager, "getUMengChannelID");
+}
 void PlatformAndroid::Pay_Log(const PlatformText& tag, const PlatformText& message) {
     Call(PayManager, "log", {JavaText(tag), JavaText(message)});
 }
-bool PlatformAndroid::Pay_PostLog() { return Yes(PayManager, "postLog"); }
-PlatformText PlatformAndroid::Pay_GetZorChannelID() { return Text(PayManager, "GetZorChannelID"); }
+bool PlatformAndroid::Pay_PostLog() {
+    return Yes(PayManager, "postLog");
+}
+PlatformText PlatformAndroid::Pay_GetZorChannelID() {
+    return Text(PayManager, "GetZorChannelID");
+}
 
 void PlatformAndroid::UMeng_OnEvent(const PlatformText& eventId, const PlatformText& label) {
     Call(UMeng, "onEvent", {JavaText(eventId), JavaText(label)});
 }
-void PlatformAndroid::UMeng_StartLevel(const PlatformText& level) { Call(UMeng, "startLevel", {JavaText(level)}); }
-void PlatformAndroid::UMeng_FailLevel(const PlatformText& level) { Call(UMeng, "failLevel", {JavaText(level)}); }
-void PlatformAndroid::UMeng_FinishLevel(const PlatformText& level) { Call(UMeng, "finishLevel", {JavaText(level)}); }
+void PlatformAndroid::UMeng_StartLevel(const PlatformText& level) {
+    Call(UMeng, "startLevel", {JavaText(level)});
+}
+void PlatformAndroid::UMeng_FailLevel(const PlatformText& level) {
+    Call(UMeng, "failLevel", {JavaText(level)});
+}
+void PlatformAndroid::UMeng_FinishLevel(const PlatformText& level) {
+    Call(UMeng, "finishLevel", {JavaText(level)});
+}
 void PlatformAndroid::UMeng_Buy(const PlatformText& item, int number, double price) {
     Call(UMeng, "buy", {JavaText(item), Int(number), JavaValue(price)});
 }
@@ -117,17 +167,31 @@ void PlatformAndroid::UMeng_Use(const PlatformText& item, int number, double pri
 void PlatformAndroid::UMeng_Bonus(const PlatformText& item, int number, double price, int trigger) {
     Call(UMeng, "bonus", {JavaText(item), Int(number), JavaValue(price), Int(trigger)});
 }
-void PlatformAndroid::UMeng_FlushData() { Call(UMeng, "flush"); }
+void PlatformAndroid::UMeng_FlushData() {
+    Call(UMeng, "flush");
+}
 PlatformText PlatformAndroid::UMeng_GetConfigParams(const PlatformText& key) {
     return Text(UMeng, "getConfigParams", {JavaText(key)});
 }
-void PlatformAndroid::UMeng_SetPlayerLevel(int level) { Call(UMeng, "setPlayerLevel", {Int(level)}); }
+void PlatformAndroid::UMeng_SetPlayerLevel(int level) {
+    Call(UMeng, "setPlayerLevel", {Int(level)});
+}
 
-void PlatformAndroid::Nox_ShowInterstitial() { Plexa::showInterstitial(std::nullopt); }
-void PlatformAndroid::Nox_ShowInterstitial(const PlatformText&) { Plexa::showInterstitial(std::nullopt); }
-bool PlatformAndroid::Nox_HasVideo() { return Plexa::hasVideo(std::nullopt); }
-void PlatformAndroid::Nox_ShowInterstitialGift() { Plexa::showInterstitial(std::nullopt); }
-bool PlatformAndroid::Nox_HasInterstitialGift() { return Plexa::hasInterstitial(std::nullopt); }
+void PlatformAndroid::Nox_ShowInterstitial() {
+    Plexa::showInterstitial(std::nullopt);
+}
+void PlatformAndroid::Nox_ShowInterstitial(const PlatformText&) {
+    Plexa::showInterstitial(std::nullopt);
+}
+bool PlatformAndroid::Nox_HasVideo() {
+    return Plexa::hasVideo(std::nullopt);
+}
+void PlatformAndroid::Nox_ShowInterstitialGift() {
+    Plexa::showInterstitial(std::nullopt);
+}
+bool PlatformAndroid::Nox_HasInterstitialGift() {
+    return Plexa::hasInterstitial(std::nullopt);
+}
 
 // The listener is held weakly: once it is destroyed (its screen was left), a late message from the advert service
 // is dropped rather than reaching a dead object.

@@ -10,7 +10,9 @@ namespace {
 
 // Log lines are built by plain concatenation: an absent text prints as nothing, a double in its shortest form
 // (200 prints as 200, 0.99 as 0.99).
-std::string Text(const PlatformText& t) { return t.value_or(std::string()); }
+std::string Text(const PlatformText& t) {
+    return t.value_or(std::string());
+}
 
 std::string Number(double value) {
     char buffer[64];
@@ -30,9 +32,13 @@ Clipboard& TheClipboard() {
 
 }  // namespace
 
-void PlatformEditor::SetClipboardSink(ClipboardSink sink) { TheClipboard().sink = std::move(sink); }
+void PlatformEditor::SetClipboardSink(ClipboardSink sink) {
+    TheClipboard().sink = std::move(sink);
+}
 
-const std::string& PlatformEditor::ClipboardText() { return TheClipboard().text; }
+const std::string& PlatformEditor::ClipboardText() {
+    return TheClipboard().text;
+}
 
 void PlatformEditor::Sys_CopyText(const PlatformText& text) {
     auto& clipboard = TheClipboard();
@@ -40,18 +46,26 @@ void PlatformEditor::Sys_CopyText(const PlatformText& text) {
     if (clipboard.sink) clipboard.sink(clipboard.text);
 }
 
-void PlatformEditor::Sys_CallPhone(const PlatformText& number) { engine::Log("CallPhone : " + Text(number)); }
+void PlatformEditor::Sys_CallPhone(const PlatformText& number) {
+    engine::Log("CallPhone : " + Text(number));
+}
 
-void PlatformEditor::Sys_Comment() { engine::Log("Comment"); }
+void PlatformEditor::Sys_Comment() {
+    engine::Log("Comment");
+}
 
-PlatformText PlatformEditor::Sys_GetSign() { return engine::Settings::GetString(SETTING_SIGN, DEFAULT_SIGN); }
+PlatformText PlatformEditor::Sys_GetSign() {
+    return engine::Settings::GetString(SETTING_SIGN, DEFAULT_SIGN);
+}
 
 bool PlatformEditor::Pay_getSettingMoreGames() {
     engine::Log("NeedShowMoreGames");
     return false;
 }
 
-void PlatformEditor::Pay_ShowMoreGames() { engine::Log("ShowMoreGames"); }
+void PlatformEditor::Pay_ShowMoreGames() {
+    engine::Log("ShowMoreGames");
+}
 
 bool PlatformEditor::Pay_Exit() {
     engine::Log("Exit");
@@ -71,11 +85,17 @@ void PlatformEditor::UMeng_OnEvent(const PlatformText& eventId, const PlatformTe
     engine::Log("onEvent - eventId : " + Text(eventId) + "; label : " + Text(label));
 }
 
-void PlatformEditor::UMeng_ShowFeedBack() { engine::Log("FeedBack"); }
+void PlatformEditor::UMeng_ShowFeedBack() {
+    engine::Log("FeedBack");
+}
 
-void PlatformEditor::UMeng_StartLevel(const PlatformText& level) { engine::Log("StartLevel - level : " + Text(level)); }
+void PlatformEditor::UMeng_StartLevel(const PlatformText& level) {
+    engine::Log("StartLevel - level : " + Text(level));
+}
 
-void PlatformEditor::UMeng_FailLevel(const PlatformText& level) { engine::Log("FailLevel - level : " + Text(level)); }
+void PlatformEditor::UMeng_FailLevel(const PlatformText& level) {
+    engine::Log("FailLevel - level : " + Text(level));
+}
 
 void PlatformEditor::UMeng_FinishLevel(const PlatformText& level) {
     engine::Log("FinishLevel - level : " + Text(level));
@@ -94,52 +114,74 @@ void PlatformEditor::UMeng_Bonus(const PlatformText& item, int number, double pr
                 "; trigger : " + std::to_string(trigger));
 }
 
-void PlatformEditor::UMeng_FlushData() { engine::Log("FlushData"); }
+void PlatformEditor::UMeng_FlushData() {
+    engine::Log("FlushData");
+}
 
-void PlatformEditor::UMeng_SetPlayerLevel(int level) { engine::Log("setPlayerLevel:" + std::to_string(level)); }
+void PlatformEditor::UMeng_SetPlayerLevel(int level) {
+    engine::Log("setPlayerLevel:" + std::to_string(level));
+}
 
-void PlatformEditor::Nox_ShowInterstitial() { engine::Log("Nox_ShowInterstitial"); }
+void PlatformEditor::Nox_ShowInterstitial() {
+    engine::Log("Nox_ShowInterstitial");
+}
 
 void PlatformEditor::Nox_ShowInterstitial(const PlatformText& page) {
     engine::Log("Nox_ShowInterstitial:" + Text(page));
 }
 
-void PlatformEditor::Nox_ShowBanner() { engine::Log("Nox_ShowBanner"); }
+void PlatformEditor::Nox_ShowBanner() {
+    engine::Log("Nox_ShowBanner");
+}
 
 bool PlatformEditor::Nox_HasBanner() {
     engine::Log("Nox_HasBanner");
     return false;
 }
 
-void PlatformEditor::Nox_HideBanner() { engine::Log("Nox_HideBanner"); }
+void PlatformEditor::Nox_HideBanner() {
+    engine::Log("Nox_HideBanner");
+}
 
 // The desktop has no advert service: the listener is never called, so no video ends and no reward is paid.
-void PlatformEditor::Nox_ShowVideo(MadEventHandler*) { engine::Log("Nox_ShowVideo"); }
+void PlatformEditor::Nox_ShowVideo(MadEventHandler*) {
+    engine::Log("Nox_ShowVideo");
+}
 
 bool PlatformEditor::Nox_HasMore() {
     engine::Log("Nox_HasMore");
     return false;
 }
 
-void PlatformEditor::Nox_ShowMore() { engine::Log("Nox_ShowMore"); }
+void PlatformEditor::Nox_ShowMore() {
+    engine::Log("Nox_ShowMore");
+}
 
 bool PlatformEditor::Nox_HasNative() {
     engine::Log("Nox_HasNative");
     return false;
 }
 
-void PlatformEditor::Nox_ShowNative() { engine::Log("Nox_ShowNative"); }
+void PlatformEditor::Nox_ShowNative() {
+    engine::Log("Nox_ShowNative");
+}
 
-void PlatformEditor::Nox_HideNative() { engine::Log("Nox_HideNative"); }
+void PlatformEditor::Nox_HideNative() {
+    engine::Log("Nox_HideNative");
+}
 
-void PlatformEditor::Nox_ShowInterstitialGift() { engine::Log("Nox_ShowInterstitialGift"); }
+void PlatformEditor::Nox_ShowInterstitialGift() {
+    engine::Log("Nox_ShowInterstitialGift");
+}
 
 bool PlatformEditor::Nox_HasInterstitialGift() {
     engine::Log("Nox_HasInterstitialGift");
     return false;
 }
 
-void PlatformEditor::Nox_SetLevel(int levelId) { engine::Log("Nox_SetLevel:" + std::to_string(levelId)); }
+void PlatformEditor::Nox_SetLevel(int levelId) {
+    engine::Log("Nox_SetLevel:" + std::to_string(levelId));
+}
 
 void PlatformEditor::Nox_SetHomeShowInterstitial(bool show) {
     engine::Log(std::string("Nox_SetHomeShowInterstitial:") + (show ? "True" : "False"));

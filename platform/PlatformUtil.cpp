@@ -4,20 +4,22 @@
 #include <cctype>
 
 #include "platform/Orvan.h"
+#include "platform/PlatformAndroid.h"
 #include "platform/PlatformConstant.h"
-#include "platform/Plexa.h"
 #include "platform/PlatformEditor.h"
+#include "platform/Plexa.h"
 #include "platform/UMengConstant.h"
 #include "profile/Constant.h"
 #include "profile/services/ProfilePlatform.h"
-#include "platform/PlatformAndroid.h"
 
 std::unique_ptr<PlatformInterface> PlatformUtil::platformImp;
 PlatformText PlatformUtil::zorChannelID;
 
 namespace {
 
-bool Empty(const PlatformText& t) { return !t || t->empty(); }
+bool Empty(const PlatformText& t) {
+    return !t || t->empty();
+}
 
 // Length in characters of UTF-8 text (continuation bytes are not counted).
 std::size_t CharacterCount(const std::string& s) {
@@ -66,14 +68,18 @@ void PlatformUtil::SetInstanceForTests(std::unique_ptr<PlatformInterface> implem
     zorChannelID.reset();
 }
 
-PlatformText PlatformUtil::GetModel() { return Instance()->Sys_GetModel(); }
+PlatformText PlatformUtil::GetModel() {
+    return Instance()->Sys_GetModel();
+}
 
 std::string PlatformUtil::GetVersionName() {
     auto version = Instance()->Sys_GetVersionName();
     return Empty(version) ? std::string(Constant::VAL_VER) : *version;
 }
 
-PlatformText PlatformUtil::GetIMSI() { return Instance()->Sys_GetIMSI(); }
+PlatformText PlatformUtil::GetIMSI() {
+    return Instance()->Sys_GetIMSI();
+}
 
 std::string PlatformUtil::GetPhoneModel() {
     auto model = GetModel();
@@ -87,21 +93,43 @@ std::string PlatformUtil::GetDefaultHeroName() {
     return FirstCharacters(*model, 6) + "..";
 }
 
-void PlatformUtil::CopyText(const PlatformText& text) { Instance()->Sys_CopyText(text); }
-void PlatformUtil::Comment() { Instance()->Sys_Comment(); }
-void PlatformUtil::CallPhone(const PlatformText& number) { Instance()->Sys_CallPhone(number); }
-bool PlatformUtil::NeedShowMoreGames() { return Instance()->Pay_getSettingMoreGames(); }
-void PlatformUtil::ShowMoreGames() { Instance()->Pay_ShowMoreGames(); }
-bool PlatformUtil::ExitExtra() { return Instance()->Pay_Exit(); }
+void PlatformUtil::CopyText(const PlatformText& text) {
+    Instance()->Sys_CopyText(text);
+}
+void PlatformUtil::Comment() {
+    Instance()->Sys_Comment();
+}
+void PlatformUtil::CallPhone(const PlatformText& number) {
+    Instance()->Sys_CallPhone(number);
+}
+bool PlatformUtil::NeedShowMoreGames() {
+    return Instance()->Pay_getSettingMoreGames();
+}
+void PlatformUtil::ShowMoreGames() {
+    Instance()->Pay_ShowMoreGames();
+}
+bool PlatformUtil::ExitExtra() {
+    return Instance()->Pay_Exit();
+}
 
 void PlatformUtil::OnEvent(const PlatformText& eventId, const PlatformText& label) {
     Instance()->UMeng_OnEvent(eventId, label);
 }
-void PlatformUtil::ShowFeedBack() { Instance()->UMeng_ShowFeedBack(); }
-void PlatformUtil::StartLevel(const PlatformText& level) { Instance()->UMeng_StartLevel(level); }
-void PlatformUtil::FailLevel(const PlatformText& level) { Instance()->UMeng_FailLevel(level); }
-void PlatformUtil::FinishLevel(const PlatformText& level) { Instance()->UMeng_FinishLevel(level); }
-void PlatformUtil::SetPlayerLevel(int level) { Instance()->UMeng_SetPlayerLevel(level); }
+void PlatformUtil::ShowFeedBack() {
+    Instance()->UMeng_ShowFeedBack();
+}
+void PlatformUtil::StartLevel(const PlatformText& level) {
+    Instance()->UMeng_StartLevel(level);
+}
+void PlatformUtil::FailLevel(const PlatformText& level) {
+    Instance()->UMeng_FailLevel(level);
+}
+void PlatformUtil::FinishLevel(const PlatformText& level) {
+    Instance()->UMeng_FinishLevel(level);
+}
+void PlatformUtil::SetPlayerLevel(int level) {
+    Instance()->UMeng_SetPlayerLevel(level);
+}
 void PlatformUtil::Buy(const PlatformText& item, int number, double price) {
     Instance()->UMeng_Buy(item, number, price);
 }
@@ -111,7 +139,9 @@ void PlatformUtil::Use(const PlatformText& item, int number, double price) {
 void PlatformUtil::Bonus(const PlatformText& item, int number, double price, int trigger) {
     Instance()->UMeng_Bonus(item, number, price, trigger);
 }
-void PlatformUtil::FlushData() { Instance()->UMeng_FlushData(); }
+void PlatformUtil::FlushData() {
+    Instance()->UMeng_FlushData();
+}
 
 PlatformText PlatformUtil::GetConfigParams(const std::string& key, bool appendChannel) {
     std::string asked = key;
@@ -136,8 +166,12 @@ bool PlatformUtil::NeedShowGiftStart() {
                               UMengConstant::DEFAULT_SWITCH_SHOW_GIFT_START);
 }
 
-PlatformText PlatformUtil::GetChannelId() { return Instance()->Pay_GetUMengChannelID(); }
-PlatformText PlatformUtil::GetMainChannelId() { return Instance()->Pay_GetUMengMainChannelID(); }
+PlatformText PlatformUtil::GetChannelId() {
+    return Instance()->Pay_GetUMengChannelID();
+}
+PlatformText PlatformUtil::GetMainChannelId() {
+    return Instance()->Pay_GetUMengMainChannelID();
+}
 
 bool PlatformUtil::IsStoreChannel() {
     auto channel = GetMainChannelId();
@@ -167,13 +201,21 @@ void PlatformUtil::Nox_ShowInterstitial() {
 void PlatformUtil::Nox_ShowInterstitial(const PlatformText& page) {
     if (!DonotShowAds()) Instance()->Nox_ShowInterstitial(page);
 }
-bool PlatformUtil::Nox_HasVideo() { return !DonotShowAds() && Instance()->Nox_HasVideo(); }
+bool PlatformUtil::Nox_HasVideo() {
+    return !DonotShowAds() && Instance()->Nox_HasVideo();
+}
 void PlatformUtil::Nox_ShowVideo(MadEventHandler* listener) {
     if (!DonotShowAds()) Instance()->Nox_ShowVideo(listener);
 }
 void PlatformUtil::Nox_ShowInterstitialGift() {
     if (!DonotShowAds()) Instance()->Nox_ShowInterstitialGift();
 }
-bool PlatformUtil::Nox_HasInterstitialGift() { return !DonotShowAds() && Instance()->Nox_HasInterstitialGift(); }
-void PlatformUtil::Nox_SetLevel(int levelId) { Instance()->Nox_SetLevel(levelId); }
-void PlatformUtil::Nox_SetHomeShowInterstitial(bool show) { Instance()->Nox_SetHomeShowInterstitial(show); }
+bool PlatformUtil::Nox_HasInterstitialGift() {
+    return !DonotShowAds() && Instance()->Nox_HasInterstitialGift();
+}
+void PlatformUtil::Nox_SetLevel(int levelId) {
+    Instance()->Nox_SetLevel(levelId);
+}
+void PlatformUtil::Nox_SetHomeShowInterstitial(bool show) {
+    Instance()->Nox_SetHomeShowInterstitial(show);
+}

@@ -10,7 +10,9 @@
 
 namespace {
 
-JavaCaller* Java() { return JavaCaller::Installed(); }
+JavaCaller* Java() {
+    return JavaCaller::Installed();
+}
 
 }  // namespace
 

@@ -20,7 +20,9 @@ bool TakeFlagNow(const std::string& key) {
     return true;
 }
 
-void Send(const char* eventId, const std::string& label) { UMengConstant::OnEvent(eventId, label); }
+void Send(const char* eventId, const std::string& label) {
+    UMengConstant::OnEvent(eventId, label);
+}
 
 }  // namespace
 
@@ -58,7 +60,9 @@ void UMengConstant::EnsureLoaded() {
     firstDrift = engine::Prefs::GetInt(Constant::KEY_IS_FIRST_DRIFT, Constant::TRUE);
 }
 
-void UMengConstant::SetClockForTests(std::function<double()> c) { clock = std::move(c); }
+void UMengConstant::SetClockForTests(std::function<double()> c) {
+    clock = std::move(c);
+}
 
 void UMengConstant::ResetForTests() {
     timeBegin = 0;
@@ -73,18 +77,36 @@ void UMengConstant::OnEvent(const PlatformText& eventId, const PlatformText& lab
     EnsureLoaded();
     PlatformUtil::OnEvent(eventId, label);
 }
-void UMengConstant::StartLevel(const PlatformText& level) { PlatformUtil::StartLevel(level); }
-void UMengConstant::FailLevel(const PlatformText& level) { PlatformUtil::FailLevel(level); }
-void UMengConstant::FinishLevel(const PlatformText& level) { PlatformUtil::FinishLevel(level); }
-void UMengConstant::SetPlayerLevel(int level) { PlatformUtil::SetPlayerLevel(level); }
-void UMengConstant::Buy(const PlatformText& item, int number, double price) { PlatformUtil::Buy(item, number, price); }
-void UMengConstant::Use(const PlatformText& item, int number, double price) { PlatformUtil::Use(item, number, price); }
+void UMengConstant::StartLevel(const PlatformText& level) {
+    PlatformUtil::StartLevel(level);
+}
+void UMengConstant::FailLevel(const PlatformText& level) {
+    PlatformUtil::FailLevel(level);
+}
+void UMengConstant::FinishLevel(const PlatformText& level) {
+    PlatformUtil::FinishLevel(level);
+}
+void UMengConstant::SetPlayerLevel(int level) {
+    PlatformUtil::SetPlayerLevel(level);
+}
+void UMengConstant::Buy(const PlatformText& item, int number, double price) {
+    PlatformUtil::Buy(item, number, price);
+}
+void UMengConstant::Use(const PlatformText& item, int number, double price) {
+    PlatformUtil::Use(item, number, price);
+}
 void UMengConstant::Bonus(const PlatformText& item, int number, double price, int trigger) {
     PlatformUtil::Bonus(item, number, price, trigger);
 }
-void UMengConstant::Resume() { PlatformUtil::Resume(); }
-void UMengConstant::Pause() { PlatformUtil::Pause(); }
-void UMengConstant::FlushData() { PlatformUtil::FlushData(); }
+void UMengConstant::Resume() {
+    PlatformUtil::Resume();
+}
+void UMengConstant::Pause() {
+    PlatformUtil::Pause();
+}
+void UMengConstant::FlushData() {
+    PlatformUtil::FlushData();
+}
 PlatformText UMengConstant::GetConfigParams(const std::string& key, bool appendChannel) {
     return PlatformUtil::GetConfigParams(key, appendChannel);
 }
@@ -98,7 +120,9 @@ void UMengConstant::CheckFirstLaunch() {
     Send(EVENT_ID_VISIT, VAL_VISIT_START);
 }
 
-void UMengConstant::CheckFirstMainView() { Once(Constant::KEY_IS_FIRST_MAIN_VIEW, EVENT_ID_STEP, VAL_STEP_IDLE); }
+void UMengConstant::CheckFirstMainView() {
+    Once(Constant::KEY_IS_FIRST_MAIN_VIEW, EVENT_ID_STEP, VAL_STEP_IDLE);
+}
 void UMengConstant::CheckFirstVisitMainView() {
     Once(Constant::KEY_IS_FIRST_VISIT_MAIN_VIEW, EVENT_ID_VISIT, VAL_VISIT_IDLE);
 }
@@ -122,9 +146,15 @@ void UMengConstant::CheckFirstPersonalNameChange(const std::string& nameBefore) 
 void UMengConstant::CheckFirstServiceView() {
     Once(Constant::KEY_IS_FIRST_SERVICE_VIEW, EVENT_ID_VISIT, VAL_VISIT_SERVICE);
 }
-void UMengConstant::CheckFirstHelpView() { Once(Constant::KEY_IS_FIRST_HELP_VIEW, EVENT_ID_VISIT, VAL_VISIT_HELP); }
-void UMengConstant::CheckFirstAboutView() { Once(Constant::KEY_IS_FIRST_ABOUT_VIEW, EVENT_ID_VISIT, VAL_VISIT_ABOUT); }
-void UMengConstant::CheckFirstRankView() { Once(Constant::KEY_IS_FIRST_RANK_VIEW, EVENT_ID_VISIT, VAL_VISIT_RANK); }
+void UMengConstant::CheckFirstHelpView() {
+    Once(Constant::KEY_IS_FIRST_HELP_VIEW, EVENT_ID_VISIT, VAL_VISIT_HELP);
+}
+void UMengConstant::CheckFirstAboutView() {
+    Once(Constant::KEY_IS_FIRST_ABOUT_VIEW, EVENT_ID_VISIT, VAL_VISIT_ABOUT);
+}
+void UMengConstant::CheckFirstRankView() {
+    Once(Constant::KEY_IS_FIRST_RANK_VIEW, EVENT_ID_VISIT, VAL_VISIT_RANK);
+}
 void UMengConstant::CheckFirstFeedbackView() {
     Once(Constant::KEY_IS_FIRST_FEEDBACK_VIEW, EVENT_ID_VISIT, VAL_VISIT_FEEDBACK);
 }
@@ -154,13 +184,21 @@ void UMengConstant::CheckFirstIntoLoading() {
 void UMengConstant::CheckFirstGarageView() {
     Once(Constant::KEY_IS_FIRST_GARAGE_VIEW, EVENT_ID_VISIT, VAL_VISIT_GARAGE);
 }
-void UMengConstant::CheckFirstExamView() { Once(Constant::KEY_IS_FIRST_EXAM_VIEW, EVENT_ID_VISIT, VAL_VISIT_EXAM); }
-void UMengConstant::CheckFirstLevelView() { Once(Constant::KEY_IS_FIRST_LEVEL_VIEW, EVENT_ID_VISIT, VAL_VISIT_LEVEL); }
+void UMengConstant::CheckFirstExamView() {
+    Once(Constant::KEY_IS_FIRST_EXAM_VIEW, EVENT_ID_VISIT, VAL_VISIT_EXAM);
+}
+void UMengConstant::CheckFirstLevelView() {
+    Once(Constant::KEY_IS_FIRST_LEVEL_VIEW, EVENT_ID_VISIT, VAL_VISIT_LEVEL);
+}
 void UMengConstant::CheckFirstCarUpView() {
     Once(Constant::KEY_IS_FIRST_CAR_UP_VIEW, EVENT_ID_VISIT, VAL_VISIT_CAR_UP);
 }
-void UMengConstant::CheckFirstCarPaintView() { Once(Constant::KEY_IS_FIRST_COLOR, EVENT_ID_VISIT, VAL_VISIT_CAR_COLOR); }
-void UMengConstant::CheckFirstSwitch() { Once(Constant::KEY_IS_FIRST_SWITCH, EVENT_ID_VISIT, VAL_VISIT_SWITCH); }
+void UMengConstant::CheckFirstCarPaintView() {
+    Once(Constant::KEY_IS_FIRST_COLOR, EVENT_ID_VISIT, VAL_VISIT_CAR_COLOR);
+}
+void UMengConstant::CheckFirstSwitch() {
+    Once(Constant::KEY_IS_FIRST_SWITCH, EVENT_ID_VISIT, VAL_VISIT_SWITCH);
+}
 
 void UMengConstant::CheckFirstClickStart() {
     Mark();
@@ -175,7 +213,9 @@ void UMengConstant::CheckFirstIntoRaceAfterAnim(int levelGid) {
     Once(Constant::KEY_IS_FIRST_INTO_RACE_PLAY, EVENT_ID_STEP, Format(VAL_STEP_RACE_PLAY_LEVEL, levelGid));
 }
 
-void UMengConstant::CheckFirstUseN2O() { Once(Constant::KEY_IS_FIRST_USE_N2O, EVENT_ID_VISIT, VAL_VISIT_N2O_USE); }
+void UMengConstant::CheckFirstUseN2O() {
+    Once(Constant::KEY_IS_FIRST_USE_N2O, EVENT_ID_VISIT, VAL_VISIT_N2O_USE);
+}
 void UMengConstant::CheckFirstSwitchControl() {
     Once(Constant::KEY_IS_FIRST_SWITCH_CONTROL, EVENT_ID_VISIT, VAL_VISIT_CONTROL);
 }
@@ -191,9 +231,15 @@ void UMengConstant::CheckFirstDrift() {
 void UMengConstant::CheckFirstSwitchView() {
     Once(Constant::KEY_IS_FIRST_SWITCH_VIEW, EVENT_ID_VISIT, VAL_VISIT_VIEW);
 }
-void UMengConstant::CheckFirstPause() { Once(Constant::KEY_IS_FIRST_PAUSE, EVENT_ID_VISIT, VAL_VISIT_PAUSE); }
-void UMengConstant::CheckFirstCheckin() { Once(Constant::KEY_IS_FIRST_CHECKIN, EVENT_ID_VISIT, VAL_VISIT_CHECKIN); }
-void UMengConstant::CheckFirstEndRace(int) { Once(Constant::KEY_IS_FIRST_END_RACE, EVENT_ID_STEP, VAL_STEP_RACE_END); }
+void UMengConstant::CheckFirstPause() {
+    Once(Constant::KEY_IS_FIRST_PAUSE, EVENT_ID_VISIT, VAL_VISIT_PAUSE);
+}
+void UMengConstant::CheckFirstCheckin() {
+    Once(Constant::KEY_IS_FIRST_CHECKIN, EVENT_ID_VISIT, VAL_VISIT_CHECKIN);
+}
+void UMengConstant::CheckFirstEndRace(int) {
+    Once(Constant::KEY_IS_FIRST_END_RACE, EVENT_ID_STEP, VAL_STEP_RACE_END);
+}
 
 void UMengConstant::CheckPassEventFirstPlay(int levelGid) {
     Once(Constant::GetKeyLevelFirstInto(levelGid), EVENT_ID_PASS, Format(VAL_PASS_RACE_INTO, levelGid));
@@ -214,7 +260,9 @@ void UMengConstant::CheckFirstPassRace(int levelIndexId, int stars) {
     Send(EVENT_ID_PASS, Format(VAL_PASS_RACE_STAR, id, stars));
 }
 
-void UMengConstant::CheckHeadChange(int avatarIndex) { Send(EVENT_ID_HEAD, std::to_string(avatarIndex)); }
+void UMengConstant::CheckHeadChange(int avatarIndex) {
+    Send(EVENT_ID_HEAD, std::to_string(avatarIndex));
+}
 
 // ---- Measures --------------------------------------------------------------------------------------------------
 

@@ -120,11 +120,11 @@ public:
 
     // ---- Once-only events: each sends its events the first time only, ever, on this installation --------------------
     // Those marked "start mark" first set the load-time start to now, on every call, sent or not.
-    static void CheckFirstLaunch();          // start mark; Step "10-Start"; Visit "Start"
-    static void CheckFirstMainView();        // Step "20-Idle"
-    static void CheckFirstVisitMainView();   // Visit "Idle"
-    static void CheckFirstSettingView();     // Visit "Setup"
-    static void CheckFirstPersonalView();    // Visit "Person"
+    static void CheckFirstLaunch();         // start mark; Step "10-Start"; Visit "Start"
+    static void CheckFirstMainView();       // Step "20-Idle"
+    static void CheckFirstVisitMainView();  // Visit "Idle"
+    static void CheckFirstSettingView();    // Visit "Setup"
+    static void CheckFirstPersonalView();   // Visit "Person"
     // Visit "Head", only when the profile's avatar index is no longer avatarBefore.
     static void CheckFirstPersonalHeadChange(int avatarBefore);
     // Visit "Name", only when the profile's nickname is no longer nameBefore.
@@ -150,15 +150,15 @@ public:
     static void CheckFirstClickStartRace();  // Step "61-Race_Into"; Step "62-Race_Into_" + load time
     // Two flags, each on its own: Step "63-Run_Start", then Step "71-Play_" + the level's global id.
     static void CheckFirstIntoRaceAfterAnim(int levelGid);
-    static void CheckFirstUseN2O();          // Visit "N2OUse"
-    static void CheckFirstSwitchControl();   // Visit "Control"
+    static void CheckFirstUseN2O();         // Visit "N2OUse"
+    static void CheckFirstSwitchControl();  // Visit "Control"
     // Visit "Drift": tests only the flag read when the catalogue was first used, never the store.
     static void CheckFirstDrift();
-    static void CheckFirstSwitchView();      // Visit "View"
-    static void CheckFirstPause();           // Visit "Pause"
-    static void CheckFirstCheckin();         // Visit "Checkin"
-    static void CheckFirstEndRace(int levelGid);               // Step "64-Run_End" (the id is not used)
-    static void CheckPassEventFirstPlay(int levelGid);         // Pass "<gid>_Play"
+    static void CheckFirstSwitchView();                 // Visit "View"
+    static void CheckFirstPause();                      // Visit "Pause"
+    static void CheckFirstCheckin();                    // Visit "Checkin"
+    static void CheckFirstEndRace(int levelGid);        // Step "64-Run_End" (the id is not used)
+    static void CheckPassEventFirstPlay(int levelGid);  // Pass "<gid>_Play"
     static void CheckPassEventFirstPass(int levelGid, const std::string& countText);  // "<gid>_Pass", "<gid>_PASS_<n>"
     // Nothing calls it: three Pass events the first time the profile's own first-pass flag of the level (index id)
     // is found at -1, which it then sets to 1.

@@ -76,4 +76,6 @@ bool UrlOpener::Open(const std::string& url) {
     return started;
 }
 
-void UrlOpener::SetLauncherForTests(Launcher launcher) { CurrentLauncher() = std::move(launcher); }
+void UrlOpener::SetLauncherForTests(Launcher launcher) {
+    CurrentLauncher() = std::move(launcher);
+}

@@ -35,6 +35,8 @@ void RegisterDesktop() {
                   [] { engine::SceneManager::LoadScene(assets::SCENE_NAME_DEMO); }});
 }
 
-int DesktopExitCode() { return engine::DesktopExitCode(); }
+int DesktopExitCode() {
+    return engine::DesktopExitCode();
+}
 
 }  // namespace ringroad::app

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-std::unique_ptr<AudioDevice> AudioDevice::CreateNull() { return std::make_unique<NullAudioDevice>(); }
+std::unique_ptr<AudioDevice> AudioDevice::CreateNull() {
+    return std::make_unique<NullAudioDevice>();
+}
 
 int NullAudioDevice::Start(const std::shared_ptr<AudioClip>& clip, const VoiceParams& params, float startTime) {
     if (!clip || clip->samples() == 0) return 0;
@@ -27,7 +29,9 @@ void NullAudioDevice::SetPaused(int voice, bool paused) {
     if (it != voices.end()) it->second.paused = paused;
 }
 
-void NullAudioDevice::Stop(int voice) { voices.erase(voice); }
+void NullAudioDevice::Stop(int voice) {
+    voices.erase(voice);
+}
 
 VoiceState NullAudioDevice::State(int voice) const {
     auto it = voices.find(voice);
@@ -40,7 +44,9 @@ float NullAudioDevice::Time(int voice) const {
     return it == voices.end() ? 0.f : it->second.time;
 }
 
-void NullAudioDevice::SetListener(const float*, const float*, const float*, float volume) { masterVolume = volume; }
+void NullAudioDevice::SetListener(const float*, const float*, const float*, float volume) {
+    masterVolume = volume;
+}
 
 void NullAudioDevice::Advance(float seconds) {
     if (!(seconds > 0)) return;

@@ -9,9 +9,13 @@
 
 namespace engine {
 
-void AudioSource::SetVolume(float v) { vol = std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f); }
+void AudioSource::SetVolume(float v) {
+    vol = std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f);
+}
 
-void AudioSource::SetPitch(float p) { pitchValue = std::clamp(std::isfinite(p) ? p : 1.f, 0.3f, 2.f); }
+void AudioSource::SetPitch(float p) {
+    pitchValue = std::clamp(std::isfinite(p) ? p : 1.f, 0.3f, 2.f);
+}
 
 VoiceParams AudioSource::Params(float scale) const {
     VoiceParams p;
@@ -86,7 +90,9 @@ bool AudioSource::isPlaying() const {
     return voice && AudioSystem::device().State(voice) == VoiceState::Playing;
 }
 
-float AudioSource::time() const { return voice ? AudioSystem::device().Time(voice) : 0.f; }
+float AudioSource::time() const {
+    return voice ? AudioSystem::device().Time(voice) : 0.f;
+}
 
 void AudioSource::SetTime(float seconds) {
     if (!voice || !clip) return;
@@ -110,7 +116,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 
 int AudioSource::oneShotsPlaying() const {
     const AudioDevice& d = AudioSystem::device();
-    return static_cast<int>(std::count_if(shots.begin(), shots.end(), [&](const Shot& s) { return d.State(s.voice) != VoiceState::Stopped; }));
+    return static_cast<int>(std::count_if(shots.begin(), shots.end(),
+                                          [&](const Shot& s) { return d.State(s.voice) != VoiceState::Stopped; }));
 }
 
 void AudioSource::Refresh() {
@@ -121,7 +128,8 @@ void AudioSource::Refresh() {
         else
             d.Update(voice, Params());
     }
-    shots.erase(std::remove_if(shots.begin(), shots.end(), [&](const Shot& s) { return d.State(s.voice) == VoiceState::Stopped; }),
+    shots.erase(std::remove_if(shots.begin(), shots.end(),
+                               [&](const Shot& s) { return d.State(s.voice) == VoiceState::Stopped; }),
                 shots.end());
     for (const Shot& s : shots) {
         VoiceParams p = Params(s.scale);
@@ -136,11 +144,23 @@ void AudioSource::ApplyGlobalPause(bool paused) {
     for (const Shot& s : shots) d.SetPaused(s.voice, paused);
 }
 
-void AudioListener::SetPause(bool paused) { AudioSystem::SetPaused(paused); }
-bool AudioListener::pause() { return AudioSystem::paused(); }
-void AudioListener::SetVolume(float v) { AudioSystem::SetMasterVolume(v); }
-float AudioListener::volume() { return AudioSystem::masterVolume(); }
-void AudioListener::OnEnable() { AudioSystem::Register(this); }
-void AudioListener::OnDisable() { AudioSystem::Unregister(this); }
+void AudioListener::SetPause(bool paused) {
+    AudioSystem::SetPaused(paused);
+}
+bool AudioListener::pause() {
+    return AudioSystem::paused();
+}
+void AudioListener::SetVolume(float v) {
+    AudioSystem::SetMasterVolume(v);
+}
+float AudioListener::volume() {
+    return AudioSystem::masterVolume();
+}
+void AudioListener::OnEnable() {
+    AudioSystem::Register(this);
+}
+void AudioListener::OnDisable() {
+    AudioSystem::Unregister(this);
+}
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/audio/AudioDevice.h"
 #include <vector>
+#include "engine/audio/AudioDevice.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"

@@ -26,9 +26,13 @@ State& S() {
 
 }  // namespace
 
-void AudioStage::Update() { AudioSystem::Update(Time::unscaledDeltaTime()); }
+void AudioStage::Update() {
+    AudioSystem::Update(Time::unscaledDeltaTime());
+}
 
-AudioDevice& AudioSystem::device() { return *S().device; }
+AudioDevice& AudioSystem::device() {
+    return *S().device;
+}
 
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     for (AudioSource* s : S().sources) s->Stop();
@@ -71,7 +75,9 @@ void AudioSystem::Unregister(AudioListener* l) {
     S().listeners.erase(std::remove(S().listeners.begin(), S().listeners.end(), l), S().listeners.end());
 }
 
-bool AudioSystem::paused() { return S().paused; }
+bool AudioSystem::paused() {
+    return S().paused;
+}
 
 void AudioSystem::SetPaused(bool paused) {
     State& s = S();
@@ -80,8 +86,12 @@ void AudioSystem::SetPaused(bool paused) {
     for (AudioSource* src : s.sources) src->ApplyGlobalPause(paused);
 }
 
-float AudioSystem::masterVolume() { return S().volume; }
-void AudioSystem::SetMasterVolume(float v) { S().volume = std::clamp(v, 0.f, 1.f); }
+float AudioSystem::masterVolume() {
+    return S().volume;
+}
+void AudioSystem::SetMasterVolume(float v) {
+    S().volume = std::clamp(v, 0.f, 1.f);
+}
 
 void AudioSystem::ResetForTests() {
     State& s = S();

@@ -23,30 +23,58 @@ AppState& S() {
 }
 }  // namespace
 
-int Application::targetFrameRate() { return S().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
-void Application::Quit() { S().quitting = true; }
-bool Application::isQuitting() { return S().quitting; }
-bool Application::isHeadless() { return S().headless; }
-bool Application::isFocused() { return S().focused; }
-void Application::SetHeadless(bool headless) { S().headless = headless; }
-void Application::SetFocused(bool focused) { S().focused = focused; }
+int Application::targetFrameRate() {
+    return S().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    S().targetFrameRate = fps;
+}
+void Application::Quit() {
+    S().quitting = true;
+}
+bool Application::isQuitting() {
+    return S().quitting;
+}
+bool Application::isHeadless() {
+    return S().headless;
+}
+bool Application::isFocused() {
+    return S().focused;
+}
+void Application::SetHeadless(bool headless) {
+    S().headless = headless;
+}
+void Application::SetFocused(bool focused) {
+    S().focused = focused;
+}
 void Application::ResetForTests() {
     S().targetFrameRate = 50;
     S().quitting = false;
     S().focused = true;
 }
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
-int Screen::sleepTimeout() { return S().sleepTimeout; }
-void Screen::SetSleepTimeout(int value) { S().sleepTimeout = value; }
-float Screen::dpi() { return S().dpi; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
+int Screen::sleepTimeout() {
+    return S().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int value) {
+    S().sleepTimeout = value;
+}
+float Screen::dpi() {
+    return S().dpi;
+}
 void Screen::SetSize(int width, int height) {
     S().width = width;
     S().height = height;
 }
-void Screen::SetDpi(float dpi) { S().dpi = dpi; }
+void Screen::SetDpi(float dpi) {
+    S().dpi = dpi;
+}
 void Screen::ResetForTests() {
     S().width = 1920;
     S().height = 1080;
@@ -67,8 +95,14 @@ int& Quality() {
 }
 }  // namespace
 
-int QualitySettings::GetQualityLevel() { return Quality(); }
-void QualitySettings::SetQualityLevel(int level) { Quality() = level < 0 ? 0 : (level > 5 ? 5 : level); }
-void QualitySettings::ResetForTests() { Quality() = 5; }
+int QualitySettings::GetQualityLevel() {
+    return Quality();
+}
+void QualitySettings::SetQualityLevel(int level) {
+    Quality() = level < 0 ? 0 : (level > 5 ? 5 : level);
+}
+void QualitySettings::ResetForTests() {
+    Quality() = 5;
+}
 
 }  // namespace engine

@@ -5,7 +5,7 @@ namespace engine::detail {
 [[noreturn]] void CheckFailed(const char* what, const char* file, int line);
 }  // namespace engine::detail
 
-#define ENGINE_CHECK(condition, what)                                                 \
-    do {                                                                              \
+#define ENGINE_CHECK(condition, what)                                                \
+    do {                                                                             \
         if (!(condition)) ::engine::detail::CheckFailed((what), __FILE__, __LINE__); \
     } while (0)

@@ -137,10 +137,10 @@ private:
     bool awoken = false;
     bool started = false;
     bool startQueued = false;
-    bool enableDelivered = false;  // OnEnable was the last of OnEnable/OnDisable sent
-    bool destroying = false;  // Destroy was called: no more callbacks but the last ones
-    bool gone = false;        // torn down: OnDestroy ran, handle released
-    bool deferAwake = false;  // added inside a builder; Awake waits for the builder to finish
+    bool enableDelivered = false;   // OnEnable was the last of OnEnable/OnDisable sent
+    bool destroying = false;        // Destroy was called: no more callbacks but the last ones
+    bool gone = false;              // torn down: OnDestroy ran, handle released
+    bool deferAwake = false;        // added inside a builder; Awake waits for the builder to finish
     std::uint8_t callbackMask = 0;  // detail::CALLS_* bits
     int listSlot[3] = {-1, -1, -1};
     int timerCount = 0;

@@ -49,12 +49,22 @@ Engine::~Engine() {
     currentEngine = nullptr;
 }
 
-Engine* Engine::Current() { return currentEngine; }
+Engine* Engine::Current() {
+    return currentEngine;
+}
 
-void Engine::SetPhysics(std::unique_ptr<PhysicsBackend> backend) { physicsBackend = std::move(backend); }
-void Engine::SetRenderer(std::unique_ptr<RenderBackend> backend) { renderBackend = std::move(backend); }
-void Engine::SetAudio(std::unique_ptr<AudioBackend> backend) { audioBackend = std::move(backend); }
-void Engine::SetInput(std::unique_ptr<InputBackend> backend) { inputBackend = std::move(backend); }
+void Engine::SetPhysics(std::unique_ptr<PhysicsBackend> backend) {
+    physicsBackend = std::move(backend);
+}
+void Engine::SetRenderer(std::unique_ptr<RenderBackend> backend) {
+    renderBackend = std::move(backend);
+}
+void Engine::SetAudio(std::unique_ptr<AudioBackend> backend) {
+    audioBackend = std::move(backend);
+}
+void Engine::SetInput(std::unique_ptr<InputBackend> backend) {
+    inputBackend = std::move(backend);
+}
 
 int Engine::AddFrameHook(std::function<void()> hook) {
     hooks.push_back({nextHookId, std::move(hook)});

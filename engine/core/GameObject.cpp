@@ -9,7 +9,9 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return World::Get().CreateObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return World::Get().CreateObject(std::move(name));
+}
 
 void GameObject::SetActive(bool value) {
     if (activeSelfFlag == value || gone) return;
@@ -48,7 +50,8 @@ GameObject* GameObject::Find(std::string_view name) {
         std::string_view head = name.substr(0, slash);
         for (GameObject* r : w.Roots())
             if (r->activeInHierarchy() && r->name == head)
-                if (Transform* t = r->transform().Find(name.substr(slash + 1)); t && t->gameObject()->activeInHierarchy())
+                if (Transform* t = r->transform().Find(name.substr(slash + 1));
+                    t && t->gameObject()->activeInHierarchy())
                     return t->gameObject();
         return nullptr;
     }
@@ -85,7 +88,9 @@ void GameObject::RegisterMessage(std::string method, MessageHandler handler) {
     messages[std::move(method)] = std::move(handler);
 }
 
-void GameObject::UnregisterMessage(std::string_view method) { messages.erase(std::string(method)); }
+void GameObject::UnregisterMessage(std::string_view method) {
+    messages.erase(std::string(method));
+}
 
 bool GameObject::ReceiveMessage(std::string_view method, const std::string& text) {
     auto it = messages.find(std::string(method));
@@ -104,10 +109,20 @@ bool GameObject::ReceiveMessage(std::string_view method, const std::string& text
     return true;
 }
 
-void Destroy(GameObject* object, float delay) { World::Get().Destroy(object, delay); }
-void Destroy(Component* component, float delay) { World::Get().Destroy(component, delay); }
-void DestroyImmediate(GameObject* object) { World::Get().DestroyImmediate(object); }
-void DestroyImmediate(Component* component) { World::Get().DestroyImmediate(component); }
-void DontDestroyOnLoad(GameObject* object) { World::Get().DontDestroyOnLoad(object); }
+void Destroy(GameObject* object, float delay) {
+    World::Get().Destroy(object, delay);
+}
+void Destroy(Component* component, float delay) {
+    World::Get().Destroy(component, delay);
+}
+void DestroyImmediate(GameObject* object) {
+    World::Get().DestroyImmediate(object);
+}
+void DestroyImmediate(Component* component) {
+    World::Get().DestroyImmediate(component);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    World::Get().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

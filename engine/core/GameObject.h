@@ -28,17 +28,29 @@ class World;
 namespace detail {
 // Which per-frame callbacks a component class overrides; used to visit only those (see Component.h).
 template <class T, class Base>
-concept DeclaresFixedUpdate = requires { requires !std::is_same_v<decltype(&T::FixedUpdate), void (Base::*)()>; };
+concept DeclaresFixedUpdate = requires {
+    requires !std::is_same_v<decltype(&T::FixedUpdate), void (Base::*)()>;
+};
 template <class T, class Base>
-concept DeclaresUpdate = requires { requires !std::is_same_v<decltype(&T::Update), void (Base::*)()>; };
+concept DeclaresUpdate = requires {
+    requires !std::is_same_v<decltype(&T::Update), void (Base::*)()>;
+};
 template <class T, class Base>
-concept DeclaresLateUpdate = requires { requires !std::is_same_v<decltype(&T::LateUpdate), void (Base::*)()>; };
+concept DeclaresLateUpdate = requires {
+    requires !std::is_same_v<decltype(&T::LateUpdate), void (Base::*)()>;
+};
 template <class T, class Base>
-concept HasPlainFixedUpdate = requires { &T::FixedUpdate; };
+concept HasPlainFixedUpdate = requires {
+    &T::FixedUpdate;
+};
 template <class T, class Base>
-concept HasPlainUpdate = requires { &T::Update; };
+concept HasPlainUpdate = requires {
+    &T::Update;
+};
 template <class T, class Base>
-concept HasPlainLateUpdate = requires { &T::LateUpdate; };
+concept HasPlainLateUpdate = requires {
+    &T::LateUpdate;
+};
 
 inline constexpr std::uint8_t CALLS_FIXED_UPDATE = 1;
 inline constexpr std::uint8_t CALLS_UPDATE = 2;
@@ -177,7 +189,7 @@ private:
     bool activeSelfFlag = true;
     bool activeInHierarchyFlag = true;
     bool destroying = false;
-    bool gone = false;  // torn down: still in memory until the frame ends, but out of the world
+    bool gone = false;        // torn down: still in memory until the frame ends, but out of the world
     bool persistent = false;  // DontDestroyOnLoad; meaningful on roots
     int worldSlot = -1;
 };

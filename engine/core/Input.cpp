@@ -122,15 +122,21 @@ bool Apply(const Event& e) {
             }
             return true;
         }
-        case Event::Kind::MousePosition: s.mouse = Vector3(e.value.x, e.value.y, 0.f); return true;
-        case Event::Kind::Acceleration: s.accel = e.value; return true;
+        case Event::Kind::MousePosition:
+            s.mouse = Vector3(e.value.x, e.value.y, 0.f);
+            return true;
+        case Event::Kind::Acceleration:
+            s.accel = e.value;
+            return true;
     }
     return true;
 }
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = S().touches;
@@ -141,17 +147,29 @@ Touch Input::GetTouch(int index) {
     return t[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return S().touches; }
-bool Input::multiTouchEnabled() { return S().multiTouch; }
-void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
+bool Input::multiTouchEnabled() {
+    return S().multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    S().multiTouch = enabled;
+}
 
 static bool KeyIn(const std::array<bool, KEY_COUNT>& a, KeyCode key) {
     auto k = static_cast<std::size_t>(key);
     return k < KEY_COUNT && a[k];
 }
-bool Input::GetKey(KeyCode key) { return KeyIn(S().held, key); }
-bool Input::GetKeyDown(KeyCode key) { return KeyIn(S().pressed, key); }
-bool Input::GetKeyUp(KeyCode key) { return KeyIn(S().released, key); }
+bool Input::GetKey(KeyCode key) {
+    return KeyIn(S().held, key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return KeyIn(S().pressed, key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return KeyIn(S().released, key);
+}
 bool Input::anyKeyDown() {
     const auto& s = S();
     return std::any_of(s.pressed.begin(), s.pressed.end(), [](bool b) { return b; }) ||
@@ -161,11 +179,21 @@ bool Input::anyKeyDown() {
 static bool ButtonIn(const std::array<bool, MOUSE_BUTTONS>& a, int button) {
     return button >= 0 && button < MOUSE_BUTTONS && a[static_cast<std::size_t>(button)];
 }
-bool Input::GetMouseButton(int button) { return ButtonIn(S().mouseHeld, button); }
-bool Input::GetMouseButtonDown(int button) { return ButtonIn(S().mousePressed, button); }
-bool Input::GetMouseButtonUp(int button) { return ButtonIn(S().mouseReleased, button); }
-Vector3 Input::mousePosition() { return S().mouse; }
-Vector3 Input::acceleration() { return S().accel; }
+bool Input::GetMouseButton(int button) {
+    return ButtonIn(S().mouseHeld, button);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return ButtonIn(S().mousePressed, button);
+}
+bool Input::GetMouseButtonUp(int button) {
+    return ButtonIn(S().mouseReleased, button);
+}
+Vector3 Input::mousePosition() {
+    return S().mouse;
+}
+Vector3 Input::acceleration() {
+    return S().accel;
+}
 
 void Input::FeedTouchDown(int fingerId, Vector2 position) {
     Push({Event::Kind::TouchDown, fingerId, true, Vector3(position)});
@@ -176,11 +204,21 @@ void Input::FeedTouchMove(int fingerId, Vector2 position) {
 void Input::FeedTouchUp(int fingerId, Vector2 position) {
     Push({Event::Kind::TouchUp, fingerId, false, Vector3(position)});
 }
-void Input::FeedTouchCancel(int fingerId) { Push({Event::Kind::TouchCancel, fingerId, false, {}}); }
-void Input::FeedKey(KeyCode key, bool down) { Push({Event::Kind::Key, static_cast<int>(key), down, {}}); }
-void Input::FeedMouseButton(int button, bool down) { Push({Event::Kind::MouseButton, button, down, {}}); }
-void Input::FeedMousePosition(Vector2 position) { Push({Event::Kind::MousePosition, 0, false, Vector3(position)}); }
-void Input::FeedAcceleration(Vector3 g) { Push({Event::Kind::Acceleration, 0, false, g}); }
+void Input::FeedTouchCancel(int fingerId) {
+    Push({Event::Kind::TouchCancel, fingerId, false, {}});
+}
+void Input::FeedKey(KeyCode key, bool down) {
+    Push({Event::Kind::Key, static_cast<int>(key), down, {}});
+}
+void Input::FeedMouseButton(int button, bool down) {
+    Push({Event::Kind::MouseButton, button, down, {}});
+}
+void Input::FeedMousePosition(Vector2 position) {
+    Push({Event::Kind::MousePosition, 0, false, Vector3(position)});
+}
+void Input::FeedAcceleration(Vector3 g) {
+    Push({Event::Kind::Acceleration, 0, false, g});
+}
 
 void Input::BeginFrame(float frameDelta) {
     auto& s = S();
@@ -206,12 +244,12 @@ void Input::BeginFrame(float frameDelta) {
         Event e = events.front();
         events.pop_front();
         // Once one event of a finger/key waits, the rest of that finger/key waits behind it, in order.
-        bool blocked = std::any_of(later.begin(), later.end(),
-                                   [&](const Event& l) { return l.kind == e.kind && l.id == e.id; }) ||
-                       std::any_of(later.begin(), later.end(), [&](const Event& l) {
-                           bool lt = l.kind <= Event::Kind::TouchCancel, et = e.kind <= Event::Kind::TouchCancel;
-                           return lt && et && l.id == e.id;
-                       });
+        bool blocked =
+            std::any_of(later.begin(), later.end(), [&](const Event& l) { return l.kind == e.kind && l.id == e.id; }) ||
+            std::any_of(later.begin(), later.end(), [&](const Event& l) {
+                bool lt = l.kind <= Event::Kind::TouchCancel, et = e.kind <= Event::Kind::TouchCancel;
+                return lt && et && l.id == e.id;
+            });
         if (blocked || !Apply(e)) later.push_back(e);
     }
     if (!later.empty()) {

@@ -37,7 +37,9 @@ LogCapture::LogCapture() {
     previous = SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
 }
 
-LogCapture::~LogCapture() { SetLogSink(std::move(previous)); }
+LogCapture::~LogCapture() {
+    SetLogSink(std::move(previous));
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     std::lock_guard lock(SinkMutex());

@@ -12,9 +12,13 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& p, const Quaternion& r, const Vector3& s
     return {glm::scale(t * rot, glm::vec3(s.x, s.y, s.z))};
 }
 
-Matrix4x4 Matrix4x4::inverse() const { return {glm::inverse(m)}; }
+Matrix4x4 Matrix4x4::inverse() const {
+    return {glm::inverse(m)};
+}
 
-Matrix4x4 Matrix4x4::transpose() const { return {glm::transpose(m)}; }
+Matrix4x4 Matrix4x4::transpose() const {
+    return {glm::transpose(m)};
+}
 
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
     glm::vec4 v = m * glm::vec4(p.x, p.y, p.z, 1.f);

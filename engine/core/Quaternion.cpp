@@ -116,8 +116,7 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
     float theta = std::acos(cosTheta);
     float sa = std::sin((1.f - t) * theta) / std::sin(theta);
     float sb = std::sin(t * theta) / std::sin(theta);
-    return Quaternion{a.x * sa + e.x * sb, a.y * sa + e.y * sb, a.z * sa + e.z * sb, a.w * sa + e.w * sb}
-        .normalized();
+    return Quaternion{a.x * sa + e.x * sb, a.y * sa + e.y * sb, a.z * sa + e.z * sb, a.w * sa + e.w * sb}.normalized();
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {

@@ -26,8 +26,8 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : index(other.index), generation(other.generation) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : index(other.index), generation(other.generation) {}
 
     // The target, or null when there is none or it has been destroyed.
     T* Get() const {

@@ -48,8 +48,8 @@ public:
     static void ResetForTests();
 };
 
-// Makes an instance of the template, named "<name>(Clone)" (plain "<name>" inside a builder). With a parent, the template's root pose is kept as
-// the local pose under it. Null (and a log line) for a null template.
+// Makes an instance of the template, named "<name>(Clone)" (plain "<name>" inside a builder). With a parent, the
+// template's root pose is kept as the local pose under it. Null (and a log line) for a null template.
 GameObject* Instantiate(const Template* original, Transform* parent = nullptr);
 // The same, placed at a world position and rotation.
 GameObject* Instantiate(const Template* original, const Vector3& position, const Quaternion& rotation,

@@ -14,9 +14,13 @@ std::map<std::string, SceneManager::Builder, std::less<>>& Scenes() {
 }
 }  // namespace
 
-void SceneManager::Register(std::string name, Builder builder) { Scenes()[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    Scenes()[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) { return Scenes().count(name) > 0; }
+bool SceneManager::IsRegistered(std::string_view name) {
+    return Scenes().count(name) > 0;
+}
 
 const SceneManager::Builder* SceneManager::FindBuilder(std::string_view name) {
     auto it = Scenes().find(name);
@@ -47,6 +51,8 @@ std::string SceneManager::GetActiveSceneName() {
     return w ? w->activeScene() : std::string();
 }
 
-void SceneManager::ResetForTests() { Scenes().clear(); }
+void SceneManager::ResetForTests() {
+    Scenes().clear();
+}
 
 }  // namespace engine

@@ -16,18 +16,42 @@ const Clock& C() {
 }
 }  // namespace
 
-float Time::deltaTime() { return C().inFixedStep ? C().fixedDelta : C().delta; }
-float Time::unscaledDeltaTime() { return C().unscaledDelta; }
-float Time::smoothDeltaTime() { return C().smoothDelta; }
-float Time::time() { return static_cast<float>(C().inFixedStep ? C().fixedTime : C().time); }
-float Time::unscaledTime() { return static_cast<float>(C().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(C().realtime); }
-float Time::fixedTime() { return static_cast<float>(C().fixedTime); }
-float Time::fixedDeltaTime() { return C().fixedDelta; }
-float Time::timeScale() { return C().timeScale; }
-float Time::maximumDeltaTime() { return C().maxDelta; }
-int Time::frameCount() { return C().frameCount; }
-bool Time::inFixedTimeStep() { return C().inFixedStep; }
+float Time::deltaTime() {
+    return C().inFixedStep ? C().fixedDelta : C().delta;
+}
+float Time::unscaledDeltaTime() {
+    return C().unscaledDelta;
+}
+float Time::smoothDeltaTime() {
+    return C().smoothDelta;
+}
+float Time::time() {
+    return static_cast<float>(C().inFixedStep ? C().fixedTime : C().time);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(C().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(C().realtime);
+}
+float Time::fixedTime() {
+    return static_cast<float>(C().fixedTime);
+}
+float Time::fixedDeltaTime() {
+    return C().fixedDelta;
+}
+float Time::timeScale() {
+    return C().timeScale;
+}
+float Time::maximumDeltaTime() {
+    return C().maxDelta;
+}
+int Time::frameCount() {
+    return C().frameCount;
+}
+bool Time::inFixedTimeStep() {
+    return C().inFixedStep;
+}
 
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0.f)) {
@@ -46,8 +70,12 @@ void Time::SetTimeScale(float scale) {
 }
 
 namespace detail {
-double GameTimeNow() { return C().inFixedStep ? C().fixedTime : C().time; }
-double RealTimeNow() { return C().realtime; }
+double GameTimeNow() {
+    return C().inFixedStep ? C().fixedTime : C().time;
+}
+double RealTimeNow() {
+    return C().realtime;
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -23,7 +23,9 @@ void Transform::SetPosition(const Vector3& p) {
     MarkDirty();
 }
 
-Quaternion Transform::rotation() const { return parentPtr ? parentPtr->rotation() * localRot : localRot; }
+Quaternion Transform::rotation() const {
+    return parentPtr ? parentPtr->rotation() * localRot : localRot;
+}
 
 void Transform::SetRotation(const Quaternion& q) {
     localRot = (parentPtr ? Quaternion::Inverse(parentPtr->rotation()) * q : q).normalized();

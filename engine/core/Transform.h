@@ -1,8 +1,9 @@
 // Transform: every GameObject's position, rotation and scale, relative to its parent, and its place in the tree.
 // Axes: y up, +z forward, +x right; Euler angles in degrees applied Z, then X, then Y (see Quaternion.h).
 //
-// World values are computed from the chain of parents when asked; the world matrix is cached per transform. Reparenting takes effect at once (the engine's
-// own walks never follow the tree while calling game code, so there is nothing to defer).
+// World values are computed from the chain of parents when asked; the world matrix is cached per transform. Reparenting
+// takes effect at once (the engine's own walks never follow the tree while calling game code, so there is nothing to
+// defer).
 #pragma once
 
 #include <cstdint>
@@ -86,9 +87,7 @@ public:
     void RotateAround(const Vector3& point, const Vector3& axis, float angleDeg);
     // Points +z at the target, +y as close to worldUp as it can. Nothing changes when the target is here.
     void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up());
-    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) {
-        LookAt(target.position(), worldUp);
-    }
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
 
     // The tree. parent() is null at the root of the scene.
     Transform* parent() const { return parentPtr; }

@@ -54,7 +54,9 @@ struct Vector2 {
     static constexpr Vector2 right() { return {1.f, 0.f}; }
 };
 
-inline constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+inline constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 }  // namespace engine
 

@@ -70,10 +70,10 @@ struct Vector3 {
         float s = Dot(onNormal, onNormal);
         return s < 1e-15f ? Vector3() : onNormal * (Dot(v, onNormal) / s);
     }
-    static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
-        return v - Project(v, planeNormal);
+    static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) { return v - Project(v, planeNormal); }
+    static Vector3 Reflect(const Vector3& dir, const Vector3& normal) {
+        return dir - normal * (2.f * Dot(normal, dir));
     }
-    static Vector3 Reflect(const Vector3& dir, const Vector3& normal) { return dir - normal * (2.f * Dot(normal, dir)); }
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
         float m = v.magnitude();
         return m > maxLength ? v * (maxLength / m) : v;
@@ -95,7 +95,9 @@ struct Vector3 {
     static constexpr Vector3 left() { return {-1.f, 0.f, 0.f}; }
 };
 
-inline constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+inline constexpr Vector3 operator*(float s, const Vector3& v) {
+    return v * s;
+}
 
 }  // namespace engine
 

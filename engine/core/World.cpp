@@ -46,7 +46,9 @@ World& World::Get() {
     return *currentWorld;
 }
 
-World* World::Current() { return currentWorld; }
+World* World::Current() {
+    return currentWorld;
+}
 
 void World::LogFailure(Component& c, const char* what) {
     Log(std::string(what) + " of " + (c.gameObject() ? c.gameObject()->name : std::string("?")) +
@@ -231,8 +233,8 @@ GameObject* World::Instantiate(const Template* original, Transform* parent, cons
     try {
         original->builder(*root);
     } catch (...) {
-        Log("Instantiate: the builder of \"" + original->resourcePath + "\" failed: " +
-            Describe(std::current_exception()));
+        Log("Instantiate: the builder of \"" + original->resourcePath +
+            "\" failed: " + Describe(std::current_exception()));
     }
     if (ref) {
         if (!partOfABuild) root->name += "(Clone)";
@@ -477,7 +479,9 @@ void World::RunUpdate() {
     RunList(UPDATE, &Component::Update, "Update");
 }
 
-void World::RunLateUpdate() { RunList(LATE, &Component::LateUpdate, "LateUpdate"); }
+void World::RunLateUpdate() {
+    RunList(LATE, &Component::LateUpdate, "LateUpdate");
+}
 
 void World::Broadcast(const char* what, const std::function<void(Component&)>& call) {
     std::vector<Ref<Component>> all;
@@ -544,9 +548,8 @@ void World::RunTimers() {
     std::vector<Timer*> due;
     for (auto& t : timers)
         if (!t->dead && t->due <= now + TIME_SLACK) due.push_back(t.get());
-    std::sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) {
-        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Timer* a, const Timer* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     // Timers live behind unique_ptrs, so one scheduled from a call does not move the one being called.
     for (Timer* t : due) {
         while (!t->dead && t->due <= now + TIME_SLACK) {
@@ -632,9 +635,15 @@ void World::ResumeRoutines(bool endOfFrame) {
             ready = wait.kind == Kind::EndOfFrame;
         } else if (e->lastFrame != clock.frameCount) {
             switch (wait.kind) {
-                case Kind::NextFrame: ready = true; break;
-                case Kind::GameTime: ready = clock.time + TIME_SLACK >= wait.until; break;
-                case Kind::RealTime: ready = clock.realtime + TIME_SLACK >= wait.until; break;
+                case Kind::NextFrame:
+                    ready = true;
+                    break;
+                case Kind::GameTime:
+                    ready = clock.time + TIME_SLACK >= wait.until;
+                    break;
+                case Kind::RealTime:
+                    ready = clock.realtime + TIME_SLACK >= wait.until;
+                    break;
                 case Kind::Predicate:
                     try {
                         ready = !wait.predicate || wait.predicate();
@@ -643,7 +652,8 @@ void World::ResumeRoutines(bool endOfFrame) {
                         e->stopped = true;
                     }
                     break;
-                case Kind::EndOfFrame: break;
+                case Kind::EndOfFrame:
+                    break;
             }
         }
         if (!ready || e->stopped) continue;
@@ -670,14 +680,20 @@ void World::SweepRoutines() {
     }
 }
 
-void World::RunRoutines() { ResumeRoutines(false); }
+void World::RunRoutines() {
+    ResumeRoutines(false);
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Scenes and the end of the frame
 
-void World::RequestLoad(const std::string& name) { pendingLoad = name; }
+void World::RequestLoad(const std::string& name) {
+    pendingLoad = name;
+}
 
-void World::RequestLoadAsync(std::shared_ptr<AsyncOperation> operation) { asyncLoads.push_back(std::move(operation)); }
+void World::RequestLoadAsync(std::shared_ptr<AsyncOperation> operation) {
+    asyncLoads.push_back(std::move(operation));
+}
 
 void World::LoadNow(const std::string& name) {
     const SceneManager::Builder* builder = SceneManager::FindBuilder(name);

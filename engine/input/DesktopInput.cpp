@@ -19,7 +19,7 @@ struct State {
     float tiltX = 0.f;
     std::map<KeyCode, Vector2> keyTouches;
     std::map<KeyCode, int> heldKeyFingers;  // key -> finger id while held
-    std::map<SDL_FingerID, int> fingers;     // SDL finger -> our small id
+    std::map<SDL_FingerID, int> fingers;    // SDL finger -> our small id
     bool mouseDown = false;
     Vector2 mouseDelta;
     bool hasMouse = false;
@@ -34,34 +34,51 @@ State& S() {
 }
 
 constexpr int KEY_FINGER_BASE = 10;
-constexpr float TILT_FULL = 0.45f;   // g; steering reaches full lock before this
-constexpr float TILT_RATE = 3.f;     // g per second while a key is held or released
+constexpr float TILT_FULL = 0.45f;  // g; steering reaches full lock before this
+constexpr float TILT_RATE = 3.f;    // g per second while a key is held or released
 
 KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
         case SDLK_MENU:
-        case SDLK_APPLICATION: return KeyCode::Menu;
-        default: return KeyCode::None;
+        case SDLK_APPLICATION:
+            return KeyCode::Menu;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -84,7 +101,9 @@ Vector2 FromNormalised(float x, float y) {
     return {x * static_cast<float>(Screen::width()), (1.f - y) * static_cast<float>(Screen::height())};
 }
 
-bool AnyRealFinger() { return !S().fingers.empty(); }
+bool AnyRealFinger() {
+    return !S().fingers.empty();
+}
 
 int FreeFingerId(bool mouseHoldsZero) {
     // The lowest id no real finger holds. The mouse's finger 0 counts as held in the frame a real finger takes
@@ -179,8 +198,10 @@ bool Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                               : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : -1;
             if (button < 0) break;
             const Vector2 p = FromWindow(e.button.x, e.button.y);
             Input::FeedMousePosition(p);
@@ -270,9 +291,13 @@ void DesktopInput::SetKeyboardTilt(bool enabled) {
     if (!enabled) Input::FeedAcceleration({0.f, 0.f, 0.f});
 }
 
-bool DesktopInput::keyboardTilt() { return S().tilt; }
+bool DesktopInput::keyboardTilt() {
+    return S().tilt;
+}
 
-void DesktopInput::BindKeyToTouch(KeyCode key, Vector2 position) { S().keyTouches[key] = position; }
+void DesktopInput::BindKeyToTouch(KeyCode key, Vector2 position) {
+    S().keyTouches[key] = position;
+}
 
 void DesktopInput::ClearKeyTouches() {
     for (const auto& [key, finger] : S().heldKeyFingers) Input::FeedTouchCancel(finger);
@@ -292,7 +317,9 @@ Vector2& MouseDelta() {
 }
 }  // namespace
 
-void InputAxes::SetMouseDelta(Vector2 pixels) { MouseDelta() = pixels; }
+void InputAxes::SetMouseDelta(Vector2 pixels) {
+    MouseDelta() = pixels;
+}
 
 float InputAxes::Get(std::string_view name) {
     const bool x = name == "Mouse X";

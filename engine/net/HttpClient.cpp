@@ -208,7 +208,8 @@ std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, std::vecto
         curl_easy_setopt(t->easy, CURLOPT_POST, 1L);
         // The size is given, so libcurl sends a Content-Length and never reads the bytes as a C string.
         curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
-        curl_easy_setopt(t->easy, CURLOPT_POSTFIELDS, t->body.empty() ? "" : reinterpret_cast<const char*>(t->body.data()));
+        curl_easy_setopt(t->easy, CURLOPT_POSTFIELDS,
+                         t->body.empty() ? "" : reinterpret_cast<const char*>(t->body.data()));
         t->headers = curl_slist_append(t->headers, ("Content-Type: " + contentType).c_str());
     }
     return impl->Start(std::move(t));
@@ -237,14 +238,20 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     return impl->Start(std::move(t));
 }
 
-void HttpClient::Pump() { impl->Pump(); }
+void HttpClient::Pump() {
+    impl->Pump();
+}
 
 int HttpClient::PumpEachFrame(Engine& engine) {
     return engine.AddFrameHook([this] { Pump(); });
 }
 
-std::size_t HttpClient::ActiveCount() const { return impl->transfers.size(); }
+std::size_t HttpClient::ActiveCount() const {
+    return impl->transfers.size();
+}
 
-const HttpOptions& HttpClient::Options() const { return impl->options; }
+const HttpOptions& HttpClient::Options() const {
+    return impl->options;
+}
 
 }  // namespace engine

@@ -143,13 +143,13 @@ private:
     std::size_t pendingCount = 0;
     // What the last full sync saw, so an unchanged step costs a look at each static collider's stamps instead of
     // a walk up its tree. Valid while the registry's generation is the one it was built at.
-    std::vector<Watch> watched;                                        // live static colliders
+    std::vector<Watch> watched;  // live static colliders
     struct Attached {
         Collider* collider;
         ColliderCache* cache;
         Entry* entry;
     };
-    std::vector<Attached> attached;  // live colliders under a Rigidbody
+    std::vector<Attached> attached;                       // live colliders under a Rigidbody
     std::vector<Collider*> idle;                          // registered colliders not live
     std::vector<std::pair<Rigidbody*, bool>> bodyStates;  // each body and whether it was live
     std::vector<Entry*> moving;                           // entries of Rigidbodies, in entry order

@@ -12,8 +12,12 @@
 
 namespace engine {
 
-void Camera::OnEnable() { RenderRegistry::Add(this); }
-void Camera::OnDisable() { RenderRegistry::Remove(this); }
+void Camera::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void Camera::OnDisable() {
+    RenderRegistry::Remove(this);
+}
 
 int Camera::pixelWidth() const {
     const int w = targetTexture ? targetTexture->width() : Screen::width();
@@ -72,8 +76,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     const Vector3 v = WorldToViewportPoint(world);
     const float fullW = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
     const float fullH = static_cast<float>(targetTexture ? targetTexture->height() : Screen::height());
-    return {rect.x * fullW + v.x * static_cast<float>(pixelWidth()), rect.y * fullH + v.y * static_cast<float>(pixelHeight()),
-            v.z};
+    return {rect.x * fullW + v.x * static_cast<float>(pixelWidth()),
+            rect.y * fullH + v.y * static_cast<float>(pixelHeight()), v.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {

@@ -30,7 +30,9 @@ void Push(OverlayQuad q) {
     queue.quads.push_back(q);
 }
 
-glm::vec4 Vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 Vec(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -147,7 +149,9 @@ std::vector<OverlayQuad> Draw2D::Take() {
     return out;
 }
 
-std::size_t Draw2D::queued() { return Q().quads.size(); }
+std::size_t Draw2D::queued() {
+    return Q().quads.size();
+}
 
 void Draw2D::Clear() {
     Q().quads.clear();

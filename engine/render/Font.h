@@ -26,7 +26,8 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Opens the font file (TTF, OTF or a TTC collection's first face) at a pixel height. Null and a log line on failure.
+    // Opens the font file (TTF, OTF or a TTC collection's first face) at a pixel height. Null and a log line on
+    // failure.
     static std::unique_ptr<Font> Load(const std::string& path, int pixelHeight);
 
     int pixelHeight() const { return pixels; }

@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void Light::OnEnable() { RenderRegistry::Add(this); }
-void Light::OnDisable() { RenderRegistry::Remove(this); }
+void Light::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void Light::OnDisable() {
+    RenderRegistry::Remove(this);
+}
 
 void RenderSettings::ResetForTests() {
     ambientLight = {0.35f, 0.35f, 0.38f, 1.f};

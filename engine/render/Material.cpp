@@ -60,11 +60,17 @@ bool Material::HasProperty(std::string_view property) const {
     return colors.count(property) || floats.count(property) || textures.count(property);
 }
 
-Color Material::color() const { return GetColor(shaderRef->colorProperty); }
+Color Material::color() const {
+    return GetColor(shaderRef->colorProperty);
+}
 
-void Material::SetColor(const Color& c) { SetColor(shaderRef->colorProperty, c); }
+void Material::SetColor(const Color& c) {
+    SetColor(shaderRef->colorProperty, c);
+}
 
-int Material::renderQueue() const { return queue_ >= 0 ? queue_ : shaderRef->renderQueue; }
+int Material::renderQueue() const {
+    return queue_ >= 0 ? queue_ : shaderRef->renderQueue;
+}
 
 DrawMaterial Material::Resolve() const {
     DrawMaterial m;

@@ -24,7 +24,9 @@ public:
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
 
-    static std::shared_ptr<Material> Create(std::string_view shaderName) { return std::make_shared<Material>(shaderName); }
+    static std::shared_ptr<Material> Create(std::string_view shaderName) {
+        return std::make_shared<Material>(shaderName);
+    }
 
     std::string name;
 

@@ -94,7 +94,8 @@ void Mesh::RecalculateNormals() {
         }
     }
     for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const float len = std::sqrt(acc[i * 3] * acc[i * 3] + acc[i * 3 + 1] * acc[i * 3 + 1] + acc[i * 3 + 2] * acc[i * 3 + 2]);
+        const float len =
+            std::sqrt(acc[i * 3] * acc[i * 3] + acc[i * 3 + 1] * acc[i * 3 + 1] + acc[i * 3 + 2] * acc[i * 3 + 2]);
         if (len > 0) {
             vertices[i].nx = acc[i * 3] / len;
             vertices[i].ny = acc[i * 3 + 1] / len;

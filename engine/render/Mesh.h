@@ -26,7 +26,9 @@ class Mesh {
 public:
     Mesh() = default;
     explicit Mesh(std::string meshName) : name(std::move(meshName)) {}
-    static std::shared_ptr<Mesh> Create(std::string meshName = {}) { return std::make_shared<Mesh>(std::move(meshName)); }
+    static std::shared_ptr<Mesh> Create(std::string meshName = {}) {
+        return std::make_shared<Mesh>(std::move(meshName));
+    }
 
     std::string name;
     std::vector<MeshVertex> vertices;

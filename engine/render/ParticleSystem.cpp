@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 std::uint32_t nextSeed = 0x9E3779B9u;
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 }  // namespace
 
 ParticleSystem::ParticleSystem() : mesh(Mesh::Create("Particles")), seed(nextSeed += 0x6D2B79F5u) {
@@ -44,7 +46,9 @@ void ParticleSystem::Pause() {
     if (playing) paused = true;
 }
 
-void ParticleSystem::Clear() { particles.clear(); }
+void ParticleSystem::Clear() {
+    particles.clear();
+}
 
 bool ParticleSystem::isEmitting() const {
     return playing && !paused && emissionEnabled && (loop || playTime < duration);
@@ -88,8 +92,9 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
     }
-    particles.erase(std::remove_if(particles.begin(), particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                    particles.end());
+    particles.erase(
+        std::remove_if(particles.begin(), particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles.end());
     if (!playing) return;
     if (isEmitting()) {
         emitCarry += emissionRate * dt;
@@ -101,9 +106,13 @@ void ParticleSystem::Simulate(float dt) {
     if (!loop && playTime >= duration && particles.empty()) playing = false;
 }
 
-Vector3 ParticleSystem::ToWorld(const Vector3& p) const { return worldSpace ? p : transform().TransformPoint(p); }
+Vector3 ParticleSystem::ToWorld(const Vector3& p) const {
+    return worldSpace ? p : transform().TransformPoint(p);
+}
 
-const Mesh* ParticleSystem::meshForDrawing() const { return particles.empty() ? nullptr : mesh.get(); }
+const Mesh* ParticleSystem::meshForDrawing() const {
+    return particles.empty() ? nullptr : mesh.get();
+}
 
 Bounds ParticleSystem::bounds() const {
     if (particles.empty()) return {transform().position(), {}};

@@ -9,8 +9,12 @@
 
 namespace engine {
 
-void Projector::OnEnable() { RenderRegistry::Add(this); }
-void Projector::OnDisable() { RenderRegistry::Remove(this); }
+void Projector::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void Projector::OnDisable() {
+    RenderRegistry::Remove(this);
+}
 
 Matrix4x4 Projector::viewProjectionMatrix() const {
     const Matrix4x4 pose = Matrix4x4::TRS(transform().position(), transform().rotation(), Vector3::one());

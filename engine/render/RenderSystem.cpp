@@ -79,7 +79,9 @@ struct Frustum {
     }
 };
 
-glm::vec3 ToGlm(const Vector3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 ToGlm(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
 
 Lighting SceneLighting() {
     Lighting l;
@@ -101,12 +103,16 @@ Lighting SceneLighting() {
     l.fogColor = {f.r, f.g, f.b};
     l.fogStart = RenderSettings::fogStartDistance;
     l.fogEnd = RenderSettings::fogEndDistance;
-    l.fogMode = RenderSettings::fogMode == FogMode::Linear ? 0 : RenderSettings::fogMode == FogMode::Exponential ? 1 : 2;
+    l.fogMode = RenderSettings::fogMode == FogMode::Linear        ? 0
+                : RenderSettings::fogMode == FogMode::Exponential ? 1
+                                                                  : 2;
     l.fogDensity = RenderSettings::fogDensity;
     return l;
 }
 
-bool LayerIn(int mask, int layer) { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u); }
+bool LayerIn(int mask, int layer) {
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u);
+}
 
 // Builds the items one camera draws.
 void CollectItems(const Camera& cam, CameraPass& pass, const glm::mat4& viewProj, int frame,
@@ -167,7 +173,7 @@ void CollectItems(const Camera& cam, CameraPass& pass, const glm::mat4& viewProj
         if (a.blended != b.blended) return !a.blended;
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.blended) return a.distance > b.distance;  // back to front
-        return a.distance < b.distance;                  // front to back saves fill on the software renderer
+        return a.distance < b.distance;                 // front to back saves fill on the software renderer
     });
     pass.items.reserve(sorted.size());
     owners.clear();
@@ -202,7 +208,8 @@ void CollectProjectors(const Camera& cam, CameraPass& pass, const std::vector<Re
         glm::vec2 smin(1e30f), smax(-1e30f);
         bool inFront = true;
         for (int i = 0; i < 8 && inFront; ++i) {
-            const glm::vec4 c = viewProj * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.f);
+            const glm::vec4 c =
+                viewProj * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.f);
             if (c.w <= 1e-4f) {
                 inFront = false;
                 break;
@@ -216,10 +223,14 @@ void CollectProjectors(const Camera& cam, CameraPass& pass, const std::vector<Re
             smin = glm::clamp(smin, glm::vec2(-1.f), glm::vec2(1.f));
             smax = glm::clamp(smax, glm::vec2(-1.f), glm::vec2(1.f));
             proj.scissor = true;
-            proj.scissorX = pass.viewportX + static_cast<int>((smin.x * 0.5f + 0.5f) * static_cast<float>(pass.viewportW));
-            proj.scissorY = pass.viewportY + static_cast<int>((smin.y * 0.5f + 0.5f) * static_cast<float>(pass.viewportH));
-            proj.scissorW = static_cast<int>(std::ceil((smax.x - smin.x) * 0.5f * static_cast<float>(pass.viewportW))) + 2;
-            proj.scissorH = static_cast<int>(std::ceil((smax.y - smin.y) * 0.5f * static_cast<float>(pass.viewportH))) + 2;
+            proj.scissorX =
+                pass.viewportX + static_cast<int>((smin.x * 0.5f + 0.5f) * static_cast<float>(pass.viewportW));
+            proj.scissorY =
+                pass.viewportY + static_cast<int>((smin.y * 0.5f + 0.5f) * static_cast<float>(pass.viewportH));
+            proj.scissorW =
+                static_cast<int>(std::ceil((smax.x - smin.x) * 0.5f * static_cast<float>(pass.viewportW))) + 2;
+            proj.scissorH =
+                static_cast<int>(std::ceil((smax.y - smin.y) * 0.5f * static_cast<float>(pass.viewportH))) + 2;
         }
         for (std::size_t i = 0; i < pass.items.size(); ++i) {
             const DrawItem& item = pass.items[i];
@@ -234,21 +245,49 @@ void CollectProjectors(const Camera& cam, CameraPass& pass, const std::vector<Re
 
 }  // namespace
 
-void RenderRegistry::Add(Renderer* r) { AddOnce(Reg().renderers, r); }
-void RenderRegistry::Remove(Renderer* r) { RemoveFrom(Reg().renderers, r); }
-void RenderRegistry::Add(Camera* c) { AddOnce(Reg().cameras, c); }
-void RenderRegistry::Remove(Camera* c) { RemoveFrom(Reg().cameras, c); }
-void RenderRegistry::Add(Light* l) { AddOnce(Reg().lights, l); }
-void RenderRegistry::Remove(Light* l) { RemoveFrom(Reg().lights, l); }
-void RenderRegistry::Add(Projector* p) { AddOnce(Reg().projectors, p); }
-void RenderRegistry::Remove(Projector* p) { RemoveFrom(Reg().projectors, p); }
-const std::vector<Renderer*>& RenderRegistry::renderers() { return Reg().renderers; }
-const std::vector<Camera*>& RenderRegistry::cameras() { return Reg().cameras; }
-const std::vector<Light*>& RenderRegistry::lights() { return Reg().lights; }
-const std::vector<Projector*>& RenderRegistry::projectors() { return Reg().projectors; }
+void RenderRegistry::Add(Renderer* r) {
+    AddOnce(Reg().renderers, r);
+}
+void RenderRegistry::Remove(Renderer* r) {
+    RemoveFrom(Reg().renderers, r);
+}
+void RenderRegistry::Add(Camera* c) {
+    AddOnce(Reg().cameras, c);
+}
+void RenderRegistry::Remove(Camera* c) {
+    RemoveFrom(Reg().cameras, c);
+}
+void RenderRegistry::Add(Light* l) {
+    AddOnce(Reg().lights, l);
+}
+void RenderRegistry::Remove(Light* l) {
+    RemoveFrom(Reg().lights, l);
+}
+void RenderRegistry::Add(Projector* p) {
+    AddOnce(Reg().projectors, p);
+}
+void RenderRegistry::Remove(Projector* p) {
+    RemoveFrom(Reg().projectors, p);
+}
+const std::vector<Renderer*>& RenderRegistry::renderers() {
+    return Reg().renderers;
+}
+const std::vector<Camera*>& RenderRegistry::cameras() {
+    return Reg().cameras;
+}
+const std::vector<Light*>& RenderRegistry::lights() {
+    return Reg().lights;
+}
+const std::vector<Projector*>& RenderRegistry::projectors() {
+    return Reg().projectors;
+}
 
-void RenderSystem::SetDevice(std::shared_ptr<RenderDevice> device) { State().device = std::move(device); }
-RenderDevice* RenderSystem::device() { return State().device.get(); }
+void RenderSystem::SetDevice(std::shared_ptr<RenderDevice> device) {
+    State().device = std::move(device);
+}
+RenderDevice* RenderSystem::device() {
+    return State().device.get();
+}
 
 RenderFrame RenderSystem::BuildFrame(int width, int height) {
     RenderFrame frame;
@@ -269,7 +308,8 @@ RenderFrame RenderSystem::BuildFrame(int width, int height) {
         pass.view = cam->worldToCameraMatrix().m;
         pass.projection = cam->projectionMatrix().m;
         pass.position = ToGlm(cam->transform().position());
-        pass.clearColor = cam->clearFlags == CameraClearFlags::Skybox || cam->clearFlags == CameraClearFlags::SolidColor;
+        pass.clearColor =
+            cam->clearFlags == CameraClearFlags::Skybox || cam->clearFlags == CameraClearFlags::SolidColor;
         pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
         const Color bg = cam->backgroundColor;
         pass.background = {bg.r, bg.g, bg.b, bg.a};
@@ -297,10 +337,16 @@ void RenderSystem::Render() {
     ++s.frames;
 }
 
-void SceneRenderer::Render() { RenderSystem::Render(); }
+void SceneRenderer::Render() {
+    RenderSystem::Render();
+}
 
-const RenderFrame& RenderSystem::lastFrame() { return State().last; }
-int RenderSystem::framesRendered() { return State().frames; }
+const RenderFrame& RenderSystem::lastFrame() {
+    return State().last;
+}
+int RenderSystem::framesRendered() {
+    return State().frames;
+}
 
 int RenderSystem::AddOverlayHook(std::function<void()> hook) {
     const int id = State().nextHook++;
@@ -308,7 +354,9 @@ int RenderSystem::AddOverlayHook(std::function<void()> hook) {
     return id;
 }
 
-void RenderSystem::RemoveOverlayHook(int id) { State().hooks.erase(id); }
+void RenderSystem::RemoveOverlayHook(int id) {
+    State().hooks.erase(id);
+}
 
 void RenderSystem::ResetForTests() {
     SystemState& s = State();

@@ -51,8 +51,12 @@ std::vector<Material*> Renderer::materials() {
     return out;
 }
 
-void Renderer::OnEnable() { RenderRegistry::Add(this); }
-void Renderer::OnDisable() { RenderRegistry::Remove(this); }
+void Renderer::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void Renderer::OnDisable() {
+    RenderRegistry::Remove(this);
+}
 
 Bounds Renderer::bounds() const {
     const Mesh* m = meshForDrawing();
@@ -62,12 +66,12 @@ Bounds Renderer::bounds() const {
 
 Bounds Renderer::BoundsOf(const Mesh& mesh) const {
     const MeshBounds& b = mesh.bounds();
-    if (meshInWorldSpace())
-        return Bounds::FromMinMax({b.min[0], b.min[1], b.min[2]}, {b.max[0], b.max[1], b.max[2]});
+    if (meshInWorldSpace()) return Bounds::FromMinMax({b.min[0], b.min[1], b.min[2]}, {b.max[0], b.max[1], b.max[2]});
     const Matrix4x4 m = transform().localToWorldMatrix();
     Vector3 lo, hi;
     for (int i = 0; i < 8; ++i) {
-        const Vector3 corner((i & 1) ? b.max[0] : b.min[0], (i & 2) ? b.max[1] : b.min[1], (i & 4) ? b.max[2] : b.min[2]);
+        const Vector3 corner((i & 1) ? b.max[0] : b.min[0], (i & 2) ? b.max[1] : b.min[1],
+                             (i & 4) ? b.max[2] : b.min[2]);
         const Vector3 w = m.MultiplyPoint3x4(corner);
         lo = i == 0 ? w : Vector3::Min(lo, w);
         hi = i == 0 ? w : Vector3::Max(hi, w);
@@ -80,6 +84,8 @@ const Mesh* MeshRenderer::meshForDrawing() const {
     return filter && filter->mesh ? filter->mesh.get() : nullptr;
 }
 
-Bounds MeshRenderer::bounds() const { return Renderer::bounds(); }
+Bounds MeshRenderer::bounds() const {
+    return Renderer::bounds();
+}
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Skidmarks::Skidmarks(int maxMarks) : sections(static_cast<std::size_t>(std::max(1, maxMarks))), mesh(Mesh::Create("Skidmarks")) {
+Skidmarks::Skidmarks(int maxMarks)
+    : sections(static_cast<std::size_t>(std::max(1, maxMarks))), mesh(Mesh::Create("Skidmarks")) {
     mesh->dynamic = true;
     mesh->submeshes.resize(1);
 }

@@ -15,7 +15,7 @@ class Skidmarks : public Renderer {
 public:
     explicit Skidmarks(int maxMarks = 1024);
 
-    float markWidth = 0.3f;     // metres across
+    float markWidth = 0.3f;      // metres across
     float groundOffset = 0.02f;  // lifted off the road so it never fights the road's depth
     float minDistance = 0.1f;    // a new section only once the wheel moved this far (metres)
 

@@ -9,7 +9,9 @@ Font*& DefaultFont() {
     static Font* f = nullptr;
     return f;
 }
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 int Hex(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -18,10 +20,16 @@ int Hex(char c) {
 }
 }  // namespace
 
-TextMesh::TextMesh() : mesh(Mesh::Create("Text")) { mesh->submeshes.resize(1); }
+TextMesh::TextMesh() : mesh(Mesh::Create("Text")) {
+    mesh->submeshes.resize(1);
+}
 
-void TextMesh::SetDefaultFont(Font* f) { DefaultFont() = f; }
-Font* TextMesh::defaultFont() { return DefaultFont(); }
+void TextMesh::SetDefaultFont(Font* f) {
+    DefaultFont() = f;
+}
+Font* TextMesh::defaultFont() {
+    return DefaultFont();
+}
 
 std::vector<TextMesh::Run> TextMesh::ParseMarkup(const std::string& s, const Color& base) {
     std::vector<Run> runs;
@@ -75,7 +83,9 @@ void TextMesh::LateUpdate() {
         Rebuild(*f);
 }
 
-const Mesh* TextMesh::meshForDrawing() const { return mesh->vertices.empty() ? nullptr : mesh.get(); }
+const Mesh* TextMesh::meshForDrawing() const {
+    return mesh->vertices.empty() ? nullptr : mesh.get();
+}
 
 void TextMesh::Rebuild(Font& f) {
     builtText = text;

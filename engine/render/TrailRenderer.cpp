@@ -8,7 +8,9 @@
 
 namespace engine {
 namespace {
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 }  // namespace
 
 TrailRenderer::TrailRenderer() : mesh(Mesh::Create("Trail")) {

@@ -59,7 +59,9 @@ int Window::height() const {
     return h;
 }
 
-void Window::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window)); }
+void Window::Present() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window));
+}
 
 std::string Window::rendererName() const {
     const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -20,7 +20,9 @@ namespace {
 // Bumped when the table layout changes; an older file is migrated on open.
 constexpr int SCHEMA_VERSION = 1;
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // A damaged page does not make the check itself fail: it answers rows describing the damage, and a single "ok" row
 // only for a sound file.
@@ -53,8 +55,7 @@ void MoveAside(const fs::path& path) {
         Log("PreferenceStore: " + path.string() + " could not be read; kept it as " + aside.string() +
             " and started with defaults");
     } else {
-        Log("PreferenceStore: " + path.string() + " could not be read nor moved aside (" + std::strerror(errno) +
-            ")");
+        Log("PreferenceStore: " + path.string() + " could not be read nor moved aside (" + std::strerror(errno) + ")");
     }
     // The log and index of a bad database belong to it; they must not be replayed into the fresh one.
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -80,7 +81,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path, Dur
     return store;
 }
 
-PreferenceStore::~PreferenceStore() { Close(); }
+PreferenceStore::~PreferenceStore() {
+    Close();
+}
 
 void PreferenceStore::Close() {
     sqlite3_finalize(readStmt);
@@ -183,9 +186,14 @@ bool PreferenceStore::Write(std::string_view key, Kind kind, const void* value, 
     sqlite3_bind_text(writeStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(writeStmt, 2, kind);
     switch (kind) {
-        case KIND_INT: sqlite3_bind_int(writeStmt, 3, *static_cast<const int*>(value)); break;
-        case KIND_FLOAT: sqlite3_bind_double(writeStmt, 3, *static_cast<const float*>(value)); break;
-        case KIND_TEXT: sqlite3_bind_text(writeStmt, 3, static_cast<const char*>(value), textLength, SQLITE_STATIC);
+        case KIND_INT:
+            sqlite3_bind_int(writeStmt, 3, *static_cast<const int*>(value));
+            break;
+        case KIND_FLOAT:
+            sqlite3_bind_double(writeStmt, 3, *static_cast<const float*>(value));
+            break;
+        case KIND_TEXT:
+            sqlite3_bind_text(writeStmt, 3, static_cast<const char*>(value), textLength, SQLITE_STATIC);
     }
     // Autocommit: the statement is its own transaction, committed (and synced as configured) when it is done.
     int rc = sqlite3_step(writeStmt);
@@ -198,9 +206,13 @@ bool PreferenceStore::Write(std::string_view key, Kind kind, const void* value, 
     return true;
 }
 
-bool PreferenceStore::SetInt(std::string_view key, int value) { return Write(key, KIND_INT, &value, 0); }
+bool PreferenceStore::SetInt(std::string_view key, int value) {
+    return Write(key, KIND_INT, &value, 0);
+}
 
-bool PreferenceStore::SetFloat(std::string_view key, float value) { return Write(key, KIND_FLOAT, &value, 0); }
+bool PreferenceStore::SetFloat(std::string_view key, float value) {
+    return Write(key, KIND_FLOAT, &value, 0);
+}
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
     // An empty view may carry a null pointer, which SQLite would store as NULL instead of "".

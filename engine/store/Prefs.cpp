@@ -39,12 +39,26 @@ void Prefs::ResetForTests(std::optional<std::filesystem::path> folder) {
     s.folder = std::move(folder);
 }
 
-int Prefs::GetInt(std::string_view key, int def) { return Store().GetInt(key, def); }
-void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-float Prefs::GetFloat(std::string_view key, float def) { return Store().GetFloat(key, def); }
-void Prefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-std::string Prefs::GetString(std::string_view key, std::string_view def) { return Store().GetString(key, def); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+int Prefs::GetInt(std::string_view key, int def) {
+    return Store().GetInt(key, def);
+}
+void Prefs::SetInt(std::string_view key, int value) {
+    Store().SetInt(key, value);
+}
+float Prefs::GetFloat(std::string_view key, float def) {
+    return Store().GetFloat(key, def);
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+}
+std::string Prefs::GetString(std::string_view key, std::string_view def) {
+    return Store().GetString(key, def);
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+}
+bool Prefs::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
 
 }  // namespace engine

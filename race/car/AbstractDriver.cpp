@@ -55,5 +55,9 @@ AbstractDriverState::AbstractDriverState(AbstractDriver& driver)
       userInput(driver.userInput),
       posInfo(driver.wayKnow ? &driver.wayKnow->posInfo : nullptr) {}
 
-float AbstractDriverState::Angle() const { return car.BodyRotationAngle(); }
-void AbstractDriverState::SetAngle(float degrees) { car.SetBodyRotationAngle(degrees); }
+float AbstractDriverState::Angle() const {
+    return car.BodyRotationAngle();
+}
+void AbstractDriverState::SetAngle(float degrees) {
+    car.SetBodyRotationAngle(degrees);
+}

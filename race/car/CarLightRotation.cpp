@@ -96,7 +96,9 @@ void CarLightRotation::Show() {
     for (int i = 0; i < lightsRCount; ++i) lightsR[static_cast<std::size_t>(i)]->gameObject()->SetActive(true);
 }
 
-void Rings::Awake() { myTransform = &transform(); }
+void Rings::Awake() {
+    myTransform = &transform();
+}
 
 void Rings::PlayParticle(Transform& t) {
     gameObject()->SetActive(true);
@@ -112,4 +114,6 @@ void Rings::Update() {
     if (playTime > 0.5f) Stop();
 }
 
-void Rings::Stop() { gameObject()->SetActive(false); }
+void Rings::Stop() {
+    gameObject()->SetActive(false);
+}

@@ -166,14 +166,15 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
     auto wheelMesh = assets::BuildWheel(s.wheelRadius, s.wheelWidth, 18);
     auto tyre = Colour("Diffuse", engine::Color(1.f, 1.f, 1.f));
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    const Vector3 at[4] = {{-wx, s.wheelRadius, axle}, {wx, s.wheelRadius, axle}, {-wx, s.wheelRadius, -axle},
-                           {wx, s.wheelRadius, -axle}};
+    const Vector3 at[4] = {
+        {-wx, s.wheelRadius, axle}, {wx, s.wheelRadius, axle}, {-wx, s.wheelRadius, -axle}, {wx, s.wheelRadius, -axle}};
     for (int i = 0; i < 4; ++i) Draw(*Part(root, names[i], at[i]), wheelMesh, {tyre});
 
     auto paint = engine::Material::Create("Car/Paint");
     paint->SetColor("_Color", engine::Color(0.8f, 0.8f, 0.8f));
     paint->SetColor("_Color2", engine::Color(0.3f, 0.3f, 0.3f));
-    Draw(*Part(root, "Body", Vector3::zero()), BuildBody(s), {paint, Colour("Diffuse", engine::Color(0.17f, 0.21f, 0.28f))});
+    Draw(*Part(root, "Body", Vector3::zero()), BuildBody(s),
+         {paint, Colour("Diffuse", engine::Color(0.17f, 0.21f, 0.28f))});
 
     Part(root, "Nitro1", Vector3(-hw * 0.45f, s.clearance + 0.12f, -hl));
     Part(root, "Nitro2", Vector3(hw * 0.45f, s.clearance + 0.12f, -hl));
@@ -200,7 +201,9 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
 
 }  // namespace
 
-std::span<const CarModelShape> CarModels::Shapes() { return kShapes; }
+std::span<const CarModelShape> CarModels::Shapes() {
+    return kShapes;
+}
 
 const CarModelShape* CarModels::Find(const std::string& alias) {
     for (const CarModelShape& s : kShapes)

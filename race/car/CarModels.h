@@ -13,21 +13,21 @@
 
 struct CarModelShape {
     const char* alias;
-    float length;        // metres, bumper to bumper
+    float length;  // metres, bumper to bumper
     float width;
-    float beltHeight;    // top of the lower body above the ground
-    float noseDrop;      // how far the bonnet falls toward the nose
-    float tailDrop;      // how far the boot falls toward the tail
-    float cabinLength;   // at the belt line
-    float cabinHeight;   // roof above the belt line
-    float cabinOffset;   // cabin centre forward of the car's centre
-    float windscreen;    // share of the cabin length the windscreen slope takes
-    float rearScreen;    // share the rear screen takes
-    float spoiler;       // 0 none, otherwise the wing's height above the boot
+    float beltHeight;   // top of the lower body above the ground
+    float noseDrop;     // how far the bonnet falls toward the nose
+    float tailDrop;     // how far the boot falls toward the tail
+    float cabinLength;  // at the belt line
+    float cabinHeight;  // roof above the belt line
+    float cabinOffset;  // cabin centre forward of the car's centre
+    float windscreen;   // share of the cabin length the windscreen slope takes
+    float rearScreen;   // share the rear screen takes
+    float spoiler;      // 0 none, otherwise the wing's height above the boot
     float wheelRadius;
     float wheelWidth;
-    float wheelbase;     // share of the length between the axles
-    float clearance;     // underbody above the ground
+    float wheelbase;  // share of the length between the axles
+    float clearance;  // underbody above the ground
 };
 
 class CarModels {

@@ -25,9 +25,9 @@ using engine::Vector3;
 // Two paints a car: a body colour and the rim light that goes with it.
 Color Paint(int car, int which) {
     static const Color palette[] = {
-        {0.85f, 0.1f, 0.1f},  {0.1f, 0.3f, 0.85f}, {0.95f, 0.75f, 0.1f}, {0.1f, 0.6f, 0.25f},
+        {0.85f, 0.1f, 0.1f},   {0.1f, 0.3f, 0.85f},   {0.95f, 0.75f, 0.1f},  {0.1f, 0.6f, 0.25f},
         {0.95f, 0.95f, 0.95f}, {0.15f, 0.15f, 0.17f}, {0.95f, 0.45f, 0.05f}, {0.55f, 0.15f, 0.7f},
-        {0.3f, 0.75f, 0.9f},  {0.7f, 0.7f, 0.72f},  {0.5f, 0.05f, 0.1f},   {0.85f, 0.4f, 0.6f},
+        {0.3f, 0.75f, 0.9f},   {0.7f, 0.7f, 0.72f},   {0.5f, 0.05f, 0.1f},   {0.85f, 0.4f, 0.6f},
     };
     constexpr int n = sizeof(palette) / sizeof(palette[0]);
     return palette[(car * 5 + which * 7) % n];
@@ -55,12 +55,11 @@ int main(int argc, char** argv) {
         const float dx = 5.2f, dz = 5.6f;
         GameObject* floor = GameObject::Create("Floor");
         floor->AddComponent<engine::MeshFilter>()->mesh = assets::BuildPlane(120.f, 80.f);
-        floor->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
-            [] {
-                auto m = engine::Material::Create("Diffuse");
-                m->SetColor(Color(0.62f, 0.64f, 0.66f));
-                return m;
-            }());
+        floor->AddComponent<engine::MeshRenderer>()->SetSharedMaterial([] {
+            auto m = engine::Material::Create("Diffuse");
+            m->SetColor(Color(0.62f, 0.64f, 0.66f));
+            return m;
+        }());
         floor->transform().SetPosition(Vector3(dx * 3.5f, 0.f, -dz * 1.5f));
 
         int i = 0;

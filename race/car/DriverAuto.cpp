@@ -67,9 +67,13 @@ bool AutoStateLF::Check(float) {
     return false;
 }
 
-void AutoStateLF::Update(float) { car.Steer(0.f); }
+void AutoStateLF::Update(float) {
+    car.Steer(0.f);
+}
 
-void AutoStateLF::OnSectionChanged(bool) { CheckNeedDrift(); }
+void AutoStateLF::OnSectionChanged(bool) {
+    CheckNeedDrift();
+}
 
 void AutoStateLT::OnEnter(int, float d, float t, float r) {
     turnSpeed = 2.f * d / t;
@@ -103,7 +107,9 @@ void AutoStateDI::OnEnter(int, float direction, float, float) {
     timeDuration = (Random::value() + 0.5f) * 0.7f;
 }
 
-void AutoStateDI::Update(float time) { SetAngle(angleFrom + angleTo * time / timeDuration); }
+void AutoStateDI::Update(float time) {
+    SetAngle(angleFrom + angleTo * time / timeDuration);
+}
 
 bool AutoStateDI::Check(float time) {
     if (time >= timeDuration) {
@@ -139,7 +145,9 @@ bool AutoStateDD::Check(float) {
     return false;
 }
 
-void AutoStateDD::Update(float) { SetAngle(Mathf::Lerp(fromAngle, 0.f, currentDistance / driftDecDistance)); }
+void AutoStateDD::Update(float) {
+    SetAngle(Mathf::Lerp(fromAngle, 0.f, currentDistance / driftDecDistance));
+}
 
 void AutoStateDD::OnSectionChanged(bool) {
     if (!wayKnow) return;
@@ -147,7 +155,9 @@ void AutoStateDD::OnSectionChanged(bool) {
     if (arc != 0 && std::fabs(Angle()) < 2.f) Switch2State(AbstractDriver::DI, static_cast<float>(arc));
 }
 
-void AutoStateDS::Update(float) { SetAngle(Angle() * 0.7f); }
+void AutoStateDS::Update(float) {
+    SetAngle(Angle() * 0.7f);
+}
 
 bool AutoStateDS::Check(float time) {
     if (time > DRIFT_STOPTIME) {
@@ -157,7 +167,9 @@ bool AutoStateDS::Check(float time) {
     return false;
 }
 
-void AutoStateDS::OnLeave(int) { car.StopDrift(); }
+void AutoStateDS::OnLeave(int) {
+    car.StopDrift();
+}
 
 DriverAuto::DriverAuto(ZorH1& car, ZorRaceWayAwareness* wayKnow, PE_IUserInput* userInput)
     : AbstractDriver(car, wayKnow, userInput) {
@@ -182,7 +194,9 @@ void DriverAuto::HitCar(const ZorA1& target) {
     Switch2State(LT, 2.f * (target.wayKnow->posInfo.left - wayKnow->posInfo.left), 0.5f, 0.8f);
 }
 
-void DriverAuto::FrontBlock(const ZorA1& target) { HitCar(target); }
+void DriverAuto::FrontBlock(const ZorA1& target) {
+    HitCar(target);
+}
 
 void DriverAuto::EscapeFollow(const ZorA1* follower) {
     if (stateLF) stateLF->EnableFollowEscape(follower != nullptr);

@@ -72,9 +72,13 @@ void ScreenStateD::SetStepChangedInformation(float stepTo, float duration) {
     screen().SetStepChangedInformation(deltaTimeRatio * stepTo, duration);
 }
 
-void ScreenStateD::ResetStepChangedInformation() { screen().ResetStepChangedInformation(); }
+void ScreenStateD::ResetStepChangedInformation() {
+    screen().ResetStepChangedInformation();
+}
 
-int ScreenStateD::Pressed() const { return userInput ? userInput->CarSteerPressed() : 0; }
+int ScreenStateD::Pressed() const {
+    return userInput ? userInput->CarSteerPressed() : 0;
+}
 
 bool ScreenStateLF::Check(float) {
     if (Pressed() != 0 && car.carSpeedKM >= DRIFT_SPEED_MIN && car.carBrake) {
@@ -125,9 +129,13 @@ bool ScreenStateDI::Check(float) {
     return true;
 }
 
-void ScreenStateDH::OnEnter(int, float, float, float) { SetStepChangedInformation(0.f, DriverScreen::SMOOTH_STEP_TIME); }
+void ScreenStateDH::OnEnter(int, float, float, float) {
+    SetStepChangedInformation(0.f, DriverScreen::SMOOTH_STEP_TIME);
+}
 
-void ScreenStateDH::Update(float step) { SetAngle(Angle() + step); }
+void ScreenStateDH::Update(float step) {
+    SetAngle(Angle() + step);
+}
 
 bool ScreenStateDH::Check(float) {
     const int p = Pressed();
@@ -221,12 +229,14 @@ bool SensorStateLF::Check(float) {
     return false;
 }
 
-void SensorStateDI::OnEnter(int, float, float, float) { car.StartDrift(); }
+void SensorStateDI::OnEnter(int, float, float, float) {
+    car.StartDrift();
+}
 
 void SensorStateDI::Update(float) {
     angleMax = car.carSteer * 80.f;
-    SetAngle(Mathf::Lerp(Angle(), angleMax,
-                         engine::Time::fixedDeltaTime() * DriverSensor::STEER_SENSITIVE_DRIFT_RATIO));
+    SetAngle(
+        Mathf::Lerp(Angle(), angleMax, engine::Time::fixedDeltaTime() * DriverSensor::STEER_SENSITIVE_DRIFT_RATIO));
     if (std::fabs(Angle()) > std::fabs(angleMax) - 1.f) Switch2State(AbstractDriver::DD);
 }
 
@@ -255,7 +265,9 @@ void SensorStateDD::Update(float) {
     if (std::fabs(Angle()) < std::fabs(target) - 1.f) Switch2State(AbstractDriver::DH);
 }
 
-bool SensorStateDD::Check(float st) { return CounterSteer(*this, st); }
+bool SensorStateDD::Check(float st) {
+    return CounterSteer(*this, st);
+}
 
 void SensorStateDH::Update(float) {
     SetAngle(Mathf::Lerp(Angle(), car.carSteer * 40.f,
@@ -285,4 +297,6 @@ void SensorStateDS::Update(float t) {
     SetAngle(stopAngle * (1.f - t / stopTime));
 }
 
-void SensorStateDS::OnLeave(int) { car.StopDrift(); }
+void SensorStateDS::OnLeave(int) {
+    car.StopDrift();
+}

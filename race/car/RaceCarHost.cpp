@@ -2,7 +2,9 @@
 
 #include "profile/GameSettings.h"
 
-int RaceCarHost::HeroN2OStock() const { return GameSettings::CountN2O(); }
+int RaceCarHost::HeroN2OStock() const {
+    return GameSettings::CountN2O();
+}
 
 RaceCarHost& RaceCarHost::Default() {
     static RaceCarHost host;

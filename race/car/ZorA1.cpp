@@ -43,7 +43,9 @@ void ZorA1::SetTopSpeed(float speedKmh, float accelSeconds) {
     accelMax = std::sqrt(accelK * 2.f * 100.f + 4.f);
 }
 
-void ZorA1::Steer(float steer) { carSteer = Mathf::Clamp(steer, -1.f, 1.f); }
+void ZorA1::Steer(float steer) {
+    carSteer = Mathf::Clamp(steer, -1.f, 1.f);
+}
 
 void ZorA1::StartDrift() {
     if (driftState) return;

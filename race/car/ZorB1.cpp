@@ -39,14 +39,20 @@ Transform* FindInSubtree(Transform& t, const std::string& name) {
     return nullptr;
 }
 
-float SignedYaw(float degrees) { return degrees > 180.f ? degrees - 360.f : degrees; }
+float SignedYaw(float degrees) {
+    return degrees > 180.f ? degrees - 360.f : degrees;
+}
 }  // namespace
 
 ZorB1::ZorB1() = default;
 ZorB1::~ZorB1() = default;
 
-void ZorB1::SetCarDriver(std::unique_ptr<AbstractDriver> driver) { carDriver = std::move(driver); }
-std::unique_ptr<AbstractDriver> ZorB1::TakeDriver() { return std::move(carDriver); }
+void ZorB1::SetCarDriver(std::unique_ptr<AbstractDriver> driver) {
+    carDriver = std::move(driver);
+}
+std::unique_ptr<AbstractDriver> ZorB1::TakeDriver() {
+    return std::move(carDriver);
+}
 
 void ZorB1::Awake() {
     carObject = gameObject();
@@ -76,11 +82,16 @@ void ZorB1::Awake() {
 
 void ZorB1::OnSetupComponent(Transform& t) {
     const std::string& n = t.gameObject()->name;
-    if (n == "WheelFL") SetupWheel(t, INDEX_WheelFL, true);
-    else if (n == "WheelFR") SetupWheel(t, INDEX_WheelFR, true);
-    else if (n == "WheelRL") SetupWheel(t, INDEX_WheelRL, false);
-    else if (n == "WheelRR") SetupWheel(t, INDEX_WheelRR, false);
-    else if (n == "Body") carBody = &t;
+    if (n == "WheelFL")
+        SetupWheel(t, INDEX_WheelFL, true);
+    else if (n == "WheelFR")
+        SetupWheel(t, INDEX_WheelFR, true);
+    else if (n == "WheelRL")
+        SetupWheel(t, INDEX_WheelRL, false);
+    else if (n == "WheelRR")
+        SetupWheel(t, INDEX_WheelRR, false);
+    else if (n == "Body")
+        carBody = &t;
 }
 
 void ZorB1::SetupWheel(Transform& tyre, int index, bool front) {
@@ -183,10 +194,16 @@ void ZorB1::SteerTireGraphic(Transform& steerColumn, float degrees) {
     steerColumn.SetLocalEulerAngles(e);
 }
 
-void ZorB1::OnPauseGame() { paused = true; }
-void ZorB1::OnResumeGame() { paused = false; }
+void ZorB1::OnPauseGame() {
+    paused = true;
+}
+void ZorB1::OnResumeGame() {
+    paused = false;
+}
 
-void ZorB1::Freeze() { carRigidbody->SetConstraints(engine::RigidbodyConstraints::FreezeRotationY); }
+void ZorB1::Freeze() {
+    carRigidbody->SetConstraints(engine::RigidbodyConstraints::FreezeRotationY);
+}
 
 void ZorB1::FlipCar() {
     Vector3 f = carTransform->forward();

@@ -24,8 +24,6 @@ class SphereCollider;
 class Transform;
 }  // namespace engine
 
-
-
 class ZorB1 : public engine::Component {
 public:
     static constexpr int INDEX_WheelFL = 0;

@@ -36,14 +36,20 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 }  // namespace
 
 ZorCar::ZorCar() = default;
 ZorCar::~ZorCar() = default;
 
-float ZorCar::PassDistance() const { return wayKnow ? wayKnow->passDistance : 0.f; }
-int ZorCar::LapDistance() const { return wayKnow ? static_cast<int>(wayKnow->lapDistance) : 0; }
+float ZorCar::PassDistance() const {
+    return wayKnow ? wayKnow->passDistance : 0.f;
+}
+int ZorCar::LapDistance() const {
+    return wayKnow ? static_cast<int>(wayKnow->lapDistance) : 0;
+}
 
 void ZorCar::Setup(int id, std::shared_ptr<VehicleInfo> info, RaceCarHost* host_, bool autoDrive_) {
     carId = id;
@@ -164,7 +170,9 @@ void ZorCar::RotateTireGraphic(Transform& tyre, const Vector3&) {
     tyre.Rotate(r <= 0.8f ? r * 90.f / 0.8f : -60.f - r * 90.f, 0.f, 0.f);
 }
 
-void ZorCar::SteerTireGraphic(Transform& steerColumn, float degrees) { ZorB1::SteerTireGraphic(steerColumn, degrees); }
+void ZorCar::SteerTireGraphic(Transform& steerColumn, float degrees) {
+    ZorB1::SteerTireGraphic(steerColumn, degrees);
+}
 
 void ZorCar::CalculateState() {
     ZorB1::CalculateState();
@@ -175,7 +183,8 @@ void ZorCar::CalculateState() {
     }
     const float dt = engine::Time::deltaTime();
     if (!isRaceFinished) {
-        if (currentLap >= 0 && currentLap < RaceConst::MAX_CIRCLES) timeRecords[static_cast<std::size_t>(currentLap)] += dt;
+        if (currentLap >= 0 && currentLap < RaceConst::MAX_CIRCLES)
+            timeRecords[static_cast<std::size_t>(currentLap)] += dt;
         totalTime += dt;
     }
     if (stockNitro) stockNitro->UpdateStatus(dt);
@@ -215,7 +224,9 @@ void ZorCar::OnLapChanged(int lap) {
     }
 }
 
-void ZorCar::OnNewLap(bool) { host().OnPassLap(*this); }
+void ZorCar::OnNewLap(bool) {
+    host().OnPassLap(*this);
+}
 
 void ZorCar::OnKickout() {
     if (autoDrive) {
@@ -249,7 +260,8 @@ void ZorCar::CreateVisualObjects() {
     if (GameObject* existing = GameObject::Find("Skidmarks(Clone)")) {
         skidmarks = existing->GetComponent<engine::Skidmarks>();
     } else if (host().skidmarks) {
-        if (GameObject* made = engine::Instantiate(host().skidmarks)) skidmarks = made->GetComponent<engine::Skidmarks>();
+        if (GameObject* made = engine::Instantiate(host().skidmarks))
+            skidmarks = made->GetComponent<engine::Skidmarks>();
     }
     if (skidmarks) skidSmoke = skidmarks->gameObject()->GetComponentInChildren<engine::ParticleSystem>(true);
     SetupNitro();
@@ -298,8 +310,10 @@ void ZorCar::CreateNitroProp() {
     else
         stockNitro = std::make_unique<Prop_Nitro>(this, 10, 5.f, 5.f, 5.f, RaceConst::N2O_ID_BUY);
     tempNitro = std::make_unique<Prop_Nitro>(this, 0, 3.f, 0.f, 0.f, RaceConst::N2O_ID_PICK);
-    if (!autoDrive) driftNitro = std::make_unique<Prop_NitroDrift>(this, 1, 3.f, 0.f, 0.f, RaceConst::N2O_ID_DRIFT);
-    else driftNitro.reset();
+    if (!autoDrive)
+        driftNitro = std::make_unique<Prop_NitroDrift>(this, 1, 3.f, 0.f, 0.f, RaceConst::N2O_ID_DRIFT);
+    else
+        driftNitro.reset();
 }
 
 void ZorCar::PowerNitro(int id) {
@@ -340,8 +354,8 @@ void ZorCar::FireNitro(int id) {
 
 void ZorCar::StopNitro(int id) {
     ClearEffectNitro(id);
-    const bool keep = currentEffectNitros != 0 ||
-                      (id == RaceConst::N2O_ID_BUY && driftNitro && driftNitro->CouldFire());
+    const bool keep =
+        currentEffectNitros != 0 || (id == RaceConst::N2O_ID_BUY && driftNitro && driftNitro->CouldFire());
     if (!keep) ShowNitroEffect(false);
     OnFireNitro(id, false);
 }
@@ -450,7 +464,9 @@ void ZorCar::FollowCar(ZorCar* other) {
     }
 }
 
-void ZorCar::OnFollowChanged(FollowMode mode) { followMode = mode; }
+void ZorCar::OnFollowChanged(FollowMode mode) {
+    followMode = mode;
+}
 
 void ZorCar::OnBeFollowed(ZorCar* other) {
     followCar = other;

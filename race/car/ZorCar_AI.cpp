@@ -45,8 +45,12 @@ void ZorCar_AI::AutoN2O() {
     const float P = hero ? hero->PassDistance() : D;
     bool fire = false;
     switch (rhythmType) {
-        case RhythmType::Lead: fire = true; break;
-        case RhythmType::Stale: fire = P - D > RaceConst::N2O_STALE_BEHIND_DISTANCE; break;
+        case RhythmType::Lead:
+            fire = true;
+            break;
+        case RhythmType::Stale:
+            fire = P - D > RaceConst::N2O_STALE_BEHIND_DISTANCE;
+            break;
         case RhythmType::Surpass:
             fire = D > distance23 || (D > distance13 && P - D > RaceConst::N2O_STALE_BEHIND_DISTANCE);
             break;

@@ -167,7 +167,9 @@ void ZorCar_Hero::OnFollowChanged(FollowMode mode) {
         SetTopSpeed(e.topSpeed, e.accel100);
 }
 
-void ZorCar_Hero::OnCollisionEnter(const engine::Collision& collision) { HandleContacts(collision); }
+void ZorCar_Hero::OnCollisionEnter(const engine::Collision& collision) {
+    HandleContacts(collision);
+}
 
 void ZorCar_Hero::OnCollisionStay(const engine::Collision& collision) {
     if (engine::Time::time() - crashRoadSideTime > 0.1f) HandleContacts(collision);

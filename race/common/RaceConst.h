@@ -45,26 +45,26 @@ inline constexpr int LAYER_TREE = 17;
 inline constexpr int LAYER_BILLBOARD = 18;
 inline constexpr int LAYER_ROCK = 19;
 inline constexpr int LAYER_BUILDING = 20;
-inline constexpr int LAYER_ROADSIDE = 21;    // walls
+inline constexpr int LAYER_ROADSIDE = 21;  // walls
 inline constexpr int LAYER_ROAD_MASK = 1 << LAYER_ROAD;
 
 // Nitro kinds are bits the car combines.
 inline constexpr int N2O_ID_PICK = 1;
 inline constexpr int N2O_ID_BUY = 2;
 inline constexpr int N2O_ID_DRIFT = 4;
-inline constexpr float N2O_DRIFT_FULLTIME = 3.0f;         // seconds
-inline constexpr float N2O_PICK_FULLTIME = 3.0f;          // seconds
-inline constexpr float N2O_PICK_TOPSPEED_ADD = 20.0f;     // km/h
-inline constexpr float N2O_PICK_ACCEL_TIME = 2.0f;        // seconds
-inline constexpr float N2O_BUY_EFFECT_DELAY_TIME = 2.0f;  // seconds
-inline constexpr float N2O_BUY_FULLTIME = 5.0f;           // seconds
-inline constexpr float N2O_BUY_COOLTIME = 5.0f;           // seconds
-inline constexpr float N2O_BUY_FIRSTTIME = 5.0f;          // seconds
-inline constexpr float N2O_BUY_TOPSPEED_ADD = 50.0f;      // km/h
-inline constexpr float N2O_BUY_ACCEL_TIME = 3.0f;         // seconds
-inline constexpr float N2O_STALE_BEHIND_DISTANCE = 15.0f; // metres
-inline constexpr int N2O_ADD_COOLTIME_MIN = 1;            // whole seconds, drawn from MIN ...
-inline constexpr int N2O_ADD_COOLTIME_MAX = 6;            // ... to MAX exclusive
+inline constexpr float N2O_DRIFT_FULLTIME = 3.0f;          // seconds
+inline constexpr float N2O_PICK_FULLTIME = 3.0f;           // seconds
+inline constexpr float N2O_PICK_TOPSPEED_ADD = 20.0f;      // km/h
+inline constexpr float N2O_PICK_ACCEL_TIME = 2.0f;         // seconds
+inline constexpr float N2O_BUY_EFFECT_DELAY_TIME = 2.0f;   // seconds
+inline constexpr float N2O_BUY_FULLTIME = 5.0f;            // seconds
+inline constexpr float N2O_BUY_COOLTIME = 5.0f;            // seconds
+inline constexpr float N2O_BUY_FIRSTTIME = 5.0f;           // seconds
+inline constexpr float N2O_BUY_TOPSPEED_ADD = 50.0f;       // km/h
+inline constexpr float N2O_BUY_ACCEL_TIME = 3.0f;          // seconds
+inline constexpr float N2O_STALE_BEHIND_DISTANCE = 15.0f;  // metres
+inline constexpr int N2O_ADD_COOLTIME_MIN = 1;             // whole seconds, drawn from MIN ...
+inline constexpr int N2O_ADD_COOLTIME_MAX = 6;             // ... to MAX exclusive
 
 // Slipstream window.
 inline constexpr float FOLLOW_DISTANCE_MIN = -5.0f;   // metres

@@ -4,8 +4,12 @@
 #include <cmath>
 
 namespace {
-int ClampLaps(int circles) { return std::clamp(circles, 0, RaceConst::MAX_CIRCLES); }
-int ClampLapIndex(int lap) { return std::clamp(lap, 0, RaceConst::MAX_CIRCLES - 1); }
+int ClampLaps(int circles) {
+    return std::clamp(circles, 0, RaceConst::MAX_CIRCLES);
+}
+int ClampLapIndex(int lap) {
+    return std::clamp(lap, 0, RaceConst::MAX_CIRCLES - 1);
+}
 }  // namespace
 
 bool RaceRegister::GetsEstimate(const RacerResult& car, const RaceRules& rules) {
@@ -52,7 +56,9 @@ void RaceRegister::UpdateResult(const RacerResult& car, const RaceRules& rules) 
     }
 }
 
-void RaceRegister::Reset() { laps.fill(LapInfo{}); }
+void RaceRegister::Reset() {
+    laps.fill(LapInfo{});
+}
 
 int RaceRegister::TotalN2OFireCount(int circles) const {
     int sum = 0;

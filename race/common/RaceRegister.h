@@ -22,21 +22,21 @@ public:
     // What the car reports when the race stops.
     struct RacerResult {
         bool isHero = false;
-        int currentLap = 0;          // from 0
-        bool raceFinished = false;   // completed every lap
-        float passDistance = 0.f;    // metres since the start; negative behind the start line
-        int standing = 0;            // 0 for the leader
+        int currentLap = 0;         // from 0
+        bool raceFinished = false;  // completed every lap
+        float passDistance = 0.f;   // metres since the start; negative behind the start line
+        int standing = 0;           // 0 for the leader
         std::array<float, RaceConst::MAX_CIRCLES> lapTimes{};
-        float totalTime = 0.f;       // seconds
+        float totalTime = 0.f;  // seconds
     };
 
     // What the race knows when it stops.
     struct RaceRules {
         int finishCode = RaceConst::RACE_FINISHED_SUCCESS;
-        int modeId = 0;              // the level's mode: 0 rank, 1 time, 2 elimination
-        int circles = 1;             // laps of the race
-        float roadLength = 0.f;      // metres of one lap
-        bool heroFinished = false;   // the player's car completed every lap
+        int modeId = 0;             // the level's mode: 0 rank, 1 time, 2 elimination
+        int circles = 1;            // laps of the race
+        float roadLength = 0.f;     // metres of one lap
+        bool heroFinished = false;  // the player's car completed every lap
         int heroStanding = 0;
     };
 

@@ -21,7 +21,8 @@ float RaceUtils::CaculateDistanceToCollider(const Vector3& origin, const Vector3
 #ifdef RINGROAD_RACE_HAS_PHYSICS
     engine::RaycastHit hit;
     if (layer < 0 || layer > 31) return 0.f;
-    if (engine::Physics::Raycast(raised, direction, hit, RAY_LENGTH, static_cast<int>(1u << layer))) return hit.distance;
+    if (engine::Physics::Raycast(raised, direction, hit, RAY_LENGTH, static_cast<int>(1u << layer)))
+        return hit.distance;
 #else
     (void)raised;
     (void)direction;
@@ -70,8 +71,7 @@ std::vector<engine::Transform*> RaceUtils::GetChildTransforms(const engine::Game
             unnamed.push_back(t);
         }
     }
-    std::stable_sort(numbered.begin(), numbered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<engine::Transform*> out;
     out.reserve(all.size());
     for (auto& [n, t] : numbered) out.push_back(t);

@@ -7,7 +7,12 @@
 #include "race/common/RaceConst.h"
 
 RandomProp::RandomProp(RandomPropCar* car, int count, float progressTime, float firstTime, float coolTime, int id)
-    : id(id), count(count), progressTime(progressTime), firstTime(firstTime), coolTime(coolTime), car(car),
+    : id(id),
+      count(count),
+      progressTime(progressTime),
+      firstTime(firstTime),
+      coolTime(coolTime),
+      car(car),
       currentCoolTime(firstTime) {}
 
 void RandomProp::FireProp() {
@@ -17,11 +22,17 @@ void RandomProp::FireProp() {
     FirePropImp();
 }
 
-bool RandomProp::CouldFire() const { return count > 0 && currentCoolTime <= 0.f && currentProgress <= 0.f; }
+bool RandomProp::CouldFire() const {
+    return count > 0 && currentCoolTime <= 0.f && currentProgress <= 0.f;
+}
 
-bool RandomProp::NeedBuy() const { return count == 0 && currentCoolTime <= 0.f && currentProgress <= 0.f; }
+bool RandomProp::NeedBuy() const {
+    return count == 0 && currentCoolTime <= 0.f && currentProgress <= 0.f;
+}
 
-void RandomProp::Refresh(int newCount) { count = std::max(newCount, 0); }
+void RandomProp::Refresh(int newCount) {
+    count = std::max(newCount, 0);
+}
 
 void RandomProp::Add(int addCount) {
     count += addCount;
@@ -59,15 +70,25 @@ void RandomProp::UpdateStatus(float deltaTime) {
         currentCoolTime = 0.f;
 }
 
-float RandomProp::GetProgress() const { return progressTime > 0.f ? currentProgress / progressTime : 0.f; }
+float RandomProp::GetProgress() const {
+    return progressTime > 0.f ? currentProgress / progressTime : 0.f;
+}
 
-float RandomProp::GetCoolTimeProgress() const { return currentCoolTime / 5.f; }
+float RandomProp::GetCoolTimeProgress() const {
+    return currentCoolTime / 5.f;
+}
 
-void RandomProp::Interrupted() { currentProgress = 0.f; }
+void RandomProp::Interrupted() {
+    currentProgress = 0.f;
+}
 
-void RandomProp::FirePropImp() { engine::Log("FirePropImp"); }
+void RandomProp::FirePropImp() {
+    engine::Log("FirePropImp");
+}
 
-void RandomProp::EndPropImp() { engine::Log("StopPropImp"); }
+void RandomProp::EndPropImp() {
+    engine::Log("StopPropImp");
+}
 
 void Prop_Nitro::FirePropImp() {
     if (!car) return;
@@ -138,8 +159,9 @@ void Prop_NitroDrift::EndPropImp() {
 }
 
 void Prop_NitroDrift::RefreshProgressTime(float driftLen) {
-    totalprogressTime = std::min(RaceConst::N2O_DRIFT_FULLTIME,
-                                 totalprogressTime + driftLen * RaceConst::N2O_DRIFT_FULLTIME / TOTAL_PROGRESS_TIEM_NEED);
+    totalprogressTime =
+        std::min(RaceConst::N2O_DRIFT_FULLTIME,
+                 totalprogressTime + driftLen * RaceConst::N2O_DRIFT_FULLTIME / TOTAL_PROGRESS_TIEM_NEED);
 }
 
 float Prop_NitroDrift::GetProgress() const {
@@ -147,11 +169,17 @@ float Prop_NitroDrift::GetProgress() const {
     return (IsBurning() ? currentProgress : totalprogressTime) / progressTime;
 }
 
-bool Prop_NitroDrift::IsFull() const { return GetProgress() >= 1.f; }
+bool Prop_NitroDrift::IsFull() const {
+    return GetProgress() >= 1.f;
+}
 
-bool Prop_NitroDrift::IsBeUsed() const { return totalprogressTime > 0.f && IsBurning(); }
+bool Prop_NitroDrift::IsBeUsed() const {
+    return totalprogressTime > 0.f && IsBurning();
+}
 
-bool Prop_NitroDrift::CouldFire() const { return totalprogressTime > 0.f; }
+bool Prop_NitroDrift::CouldFire() const {
+    return totalprogressTime > 0.f;
+}
 
 void Prop_NitroDrift::FireProp() {
     currentProgress = totalprogressTime;

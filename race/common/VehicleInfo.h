@@ -37,10 +37,10 @@ public:
     std::string nameVehicle;  // the car's model alias: its template is "Prefab/Vehicles/" + this
     int carId = 0;
     std::string carName;
-    std::string imgHead;      // the player's avatar picture; empty for opponents
+    std::string imgHead;             // the player's avatar picture; empty for opponents
     PaintInfo* paintInfo = nullptr;  // a table row; null when the tables know none
     ZorCar_EngineData engineData;
-    CarInfo* carInfo = nullptr;      // a table row; null when the tables know none
-    const AIInfo* aiInfo = nullptr;  // opponents only
+    CarInfo* carInfo = nullptr;                 // a table row; null when the tables know none
+    const AIInfo* aiInfo = nullptr;             // opponents only
     std::shared_ptr<const AIInfo> ownedAiInfo;  // keeps an opponent built for one race alive
 };

@@ -8,8 +8,8 @@ public:
 
     float maximumTurn = 7.f;  // low-speed turn limits of the manual branch
     float minimumTurn = 5.f;
-    float topSpeed = 250.f;   // km/h
-    float accel100 = 3.f;     // seconds from 0 to 100 km/h
+    float topSpeed = 250.f;  // km/h
+    float accel100 = 3.f;    // seconds from 0 to 100 km/h
 };
 
 class ZorCar_EngineData : public ZorEngineData {

@@ -16,26 +16,58 @@
 #include "race/track/ZorRaceWay.h"
 #include "race/track/ZorRaceWayAwareness.h"
 
-DrivenCarLink* DrivenCarLink::Of(ZorCar& car) { return car.gameObject()->GetComponent<DrivenCarLink>(); }
+DrivenCarLink* DrivenCarLink::Of(ZorCar& car) {
+    return car.gameObject()->GetComponent<DrivenCarLink>();
+}
 
-int DrivenCarLink::Id() const { return car->carId; }
-bool DrivenCarLink::IsHero() const { return car->vehicle && car->vehicle->isHero; }
-bool DrivenCarLink::IsAI() const { return dynamic_cast<ZorCar_AI*>(car) != nullptr; }
-const VehicleInfo& DrivenCarLink::Racer() const { return *car->vehicle; }
-IRaceCar::CarType DrivenCarLink::GetCarType() const { return static_cast<CarType>(static_cast<int>(car->carType)); }
-float DrivenCarLink::PassDistance() const { return car->PassDistance(); }
+int DrivenCarLink::Id() const {
+    return car->carId;
+}
+bool DrivenCarLink::IsHero() const {
+    return car->vehicle && car->vehicle->isHero;
+}
+bool DrivenCarLink::IsAI() const {
+    return dynamic_cast<ZorCar_AI*>(car) != nullptr;
+}
+const VehicleInfo& DrivenCarLink::Racer() const {
+    return *car->vehicle;
+}
+IRaceCar::CarType DrivenCarLink::GetCarType() const {
+    return static_cast<CarType>(static_cast<int>(car->carType));
+}
+float DrivenCarLink::PassDistance() const {
+    return car->PassDistance();
+}
 float DrivenCarLink::LapDistance() const {
     return car->WayAwareness() ? car->WayAwareness()->lapDistance : 0.f;
 }
-int DrivenCarLink::CurrentLap() const { return car->currentLap; }
-bool DrivenCarLink::RaceFinished() const { return car->RaceFinished(); }
-float DrivenCarLink::TotalTime() const { return car->totalTime; }
-int DrivenCarLink::Standing() const { return car->standing; }
-void DrivenCarLink::UpdateStanding(int standing) { car->UpdateStanding(standing); }
-int DrivenCarLink::RepositionCount() const { return car->repositionCount; }
-float DrivenCarLink::VelocityRatio() const { return car->VelocityRatio(); }
-void DrivenCarLink::SetVelocityRatio(float ratio) { car->SetVelocityRatio(ratio); }
-void DrivenCarLink::AutoN2O() { car->AutoN2O(); }
+int DrivenCarLink::CurrentLap() const {
+    return car->currentLap;
+}
+bool DrivenCarLink::RaceFinished() const {
+    return car->RaceFinished();
+}
+float DrivenCarLink::TotalTime() const {
+    return car->totalTime;
+}
+int DrivenCarLink::Standing() const {
+    return car->standing;
+}
+void DrivenCarLink::UpdateStanding(int standing) {
+    car->UpdateStanding(standing);
+}
+int DrivenCarLink::RepositionCount() const {
+    return car->repositionCount;
+}
+float DrivenCarLink::VelocityRatio() const {
+    return car->VelocityRatio();
+}
+void DrivenCarLink::SetVelocityRatio(float ratio) {
+    car->SetVelocityRatio(ratio);
+}
+void DrivenCarLink::AutoN2O() {
+    car->AutoN2O();
+}
 
 void DrivenCarLink::UpdateN2OCount() {
     if (auto* ai = dynamic_cast<ZorCar_AI*>(car)) ai->UpdateN2OCount();
@@ -66,15 +98,31 @@ void DrivenCarLink::Restart(const ZorSpawnPointInfo& spawn) {
     car->Restart(spawn.position, spawn.rotation);
 }
 
-void DrivenCarLink::OnPauseGame() { car->OnPauseGame(); }
-void DrivenCarLink::OnResumeGame() { car->OnResumeGame(); }
-void DrivenCarLink::Freeze() { car->Freeze(); }
+void DrivenCarLink::OnPauseGame() {
+    car->OnPauseGame();
+}
+void DrivenCarLink::OnResumeGame() {
+    car->OnResumeGame();
+}
+void DrivenCarLink::Freeze() {
+    car->Freeze();
+}
 
-bool RaceCarHostLink::IsNormal() const { return RaceManager::IsNormal(); }
-bool RaceCarHostLink::AfterGame() const { return RaceManager::AfterGame(); }
-bool RaceCarHostLink::IsRacing() const { return mgr.Status() == RaceStatus::Racing; }
-int RaceCarHostLink::Circles() const { return mgr.Circles(); }
-bool RaceCarHostLink::IsFastest() const { return QualityManager::IsFastest(); }
+bool RaceCarHostLink::IsNormal() const {
+    return RaceManager::IsNormal();
+}
+bool RaceCarHostLink::AfterGame() const {
+    return RaceManager::AfterGame();
+}
+bool RaceCarHostLink::IsRacing() const {
+    return mgr.Status() == RaceStatus::Racing;
+}
+int RaceCarHostLink::Circles() const {
+    return mgr.Circles();
+}
+bool RaceCarHostLink::IsFastest() const {
+    return QualityManager::IsFastest();
+}
 
 ZorCar* RaceCarHostLink::Hero() const {
     auto* link = dynamic_cast<DrivenCarLink*>(mgr.GetWatchCar());
@@ -85,7 +133,9 @@ float RaceCarHostLink::HeroN2OAddon() const {
     return static_cast<float>(ArchiveInfoManager::GetCurrentArchivement().N2OAddon());
 }
 
-int RaceCarHostLink::HeroN2OStock() const { return GameSettings::CountN2O(); }
+int RaceCarHostLink::HeroN2OStock() const {
+    return GameSettings::CountN2O();
+}
 
 RaceRegister::RaceRules RaceCarHostLink::Rules() const {
     RaceRegister::RaceRules rules;
@@ -100,17 +150,29 @@ RaceRegister::RaceRules RaceCarHostLink::Rules() const {
     return rules;
 }
 
-void RaceCarHostLink::LapFontShow(int lap) { mgr.LapFontShow(lap); }
-void RaceCarHostLink::Finished(int code) { mgr.Finished(code); }
-void RaceCarHostLink::NewLap(int lap) { mgr.NewLap(lap); }
+void RaceCarHostLink::LapFontShow(int lap) {
+    mgr.LapFontShow(lap);
+}
+void RaceCarHostLink::Finished(int code) {
+    mgr.Finished(code);
+}
+void RaceCarHostLink::NewLap(int lap) {
+    mgr.NewLap(lap);
+}
 
 void RaceCarHostLink::OnPassLap(ZorCar& car) {
     if (DrivenCarLink* link = DrivenCarLink::Of(car)) mgr.OnPassLap(*link);
 }
 
-void RaceCarHostLink::OnHeroEvent(HeroEvent event) { mgr.OnHeroEvent(static_cast<int>(event)); }
-void RaceCarHostLink::EatNitro(engine::GameObject& bottle) { mgr.EatNitro(&bottle); }
-void RaceCarHostLink::NextCheckPoint() { mgr.NextCheckPoint(); }
+void RaceCarHostLink::OnHeroEvent(HeroEvent event) {
+    mgr.OnHeroEvent(static_cast<int>(event));
+}
+void RaceCarHostLink::EatNitro(engine::GameObject& bottle) {
+    mgr.EatNitro(&bottle);
+}
+void RaceCarHostLink::NextCheckPoint() {
+    mgr.NextCheckPoint();
+}
 
 void RaceCarHostLink::OnHeroNitroFired(bool fired) {
     if (mgr.carCamera) mgr.carCamera->OnHeroNitroFired(fired);
@@ -131,4 +193,6 @@ void DrivenCars::Install() {
     };
 }
 
-void DrivenCars::Uninstall() { RaceManager::carMaker = nullptr; }
+void DrivenCars::Uninstall() {
+    RaceManager::carMaker = nullptr;
+}

@@ -34,7 +34,9 @@ char NitroPoint_Manager::GetPointLocation(char lane, bool reverse) {
     return lane;
 }
 
-void NitroPoint_Manager::Start() { PlaceNitros(); }
+void NitroPoint_Manager::Start() {
+    PlaceNitros();
+}
 
 void NitroPoint_Manager::PlaceNitros() {
     if (placed || !raceMgr || !raceMgr->raceway) return;
@@ -75,8 +77,10 @@ int NitroPoint_Manager::CreateNitro(const ZorSectionPositionInfo& info, const st
         }
         const char lane = GetPointLocation(letter, reverse);
         engine::Vector3 base = info.position;
-        if (lane == 'R') base += info.directionRight * offset;
-        else if (lane == 'L') base -= info.directionRight * offset;
+        if (lane == 'R')
+            base += info.directionRight * offset;
+        else if (lane == 'L')
+            base -= info.directionRight * offset;
         const float h = RaceUtils::CaculateDistanceToCollider(base + engine::Vector3(0.f, 50.f, 0.f),
                                                               engine::Vector3(0.f, -1.f, 0.f), RaceConst::LAYER_ROAD);
         engine::Vector3 at = base + engine::Vector3(0.f, 51.f - h, 0.f);

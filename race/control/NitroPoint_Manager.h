@@ -16,14 +16,14 @@ class ZorSectionPositionInfo;
 namespace engine {
 class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 class NitroPoint_Manager : public engine::Component {
 public:
     static constexpr int NITRO_REFRESH_TIME = 5;  // respawn ticks a taken bottle stays away
-    static constexpr int NITRO_MAX = 20;           // bottles a track can hold
-    static constexpr int RECORDED_MAX = 8;         // bottles the race recording keeps the state of
-    static constexpr float TIMER_FIRST = 5.f;      // seconds to the first respawn tick
+    static constexpr int NITRO_MAX = 20;          // bottles a track can hold
+    static constexpr int RECORDED_MAX = 8;        // bottles the race recording keeps the state of
+    static constexpr float TIMER_FIRST = 5.f;     // seconds to the first respawn tick
     static constexpr float TIMER_RATE = 1.f;
 
     static NitroPoint_Manager* Setup(RaceManager& mgr);

@@ -14,10 +14,14 @@ LapFont::~LapFont() = default;
 std::string LapFont::BannerName(int lap, int circles) {
     if (lap == circles) return "Prefab/Font/Finish";
     switch (lap) {
-        case 0: return "Prefab/Font/GO";
-        case 1: return "Prefab/Font/LAP2";
-        case 2: return "Prefab/Font/LAP3";
-        default: return {};
+        case 0:
+            return "Prefab/Font/GO";
+        case 1:
+            return "Prefab/Font/LAP2";
+        case 2:
+            return "Prefab/Font/LAP3";
+        default:
+            return {};
     }
 }
 
@@ -61,8 +65,7 @@ void RaceUI::NewLap(int lap) {
 }
 
 void RaceUI::Update() {
-    if (raceMgr && raceMode &&
-        (raceMgr->Status() == RaceStatus::Ready || raceMgr->Status() == RaceStatus::Racing)) {
+    if (raceMgr && raceMode && (raceMgr->Status() == RaceStatus::Ready || raceMgr->Status() == RaceStatus::Racing)) {
         raceMode->Update(engine::Time::deltaTime());
         if (watchCar && watchCar->Standing() != shownStanding) {
             shownStanding = watchCar->Standing();
@@ -114,7 +117,9 @@ void RaceUI::UpdatePositionInfo() {
     labelPosition = std::to_string(watchCar->Standing() + 1) + "/" + std::to_string(raceMgr->PlayerCount());
 }
 
-void CarCamera::Setup(RaceResource&, IRaceCar* car) { watchCar = car; }
+void CarCamera::Setup(RaceResource&, IRaceCar* car) {
+    watchCar = car;
+}
 
 void CarCamera::StartCountDownCarObserver() {
     observing = Observer::CountDown;

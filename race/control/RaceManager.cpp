@@ -9,15 +9,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 #include "platform/UMengConstant.h"
 #include "profile/AudioUtil.h"
 #include "profile/Constant.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
+#include "race/car/RaceCarHost.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
-#include "race/car/RaceCarHost.h"
 #include "race/control/NitroPoint_Manager.h"
 #include "race/control/Presentation.h"
 #include "race/control/RaceMode.h"
@@ -25,7 +26,6 @@
 #include "race/control/StandInRacer.h"
 #include "race/control/StrategyManager.h"
 #include "race/track/ZorRaceWay.h"
-#include "engine/render/Material.h"
 
 namespace {
 // Runs the controller's physics-step hook after every car's step: made after the cars, so it steps after them.
@@ -63,7 +63,9 @@ std::string RaceManager::StartLevel(std::shared_ptr<RaceConfig> config, std::sha
     return scene;
 }
 
-int RaceManager::GetStartPlayerCount() { return (levelConfig ? levelConfig->GetAICount() : 0) + 1; }
+int RaceManager::GetStartPlayerCount() {
+    return (levelConfig ? levelConfig->GetAICount() : 0) + 1;
+}
 
 RaceManager::RaceManager() = default;
 RaceManager::~RaceManager() = default;
@@ -82,9 +84,15 @@ void RaceManager::OnDestroy() {
     SleepModeManager::OnGameDestroyed();
 }
 
-LevelInfo* RaceManager::Level() const { return levelConfig ? levelConfig->info : nullptr; }
-int RaceManager::ModeId() const { return Level() ? Level()->RaceTypeId() : -1; }
-int RaceManager::Circles() const { return levelConfig ? levelConfig->circles : 1; }
+LevelInfo* RaceManager::Level() const {
+    return levelConfig ? levelConfig->info : nullptr;
+}
+int RaceManager::ModeId() const {
+    return Level() ? Level()->RaceTypeId() : -1;
+}
+int RaceManager::Circles() const {
+    return levelConfig ? levelConfig->circles : 1;
+}
 
 void RaceManager::Setup(RaceResource& resource, SoundController* soundController) {
     res = &resource;
@@ -115,7 +123,8 @@ void RaceManager::Setup(RaceResource& resource, SoundController* soundController
     if (raceUI) raceUI->Setup(*this);
     npm = NitroPoint_Manager::Setup(*this);
     cpm = CheckPoint_Manager::Setup(*this);
-    for (int i = 0; i < RACE_STATUS_COUNT; ++i) statusItems[i] = RaceStatusItem::Make(*this, static_cast<RaceStatus>(i));
+    for (int i = 0; i < RACE_STATUS_COUNT; ++i)
+        statusItems[i] = RaceStatusItem::Make(*this, static_cast<RaceStatus>(i));
     BeginRun();
     SwitchStatus(RaceStatus::Idle);
     strategyMgr = StrategyManager::Init(*this);
@@ -130,8 +139,10 @@ void RaceManager::CreateRacers() {
     for (int i = 0; i < playerCount; ++i) {
         const ZorSpawnPointInfo spawn = raceway ? raceway->GetSpawnPosition(i) : ZorSpawnPointInfo();
         std::shared_ptr<VehicleInfo> info;
-        if (i == heroPosition) info = heroVehicle;
-        else if (levelConfig) info = levelConfig->AIs[i < heroPosition ? i : i - 1];
+        if (i == heroPosition)
+            info = heroVehicle;
+        else if (levelConfig)
+            info = levelConfig->AIs[i < heroPosition ? i : i - 1];
         if (!info) info = std::make_shared<VehicleInfo>();
         cars[i] = CreateVehicle(i, info, spawn, i != heroPosition, true);
         if (!cars[i]) {
@@ -166,7 +177,8 @@ void RaceManager::CreateRacers() {
 
 IRaceCar* RaceManager::CreateVehicle(int id, const std::shared_ptr<VehicleInfo>& info, const ZorSpawnPointInfo& spawn,
                                      bool isAI, bool paused) {
-    IRaceCar* car = carMaker ? carMaker(*this, id, info, spawn, isAI) : StandInRacer::Create(*this, id, info, spawn, isAI);
+    IRaceCar* car =
+        carMaker ? carMaker(*this, id, info, spawn, isAI) : StandInRacer::Create(*this, id, info, spawn, isAI);
     if (car && paused) car->OnPauseGame();
     return car;
 }
@@ -175,7 +187,9 @@ void RaceManager::Update() {
     if (RaceStatusItem* item = CurrentStatus()) item->Update();
 }
 
-RaceStatusItem* RaceManager::CurrentStatus() const { return StatusItem(status); }
+RaceStatusItem* RaceManager::CurrentStatus() const {
+    return StatusItem(status);
+}
 
 RaceStatusItem* RaceManager::StatusItem(RaceStatus s) const {
     const int i = static_cast<int>(s);
@@ -256,8 +270,10 @@ void RaceManager::UpdateAIN2OCount() {
 
 void RaceManager::LapFontShow(int lap) {
     if (!lapFont) return;
-    if (ModeId() == 1 && racer && racer->CurrentLap() < Circles() - 1) lapFont->HideLap();
-    else lapFont->ShowLap(lap);
+    if (ModeId() == 1 && racer && racer->CurrentLap() < Circles() - 1)
+        lapFont->HideLap();
+    else
+        lapFont->ShowLap(lap);
 }
 
 void RaceManager::LapFontReset() {
@@ -270,14 +286,18 @@ void RaceManager::Pause() {
     if (status != RaceStatus::Idle && status != RaceStatus::Ready && status != RaceStatus::Racing &&
         status != RaceStatus::Resume)
         return;
-    if (!SceneConstant::isAwardRank) SwitchStatus(RaceStatus::Paused);
-    else if (isNormal) SwitchStatus(RaceStatus::ARPaused);
+    if (!SceneConstant::isAwardRank)
+        SwitchStatus(RaceStatus::Paused);
+    else if (isNormal)
+        SwitchStatus(RaceStatus::ARPaused);
 }
 
 void RaceManager::Resume() {
     if (status != RaceStatus::Paused) return;
-    if (prevStatus == RaceStatus::Ready) prevStatus = RaceStatus::Idle;
-    else if (prevStatus == RaceStatus::Racing) prevStatus = RaceStatus::Resume;
+    if (prevStatus == RaceStatus::Ready)
+        prevStatus = RaceStatus::Idle;
+    else if (prevStatus == RaceStatus::Racing)
+        prevStatus = RaceStatus::Resume;
     SwitchStatus(prevStatus);
 }
 

@@ -52,7 +52,7 @@ public:
     static inline std::shared_ptr<RaceConfig> levelConfig;
     static inline std::shared_ptr<VehicleInfo> heroVehicle;
     static inline int heroPosition = 0;
-    static inline bool isNormal = true;   // a race is driven (false while a replay or a ghost game plays)
+    static inline bool isNormal = true;    // a race is driven (false while a replay or a ghost game plays)
     static inline bool afterGame = false;  // the replay that follows a race is playing
     static bool IsNormal() { return isNormal; }
     static bool AfterGame() { return afterGame; }
@@ -164,8 +164,8 @@ protected:
 
     RaceStatus status = RaceStatus::Invalid;
     RaceStatus prevStatus = RaceStatus::Invalid;
-    bool finishTaken = false;  // Finished acted in this run
-    bool runStopped = false;   // the registers of this run were filled
+    bool finishTaken = false;           // Finished acted in this run
+    bool runStopped = false;            // the registers of this run were filled
     std::array<bool, 4> kickoutDone{};  // elimination events of this run, by completed laps
     engine::GameObject* stepTail = nullptr;
 };

@@ -24,7 +24,9 @@ constexpr int TEXT_RANK = 124;
 constexpr int TEXT_REMAIN = 125;
 constexpr int EXAM_CHAPTER = 9;
 
-LevelInfo* Level() { return RaceManager::instance ? RaceManager::instance->Level() : nullptr; }
+LevelInfo* Level() {
+    return RaceManager::instance ? RaceManager::instance->Level() : nullptr;
+}
 
 // Places a race object 0.5 m above the road below `point`; on the point itself (+0.5 m) when the road is not found.
 engine::Vector3 OnRoad(const engine::Vector3& point, const char* what) {
@@ -49,22 +51,34 @@ std::unique_ptr<RaceMode> RaceMode::Create(RaceUI& ui) {
     LevelInfo* level = ui.raceMgr ? ui.raceMgr->Level() : Level();
     if (!level) return nullptr;
     switch (level->RaceTypeId()) {
-        case 0: return std::make_unique<RaceMode_Rank>(ui, level->ChapterId() == EXAM_CHAPTER);
-        case 1: return std::make_unique<RaceMode_Time>(ui);
-        case 2: return std::make_unique<RaceMode_Out>(ui);
-        default: return nullptr;
+        case 0:
+            return std::make_unique<RaceMode_Rank>(ui, level->ChapterId() == EXAM_CHAPTER);
+        case 1:
+            return std::make_unique<RaceMode_Time>(ui);
+        case 2:
+            return std::make_unique<RaceMode_Out>(ui);
+        default:
+            return nullptr;
     }
 }
 
-void RaceMode::OnNewLap(int lap) { raceUI.UpdateLapInfo(lap + 1); }
-void RaceMode::OnNewStanding(int) { raceUI.UpdatePositionInfo(); }
-void RaceMode::NextCheckPoint() { engine::Log("RaceUI_Mode: NextCheckPoint"); }
+void RaceMode::OnNewLap(int lap) {
+    raceUI.UpdateLapInfo(lap + 1);
+}
+void RaceMode::OnNewStanding(int) {
+    raceUI.UpdatePositionInfo();
+}
+void RaceMode::NextCheckPoint() {
+    engine::Log("RaceUI_Mode: NextCheckPoint");
+}
 
 RaceMode_Rank::RaceMode_Rank(RaceUI& ui, bool exam) : RaceMode(ui, exam ? "mode_exam" : "mode_rank", TEXT_RANK) {
     raceUI.UpdatePositionInfo();
 }
 
-void RaceMode_Rank::Reset() { raceUI.UpdatePositionInfo(); }
+void RaceMode_Rank::Reset() {
+    raceUI.UpdatePositionInfo();
+}
 
 RaceMode_Time::RaceMode_Time(RaceUI& ui) : RaceMode(ui, "mode_time", TEXT_REMAIN) {
     if (LevelInfo* level = raceMgr ? raceMgr->Level() : nullptr) timeLimitation = level->TimeLimitPassStandard()[2];
@@ -101,7 +115,9 @@ void RaceMode_Time::NextCheckPoint() {
     if (raceMgr && raceMgr->cpm) raceUI.label10sCountDown->AddTime(raceMgr->cpm->SegmentTime());
 }
 
-RaceMode_Out::RaceMode_Out(RaceUI& ui) : RaceMode(ui, "mode_out", TEXT_RANK) { Reset(); }
+RaceMode_Out::RaceMode_Out(RaceUI& ui) : RaceMode(ui, "mode_out", TEXT_RANK) {
+    Reset();
+}
 
 void RaceMode_Out::Reset() {
     raceUI.UpdatePositionInfo();
@@ -132,8 +148,8 @@ CheckPoint_Manager* CheckPoint_Manager::Setup(RaceManager& mgr) {
     return cpm;
 }
 
-engine::GameObject* CheckPoint_Manager::CreateCheckPoint(int number, const ZorSectionPositionInfo& info,
-                                                         float distance, engine::Transform* parent) {
+engine::GameObject* CheckPoint_Manager::CreateCheckPoint(int number, const ZorSectionPositionInfo& info, float distance,
+                                                         engine::Transform* parent) {
     std::string name = std::to_string(number) + ":";
     const float whole = std::floor(distance);
     name += whole == distance ? std::to_string(static_cast<long long>(whole)) : std::to_string(distance);

@@ -19,7 +19,7 @@ class ZorSectionPositionInfo;
 namespace engine {
 class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 class RaceMode {
 public:
@@ -54,8 +54,8 @@ public:
     void OnNewStanding(int) override {}
     void NextCheckPoint() override;
     static constexpr float SHOW_ADD_SECONDS = 1.2f;
-    float showAdd = -100.f;   // seconds left of the bonus display; -100 when none runs
-    int lastTime = 0;         // whole seconds last written to the HUD
+    float showAdd = -100.f;  // seconds left of the bonus display; -100 when none runs
+    int lastTime = 0;        // whole seconds last written to the HUD
     float timeLimitation = 0.f;
 };
 
@@ -74,7 +74,7 @@ public:
 // The time bank and the checkpoint gates of a time race.
 class CheckPoint_Manager : public engine::Component {
 public:
-    static constexpr int CHECKPOINT_MAX = 8;  // the start line and at most 7 more
+    static constexpr int CHECKPOINT_MAX = 8;     // the start line and at most 7 more
     static constexpr float EXPIRY_GRACE = -2.f;  // the bank may run this far below 0 before the race is lost
 
     // The manager, or none when the race is not a time race.

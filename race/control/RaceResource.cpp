@@ -38,8 +38,10 @@ void RaceResource::Start() {
     raceCamera = engine::GameObject::Create("RaceCamera");
     raceCamera->tag = "MainCamera";
     raceCamera->transform().SetPositionAndRotation(at, turn);
-    if (cameraMaker) cameraMaker(*raceCamera);
-    else raceCamera->AddComponent<CarCamera>();
+    if (cameraMaker)
+        cameraMaker(*raceCamera);
+    else
+        raceCamera->AddComponent<CarCamera>();
 
     soundManager = engine::GameObject::Create("RaceSound");
     soundManager->transform().SetPositionAndRotation(at, turn);
@@ -65,8 +67,12 @@ void RaceResource::RegisterWithTrackScenes() {
     });
 }
 
-bool QualityManager::IsFastest() { return GetQualityLevel() == 0; }
-int QualityManager::GetQualityLevel() { return engine::QualitySettings::GetQualityLevel(); }
+bool QualityManager::IsFastest() {
+    return GetQualityLevel() == 0;
+}
+int QualityManager::GetQualityLevel() {
+    return engine::QualitySettings::GetQualityLevel();
+}
 
 bool QualityManager::CheckIfNeedSwitchQuality() {
     totalSamples = FPSCounter2::totalSamples;
@@ -95,7 +101,9 @@ void SleepModeManager::OnDestroy() {
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::SystemSetting);
 }
 
-void StartGame::Start() { StartGameInvoke(); }
+void StartGame::Start() {
+    StartGameInvoke();
+}
 
 void StartGame::StartGameInvoke() {
     LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
@@ -116,7 +124,6 @@ void StartGame::StartGameInvoke() {
 }
 
 void StartGame::RegisterScene() {
-    engine::SceneManager::Register(SCENE_NAME, [] {
-        engine::GameObject::Create("StartGame")->AddComponent<StartGame>();
-    });
+    engine::SceneManager::Register(SCENE_NAME,
+                                   [] { engine::GameObject::Create("StartGame")->AddComponent<StartGame>(); });
 }

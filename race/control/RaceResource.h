@@ -20,7 +20,7 @@ class Image;
 class Material;
 class MeshRenderer;
 class Shader;
-}
+}  // namespace engine
 
 class RaceResource : public engine::Component {
 public:

@@ -11,13 +11,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "profile/GameSettings.h"
+#include "profile/services/RaceServices.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
 #include "race/control/Presentation.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
-#include "profile/services/RaceServices.h"
 
 namespace {
 float countDownSeconds = 3.f;
@@ -71,9 +71,9 @@ std::string RaceSession::ResultTable(const RaceManager& mgr) {
     std::string out;
     char line[256];
     const LevelInfo* level = mgr.Level();
-    std::snprintf(line, sizeof line, "level %d  mode %d  laps %d  track %s  finish code %d\n",
-                  level ? level->Id() : -1, mgr.ModeId(), mgr.Circles(),
-                  level ? level->TrackInfo().ModelName().c_str() : "?", mgr.finishedStatus);
+    std::snprintf(line, sizeof line, "level %d  mode %d  laps %d  track %s  finish code %d\n", level ? level->Id() : -1,
+                  mgr.ModeId(), mgr.Circles(), level ? level->TrackInfo().ModelName().c_str() : "?",
+                  mgr.finishedStatus);
     out += line;
     out += "place  racer                 laps  distance(m)   time(s)  finished\n";
     for (size_t i = 0; i < mgr.registers.size(); ++i) {

@@ -16,9 +16,9 @@ class RaceSession {
 public:
     struct Options {
         int levelId = 0;
-        int circles = 0;                // laps; 0 keeps the level's
-        int opponents = -1;             // opponents kept (the first ones of the grid); < 0 keeps the level's
-        float countDownSeconds = 3.f;   // real seconds of the count-down camera's path
+        int circles = 0;               // laps; 0 keeps the level's
+        int opponents = -1;            // opponents kept (the first ones of the grid); < 0 keeps the level's
+        float countDownSeconds = 3.f;  // real seconds of the count-down camera's path
         // Changes the request before it is stored (a test's scripted opponents, say).
         std::function<void(RaceConfig&, VehicleInfo&)> adjust;
     };

@@ -5,8 +5,8 @@
 
 enum class RaceStatus : std::int32_t {
     Invalid = -1,
-    Idle = 0,             // preview before the count-down (and the tutorial gate)
-    Ready = 1,            // count-down camera path
+    Idle = 0,   // preview before the count-down (and the tutorial gate)
+    Ready = 1,  // count-down camera path
     Racing = 2,
     Paused = 3,
     Resume = 4,           // the 3-2-1 after a pause

@@ -10,35 +10,52 @@
 #include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
 
-void RaceStatusItem::MoveStatusNext() { mgr.SwitchStatus(next); }
+void RaceStatusItem::MoveStatusNext() {
+    mgr.SwitchStatus(next);
+}
 
 std::unique_ptr<RaceStatusItem> RaceStatusItem::Make(RaceManager& mgr, RaceStatus status) {
     switch (status) {
-        case RaceStatus::Idle: return std::make_unique<RaceStatusPreview>(mgr);
-        case RaceStatus::Ready: return std::make_unique<RaceStatusCountDown>(mgr);
-        case RaceStatus::Racing: return std::make_unique<RaceStatusRacing>(mgr);
-        case RaceStatus::Paused: return std::make_unique<RaceStatusPaused>(mgr);
-        case RaceStatus::Resume: return std::make_unique<RaceStatusResume>(mgr);
-        case RaceStatus::Stoped: return std::make_unique<RaceStatusStoped>(mgr);
-        case RaceStatus::WaitPB: return std::make_unique<RaceStatusWaitPB>(mgr);
-        case RaceStatus::StopPB: return std::make_unique<RaceStatusStopPB>(mgr);
-        case RaceStatus::StopAfterGamePB: return std::make_unique<RaceStatusStopPBAfterGame>(mgr);
-        case RaceStatus::ARPaused: return std::make_unique<RaceStatusARPaused>(mgr);
-        default: return nullptr;
+        case RaceStatus::Idle:
+            return std::make_unique<RaceStatusPreview>(mgr);
+        case RaceStatus::Ready:
+            return std::make_unique<RaceStatusCountDown>(mgr);
+        case RaceStatus::Racing:
+            return std::make_unique<RaceStatusRacing>(mgr);
+        case RaceStatus::Paused:
+            return std::make_unique<RaceStatusPaused>(mgr);
+        case RaceStatus::Resume:
+            return std::make_unique<RaceStatusResume>(mgr);
+        case RaceStatus::Stoped:
+            return std::make_unique<RaceStatusStoped>(mgr);
+        case RaceStatus::WaitPB:
+            return std::make_unique<RaceStatusWaitPB>(mgr);
+        case RaceStatus::StopPB:
+            return std::make_unique<RaceStatusStopPB>(mgr);
+        case RaceStatus::StopAfterGamePB:
+            return std::make_unique<RaceStatusStopPBAfterGame>(mgr);
+        case RaceStatus::ARPaused:
+            return std::make_unique<RaceStatusARPaused>(mgr);
+        default:
+            return nullptr;
     }
 }
 
 namespace {
 void PlayMusic(RaceManager& mgr) {
     if (!mgr.sound) return;
-    if (RaceManager::IsNormal()) mgr.sound->PlayBackgroundMusic(true);
-    else mgr.sound->PlayPlayBackMusic(true);
+    if (RaceManager::IsNormal())
+        mgr.sound->PlayBackgroundMusic(true);
+    else
+        mgr.sound->PlayPlayBackMusic(true);
     mgr.sound->SetBackgroundMusicVol(mgr.sound->backgroundVolume);
 }
 void PauseMusic(RaceManager& mgr) {
     if (!mgr.sound) return;
-    if (RaceManager::IsNormal()) mgr.sound->PauseBackgroundMusic();
-    else mgr.sound->PausePlayBackMusic();
+    if (RaceManager::IsNormal())
+        mgr.sound->PauseBackgroundMusic();
+    else
+        mgr.sound->PausePlayBackMusic();
 }
 }  // namespace
 
@@ -55,11 +72,15 @@ void RaceStatusPreview::Enter(RaceStatus) {
     }
 }
 
-void RaceStatusCountDown::Enter(RaceStatus) { SleepModeManager::ScreenNeverSleep(); }
+void RaceStatusCountDown::Enter(RaceStatus) {
+    SleepModeManager::ScreenNeverSleep();
+}
 
 void RaceStatusCountDown::Leave(RaceStatus to) {
-    if (to == RaceStatus::Racing) PlayMusic(mgr);
-    else if (mgr.sound) mgr.sound->StopToolSound();
+    if (to == RaceStatus::Racing)
+        PlayMusic(mgr);
+    else if (mgr.sound)
+        mgr.sound->StopToolSound();
     mgr.LapFontShow(0);
     if (mgr.carCamera) mgr.carCamera->StopCarObserver();
 }
@@ -79,7 +100,9 @@ void RaceStatusRacing::Leave(RaceStatus) {
     if (mgr.raceUI) mgr.raceUI->HideRacingWindow();
 }
 
-void RaceStatusRacing::Update() { mgr.UpdateStandings(false); }
+void RaceStatusRacing::Update() {
+    mgr.UpdateStandings(false);
+}
 
 void RaceStatusRacing::Suspend() {
     suspended = true;
@@ -102,8 +125,10 @@ void RaceStatusPaused::Enter(RaceStatus from) {
     SleepModeManager::RestoreSleepMode();
     PauseMusic(mgr);
     if (mgr.raceUI) {
-        if (from == RaceStatus::Idle) mgr.raceUI->StopHelp();
-        else mgr.raceUI->SuspendHelp();
+        if (from == RaceStatus::Idle)
+            mgr.raceUI->StopHelp();
+        else
+            mgr.raceUI->SuspendHelp();
     }
 }
 
@@ -126,8 +151,10 @@ void RaceStatusResume::Update() {
 
 void RaceStatusResume::Leave(RaceStatus to) {
     if (to == RaceStatus::Idle || !mgr.sound) return;
-    if (RaceManager::IsNormal()) mgr.sound->ResumeBackgroundMusic();
-    else mgr.sound->ResumePlayBackMusic();
+    if (RaceManager::IsNormal())
+        mgr.sound->ResumeBackgroundMusic();
+    else
+        mgr.sound->ResumePlayBackMusic();
 }
 
 void RaceStatusStoped::Enter(RaceStatus) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalogue/LevelInfo.h"
 #include "catalogue/AIInfo.h"
+#include "catalogue/LevelInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
@@ -59,9 +59,15 @@ void StandInRacer::Place(const ZorSpawnPointInfo& spawn) {
     }
 }
 
-float StandInRacer::PassDistance() const { return tracker->passDistance; }
-float StandInRacer::LapDistance() const { return tracker->lapDistance; }
-int StandInRacer::CompletedLaps() const { return tracker->currentLap; }
+float StandInRacer::PassDistance() const {
+    return tracker->passDistance;
+}
+float StandInRacer::LapDistance() const {
+    return tracker->lapDistance;
+}
+int StandInRacer::CompletedLaps() const {
+    return tracker->currentLap;
+}
 
 int StandInRacer::CurrentLap() const {
     const int circles = mgr ? mgr->Circles() : 1;
@@ -82,8 +88,10 @@ void StandInRacer::Move(float dt) {
         wobble = engine::Random::Range(WOBBLE_MIN, 1.f);
     }
     const float target = topSpeedMS * velocityRatio * wobble;
-    if (speed < target) speed = std::min(target, speed + accelMS2 * dt);
-    else speed = std::max(target, speed - 2.f * accelMS2 * dt);
+    if (speed < target)
+        speed = std::min(target, speed + accelMS2 * dt);
+    else
+        speed = std::max(target, speed - 2.f * accelMS2 * dt);
     const float length = way->RoadLength();
     if (length <= 0.f) return;
     const float before = distance;
@@ -117,8 +125,8 @@ void StandInRacer::CheckGates(float fromLap, float toLap) {
     if (active < 0) return;
     const float gate = cpm->checkpointDistances[active];
     const bool wrapped = toLap < fromLap;
-    const bool crossed = gate <= 0.f ? wrapped : (wrapped ? (gate > fromLap || gate <= toLap)
-                                                          : (gate > fromLap && gate <= toLap));
+    const bool crossed =
+        gate <= 0.f ? wrapped : (wrapped ? (gate > fromLap || gate <= toLap) : (gate > fromLap && gate <= toLap));
     if (crossed) mgr->NextCheckPoint();
 }
 
@@ -128,8 +136,10 @@ void StandInRacer::OnLap(int completed) {
     if (completed >= 1 && completed <= static_cast<int>(lapMarks.size())) lapMarks[completed - 1] = raceTime;
     if (completed >= circles) {
         finished = true;
-        if (isAI) mgr->OnPassLap(*this);
-        else mgr->Finished(RaceConst::RACE_FINISHED_SUCCESS);
+        if (isAI)
+            mgr->OnPassLap(*this);
+        else
+            mgr->Finished(RaceConst::RACE_FINISHED_SUCCESS);
         return;
     }
     if (!isAI) mgr->NewLap(completed);

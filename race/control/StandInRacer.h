@@ -78,9 +78,9 @@ private:
     CarType carType = CarType::NONE;
     float topSpeedMS = 40.f;
     float accelMS2 = 8.f;
-    float lane = 0.f;        // metres right of the road's middle
-    float distance = 0.f;    // pass distance driven, metres
-    float speed = 0.f;       // m/s
+    float lane = 0.f;      // metres right of the road's middle
+    float distance = 0.f;  // pass distance driven, metres
+    float speed = 0.f;     // m/s
     float velocityRatio = 1.f;
     float wobble = 1.f;
     float wobbleClock = 0.f;

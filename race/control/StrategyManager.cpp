@@ -9,21 +9,30 @@
 
 const char* StrategyGroup::SpeedModeName(SpeedMode mode) {
     switch (mode) {
-        case UP: return "UP";
-        case NORMAL: return "NORMAL";
-        case DOWN1: return "DOWN1";
-        case DOWN2: return "DOWN2";
-        case DOWN3: return "DOWN3";
+        case UP:
+            return "UP";
+        case NORMAL:
+            return "NORMAL";
+        case DOWN1:
+            return "DOWN1";
+        case DOWN2:
+            return "DOWN2";
+        case DOWN3:
+            return "DOWN3";
     }
     return "NORMAL";
 }
 
 const char* StrategyGroup::TypeName(IRaceCar::CarType type) {
     switch (type) {
-        case IRaceCar::CarType::AI_LOW: return "AI_LOW";
-        case IRaceCar::CarType::AI_MID: return "AI_MID";
-        case IRaceCar::CarType::AI_HARD: return "AI_HARD";
-        default: return "NONE";
+        case IRaceCar::CarType::AI_LOW:
+            return "AI_LOW";
+        case IRaceCar::CarType::AI_MID:
+            return "AI_MID";
+        case IRaceCar::CarType::AI_HARD:
+            return "AI_HARD";
+        default:
+            return "NONE";
     }
 }
 
@@ -34,8 +43,8 @@ StrategyGroup::StrategyGroup(IRaceCar::CarType type, RaceManager& mgr) : groupTy
     checkPointDistance = d;
     neerEndPointDistance = d - CHECKPOINT_NEER_ENDPOINT;
     engine::Log("StrategyGroup:" + std::to_string(d) + ", neer:" + std::to_string(d - CHECKPOINT_NEER_ENDPOINT));
-    checkPointDistance *= (type == IRaceCar::CarType::AI_MID && mgr.ModeId() == 2) ? CHECKPOINT_DISTANCE_OUT
-                                                                                      : CHECKPOINT_DISTANCE_NORMAL;
+    checkPointDistance *=
+        (type == IRaceCar::CarType::AI_MID && mgr.ModeId() == 2) ? CHECKPOINT_DISTANCE_OUT : CHECKPOINT_DISTANCE_NORMAL;
     const int n = std::min<int>(mgr.PlayerCount(), static_cast<int>(mgr.cars.size()));
     for (int i = 0; i < n && carCount < MAX_CARS; ++i)
         if (mgr.cars[i] && mgr.cars[i] != hero && mgr.cars[i]->GetCarType() == type) cars[carCount++] = mgr.cars[i];
@@ -68,15 +77,19 @@ void StrategyGroup::UpdateStanding() {
         }
     if (firstAiIndex < 0) return;
     for (++i; i < carCount; ++i) {
-        if (cars[i]->Standing() > cars[lastAiIndex]->Standing()) lastAiIndex = i;
-        else if (cars[i]->Standing() < cars[firstAiIndex]->Standing()) firstAiIndex = i;
+        if (cars[i]->Standing() > cars[lastAiIndex]->Standing())
+            lastAiIndex = i;
+        else if (cars[i]->Standing() < cars[firstAiIndex]->Standing())
+            firstAiIndex = i;
     }
 }
 
 void StrategyGroup::UpdateFollow() {
     const float gap = hero->PassDistance() - cars[firstAiIndex]->PassDistance();
-    if (speedMode == NORMAL && gap > SPEED_DISTANCE_UP) SetSpeedMode(UP);
-    else if (speedMode == UP && gap < -SPEED_DISTANCE_UP_RESTORE) SetSpeedMode(NORMAL);
+    if (speedMode == NORMAL && gap > SPEED_DISTANCE_UP)
+        SetSpeedMode(UP);
+    else if (speedMode == UP && gap < -SPEED_DISTANCE_UP_RESTORE)
+        SetSpeedMode(NORMAL);
 }
 
 void StrategyGroup::StopFollow() {
@@ -85,8 +98,10 @@ void StrategyGroup::StopFollow() {
 
 void StrategyGroup::UpdateWait() {
     const float gap = hero->PassDistance() - cars[lastAiIndex]->PassDistance();
-    if (speedMode == NORMAL && gap < -SPEED_DISTANCE_DOWN1) SetSpeedMode(DOWN1);
-    else if (speedMode == DOWN1 && gap > SPEED_DISTANCE_UP_RESTORE) SetSpeedMode(NORMAL);
+    if (speedMode == NORMAL && gap < -SPEED_DISTANCE_DOWN1)
+        SetSpeedMode(DOWN1);
+    else if (speedMode == DOWN1 && gap > SPEED_DISTANCE_UP_RESTORE)
+        SetSpeedMode(NORMAL);
 }
 
 void StrategyGroup::StopWait() {
@@ -103,14 +118,20 @@ void StrategyGroup::Update() {
             break;
         case IRaceCar::CarType::AI_MID:
             UpdateWait();
-            if (hero->PassDistance() < checkPointDistance) UpdateFollow();
-            else StopFollow();
+            if (hero->PassDistance() < checkPointDistance)
+                UpdateFollow();
+            else
+                StopFollow();
             break;
         case IRaceCar::CarType::AI_HARD:
-            if (cars[firstAiIndex]->PassDistance() < neerEndPointDistance) UpdateFollow();
-            else StopFollow();
-            if (hero->PassDistance() < checkPointDistance) UpdateWait();
-            else if (speedMode == DOWN1) SetSpeedMode(NORMAL);
+            if (cars[firstAiIndex]->PassDistance() < neerEndPointDistance)
+                UpdateFollow();
+            else
+                StopFollow();
+            if (hero->PassDistance() < checkPointDistance)
+                UpdateWait();
+            else if (speedMode == DOWN1)
+                SetSpeedMode(NORMAL);
             break;
         default:
             break;

@@ -37,9 +37,9 @@ class GhostGameSetup {
 public:
     enum Result {
         READY = 0,
-        NO_RECORDING,   // the head cannot be read (the Playback code is in the log line)
+        NO_RECORDING,  // the head cannot be read (the Playback code is in the log line)
         UNKNOWN_TRACK,
-        UNKNOWN_CAR,    // the watched racer's or an opponent's car
+        UNKNOWN_CAR,  // the watched racer's or an opponent's car
         UNKNOWN_PAINT,
     };
 

@@ -42,7 +42,7 @@ public:
     int currentEffectNitros = 0;
     bool carNitro = false;
     bool drifting = false;
-    float driftTime = 0.f;          // seconds in the current drift
+    float driftTime = 0.f;  // seconds in the current drift
 };
 
 // The lap times the replayed player's car shows: the recorded time of every finished lap (those below currentLap),

@@ -7,20 +7,20 @@
 
 class PBData {
 public:
-    engine::Vector3 world;          // root position, metres
-    engine::Vector3 rotate;         // root world Euler angles, degrees
-    float driftAngle = 0.f;         // body rotation angle, degrees
-    float carSteer = 0.f;           // -1 (left) .. 1 (right)
-    bool carBrake = false;          // brake lights on
-    bool carRadialBlur = false;     // the chase camera's radial blur was on
+    engine::Vector3 world;       // root position, metres
+    engine::Vector3 rotate;      // root world Euler angles, degrees
+    float driftAngle = 0.f;      // body rotation angle, degrees
+    float carSteer = 0.f;        // -1 (left) .. 1 (right)
+    bool carBrake = false;       // brake lights on
+    bool carRadialBlur = false;  // the chase camera's radial blur was on
     bool isDrift = false;
-    int flagNitro = 0;              // nitro effects shown: 1 picked bottle, 2 stock, 4 drift
-    float driftNitroProgress = 0.f; // the player's gauges, 0 .. 1
+    int flagNitro = 0;               // nitro effects shown: 1 picked bottle, 2 stock, 4 drift
+    float driftNitroProgress = 0.f;  // the player's gauges, 0 .. 1
     float nitroCoolTime = 0.f;
     float stockNitroProgress = 0.f;
-    float currentSpeed = 0.f;       // the player's speed, km/h
-    float currentTime = 0.f;        // the player's race clock of the frame, seconds
-    bool hide = false;              // the car was too far from the player to be drawn: only `world` is set
+    float currentSpeed = 0.f;  // the player's speed, km/h
+    float currentTime = 0.f;   // the player's race clock of the frame, seconds
+    bool hide = false;         // the car was too far from the player to be drawn: only `world` is set
 
     const engine::Vector3& World() const { return world; }
     void SetWorld(const engine::Vector3& v) { world = v; }

@@ -44,9 +44,13 @@ bool Within(const engine::Vector3& v, float limit) {
 
 Playback::Playback() : fpsDeltaTime(0.03f), carHideDistance(100.f), PLAYBACK_RECODE_FILE_NAME("recode.bin") {}
 
-std::filesystem::path Playback::Filepath() { return engine::DataFolder::Path() / "recode.bin"; }
+std::filesystem::path Playback::Filepath() {
+    return engine::DataFolder::Path() / "recode.bin";
+}
 
-std::filesystem::path Playback::UploadPath() { return engine::DataFolder::Path() / "recode.z7"; }
+std::filesystem::path Playback::UploadPath() {
+    return engine::DataFolder::Path() / "recode.z7";
+}
 
 void Playback::Init(const RecodeRaceSource* race) {
     PlayReset();
@@ -304,8 +308,7 @@ int Playback::ReadRecodeHead(int& carNum, int& dir, int& roadGId, int& circles, 
     const int gid = ReadInt32(pos);
     const int direction = ReadByte(pos);
     const int laps = ReadByte(pos);
-    if (n < 1 || n > RaceConst::MAX_PLAYERS || gid < 0 || direction > 1 || laps < 1 ||
-        laps > RaceConst::MAX_CIRCLES) {
+    if (n < 1 || n > RaceConst::MAX_PLAYERS || gid < 0 || direction > 1 || laps < 1 || laps > RaceConst::MAX_CIRCLES) {
         return READ_ERROR_UNKNOW;
     }
     std::vector<float> lapTimes;
@@ -322,9 +325,9 @@ int Playback::ReadRecodeHead(int& carNum, int& dir, int& roadGId, int& circles, 
     circles = laps;
     *times = lapTimes;
 
-    const auto end = engine::Files::ReadRange(path, static_cast<std::uint64_t>(std::max<std::int64_t>(
-                                                        0, length - FPS_BUFFER_END_LENGTH)),
-                                              FPS_BUFFER_END_LENGTH);
+    const auto end = engine::Files::ReadRange(
+        path, static_cast<std::uint64_t>(std::max<std::int64_t>(0, length - FPS_BUFFER_END_LENGTH)),
+        FPS_BUFFER_END_LENGTH);
     if (!end || end->size() < FPS_BUFFER_END_LENGTH || length < FPS_BUFFER_HEAD_LENGTH + FPS_BUFFER_END_LENGTH ||
         !std::equal(END_MARKER, END_MARKER + 6, end->begin())) {
         return READ_ERROR_NOT_COMPLETE;
@@ -612,15 +615,23 @@ T GetLE(const std::vector<std::uint8_t>& data, int& pos) {
 }
 }  // namespace
 
-void Playback::RecodeByte(int& pos, std::uint8_t v) { PutLE<std::uint8_t>(_data, pos, v); }
-void Playback::RecodeInt32(int& pos, std::int32_t v) { PutLE<std::uint32_t>(_data, pos, static_cast<std::uint32_t>(v)); }
-void Playback::RecodeFloat(int& pos, float v) { PutLE<std::uint32_t>(_data, pos, std::bit_cast<std::uint32_t>(v)); }
+void Playback::RecodeByte(int& pos, std::uint8_t v) {
+    PutLE<std::uint8_t>(_data, pos, v);
+}
+void Playback::RecodeInt32(int& pos, std::int32_t v) {
+    PutLE<std::uint32_t>(_data, pos, static_cast<std::uint32_t>(v));
+}
+void Playback::RecodeFloat(int& pos, float v) {
+    PutLE<std::uint32_t>(_data, pos, std::bit_cast<std::uint32_t>(v));
+}
 void Playback::RecodeVector(int& pos, const engine::Vector3& v) {
     RecodeFloat(pos, v.x);
     RecodeFloat(pos, v.y);
     RecodeFloat(pos, v.z);
 }
-void Playback::Recodeushort(int& pos, std::uint16_t v) { PutLE<std::uint16_t>(_data, pos, v); }
+void Playback::Recodeushort(int& pos, std::uint16_t v) {
+    PutLE<std::uint16_t>(_data, pos, v);
+}
 
 void Playback::RecodeString(int& pos, std::string_view text, int count) {
     const std::u16string units = Utf8ToUtf16(text);
@@ -631,16 +642,24 @@ void Playback::RecodeString(int& pos, std::string_view text, int count) {
     }
 }
 
-std::uint8_t Playback::ReadByte(int& pos) const { return GetLE<std::uint8_t>(_data, pos); }
-std::int32_t Playback::ReadInt32(int& pos) const { return static_cast<std::int32_t>(GetLE<std::uint32_t>(_data, pos)); }
-float Playback::ReadFloat(int& pos) const { return std::bit_cast<float>(GetLE<std::uint32_t>(_data, pos)); }
+std::uint8_t Playback::ReadByte(int& pos) const {
+    return GetLE<std::uint8_t>(_data, pos);
+}
+std::int32_t Playback::ReadInt32(int& pos) const {
+    return static_cast<std::int32_t>(GetLE<std::uint32_t>(_data, pos));
+}
+float Playback::ReadFloat(int& pos) const {
+    return std::bit_cast<float>(GetLE<std::uint32_t>(_data, pos));
+}
 engine::Vector3 Playback::ReadVector(int& pos) const {
     const float x = ReadFloat(pos);
     const float y = ReadFloat(pos);
     const float z = ReadFloat(pos);
     return {x, y, z};
 }
-std::uint16_t Playback::Readushort(int& pos) const { return GetLE<std::uint16_t>(_data, pos); }
+std::uint16_t Playback::Readushort(int& pos) const {
+    return GetLE<std::uint16_t>(_data, pos);
+}
 
 std::u16string Playback::ReadString(int& pos, int count) const {
     std::u16string units;
@@ -671,11 +690,17 @@ std::uint16_t Playback::YawCode(float bodyRotationAngle) {
     return static_cast<std::uint16_t>(Scaled(bodyRotationAngle + 90.f, 0.f, 65535.f));
 }
 
-std::int8_t Playback::SteerCode(float steer) { return static_cast<std::int8_t>(Scaled(steer, -100.f, 100.f)); }
+std::int8_t Playback::SteerCode(float steer) {
+    return static_cast<std::int8_t>(Scaled(steer, -100.f, 100.f));
+}
 
-std::uint8_t Playback::GaugeCode(float gauge) { return static_cast<std::uint8_t>(Scaled(gauge, 0.f, 255.f)); }
+std::uint8_t Playback::GaugeCode(float gauge) {
+    return static_cast<std::uint8_t>(Scaled(gauge, 0.f, 255.f));
+}
 
-std::uint16_t Playback::SpeedCode(float speedKM) { return static_cast<std::uint16_t>(Scaled(speedKM, 0.f, 65535.f)); }
+std::uint16_t Playback::SpeedCode(float speedKM) {
+    return static_cast<std::uint16_t>(Scaled(speedKM, 0.f, 65535.f));
+}
 
 // ---- text ----
 
@@ -706,8 +731,8 @@ std::u16string Playback::Utf8ToUtf16(std::string_view text) {
             ok = (cc >> 6) == 0x2;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        const bool minimal = (len == 1) || (len == 2 && cp >= 0x80) || (len == 3 && cp >= 0x800) ||
-                             (len == 4 && cp >= 0x10000);
+        const bool minimal =
+            (len == 1) || (len == 2 && cp >= 0x80) || (len == 3 && cp >= 0x800) || (len == 4 && cp >= 0x10000);
         if (!ok || !minimal || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             cp = 0xFFFD;
             len = 1;

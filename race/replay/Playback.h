@@ -39,11 +39,11 @@ public:
     static constexpr int FPS_BUFFER_HEAD_LENGTH = 19;
     static constexpr int FPS_BUFFER_EACH_HEAD_LENGTH = 62;
     static constexpr int FPS_BUFFER_EACH_NAME_LENGTH = 50;
-    static constexpr int FPS_BUFFER_BODY_LENGTH = 28;        // a shown car's record
-    static constexpr int FPS_BUFFER_HIDDEN_LENGTH = 13;      // a hidden car's record
-    static constexpr int FPS_BUFFER_BODY_HEAD_LENGTH = 10;   // clock and player block
+    static constexpr int FPS_BUFFER_BODY_LENGTH = 28;       // a shown car's record
+    static constexpr int FPS_BUFFER_HIDDEN_LENGTH = 13;     // a hidden car's record
+    static constexpr int FPS_BUFFER_BODY_HEAD_LENGTH = 10;  // clock and player block
     static constexpr int FPS_BUFFER_END_LENGTH = 10;
-    static constexpr int FPS_MAX_LENGTH = 1048576;           // write buffer and read window
+    static constexpr int FPS_MAX_LENGTH = 1048576;  // write buffer and read window
     static constexpr std::string_view PLAYBACK_RECODE_FILE_END = "END";
     // Frames are taken every 0.03 s of race time and the player's clock runs with it, so one frame's clock never lies
     // before the last one's nor, even over a long hitch, seconds after it. A frame that does is corrupt: without this
@@ -165,15 +165,15 @@ private:
     float fpsDeltaTimeCount = 0.f;    // race time gathered since the last frame
     int recodeCarNum = 0;             // N of the recording being written
     const RecodeRaceSource* raceManager = nullptr;
-    int regionTotal = 0;              // start of the read window, bytes from the first frame
-    int searchStart = 0;              // read position inside the window
-    int sizeLimit = 0;                // bytes written to the file by the current recording
+    int regionTotal = 0;  // start of the read window, bytes from the first frame
+    int searchStart = 0;  // read position inside the window
+    int sizeLimit = 0;    // bytes written to the file by the current recording
     bool writeEnd = false;
     bool firstRead = true;
     bool readEnd = false;
-    std::vector<PBData> prewList;     // the frame the reader accepted last
-    std::vector<int> prewNitro;       // and its bottle states
-    int prewFpsIndex = 0;             // read position just after the previous frame
-    std::int64_t fileLength = 0;      // of the file being read, taken when its first window is read
-    float lastClock = 0.f;            // clock of the frame read last; 0 before the first
+    std::vector<PBData> prewList;  // the frame the reader accepted last
+    std::vector<int> prewNitro;    // and its bottle states
+    int prewFpsIndex = 0;          // read position just after the previous frame
+    std::int64_t fileLength = 0;   // of the file being read, taken when its first window is read
+    float lastClock = 0.f;         // clock of the frame read last; 0 before the first
 };

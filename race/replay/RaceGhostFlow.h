@@ -25,9 +25,9 @@ public:
     };
     // How a replay or ghost game ends.
     enum class EndAction {
-        HideCarsAndStop,          // Stoped (the results)
-        ResultsUnderReplay,       // StopAfterGamePB: the player left the replay; it goes on under the results
-        HideCarsAndStopPB,        // a ghost game: StopPB, a flash and back to the menu
+        HideCarsAndStop,     // Stoped (the results)
+        ResultsUnderReplay,  // StopAfterGamePB: the player left the replay; it goes on under the results
+        HideCarsAndStopPB,   // a ghost game: StopPB, a flash and back to the menu
     };
 
     // Race starts.
@@ -73,8 +73,8 @@ public:
     bool HasFinishTouch = false;
     bool ReplayLock = false;
     bool ReplayPause = false;
-    int finishState = 0;       // the finish code of the recorded race, used again when its replay ends
-    int finishedStatus = 0;    // the code the race ended with
+    int finishState = 0;     // the finish code of the recorded race, used again when its replay ends
+    int finishedStatus = 0;  // the code the race ended with
 
     // The replayed player's clock and gauges of the current frame; the ghosts and the HUD read them.
     float TotalTime = 0.f;

@@ -7,25 +7,25 @@
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "race/common/RaceConfig.h"
-#include "race/common/RaceRegister.h"
-#include "race/common/VehicleInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "profile/SceneConstant.h"
 #include "race/car/CarFacotry.h"
 #include "race/car/ZorCar.h"
+#include "race/common/RaceConfig.h"
+#include "race/common/RaceRegister.h"
+#include "race/common/VehicleInfo.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/NitroPoint_Manager.h"
 #include "race/control/Presentation.h"
 #include "race/control/RaceMode.h"
 #include "race/control/RaceResource.h"
 #include "race/control/StrategyManager.h"
-#include "race/track/ZorRaceWay.h"
 #include "race/replay/ZorCarRecode.h"
 #include "race/replay/ZorCar_Ghost.h"
+#include "race/track/ZorRaceWay.h"
 
 // What every race car tells: pose from its object, distance, clock.
 class RaceCarRecode : public RecodeCarSource {
@@ -80,8 +80,8 @@ Playback& RaceGhostManager::GetPlayback() {
     return *playback;
 }
 
-std::string RaceGhostManager::StartNornalLevel(std::shared_ptr<RaceConfig> config,
-                                               std::shared_ptr<VehicleInfo> vehicle, int position, bool pb) {
+std::string RaceGhostManager::StartNornalLevel(std::shared_ptr<RaceConfig> config, std::shared_ptr<VehicleInfo> vehicle,
+                                               int position, bool pb) {
     flow.StartNornalLevel(pb);
     flow.AfterGame = false;
     SyncBaseFlags();
@@ -189,7 +189,8 @@ IRaceCar* RaceGhostManager::CreateVehicle(int id, const std::shared_ptr<VehicleI
     engine::GameObject* root =
         CarFacotry::CreateRaceCar(info->nameVehicle, spawn.position, spawn.rotation, info->paintInfo, isAI);
     if (root == nullptr) {
-        engine::Log("RaceGhostManager: ghost " + std::to_string(id) + " has no car model \"" + info->nameVehicle + "\"");
+        engine::Log("RaceGhostManager: ghost " + std::to_string(id) + " has no car model \"" + info->nameVehicle +
+                    "\"");
         return nullptr;
     }
     auto* ghost = root->AddComponent<ZorCar_Ghost>();
@@ -370,7 +371,9 @@ std::string RaceGhostManager::MissingGhostModel() const {
     return {};
 }
 
-void RaceGhostManager::DoPlayback() { StartPlayback(); }
+void RaceGhostManager::DoPlayback() {
+    StartPlayback();
+}
 
 void RaceGhostManager::StartPlayback() {
     flow.StartPlayback();
@@ -454,7 +457,9 @@ void RaceGhostManager::ExitReplay() {
     Finished(flow.ExitReplay());
 }
 
-void RaceGhostManager::NewLap(int lap) { RaceManager::NewLap(lap); }
+void RaceGhostManager::NewLap(int lap) {
+    RaceManager::NewLap(lap);
+}
 
 void RaceGhostManager::Pause() {
     if (flow.Pause()) {
@@ -503,9 +508,13 @@ void RaceGhostManager::RestartGame() {
     }
 }
 
-bool RaceGhostManager::RecodeNeedPlayBack() const { return flow.NeedPlayBack; }
+bool RaceGhostManager::RecodeNeedPlayBack() const {
+    return flow.NeedPlayBack;
+}
 
-float RaceGhostManager::RecodeStepTime() const { return engine::Time::fixedDeltaTime(); }
+float RaceGhostManager::RecodeStepTime() const {
+    return engine::Time::fixedDeltaTime();
+}
 
 RecodeRaceInfo RaceGhostManager::RecodeRace() const {
     RecodeRaceInfo info;
@@ -552,7 +561,9 @@ std::vector<const RecodeCarSource*> RaceGhostManager::RecodeCars() const {
     return out;
 }
 
-const RecodeCarSource* RaceGhostManager::RecodeRacer() const { return SourceOf(racer); }
+const RecodeCarSource* RaceGhostManager::RecodeRacer() const {
+    return SourceOf(racer);
+}
 
 std::vector<float> RaceGhostManager::RecodeBottleEatTimes() const {
     return npm ? npm->GetEatTimes() : std::vector<float>{};

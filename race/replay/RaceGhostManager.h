@@ -51,8 +51,8 @@ public:
     void OnDestroy() override;
     void OnPhysicsStep() override;
     void CreateRacers() override;
-    IRaceCar* CreateVehicle(int id, const std::shared_ptr<VehicleInfo>& info, const ZorSpawnPointInfo& spawn,
-                            bool isAI, bool paused) override;
+    IRaceCar* CreateVehicle(int id, const std::shared_ptr<VehicleInfo>& info, const ZorSpawnPointInfo& spawn, bool isAI,
+                            bool paused) override;
     void Finished(int code) override;
     void RestartGame() override;
     void NewLap(int lap) override;

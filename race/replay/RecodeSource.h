@@ -19,24 +19,24 @@ struct RecodeCarInfo {
 
 // A car's state at the moment a frame is taken.
 struct RecodeCarPose {
-    float passDistance = 0.f;        // metres along the race; decides whether a far car is stored hidden
-    bool isAutoDriver = true;        // every car but the player's
-    engine::Vector3 position;        // root transform, world, metres
-    engine::Vector3 eulerAngles;     // root transform, world, degrees
-    float bodyRotationAngle = 0.f;   // body yaw against the root, degrees (about -90 .. 90)
-    float steer = 0.f;               // -1 .. 1
+    float passDistance = 0.f;       // metres along the race; decides whether a far car is stored hidden
+    bool isAutoDriver = true;       // every car but the player's
+    engine::Vector3 position;       // root transform, world, metres
+    engine::Vector3 eulerAngles;    // root transform, world, degrees
+    float bodyRotationAngle = 0.f;  // body yaw against the root, degrees (about -90 .. 90)
+    float steer = 0.f;              // -1 .. 1
     bool brakeLightOn = false;
     bool isDrift = false;
-    int effectNitros = 0;            // nitro effects showing: 1 picked bottle, 2 stock, 4 drift
+    int effectNitros = 0;  // nitro effects showing: 1 picked bottle, 2 stock, 4 drift
 };
 
 // The player's clock, gauges and lap times; read from the player's car only.
 struct RecodePlayerGauges {
-    float totalTime = 0.f;            // race clock, seconds
-    float driftNitroProgress = 0.f;   // 0 .. 1
-    float stockNitroCoolTime = 0.f;   // 0 .. 1
-    float stockNitroProgress = 0.f;   // 0 .. 1
-    float speedKM = 0.f;              // km/h as the player sees it
+    float totalTime = 0.f;                                 // race clock, seconds
+    float driftNitroProgress = 0.f;                        // 0 .. 1
+    float stockNitroCoolTime = 0.f;                        // 0 .. 1
+    float stockNitroProgress = 0.f;                        // 0 .. 1
+    float speedKM = 0.f;                                   // km/h as the player sees it
     std::array<float, RaceConst::MAX_CIRCLES> lapTimes{};  // seconds, lap 0 first
 };
 
@@ -52,9 +52,9 @@ public:
 
 // The race as the head of the recording describes it.
 struct RecodeRaceInfo {
-    int trackGid = 0;                                                  // the level's track
+    int trackGid = 0;  // the level's track
     RaceConst::RoadDirection direction = RaceConst::RoadDirection::Positive;
-    int circles = 1;                                                   // laps, 1 .. 3
+    int circles = 1;  // laps, 1 .. 3
 };
 
 class RecodeRaceSource {

@@ -3,7 +3,9 @@
 #include "engine/core/Transform.h"
 #include "race/car/ZorCar.h"
 
-int ZorCarRecode::RecodeCarId() const { return car->carId; }
+int ZorCarRecode::RecodeCarId() const {
+    return car->carId;
+}
 
 RecodeCarInfo ZorCarRecode::RecodeInfo() const {
     return {car->carGid, car->carPaint, car->topSpeed, car->playerName};

@@ -103,11 +103,11 @@ void Box(engine::Mesh& m, const Vector3& base, float yaw, const Vector3& size, c
         return base + r * (sx * size.x / 2.f) + up * (sy * size.y) + f * (sz * size.z / 2.f);
     };
     const Color side{col.r * 0.85f, col.g * 0.85f, col.b * 0.85f, 1.f};
-    Quad(m, corner(-1, 1, -1), corner(-1, 1, 1), corner(1, 1, 1), corner(1, 1, -1), col);       // top
-    Quad(m, corner(-1, 0, 1), corner(1, 0, 1), corner(1, 1, 1), corner(-1, 1, 1), side);        // front
-    Quad(m, corner(1, 0, -1), corner(-1, 0, -1), corner(-1, 1, -1), corner(1, 1, -1), side);    // back
-    Quad(m, corner(1, 0, 1), corner(1, 0, -1), corner(1, 1, -1), corner(1, 1, 1), col);         // right
-    Quad(m, corner(-1, 0, -1), corner(-1, 0, 1), corner(-1, 1, 1), corner(-1, 1, -1), col);     // left
+    Quad(m, corner(-1, 1, -1), corner(-1, 1, 1), corner(1, 1, 1), corner(1, 1, -1), col);     // top
+    Quad(m, corner(-1, 0, 1), corner(1, 0, 1), corner(1, 1, 1), corner(-1, 1, 1), side);      // front
+    Quad(m, corner(1, 0, -1), corner(-1, 0, -1), corner(-1, 1, -1), corner(1, 1, -1), side);  // back
+    Quad(m, corner(1, 0, 1), corner(1, 0, -1), corner(1, 1, -1), corner(1, 1, 1), col);       // right
+    Quad(m, corner(-1, 0, -1), corner(-1, 0, 1), corner(-1, 1, 1), corner(-1, 1, -1), col);   // left
 }
 
 // A four-sided pyramid (trees' crowns, rocks).
@@ -252,11 +252,11 @@ void BuildWalls(Built& b) {
     const auto& pieces = b.layout->Pieces();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const TrackPiece& piece = pieces[i];
-        const int count = std::max(1, static_cast<int>(std::ceil(piece.arc ? piece.sweepDegrees / 3.f
-                                                                             : piece.length / 20.f)));
+        const int count =
+            std::max(1, static_cast<int>(std::ceil(piece.arc ? piece.sweepDegrees / 3.f : piece.length / 20.f)));
         for (int k = 0; k < count; ++k)
             corners.push_back(b.layout->PoseAt(b.layout->PieceStart(static_cast<int>(i)) +
-                                                piece.length * static_cast<float>(k) / static_cast<float>(count)));
+                                               piece.length * static_cast<float>(k) / static_cast<float>(count)));
     }
     // Two kinds of collider a side. The face toward the road is a triangle mesh, so the measuring rays meet it
     // exactly (a box's rounded edges shift a ray's hit by centimetres). Solid boxes stand just behind it, because a
@@ -323,22 +323,32 @@ void BuildGround(Built& b) {
 
 int LayerOf(SceneryKind kind) {
     switch (kind) {
-        case SceneryKind::Building: return RaceConst::LAYER_BUILDING;
-        case SceneryKind::Tree: return RaceConst::LAYER_TREE;
-        case SceneryKind::Rock: return RaceConst::LAYER_ROCK;
-        case SceneryKind::Billboard: return RaceConst::LAYER_BILLBOARD;
-        case SceneryKind::Water: return RaceConst::LAYER_DEFAULT;
+        case SceneryKind::Building:
+            return RaceConst::LAYER_BUILDING;
+        case SceneryKind::Tree:
+            return RaceConst::LAYER_TREE;
+        case SceneryKind::Rock:
+            return RaceConst::LAYER_ROCK;
+        case SceneryKind::Billboard:
+            return RaceConst::LAYER_BILLBOARD;
+        case SceneryKind::Water:
+            return RaceConst::LAYER_DEFAULT;
     }
     return RaceConst::LAYER_DEFAULT;
 }
 
 const char* NameOf(SceneryKind kind) {
     switch (kind) {
-        case SceneryKind::Building: return "Buildings";
-        case SceneryKind::Tree: return "Trees";
-        case SceneryKind::Rock: return "Rocks";
-        case SceneryKind::Billboard: return "Billboards";
-        case SceneryKind::Water: return "Water";
+        case SceneryKind::Building:
+            return "Buildings";
+        case SceneryKind::Tree:
+            return "Trees";
+        case SceneryKind::Rock:
+            return "Rocks";
+        case SceneryKind::Billboard:
+            return "Billboards";
+        case SceneryKind::Water:
+            return "Water";
     }
     return "Scenery";
 }
@@ -387,7 +397,8 @@ void BuildScenery(Built& b) {
                     case SceneryKind::Billboard: {
                         const Vector3 across = pose.forward();
                         for (float post : {-0.4f, 0.4f})
-                            Box(*mesh, at + across * (post * size), pose.heading, {0.3f, height, 0.3f}, {0.3f, 0.3f, 0.3f});
+                            Box(*mesh, at + across * (post * size), pose.heading, {0.3f, height, 0.3f},
+                                {0.3f, 0.3f, 0.3f});
                         Box(*mesh, at + Vector3(0.f, height, 0.f), pose.heading + 1.5707964f, {size, size * 0.4f, 0.4f},
                             col);
                         break;

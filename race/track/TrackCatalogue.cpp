@@ -6,7 +6,9 @@
 using engine::Color;
 
 namespace {
-constexpr Color Rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1.f}; }
+constexpr Color Rgb(int r, int g, int b) {
+    return {r / 255.f, g / 255.f, b / 255.f, 1.f};
+}
 
 SceneryRule Rule(SceneryKind kind, float spacing, float setback, float minSize, float maxSize, float minHeight,
                  float maxHeight, std::vector<Color> colours) {
@@ -52,8 +54,17 @@ std::vector<TrackDescription> Build() {
         Rule(SceneryKind::Tree, 45.f, 3.f, 3.f, 5.f, 6.f, 10.f, {Rgb(60, 120, 60)}),
     };
     t.push_back(Track("S14", "Harbour city: pastel houses, palms and the sea", 1790.f, 14,
-                      {{0, 0, 40},  {0, 60, 40},  {20, 60, 35}, {20, 40, 35},  {40, 40, 35}, {50, 70, 40},
-                       {80, 70, 40}, {80, 10, 40}, {50, 0, 35},  {40, -10, 35}, {20, -10, 35}},
+                      {{0, 0, 40},
+                       {0, 60, 40},
+                       {20, 60, 35},
+                       {20, 40, 35},
+                       {40, 40, 35},
+                       {50, 70, 40},
+                       {80, 70, 40},
+                       {80, 10, 40},
+                       {50, 0, 35},
+                       {40, -10, 35},
+                       {20, -10, 35}},
                       harbour));
 
     // A city block circuit with a chicane on the far side: brick terraces and plane trees.
@@ -70,8 +81,14 @@ std::vector<TrackDescription> Build() {
         Rule(SceneryKind::Billboard, 200.f, 2.f, 8.f, 10.f, 5.f, 6.f, {Rgb(200, 30, 40)}),
     };
     t.push_back(Track("S10", "City blocks: brick terraces, plane trees, red boards", 2208.f, 10,
-                      {{0, 0, 60}, {0, 100, 60}, {60, 100, 50}, {70, 88, 50}, {90, 88, 50}, {100, 100, 50},
-                       {160, 100, 60}, {160, 0, 60}},
+                      {{0, 0, 60},
+                       {0, 100, 60},
+                       {60, 100, 50},
+                       {70, 88, 50},
+                       {90, 88, 50},
+                       {100, 100, 50},
+                       {160, 100, 60},
+                       {160, 0, 60}},
                       city));
 
     // A fast desert oval: sand, red rocks, cacti and road-side boards.
@@ -82,7 +99,8 @@ std::vector<TrackDescription> Build() {
     desert.wallStripe = Rgb(220, 120, 30);
     desert.sky = Rgb(150, 200, 240);
     desert.scenery = {
-        Rule(SceneryKind::Rock, 55.f, 10.f, 8.f, 26.f, 6.f, 30.f, {Rgb(170, 90, 55), Rgb(190, 110, 70), Rgb(150, 80, 50)}),
+        Rule(SceneryKind::Rock, 55.f, 10.f, 8.f, 26.f, 6.f, 30.f,
+             {Rgb(170, 90, 55), Rgb(190, 110, 70), Rgb(150, 80, 50)}),
         Rule(SceneryKind::Tree, 40.f, 5.f, 1.f, 2.f, 4.f, 7.f, {Rgb(70, 130, 60)}),
         Rule(SceneryKind::Billboard, 260.f, 3.f, 10.f, 12.f, 6.f, 7.f, {Rgb(250, 200, 40), Rgb(40, 160, 200)}),
     };
@@ -102,8 +120,14 @@ std::vector<TrackDescription> Build() {
         Rule(SceneryKind::Billboard, 120.f, 2.f, 3.f, 3.5f, 4.f, 5.f, {Rgb(40, 40, 120)}),
     };
     t.push_back(Track("S13", "Canals: S-bends between ochre and terracotta houses", 2388.f, 13,
-                      {{0, 0, 60}, {0, 90, 60}, {30, 110, 70}, {50, 90, 70}, {70, 110, 70}, {100, 100, 60},
-                       {100, 0, 60}, {50, -10, 80}},
+                      {{0, 0, 60},
+                       {0, 90, 60},
+                       {30, 110, 70},
+                       {50, 90, 70},
+                       {70, 110, 70},
+                       {100, 100, 60},
+                       {100, 0, 60},
+                       {50, -10, 80}},
                       canals));
 
     // Long city straights with a deep bay: dark towers and neon boards.
@@ -121,8 +145,14 @@ std::vector<TrackDescription> Build() {
              {Rgb(255, 40, 180), Rgb(40, 230, 255), Rgb(255, 230, 40)}),
     };
     t.push_back(Track("S16", "Neon city: towers and glowing boards along long straights", 3910.f, 16,
-                      {{0, 0, 70}, {0, 120, 70}, {140, 120, 70}, {140, 60, 60}, {90, 60, 60}, {90, 25, 60},
-                       {140, 25, 60}, {140, 0, 70}},
+                      {{0, 0, 70},
+                       {0, 120, 70},
+                       {140, 120, 70},
+                       {140, 60, 60},
+                       {90, 60, 60},
+                       {90, 25, 60},
+                       {140, 25, 60},
+                       {140, 0, 70}},
                       neon));
 
     // A long plateau figure with three hairpin loops: snow, grey rock and prayer flags.
@@ -133,13 +163,24 @@ std::vector<TrackDescription> Build() {
     plateau.wallStripe = Rgb(200, 160, 30);
     plateau.sky = Rgb(90, 140, 220);
     plateau.scenery = {
-        Rule(SceneryKind::Rock, 40.f, 8.f, 10.f, 30.f, 8.f, 40.f, {Rgb(120, 120, 125), Rgb(95, 95, 100), Rgb(150, 145, 140)}),
+        Rule(SceneryKind::Rock, 40.f, 8.f, 10.f, 30.f, 8.f, 40.f,
+             {Rgb(120, 120, 125), Rgb(95, 95, 100), Rgb(150, 145, 140)}),
         Rule(SceneryKind::Billboard, 150.f, 2.f, 6.f, 8.f, 3.f, 4.f,
              {Rgb(220, 40, 40), Rgb(40, 90, 200), Rgb(240, 200, 40), Rgb(40, 160, 70)}),
     };
     t.push_back(Track("S17", "High plateau: snow, grey rock, prayer flags, three hairpins", 4389.f, 17,
-                      {{0, 0, 60}, {0, 140, 60}, {30, 140, 40}, {30, 35, 40}, {55, 35, 40}, {55, 140, 40},
-                       {80, 140, 40}, {80, 35, 40}, {105, 35, 40}, {105, 140, 60}, {140, 140, 60}, {140, 0, 60}},
+                      {{0, 0, 60},
+                       {0, 140, 60},
+                       {30, 140, 40},
+                       {30, 35, 40},
+                       {55, 35, 40},
+                       {55, 140, 40},
+                       {80, 140, 40},
+                       {80, 35, 40},
+                       {105, 35, 40},
+                       {105, 140, 60},
+                       {140, 140, 60},
+                       {140, 0, 60}},
                       plateau));
 
     // A mountain pass zig-zagging up and back down: snow, pines and rock.
@@ -154,8 +195,17 @@ std::vector<TrackDescription> Build() {
         Rule(SceneryKind::Rock, 60.f, 14.f, 12.f, 30.f, 10.f, 35.f, {Rgb(110, 110, 115), Rgb(140, 135, 130)}),
     };
     t.push_back(Track("S15", "Mountain pass: snow, pines, rock and tight hairpins", 3458.f, 15,
-                      {{0, 0, 60}, {0, 130, 60}, {40, 150, 40}, {45, 120, 34}, {20, 100, 34}, {25, 80, 34},
-                       {60, 90, 34}, {70, 60, 34}, {40, 40, 34}, {70, 20, 50}, {70, 0, 50}},
+                      {{0, 0, 60},
+                       {0, 130, 60},
+                       {40, 150, 40},
+                       {45, 120, 34},
+                       {20, 100, 34},
+                       {25, 80, 34},
+                       {60, 90, 34},
+                       {70, 60, 34},
+                       {40, 40, 34},
+                       {70, 20, 50},
+                       {70, 0, 50}},
                       pass));
     return t;
 }
@@ -166,7 +216,9 @@ const std::vector<TrackDescription>& Table() {
 }
 }  // namespace
 
-std::span<const TrackDescription> TrackCatalogue::All() { return Table(); }
+std::span<const TrackDescription> TrackCatalogue::All() {
+    return Table();
+}
 
 const TrackDescription* TrackCatalogue::Find(std::string_view sceneName) {
     for (const TrackDescription& d : Table())

@@ -19,9 +19,9 @@ enum class SceneryKind { Building, Tree, Rock, Billboard, Water };
 // One kind of scenery set along the road: every `spacing` metres, on both sides, `setback` metres beyond the walls.
 struct SceneryRule {
     SceneryKind kind = SceneryKind::Building;
-    float spacing = 40.f;    // metres between items along the road
-    float setback = 12.f;    // metres from the wall to the item's near side
-    float minSize = 8.f;     // metres across (a building's height is drawn separately)
+    float spacing = 40.f;  // metres between items along the road
+    float setback = 12.f;  // metres from the wall to the item's near side
+    float minSize = 8.f;   // metres across (a building's height is drawn separately)
     float maxSize = 20.f;
     float minHeight = 10.f;  // metres
     float maxHeight = 40.f;
@@ -44,12 +44,12 @@ struct TrackTheme {
 struct TrackDescription {
     static constexpr int FORMAT_VERSION = 1;
     int version = FORMAT_VERSION;
-    std::string sceneName;        // the scene the race loads ("S14")
-    std::string title;            // what the place looks like, for people reading the data
-    float lapLength = 2000.f;     // metres the polygon is scaled to
-    float roadWidth = 16.f;       // wall to wall, metres, the same everywhere
-    float roadSideWidth = 1.5f;   // metres kept free along each wall
-    unsigned seed = 1;            // scenery placement
+    std::string sceneName;       // the scene the race loads ("S14")
+    std::string title;           // what the place looks like, for people reading the data
+    float lapLength = 2000.f;    // metres the polygon is scaled to
+    float roadWidth = 16.f;      // wall to wall, metres, the same everywhere
+    float roadSideWidth = 1.5f;  // metres kept free along each wall
+    unsigned seed = 1;           // scenery placement
     // The corners in driving order (normal race). The road from corner 0 to corner 1 holds the start line.
     std::vector<TrackCorner> corners;
     TrackTheme theme;

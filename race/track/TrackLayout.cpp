@@ -15,16 +15,24 @@ float Wrap(float a) {
     return a;
 }
 
-Vector3 Forward(float h) { return {std::sin(h), 0.f, std::cos(h)}; }
-Vector3 Right(float h) { return {std::cos(h), 0.f, -std::sin(h)}; }
+Vector3 Forward(float h) {
+    return {std::sin(h), 0.f, std::cos(h)};
+}
+Vector3 Right(float h) {
+    return {std::cos(h), 0.f, -std::sin(h)};
+}
 
 void Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 }  // namespace
 
-Vector3 TrackPose::forward() const { return Forward(heading); }
-Vector3 TrackPose::right() const { return Right(heading); }
+Vector3 TrackPose::forward() const {
+    return Forward(heading);
+}
+Vector3 TrackPose::right() const {
+    return Right(heading);
+}
 
 std::optional<TrackLayout> TrackLayout::Make(const TrackDescription& desc, std::string* error) {
     const auto& c = desc.corners;

@@ -12,14 +12,14 @@
 
 struct TrackPiece {
     bool arc = false;
-    float length = 0.f;       // metres along the middle line
-    engine::Vector3 start;    // middle-line point where the piece begins (scene order)
-    float heading = 0.f;      // radians at the beginning
+    float length = 0.f;     // metres along the middle line
+    engine::Vector3 start;  // middle-line point where the piece begins (scene order)
+    float heading = 0.f;    // radians at the beginning
     // Arcs only.
     engine::Vector3 centre;
-    float radius = 0.f;       // metres, middle line
+    float radius = 0.f;  // metres, middle line
     float sweepDegrees = 0.f;
-    int turn = 1;             // +1 right (clockwise), -1 left
+    int turn = 1;  // +1 right (clockwise), -1 left
 };
 
 struct TrackPose {

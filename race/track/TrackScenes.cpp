@@ -25,4 +25,6 @@ void TrackScenes::Register() {
     }
 }
 
-void TrackScenes::SetExtras(Extras extras) { ExtrasSlot() = std::move(extras); }
+void TrackScenes::SetExtras(Extras extras) {
+    ExtrasSlot() = std::move(extras);
+}

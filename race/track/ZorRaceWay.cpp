@@ -16,7 +16,9 @@ using engine::Vector3;
 
 ZorRaceWay* ZorRaceWay::instance = nullptr;
 
-void ZorRaceWay::Awake() { instance = this; }
+void ZorRaceWay::Awake() {
+    instance = this;
+}
 
 void ZorRaceWay::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -57,7 +59,9 @@ float ZorRaceWay::RoadWidth() const {
     return sectionMgr && sectionMgr->StartSection() ? sectionMgr->StartSection()->width : 0.f;
 }
 
-float ZorRaceWay::RoadLength() const { return sectionMgr ? sectionMgr->roadLength : 0.f; }
+float ZorRaceWay::RoadLength() const {
+    return sectionMgr ? sectionMgr->roadLength : 0.f;
+}
 
 ZorSection* ZorRaceWay::FindSection(float distance) const {
     if (!sectionMgr) return nullptr;

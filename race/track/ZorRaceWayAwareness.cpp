@@ -5,7 +5,9 @@
 #include "race/track/ZorSection.h"
 #include "race/track/ZorSectionManager.h"
 
-void ZorRaceWayAwareness::Awake() { cachedTransform = &transform(); }
+void ZorRaceWayAwareness::Awake() {
+    cachedTransform = &transform();
+}
 
 void ZorRaceWayAwareness::Initalize(ZorRaceWay* way) {
     if (!way) return;

@@ -4,7 +4,9 @@
 #include "engine/core/Transform.h"
 #include "race/track/ZorSectionManager.h"
 
-void ZorSection::Initialize() { driftAngle = 0; }
+void ZorSection::Initialize() {
+    driftAngle = 0;
+}
 
 void ZorSection::Editor_IntializeFromInspector(ZorSectionManager* parentManager, ZorSection* prevSection,
                                                ZorSection* nextSection) {
@@ -14,11 +16,17 @@ void ZorSection::Editor_IntializeFromInspector(ZorSectionManager* parentManager,
     Editor_SetupIntializationData();
 }
 
-bool ZorSection::IsReverse() const { return parent && parent->racingReverse; }
+bool ZorSection::IsReverse() const {
+    return parent && parent->racingReverse;
+}
 
-ZorSection* ZorSection::Next() const { return IsReverse() ? prev : next; }
+ZorSection* ZorSection::Next() const {
+    return IsReverse() ? prev : next;
+}
 
-ZorSection* ZorSection::Prev() const { return IsReverse() ? next : prev; }
+ZorSection* ZorSection::Prev() const {
+    return IsReverse() ? next : prev;
+}
 
 engine::Transform* ZorSection::StartPoint() {
     if (IsReverse()) return next ? next->CachedTransform() : CachedTransform();

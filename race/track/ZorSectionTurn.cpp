@@ -23,7 +23,9 @@ float UnsignedAngle(const Vector3& a, const Vector3& b) {
 }
 }  // namespace
 
-void ZorSectionTurn::Initialize() { driftAngle = direction * 20; }
+void ZorSectionTurn::Initialize() {
+    driftAngle = direction * 20;
+}
 
 float ZorSectionTurn::CacluateAngle(const Vector3& begin, const Vector3& end) const {
     const Vector3 c = center->position();

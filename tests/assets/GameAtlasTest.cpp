@@ -31,11 +31,33 @@ TEST(GameAtlas, HoldsEveryNamedSpriteInsideTheTextureWithoutOverlaps) {
 
 TEST(GameAtlas, HasTheSpritesTheScreensAskFor) {
     const auto atlas = assets::BuildGameAtlas();
-    for (const char* n : {"item_coin", "item_diamond", "btn_small_color", "btn_small2_color", "bg_amount",
-                          "bg_amount_gray", "Avatar_0", "Avatar_9", "medal_01", "medal_10", "medal_05_foreground",
-                          "IconCoin", "IconN2O", "btn_key", "btn_gravity", "btn_cameraA", "btn_cameraB", "mode_rank",
-                          "mode_exam", "mode_time", "mode_out", "ico_light_go", "light_1", "light_2", "light_3",
-                          "efx_0", "efx_9"})
+    for (const char* n : {"item_coin",
+                          "item_diamond",
+                          "btn_small_color",
+                          "btn_small2_color",
+                          "bg_amount",
+                          "bg_amount_gray",
+                          "Avatar_0",
+                          "Avatar_9",
+                          "medal_01",
+                          "medal_10",
+                          "medal_05_foreground",
+                          "IconCoin",
+                          "IconN2O",
+                          "btn_key",
+                          "btn_gravity",
+                          "btn_cameraA",
+                          "btn_cameraB",
+                          "mode_rank",
+                          "mode_exam",
+                          "mode_time",
+                          "mode_out",
+                          "ico_light_go",
+                          "light_1",
+                          "light_2",
+                          "light_3",
+                          "efx_0",
+                          "efx_9"})
         EXPECT_NE(atlas->Find(n), nullptr) << n;
 }
 

@@ -91,13 +91,15 @@ TEST_F(BuyFlow, CoinAndN2OGoodsAreAddedByTheFlowAndAnnouncedWithTheirCount) {
     GameSettings::SetCountN2O(5);
     std::optional<std::string> message;
     auto n2o = std::make_shared<BuyInfo>(3, 40004, "N2O", TypeInfoData::T_COIN, 400, TypeInfoData::T_N2O, 30);
-    BuyInfoModel::Buy(n2o, nullptr, [&](const std::optional<std::string>& m) { message = m; }, nullptr, false);
+    BuyInfoModel::Buy(
+        n2o, nullptr, [&](const std::optional<std::string>& m) { message = m; }, nullptr, false);
     EXPECT_EQ(GameSettings::CountN2O(), 35);
     EXPECT_EQ(GameSettings::CountCoin(), 600);
     EXPECT_EQ(message, "Succeed in buying 30 super N2O!");
 
     auto coins = std::make_shared<BuyInfo>(0, 40001, "Coins", TypeInfoData::T_COIN, 100, TypeInfoData::T_COIN, 700);
-    BuyInfoModel::Buy(coins, nullptr, [&](const std::optional<std::string>& m) { message = m; }, nullptr, false);
+    BuyInfoModel::Buy(
+        coins, nullptr, [&](const std::optional<std::string>& m) { message = m; }, nullptr, false);
     EXPECT_EQ(GameSettings::CountCoin(), 1200);
     EXPECT_EQ(message, "Succeed in buying 700 coins!");
 }
@@ -105,9 +107,11 @@ TEST_F(BuyFlow, CoinAndN2OGoodsAreAddedByTheFlowAndAnnouncedWithTheirCount) {
 TEST_F(BuyFlow, ARequestWithoutMessagePassesNone) {
     GameSettings::SetCountCoin(100);
     // A prize-race entry fee as the prize-race screen builds it: row 0, the match id as GID, no message.
-    auto fee = std::make_shared<BuyInfo>(0, 12, "Entrance fee(50 coins)", TypeInfoData::T_COIN, 50, TypeInfoData::T_CPT);
+    auto fee =
+        std::make_shared<BuyInfo>(0, 12, "Entrance fee(50 coins)", TypeInfoData::T_COIN, 50, TypeInfoData::T_CPT);
     std::optional<std::string> message = "unset";
-    BuyInfoModel::Buy(fee, nullptr, [&](const std::optional<std::string>& m) { message = m; }, nullptr, false);
+    BuyInfoModel::Buy(
+        fee, nullptr, [&](const std::optional<std::string>& m) { message = m; }, nullptr, false);
     EXPECT_EQ(message, std::nullopt);
     EXPECT_EQ(GameSettings::CountCoin(), 50);
 }
@@ -116,8 +120,10 @@ TEST_F(BuyFlow, TheDialogTitlesCoinAndN2OGoodsByTheirCount) {
     GameSettings::SetCountCoin(0);
     auto n2o = std::make_shared<BuyInfo>(3, 40004, "N2O", TypeInfoData::T_COIN, 400, TypeInfoData::T_N2O, 30);
     auto coins = std::make_shared<BuyInfo>(0, 40001, "Coins", TypeInfoData::T_COIN, 100, TypeInfoData::T_COIN, 700);
-    BuyInfoModel::Buy(n2o, nullptr, [](const std::optional<std::string>&) {}, nullptr, false);
-    BuyInfoModel::Buy(coins, nullptr, [](const std::optional<std::string>&) {}, nullptr, false);
+    BuyInfoModel::Buy(
+        n2o, nullptr, [](const std::optional<std::string>&) {}, nullptr, false);
+    BuyInfoModel::Buy(
+        coins, nullptr, [](const std::optional<std::string>&) {}, nullptr, false);
     ASSERT_EQ(ui->dialogs.size(), 2u);
     EXPECT_EQ(ui->dialogs[0].title, "30 Super N2O");
     EXPECT_EQ(ui->dialogs[1].title, "Coin 700");
@@ -126,10 +132,12 @@ TEST_F(BuyFlow, TheDialogTitlesCoinAndN2OGoodsByTheirCount) {
 TEST_F(BuyFlow, EachDialogsCancelFailsItsOwnPurchase) {
     GameSettings::SetCountCoin(10);
     std::vector<std::string> failed;
-    BuyInfoModel::Buy(Request(500), nullptr, [](const std::optional<std::string>&) {},
-                      [&](engine::GameObject*) { failed.push_back("first"); }, false);
-    BuyInfoModel::Buy(Request(700), nullptr, [](const std::optional<std::string>&) {},
-                      [&](engine::GameObject*) { failed.push_back("second"); }, false);
+    BuyInfoModel::Buy(
+        Request(500), nullptr, [](const std::optional<std::string>&) {},
+        [&](engine::GameObject*) { failed.push_back("first"); }, false);
+    BuyInfoModel::Buy(
+        Request(700), nullptr, [](const std::optional<std::string>&) {},
+        [&](engine::GameObject*) { failed.push_back("second"); }, false);
     ASSERT_EQ(ui->dialogs.size(), 2u);
     ui->Cancel(0);
     EXPECT_EQ(failed, (std::vector<std::string>{"first"}));
@@ -139,7 +147,8 @@ TEST_F(BuyFlow, EachDialogsCancelFailsItsOwnPurchase) {
 
 TEST_F(BuyFlow, ACancelWithoutFailureCallbackOnlyClosesTheDialog) {
     GameSettings::SetCountCoin(0);
-    BuyInfoModel::Buy(Request(10), nullptr, [](const std::optional<std::string>&) {}, nullptr, false);
+    BuyInfoModel::Buy(
+        Request(10), nullptr, [](const std::optional<std::string>&) {}, nullptr, false);
     ASSERT_EQ(ui->dialogs.size(), 1u);
     ui->Cancel(0);
     EXPECT_EQ(GameSettings::CountCoin(), 0);
@@ -155,8 +164,9 @@ TEST_F(BuyFlow, RequestsPricedBelowZeroOrNotPaidInCoinsAreRefused) {
         GameSettings::SetCountCoin(1000);
         auto info = std::make_shared<BuyInfo>(0, 99, "Fee", c.payType, c.price, TypeInfoData::T_CPT);
         int successes = 0, failures = 0;
-        BuyInfoModel::Buy(info, nullptr, [&](const std::optional<std::string>&) { ++successes; },
-                          [&](engine::GameObject*) { ++failures; }, false);
+        BuyInfoModel::Buy(
+            info, nullptr, [&](const std::optional<std::string>&) { ++successes; },
+            [&](engine::GameObject*) { ++failures; }, false);
         EXPECT_EQ(GameSettings::CountCoin(), 1000) << c.name;
         EXPECT_EQ(successes, 0) << c.name;
         EXPECT_EQ(failures, 1) << c.name;
@@ -171,8 +181,8 @@ TEST_F(BuyFlow, NoRowLeftWithoutAPriceCanBeBought) {
     for (const auto& row : ShopInfoData::datas()) {
         if (row.PharseTypeId() != ShopInfoData::NOT_FOR_SALE_PAY_TYPE) continue;
         int successes = 0;
-        BuyInfoModel::Buy(row.BuyInfo(), nullptr, [&](const std::optional<std::string>&) { ++successes; }, nullptr,
-                          false);
+        BuyInfoModel::Buy(
+            row.BuyInfo(), nullptr, [&](const std::optional<std::string>&) { ++successes; }, nullptr, false);
         EXPECT_EQ(successes, 0) << row.Id();
     }
     EXPECT_EQ(GameSettings::CountCoin(), 100000000);
@@ -184,8 +194,10 @@ TEST_F(BuyFlow, TheFlowRemembersTheLatestAndTheLatestTopLevelRequest) {
     GameSettings::SetCountCoin(10000);
     auto outer = Request(10);
     auto inner = Request(20);
-    BuyInfoModel::Buy(outer, nullptr, [](const std::optional<std::string>&) {}, nullptr, false);
-    BuyInfoModel::Buy(inner, nullptr, [](const std::optional<std::string>&) {}, nullptr, true);
+    BuyInfoModel::Buy(
+        outer, nullptr, [](const std::optional<std::string>&) {}, nullptr, false);
+    BuyInfoModel::Buy(
+        inner, nullptr, [](const std::optional<std::string>&) {}, nullptr, true);
     EXPECT_EQ(BuyInfoModel::CurrentBuyInfo(), inner);
     EXPECT_EQ(BuyInfoModel::OriginalBuyInfo(), outer);
 }

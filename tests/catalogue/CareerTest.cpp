@@ -26,7 +26,9 @@ protected:
         CatalogueFixture::TearDown();
     }
     static ChapterInfo& Chapter(int id) { return ChapterInfoData::datas()[id]; }
-    static void OpenAt(int chapter, int level) { engine::Prefs::SetInt(content::Key("UnlockChapterLevel", chapter), level); }
+    static void OpenAt(int chapter, int level) {
+        engine::Prefs::SetInt(content::Key("UnlockChapterLevel", chapter), level);
+    }
 };
 
 TEST_F(Career, ChaptersHaveTheirRowsGidsTextsAndShopRows) {

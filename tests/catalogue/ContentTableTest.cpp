@@ -64,11 +64,7 @@ TEST(ContentMath, SumsSaturateInsteadOfWrapping) {
         long long a, b;
         int sum;
     } cases[] = {
-        {1000, 250, 1250},
-        {INT_MAX, 1, INT_MAX},
-        {INT_MAX, INT_MAX, INT_MAX},
-        {INT_MIN, -1, INT_MIN},
-        {-50, 20, -30},
+        {1000, 250, 1250}, {INT_MAX, 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, -1, INT_MIN}, {-50, 20, -30},
     };
     for (const auto& c : cases) EXPECT_EQ(content::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }

@@ -47,10 +47,10 @@ GidRun RunOf(const char* table, int rows, int firstGid) {
 
 TEST_F(GlobalIds, EachTableCarriesItsRunInRowOrder) {
     const GidRun runs[] = {
-        RunOf<ChapterInfoData>("chapters", 10, 10001), RunOf<LevelInfoData>("levels", 63, 20001),
-        RunOf<AIInfoData>("opponents", 441, 23001),    RunOf<RoleInfoData>("drivers", 16, 24001),
-        RunOf<ClassInfoData>("classes", 4, 33001),     RunOf<PaintInfoData>("paints", 112, 34001),
-        RunOf<BrandInfoData>("makes", 15, 35001),      RunOf<TypeInfoData>("goods kinds", 10, 41001),
+        RunOf<ChapterInfoData>("chapters", 10, 10001),    RunOf<LevelInfoData>("levels", 63, 20001),
+        RunOf<AIInfoData>("opponents", 441, 23001),       RunOf<RoleInfoData>("drivers", 16, 24001),
+        RunOf<ClassInfoData>("classes", 4, 33001),        RunOf<PaintInfoData>("paints", 112, 34001),
+        RunOf<BrandInfoData>("makes", 15, 35001),         RunOf<TypeInfoData>("goods kinds", 10, 41001),
         RunOf<ArchiveInfoData>("skill ranks", 10, 50001), RunOf<DailyInfoData>("sign-in days", 7, 60001),
     };
     for (const GidRun& run : runs) {

@@ -144,8 +144,8 @@ TEST_F(LevelProgress, RaceTimesGoToTheServerInHundredthsRoundedHalfToEven) {
     struct Case {
         float seconds;
         int hundredths;
-    } cases[] = {{75.436f, 7544}, {0.29f, 29}, {-1.f, -100}, {0.125f, 12}, {0.375f, 38}, {84.88f, 8488}, {0.f, 0},
-                 {119.999f, 12000}};
+    } cases[] = {{75.436f, 7544}, {0.29f, 29},    {-1.f, -100}, {0.125f, 12},
+                 {0.375f, 38},    {84.88f, 8488}, {0.f, 0},     {119.999f, 12000}};
     for (const auto& c : cases) EXPECT_EQ(LevelInfo::TimeToHundredths(c.seconds), c.hundredths) << c.seconds;
 }
 

@@ -31,9 +31,9 @@ TEST_F(ShopCatalogue, HoldsSeventySevenRowsWithUniqueGidsFromTheShopRun) {
 TEST_F(ShopCatalogue, LookupsByGidFindRowsListedOutOfOrder) {
     struct Case {
         int gid, row;
-    } cases[] = {{40012, S::GOOD_ASTNV8}, {40011, S::GOOD_MSRT},      {40017, S::GOOD_FERRARILA},
+    } cases[] = {{40012, S::GOOD_ASTNV8},   {40011, S::GOOD_MSRT},       {40017, S::GOOD_FERRARILA},
                  {40016, S::GOOD_LAMBOVEN}, {40028, S::GOOD_TRY_ASTNV8}, {40033, S::GOOD_TRY_FERRARILA},
-                 {40076, S::GOOD_COIN_4}, {40077, S::GOOD_GIFT_3},     {40001, S::GOOD_COIN_1}};
+                 {40076, S::GOOD_COIN_4},   {40077, S::GOOD_GIFT_3},     {40001, S::GOOD_COIN_1}};
     for (const auto& c : cases) {
         ASSERT_NE(S::GetByGID(c.gid), nullptr) << c.gid;
         EXPECT_EQ(S::GetByGID(c.gid)->Id(), c.row) << c.gid;
@@ -64,10 +64,11 @@ TEST_F(ShopCatalogue, RowsForSaleAddUpToTheCataloguePrices) {
 }
 
 TEST_F(ShopCatalogue, OwnedAndNeverOfferedRowsCannotBePaidFor) {
-    const std::set<int> notForSale = {S::GOOD_COIN_1,   S::GOOD_COIN_2, S::GOOD_COIN_3,  S::GOOD_N2O_1,     S::GOOD_N2O_2,
-                                      S::GOOD_N2O_3,    S::GOOD_PSCH911, S::GOOD_ASTNV8,  S::GOOD_FERRARILA, S::GOOD_LAMBOVEN,
-                                      S::GOOD_PAGANI,   S::GOOD_KONEI,  S::GOOD_LYKAN,   S::GOOD_SHELBY,    S::GOOD_PNT_ALL,
-                                      S::GOOD_GIFT_1,   S::GOOD_GIFT_2, S::GOOD_GIFT_3,  S::GOOD_COIN_4};
+    const std::set<int> notForSale = {S::GOOD_COIN_1,    S::GOOD_COIN_2,   S::GOOD_COIN_3,  S::GOOD_N2O_1,
+                                      S::GOOD_N2O_2,     S::GOOD_N2O_3,    S::GOOD_PSCH911, S::GOOD_ASTNV8,
+                                      S::GOOD_FERRARILA, S::GOOD_LAMBOVEN, S::GOOD_PAGANI,  S::GOOD_KONEI,
+                                      S::GOOD_LYKAN,     S::GOOD_SHELBY,   S::GOOD_PNT_ALL, S::GOOD_GIFT_1,
+                                      S::GOOD_GIFT_2,    S::GOOD_GIFT_3,   S::GOOD_COIN_4};
     for (const auto& row : S::datas()) {
         const bool placeholder = row.PharseTypeId() == S::NOT_FOR_SALE_PAY_TYPE;
         EXPECT_EQ(placeholder, notForSale.count(row.Id()) == 1) << row.Id();

@@ -67,7 +67,8 @@ TEST_F(SkillRank, ATotalGivesTheHighestRankWhoseThresholdItReaches) {
     struct Case {
         int points, rank;
     } cases[] = {{-5, 0}, {0, 0}, {999, 0}, {1000, 1}, {59999, 6}, {60000, 7}, {199999, 8}, {200000, 9}, {5000000, 9}};
-    for (const auto& c : cases) EXPECT_EQ(ArchiveInfoManager::GetArchivementBySkillPoint(c.points).Id(), c.rank) << c.points;
+    for (const auto& c : cases)
+        EXPECT_EQ(ArchiveInfoManager::GetArchivementBySkillPoint(c.points).Id(), c.rank) << c.points;
     EXPECT_TRUE(platform->rankReports.empty());  // other players' ranks are not reported
 }
 

@@ -25,7 +25,8 @@ TEST_F(UpgradeTable, WholeTableMatchesItsHandWorkedTotals) {
             EXPECT_EQ(row.Level(), level);
             EXPECT_EQ(row.Id(), 6 * car + level);
             if (level > 0) {
-                EXPECT_EQ(row.GID(), levels[static_cast<std::size_t>(level - 1)].GID() + 1) << "GIDs rise with the level";
+                EXPECT_EQ(row.GID(), levels[static_cast<std::size_t>(level - 1)].GID() + 1)
+                    << "GIDs rise with the level";
                 auto request = row.UpgradeBuyInfo();
                 ASSERT_NE(request, nullptr);
                 fullUpgradeCost += request->Currency();
@@ -49,7 +50,9 @@ TEST_F(UpgradeTable, WholeTableMatchesItsHandWorkedTotals) {
 TEST_F(UpgradeTable, ArraysAreFoundByCarNotByPosition) {
     EXPECT_TRUE(UpgradeInfoModel::GetUpgradeArray(16).empty());
     EXPECT_TRUE(UpgradeInfoModel::GetUpgradeArray(-1).empty());
-    const struct { int car, firstGid; } cases[] = {{0, 31001}, {4, 31031}, {5, 31025}, {6, 31043}, {7, 31061}, {8, 31037}};
+    const struct {
+        int car, firstGid;
+    } cases[] = {{0, 31001}, {4, 31031}, {5, 31025}, {6, 31043}, {7, 31061}, {8, 31037}};
     for (const auto& c : cases) {
         const auto levels = UpgradeInfoModel::GetUpgradeArray(c.car);
         ASSERT_EQ(levels.size(), 6u) << c.car;

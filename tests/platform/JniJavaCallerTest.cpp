@@ -11,7 +11,9 @@
 
 // The Java VM lives until the process ends and keeps its own allocations; in a sanitizer build they are not ours
 // to report.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\n";
+}
 
 namespace {
 
@@ -27,11 +29,11 @@ protected:
     void SetUp() override {
         vm = TestJvm();
         ASSERT_NE(vm, nullptr) << "the Java VM did not start";
-        caller = std::make_unique<JniJavaCaller>(vm, [this](const std::string& o, const std::string& m,
-                                                            const std::string& t) {
-            std::lock_guard<std::mutex> lock(mutex);
-            messages.push_back({o, m, t});
-        });
+        caller = std::make_unique<JniJavaCaller>(
+            vm, [this](const std::string& o, const std::string& m, const std::string& t) {
+                std::lock_guard<std::mutex> lock(mutex);
+                messages.push_back({o, m, t});
+            });
         caller->CallString(RECORDER, "take");
     }
 
@@ -56,10 +58,12 @@ TEST_F(JniJavaCallerTest, ArgumentsAndResultsOfEveryTypeCrossTheBoundaryUnchange
 
     EXPECT_TRUE(caller->CallBool(RECORDER, "isNull", {JavaText(std::nullopt)}));
     EXPECT_EQ(caller->CallString(RECORDER, "echo", {JavaText(std::nullopt)}), std::nullopt);
-    EXPECT_EQ(std::get<std::int32_t>(caller->CallStatic(RECORDER, "add", {JavaValue(std::int32_t{40}),
-                                                                          JavaValue(std::int32_t{2})},
-                                                        JavaType::Int).value),
-              42);
+    EXPECT_EQ(
+        std::get<std::int32_t>(
+            caller
+                ->CallStatic(RECORDER, "add", {JavaValue(std::int32_t{40}), JavaValue(std::int32_t{2})}, JavaType::Int)
+                .value),
+        42);
     EXPECT_EQ(caller->CallLong(RECORDER, "twice", {JavaValue(std::int64_t{1} << 40)}), std::int64_t{1} << 41);
     EXPECT_DOUBLE_EQ(std::get<double>(caller->CallStatic(RECORDER, "half", {JavaValue(5.0)}, JavaType::Double).value),
                      2.5);
@@ -99,9 +103,9 @@ TEST_F(JniJavaCallerTest, MessagesSentFromAJavaThreadReachTheSink) {
 
 TEST(JniJavaCallerSignature, ArgumentTypesMakeTheJavaSignature) {
     EXPECT_EQ(JniJavaCaller::Signature({}, JavaType::Void), "()V");
-    EXPECT_EQ(JniJavaCaller::Signature({JavaText("item"), JavaValue(std::int32_t{1}), JavaValue(200.0),
-                                        JavaValue(std::int32_t{2})},
-                                       JavaType::Void),
+    EXPECT_EQ(JniJavaCaller::Signature(
+                  {JavaText("item"), JavaValue(std::int32_t{1}), JavaValue(200.0), JavaValue(std::int32_t{2})},
+                  JavaType::Void),
               "(Ljava/lang/String;IDI)V");
     EXPECT_EQ(JniJavaCaller::Signature({JavaValue(std::int64_t{0}), JavaValue(true)}, JavaType::String),
               "(JZ)Ljava/lang/String;");

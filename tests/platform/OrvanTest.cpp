@@ -128,7 +128,9 @@ TEST_F(OrvanTest, AnUnreachablePartnerIsAFailureThatDoesNotHoldTheGame) {
 
 TEST(OrvanText, TextAndBytesConvertAsUtf8) {
     EXPECT_EQ(Orvan::ConvertBytes2String(Orvan::ConvertString2Bytes("requestapp=é")), "requestapp=é");
-    EXPECT_EQ(Orvan::ConvertBytes2String({0x61, 0xFF, 0x62}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Orvan::ConvertBytes2String({0x61, 0xFF, 0x62}),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 }  // namespace

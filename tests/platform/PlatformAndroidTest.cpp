@@ -46,8 +46,7 @@ TEST_F(PlatformAndroidTest, EachOperationIsOneCallOfItsJavaMethod) {
         {[](auto& a) { a.Pay_ShowMoreGames(); }, "com.mirantel.gm.common.PayManager.showMoreGames()"},
         {[](auto& a) { a.Pay_getSettingSDKExit(); }, "com.mirantel.gm.common.PayManager.getSettingSDKExit()"},
         {[](auto& a) { a.Pay_Exit(); }, "com.mirantel.gm.common.PayManager.onApplicationExit()"},
-        {[](auto& a) { a.Pay_GetUMengMainChannelID(); },
-         "com.mirantel.gm.common.PayManager.getUMengMainChannelID()"},
+        {[](auto& a) { a.Pay_GetUMengMainChannelID(); }, "com.mirantel.gm.common.PayManager.getUMengMainChannelID()"},
         {[](auto& a) { a.Pay_GetUMengChannelID(); }, "com.mirantel.gm.common.PayManager.getUMengChannelID()"},
         {[](auto& a) { a.Pay_Log("tag", "text"); }, "com.mirantel.gm.common.PayManager.log(tag, text)"},
         {[](auto& a) { a.Pay_PostLog(); }, "com.mirantel.gm.common.PayManager.postLog()"},
@@ -58,7 +57,8 @@ TEST_F(PlatformAndroidTest, EachOperationIsOneCallOfItsJavaMethod) {
         {[](auto& a) { a.UMeng_FinishLevel("Level-3"); }, "com.mirantel.gm.umeng.UMeng.finishLevel(Level-3)"},
         {[](auto& a) { a.UMeng_Buy("N2O", 1, 200); }, "com.mirantel.gm.umeng.UMeng.buy(N2O, 1, 200d)"},
         {[](auto& a) { a.UMeng_Use("N2O", 1, 200); }, "com.mirantel.gm.umeng.UMeng.use(N2O, 1, 200d)"},
-        {[](auto& a) { a.UMeng_Bonus("coin", 300, 0.99, 2); }, "com.mirantel.gm.umeng.UMeng.bonus(coin, 300, 0.99d, 2)"},
+        {[](auto& a) { a.UMeng_Bonus("coin", 300, 0.99, 2); },
+         "com.mirantel.gm.umeng.UMeng.bonus(coin, 300, 0.99d, 2)"},
         {[](auto& a) { a.UMeng_FlushData(); }, "com.mirantel.gm.umeng.UMeng.flush()"},
         {[](auto& a) { a.UMeng_GetConfigParams("k#c"); }, "com.mirantel.gm.umeng.UMeng.getConfigParams(k#c)"},
         {[](auto& a) { a.UMeng_SetPlayerLevel(5); }, "com.mirantel.gm.umeng.UMeng.setPlayerLevel(5)"},
@@ -107,9 +107,10 @@ TEST_F(PlatformAndroidTest, AdvertsGoThroughTheBridgeWithoutAPage) {
     PlatformUtil::Nox_HasInterstitialGift();
     PlatformUtil::Nox_HasVideo();
     PlatformUtil::Nox_ShowWelcome();
-    EXPECT_EQ(java->calls, (Calls{"com.mirantel.Plexa.showInterstitial(null)", "com.mirantel.Plexa.showInterstitial(null)",
-                                  "com.mirantel.Plexa.showInterstitial(null)", "com.mirantel.Plexa.hasInterstitial(null)",
-                                  "com.mirantel.Plexa.hasVideo(null)", "com.mirantel.Plexa.showWelcomeActivity()"}));
+    EXPECT_EQ(java->calls,
+              (Calls{"com.mirantel.Plexa.showInterstitial(null)", "com.mirantel.Plexa.showInterstitial(null)",
+                     "com.mirantel.Plexa.showInterstitial(null)", "com.mirantel.Plexa.hasInterstitial(null)",
+                     "com.mirantel.Plexa.hasVideo(null)", "com.mirantel.Plexa.showWelcomeActivity()"}));
 }
 
 TEST_F(PlatformAndroidTest, AClassThatCannotBeBoundIsLoggedOnceAndItsOperationsAnswerNothing) {

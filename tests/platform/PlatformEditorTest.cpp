@@ -59,7 +59,8 @@ TEST(PlatformEditor, WritesItsLogLinesExactly) {
     };
     const Case cases[] = {
         {"event", [](auto& e) { e.UMeng_OnEvent("Visit", "Start"); }, {"onEvent - eventId : Visit; label : Start"}},
-        {"event with absent texts", [](auto& e) { e.UMeng_OnEvent(std::nullopt, std::nullopt); },
+        {"event with absent texts",
+         [](auto& e) { e.UMeng_OnEvent(std::nullopt, std::nullopt); },
          {"onEvent - eventId : ; label : "}},
         {"call", [](auto& e) { e.Sys_CallPhone("4008123123"); }, {"CallPhone : 4008123123"}},
         {"comment", [](auto& e) { e.Sys_Comment(); }, {"Comment"}},
@@ -78,7 +79,8 @@ TEST(PlatformEditor, WritesItsLogLinesExactly) {
          },
          {"Buy - item : N2O; number : 1; price : 200", "Use - item : N2O; number : 1; price : 200",
           "Buy - item : Paint; number : 2; price : 0.99"}},
-        {"bonus", [](auto& e) { e.UMeng_Bonus("coin", 300, 14.99, 2); },
+        {"bonus",
+         [](auto& e) { e.UMeng_Bonus("coin", 300, 14.99, 2); },
          {"Bonus - item : coin; num : 300; price : 14.99; trigger : 2"}},
         {"flush, feedback and player level",
          [](auto& e) {

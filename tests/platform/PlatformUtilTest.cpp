@@ -53,11 +53,10 @@ TEST_F(PlatformUtilTest, OnlineSwitchRule) {
         bool expected;
     };
     const Case cases[] = {
-        {"on", false, true},          {" O N ", false, true},     {"ON", true, true},
-        {"off", true, false},         {"OFF", false, false},      {" oF f", true, false},
-        {"maybe", false, false},      {"maybe", true, true},     {std::nullopt, true, true},
-        {std::nullopt, false, false}, {"", true, true},           {"", false, false},
-        {"   ", false, false},        {"   ", true, true},
+        {"on", false, true},        {" O N ", false, true},       {"ON", true, true},      {"off", true, false},
+        {"OFF", false, false},      {" oF f", true, false},       {"maybe", false, false}, {"maybe", true, true},
+        {std::nullopt, true, true}, {std::nullopt, false, false}, {"", true, true},        {"", false, false},
+        {"   ", false, false},      {"   ", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.value_or("<absent>") + (c.defaultValue ? " default yes" : " default no"));
@@ -110,9 +109,9 @@ TEST_F(PlatformUtilTest, StoreChannelIsAnExactMemberOfTheStoreList) {
     std::string lower = member;
     lower[0] = 'm';
     lower[1] = 'm';
-    for (const Case& c : {Case{member, true}, Case{std::string(PlatformConstant::StoreChannelArray[0]), true},
-                          Case{lower, false}, Case{member + "0", false}, Case{"MM_0000000000", false},
-                          Case{"editor", false}, Case{std::nullopt, false}}) {
+    for (const Case& c :
+         {Case{member, true}, Case{std::string(PlatformConstant::StoreChannelArray[0]), true}, Case{lower, false},
+          Case{member + "0", false}, Case{"MM_0000000000", false}, Case{"editor", false}, Case{std::nullopt, false}}) {
         SCOPED_TRACE(c.channel.value_or("<absent>"));
         fake->mainChannel = c.channel;
         EXPECT_EQ(PlatformUtil::IsStoreChannel(), c.expected);

@@ -52,8 +52,8 @@ TEST_F(PlexaTest, WithoutTheJavaClassNothingIsCalledAndNothingIsOffered) {
     Plexa::exit();
     EXPECT_EQ(java->calls, std::vector<std::string>{});
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{" =========Plexa init=========== ",
-                                                      "java.lang.ClassNotFoundException: com.mirantel.Plexa",
-                                                      "=================== showExit activity"}));
+                                                     "java.lang.ClassNotFoundException: com.mirantel.Plexa",
+                                                     "=================== showExit activity"}));
 }
 
 TEST_F(PlexaTest, StaticOperationsCallTheirJavaMethods) {

@@ -94,8 +94,8 @@ TEST_F(UMengConstantTest, FirstRunEventsStaySentAfterTheGameRestarts) {
         UMengConstant::CheckFirstDrift();
         UMengConstant::CheckPassEventFirstPass(20001, "03");
     };
-    const Events expected = {"Step|10-Start", "Visit|Start", "Step|20-Idle", "Visit|Drift", "Pass|20001_Pass",
-                             "Pass|20001_PASS_03"};
+    const Events expected = {"Step|10-Start", "Visit|Start",     "Step|20-Idle",
+                             "Visit|Drift",   "Pass|20001_Pass", "Pass|20001_PASS_03"};
     // The first run happens in a process of its own, which ends; only the data folder outlives it.
     EXPECT_EXIT(
         {
@@ -219,8 +219,8 @@ TEST(UMengConstantFps, FrameRatesFallIntoBuckets) {
         float fps;
         int bucket;
     };
-    for (const Case& c : {Case{15.9f, 2}, Case{16.f, 3}, Case{11.f, 2}, Case{20.5f, 3}, Case{45.9f, 8},
-                          Case{46.f, 8}, Case{60.f, 8}, Case{1e12f, 8}, Case{0.f, 2}, Case{-30.f, 2}, Case{-1e12f, 2},
+    for (const Case& c : {Case{15.9f, 2}, Case{16.f, 3}, Case{11.f, 2}, Case{20.5f, 3}, Case{45.9f, 8}, Case{46.f, 8},
+                          Case{60.f, 8}, Case{1e12f, 8}, Case{0.f, 2}, Case{-30.f, 2}, Case{-1e12f, 2},
                           Case{std::numeric_limits<float>::quiet_NaN(), 2}}) {
         SCOPED_TRACE(c.fps);
         EXPECT_EQ(UMengConstant::ConvertFPS(c.fps), c.bucket);

@@ -126,8 +126,12 @@ bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& o, s
     return true;
 }
 
-int DesktopExitCode() { return ExitCode(); }
-std::string DesktopRendererName() { return RendererName(); }
+int DesktopExitCode() {
+    return ExitCode();
+}
+std::string DesktopRendererName() {
+    return RendererName();
+}
 
 bool InstallDesktop(Engine& engine, const DesktopOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
@@ -151,8 +155,8 @@ bool InstallDesktop(Engine& engine, const DesktopOptions& options) {
     Application::SetHeadless(false);
     Screen::SetSize(window->width(), window->height());
     AudioSystem::SetDevice(screenshot ? AudioDevice::CreateNull() : AudioDevice::OpenDefault());
-    auto renderer = std::make_unique<WindowRenderer>(std::move(window), std::move(gl), options.screenshotPath,
-                                                     options.frames);
+    auto renderer =
+        std::make_unique<WindowRenderer>(std::move(window), std::move(gl), options.screenshotPath, options.frames);
     // The render system hands frames to the same object the engine calls; the engine owns it.
     RenderSystem::SetDevice(std::shared_ptr<RenderDevice>(renderer.get(), [](RenderDevice*) {}));
     engine.SetRenderer(std::move(renderer));

@@ -303,7 +303,8 @@ struct GlRenderer::Impl {
             glEnableVertexAttribArray(2);
             glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, u)));
             glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, r)));
             mesh.backendData = fresh;
             mesh.backendVersion = -1;
             gpu = fresh.get();
@@ -522,7 +523,8 @@ struct GlRenderer::Impl {
         int n = 0;
         const bool blurred = cam.radialBlur && !cam.target;
         if (blurred) {
-            if (blurTarget.width() != frameW || blurTarget.height() != frameH) blurTarget = RenderTexture(frameW, frameH, 24);
+            if (blurTarget.width() != frameW || blurTarget.height() != frameH)
+                blurTarget = RenderTexture(frameW, frameH, 24);
             BindTarget(&blurTarget, frameW, frameH);
         } else {
             BindTarget(cam.target, frameW, frameH);
@@ -581,7 +583,8 @@ struct GlRenderer::Impl {
         Program& p = standard;
         Use(p);
         glUniform1i(p["uMainTex"], 0);
-        const glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(frame.width), 0.f, static_cast<float>(frame.height), -1.f, 1.f);
+        const glm::mat4 ortho =
+            glm::ortho(0.f, static_cast<float>(frame.width), 0.f, static_cast<float>(frame.height), -1.f, 1.f);
         const glm::mat4 identity(1.f);
         glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(identity));
         glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(ortho));

@@ -54,10 +54,9 @@ TEST_F(EngineTest, BackendsRunAtTheirPlaceInTheFrame) {
     Time::SetFixedDeltaTime(0.01f);
     journal.lines.clear();
     Step();
-    EXPECT_THAT(journal.lines,
-                ElementsAre("input", "hook", "Car.Start", "Car.FixedUpdate", "physics.Step 10", "physics.Dispatch",
-                            "Car.FixedUpdate", "physics.Step 10", "physics.Dispatch", "Car.Update", "Car.LateUpdate",
-                            "render", "audio"));
+    EXPECT_THAT(journal.lines, ElementsAre("input", "hook", "Car.Start", "Car.FixedUpdate", "physics.Step 10",
+                                           "physics.Dispatch", "Car.FixedUpdate", "physics.Step 10", "physics.Dispatch",
+                                           "Car.Update", "Car.LateUpdate", "render", "audio"));
 }
 
 TEST_F(EngineTest, RunStopsWhenTheWindowClosesOrTheGameQuits) {

@@ -93,8 +93,8 @@ TEST_F(Lifecycle, DisabledComponentsAndInactiveObjectsGetNoFrameCallbacks) {
 
     parent->SetActive(true);
     Step();
-    EXPECT_THAT(journal.lines, ElementsAre("Child.OnEnable", "Child.Start", "Child.FixedUpdate", "Child.Update",
-                                           "Child.LateUpdate"));
+    EXPECT_THAT(journal.lines,
+                ElementsAre("Child.OnEnable", "Child.Start", "Child.FixedUpdate", "Child.Update", "Child.LateUpdate"));
 }
 
 TEST_F(Lifecycle, AnInactiveObjectAwakesWhenFirstActivated) {
@@ -209,7 +209,7 @@ TEST_F(Lifecycle, TeardownCallbacksMayChangeTheWorldWithoutHarm) {
     Step(2);
     EXPECT_FALSE(meddlerRef);
     EXPECT_EQ(journal.Count("Sibling.OnDestroy"), 1);
-    EXPECT_EQ(journal.Count("Meddler.Awake"), 0);  // added while its object was going: never woken
+    EXPECT_EQ(journal.Count("Meddler.Awake"), 0);     // added while its object was going: never woken
     EXPECT_NE(GameObject::Find("Spawned"), nullptr);  // refused as a child of a dying object, left at the root
 }
 

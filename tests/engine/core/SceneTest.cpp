@@ -21,12 +21,8 @@ protected:
     Journal journal;
     void SetUp() override {
         EngineFixture::SetUp();
-        SceneManager::Register("MainScene", [this] {
-            GameObject::Create("Menu")->AddComponent<Probe>(journal);
-        });
-        SceneManager::Register("RaceScene", [this] {
-            GameObject::Create("Track")->AddComponent<Probe>(journal);
-        });
+        SceneManager::Register("MainScene", [this] { GameObject::Create("Menu")->AddComponent<Probe>(journal); });
+        SceneManager::Register("RaceScene", [this] { GameObject::Create("Track")->AddComponent<Probe>(journal); });
     }
     void TearDown() override {
         SceneManager::ResetForTests();
@@ -192,9 +188,8 @@ TEST_F(SceneTest, TemplatesAwakeParentsFirstAfterTheTreeExistsAndAreNamedClone) 
 
 TEST_F(SceneTest, InstancesMadeInsideBuildersKeepTheirPlainNames) {
     const Template* wheel = Resources::Register("Prefab/Vehicles/Wheel", [](GameObject&) {});
-    const Template* car = Resources::Register("Prefab/Vehicles/Car", [wheel](GameObject& root) {
-        Instantiate(wheel, &root.transform());
-    });
+    const Template* car = Resources::Register("Prefab/Vehicles/Car",
+                                              [wheel](GameObject& root) { Instantiate(wheel, &root.transform()); });
     SceneManager::Register("Garage", [car] { Instantiate(car); });
     SceneManager::LoadScene("Garage");
     Step();

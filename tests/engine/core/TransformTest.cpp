@@ -95,9 +95,21 @@ TEST_F(TransformTest, WorldPosesReadEarlierFollowLaterChangesAnywhereAbove) {
         std::function<void()> apply;
         Vector3 leafAfter;
     } changes[] = {
-        {"root moves", [&] { root.SetPosition({5, 0, 0}); }, {5, 0, 1}},
-        {"mid turns", [&] { mid.SetLocalEulerAngles({0, 90, 0}); }, {6, 0, 0}},
-        {"root scales", [&] { root.SetLocalScale({2, 2, 2}); }, {7, 0, 0}},
+        {"root moves",
+         [&] {
+             root.SetPosition({5, 0, 0});
+         },
+         {5, 0, 1}},
+        {"mid turns",
+         [&] {
+             mid.SetLocalEulerAngles({0, 90, 0});
+         },
+         {6, 0, 0}},
+        {"root scales",
+         [&] {
+             root.SetLocalScale({2, 2, 2});
+         },
+         {7, 0, 0}},
         {"mid rotates again", [&] { mid.Rotate(Vector3::up(), 90); }, {5, 0, -2}},
         {"leaf moves to the root", [&] { leaf.SetParent(nullptr, false); }, {0, 0, 1}},
         {"leaf goes under a moved parent", [&] { leaf.SetParent(&root, false); }, {5, 0, 2}},
@@ -120,13 +132,28 @@ TEST_F(TransformTest, TheWorldStampMovesWithEveryChangeAboveAndNotWithReads) {
         const char* what;
         std::function<void()> apply;
     } changes[] = {
-        {"leaf moves", [&] { leaf.SetLocalPosition({0, 0, 1}); }},
-        {"root moves", [&] { root.SetPosition({5, 0, 0}); }},
-        {"root moves again", [&] { root.Translate({1, 0, 0}); }},
+        {"leaf moves",
+         [&] {
+             leaf.SetLocalPosition({0, 0, 1});
+         }},
+        {"root moves",
+         [&] {
+             root.SetPosition({5, 0, 0});
+         }},
+        {"root moves again",
+         [&] {
+             root.Translate({1, 0, 0});
+         }},
         {"mid turns", [&] { mid.Rotate(Vector3::up(), 90); }},
-        {"root scales", [&] { root.SetLocalScale({2, 2, 2}); }},
+        {"root scales",
+         [&] {
+             root.SetLocalScale({2, 2, 2});
+         }},
         {"mid goes under another root", [&] { mid.SetParent(&other); }},
-        {"the new root moves", [&] { other.SetPositionAndRotation({0, 3, 0}, Quaternion::Euler({0, 45, 0})); }},
+        {"the new root moves",
+         [&] {
+             other.SetPositionAndRotation({0, 3, 0}, Quaternion::Euler({0, 45, 0}));
+         }},
         {"leaf goes to the root", [&] { leaf.SetParent(nullptr, false); }},
     };
     for (const auto& c : changes) {

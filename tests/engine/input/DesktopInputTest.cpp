@@ -120,8 +120,10 @@ TEST_F(DesktopInputTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
 
 TEST_F(DesktopInputTest, KeysMapToTheirCodes) {
     const std::pair<SDL_Keycode, KeyCode> keys[] = {
-        {SDLK_a, KeyCode::A}, {SDLK_z, KeyCode::Z}, {SDLK_5, KeyCode::Alpha5}, {SDLK_LEFT, KeyCode::LeftArrow},
-        {SDLK_SPACE, KeyCode::Space}, {SDLK_RETURN, KeyCode::Return}, {SDLK_F12, KeyCode::F12},
+        {SDLK_a, KeyCode::A},         {SDLK_z, KeyCode::Z},
+        {SDLK_5, KeyCode::Alpha5},    {SDLK_LEFT, KeyCode::LeftArrow},
+        {SDLK_SPACE, KeyCode::Space}, {SDLK_RETURN, KeyCode::Return},
+        {SDLK_F12, KeyCode::F12},
     };
     for (const auto& [sdl, ours] : keys) {
         Key(sdl, true);

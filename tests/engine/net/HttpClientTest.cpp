@@ -96,8 +96,8 @@ TEST_F(HttpClientTest, StatusOf400OrMoreIsAnErrorAndRedirectsAreNotFollowed) {
         int status;
         bool isError;
     };
-    for (const Case c : {Case{200, false}, Case{302, false}, Case{399, false}, Case{400, true}, Case{404, true},
-                         Case{500, true}}) {
+    for (const Case c :
+         {Case{200, false}, Case{302, false}, Case{399, false}, Case{400, true}, Case{404, true}, Case{500, true}}) {
         SCOPED_TRACE(c.status);
         auto request = client.Get(server->Url("/status/" + std::to_string(c.status)));
         ASSERT_TRUE(PumpUntilDone(client, *request));
@@ -183,8 +183,8 @@ TEST_F(HttpClientTest, RawPostSendsTheBytesWholeWithOnlyTheGivenContentType) {
 
 TEST_F(HttpClientTest, FormPostSendsEachPartWithItsNameFileNameAndType) {
     const std::string recording("\x5d\0\0\x01\0rest of a packed race", 25);
-    auto request = client.PostForm(server->Url("/form"),
-                                   {{"recode", "recode.dat", "application/octet-stream", Bytes(recording)}});
+    auto request =
+        client.PostForm(server->Url("/form"), {{"recode", "recode.dat", "application/octet-stream", Bytes(recording)}});
     ASSERT_TRUE(PumpUntilDone(client, *request));
     ASSERT_EQ(request->Error(), "");
 

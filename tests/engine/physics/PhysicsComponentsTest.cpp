@@ -626,16 +626,32 @@ TEST_F(PhysicsComponents, StaticCollidersFollowChangesFarUpTheirTreeStepAfterSte
         float distance;  // of the top face along a ray down from y = 10
     } changes[] = {
         {"as built", [] {}, 9.5f},
-        {"grandparent moved", [&] { grand->transform().SetPosition({0.f, -3.f, 0.f}); }, 12.5f},
-        {"grandparent moved again", [&] { grand->transform().SetPosition({0.f, 1.f, 0.f}); }, 8.5f},
+        {"grandparent moved",
+         [&] {
+             grand->transform().SetPosition({0.f, -3.f, 0.f});
+         },
+         12.5f},
+        {"grandparent moved again",
+         [&] {
+             grand->transform().SetPosition({0.f, 1.f, 0.f});
+         },
+         8.5f},
         {"grandparent put under a raised rig",
          [&] {
              rig->transform().SetPosition({0.f, 2.f, 0.f});
              grand->transform().SetParent(&rig->transform(), false);
          },
          6.5f},
-        {"the rig lowered", [&] { rig->transform().SetPosition({0.f, 0.f, 0.f}); }, 8.5f},
-        {"the rig stretched", [&] { rig->transform().SetLocalScale({1.f, 3.f, 1.f}); }, 5.5f},
+        {"the rig lowered",
+         [&] {
+             rig->transform().SetPosition({0.f, 0.f, 0.f});
+         },
+         8.5f},
+        {"the rig stretched",
+         [&] {
+             rig->transform().SetLocalScale({1.f, 3.f, 1.f});
+         },
+         5.5f},
         {"the wall's layer changed", [&] { wall->layer = LAYER_PROP; }, -1.f},
         {"and back", [&] { wall->layer = 0; }, 5.5f},
         {"the rig deactivated", [&] { rig->SetActive(false); }, -1.f},

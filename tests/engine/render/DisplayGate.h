@@ -18,12 +18,12 @@ inline bool InCi() {
 }  // namespace ringroad_tests
 
 // For a fixture's SetUp(): returns from it after failing (in CI) or skipping (elsewhere) when `have` is false.
-#define RINGROAD_NEED(have, what)                                                        \
-    do {                                                                                 \
-        if (!(have)) {                                                                   \
-            if (ringroad_tests::InCi()) FAIL() << (what) << " is missing in CI";        \
-            GTEST_SKIP() << (what) << " is missing";                                     \
-        }                                                                                \
+#define RINGROAD_NEED(have, what)                                                \
+    do {                                                                         \
+        if (!(have)) {                                                           \
+            if (ringroad_tests::InCi()) FAIL() << (what) << " is missing in CI"; \
+            GTEST_SKIP() << (what) << " is missing";                             \
+        }                                                                        \
     } while (false)
 
 #define RINGROAD_NEED_DISPLAY() \

@@ -9,12 +9,14 @@
 
 namespace {
 
-std::filesystem::path TempPng(const char* name) { return std::filesystem::temp_directory_path() / name; }
+std::filesystem::path TempPng(const char* name) {
+    return std::filesystem::temp_directory_path() / name;
+}
 
 TEST(Image, PngRoundTripKeepsEveryPixelAndWritesTheTopRowFirst) {
     engine::Image img(3, 2, {0, 0, 0, 255});
-    img.Set(0, 0, {255, 0, 0, 255});   // bottom-left
-    img.Set(2, 1, {0, 0, 255, 128});   // top-right, half transparent
+    img.Set(0, 0, {255, 0, 0, 255});  // bottom-left
+    img.Set(2, 1, {0, 0, 255, 128});  // top-right, half transparent
     const auto path = TempPng("ringroad_image_roundtrip.png");
     ASSERT_TRUE(img.WritePng(path.string()));
 

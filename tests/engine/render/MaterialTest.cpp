@@ -14,9 +14,10 @@ using engine::Material;
 using engine::Shader;
 
 TEST(Shader, TheNamesTheGameAsksForAreBuiltIn) {
-    for (const char* name : {"Mobile/Diffuse", "Diffuse", "ProjectorShadow/ShadowCaster", "ProjectorShadow/ShadowReceiver",
-                             "Projector/Multiply", "Particles/Additive", "Mobile/Particles/Additive",
-                             "Particles/Alpha Blended", "Transparent/Diffuse", "Unlit/Texture", "GUI/Text Shader"})
+    for (const char* name :
+         {"Mobile/Diffuse", "Diffuse", "ProjectorShadow/ShadowCaster", "ProjectorShadow/ShadowReceiver",
+          "Projector/Multiply", "Particles/Additive", "Mobile/Particles/Additive", "Particles/Alpha Blended",
+          "Transparent/Diffuse", "Unlit/Texture", "GUI/Text Shader"})
         EXPECT_NE(Shader::Find(name), nullptr) << name;
 }
 

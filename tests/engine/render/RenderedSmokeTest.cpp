@@ -63,7 +63,8 @@ protected:
     void TearDown() override { RenderSystem::ResetForTests(); }
 
     Image Shoot(const std::function<void()>& scene, int width, int height, int frames) {
-        const auto path = std::filesystem::temp_directory_path() / ("ringroad_smoke_" + std::to_string(::getpid()) + ".png");
+        const auto path =
+            std::filesystem::temp_directory_path() / ("ringroad_smoke_" + std::to_string(::getpid()) + ".png");
         DesktopOptions o;
         o.width = width;
         o.height = height;

@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <fstream>
 #include <functional>
-#include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "StoreTestSupport.h"
+#include "engine/core/Log.h"
 
 using engine::PreferenceStore;
 
@@ -111,7 +111,8 @@ TEST_F(PreferenceStoreTest, ACorruptFileIsKeptAsideAndAFreshStoreStarts) {
         const char* what;
         std::function<void(const std::filesystem::path&)> spoil;
     } cases[] = {
-        {"not a database at all", [](const std::filesystem::path& file) {
+        {"not a database at all",
+         [](const std::filesystem::path& file) {
              std::ofstream bad(file, std::ios::binary);
              bad << std::string(8192, 'x');
          }},

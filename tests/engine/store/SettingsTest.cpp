@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "StoreTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
-#include "StoreTestSupport.h"
 
 using engine::Settings;
 
@@ -16,14 +16,14 @@ protected:
         const char* old = std::getenv("RINGROAD_DATA_DIR");
         previous = old ? old : "";
         ::setenv("RINGROAD_DATA_DIR", folder.path.c_str(), 1);
-        engine::Files::WriteFileAtomic(Settings::FILE_NAME, std::string_view(
-                                                                "# comment\n"
-                                                                "[net]\n"
-                                                                "server.host = files.example.test \n"
-                                                                "server.port=8081\n"
-                                                                "cipher.key = secretvalue\n"
-                                                                "bad.port = 80a\n"
-                                                                "just a line without equals secretvalue\n"));
+        engine::Files::WriteFileAtomic(Settings::FILE_NAME,
+                                       std::string_view("# comment\n"
+                                                        "[net]\n"
+                                                        "server.host = files.example.test \n"
+                                                        "server.port=8081\n"
+                                                        "cipher.key = secretvalue\n"
+                                                        "bad.port = 80a\n"
+                                                        "just a line without equals secretvalue\n"));
         Settings::ResetForTests();
     }
     void TearDown() override {

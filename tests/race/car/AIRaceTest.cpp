@@ -80,13 +80,13 @@ TEST_F(AIRace, NitroRhythm) {
     host.hero = hero;
     struct Row {
         const char* rhythm;
-        float own;       // this car's pass distance, as a share of the race (3 laps)
-        float ahead;     // the player's lead, metres
+        float own;    // this car's pass distance, as a share of the race (3 laps)
+        float ahead;  // the player's lead, metres
         bool finished;
         bool fires;
     };
     const Row rows[] = {
-        {"Lead", 0.1f, -100.f, false, true},   {"Lead", 0.9f, 0.f, true, false},
+        {"Lead", 0.1f, -100.f, false, true},    {"Lead", 0.9f, 0.f, true, false},
         {"Stale", 0.1f, 16.f, false, true},     {"Stale", 0.9f, 15.f, false, false},
         {"Surpass", 0.2f, 100.f, false, false}, {"Surpass", 0.5f, 16.f, false, true},
         {"Surpass", 0.5f, 10.f, false, false},  {"Surpass", 0.7f, -50.f, false, true},

@@ -16,8 +16,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/Texture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "race/car/CarFacotry.h"
 #include "race/car/CarLightRotation.h"
 #include "race/car/CarModels.h"
@@ -160,7 +160,8 @@ TEST_F(CarFactory, GarageGlowsFadeWithTheViewingAngle) {
     struct Row {
         float angle, alpha;
     };
-    for (const Row& r : {Row{0.f, 1.f}, Row{45.f, 1.f}, Row{60.f, 1.f - 15.f / 35.f}, Row{80.f, 0.f}, Row{120.f, 0.f}}) {
+    for (const Row& r :
+         {Row{0.f, 1.f}, Row{45.f, 1.f}, Row{60.f, 1.f - 15.f / 35.f}, Row{80.f, 0.f}, Row{120.f, 0.f}}) {
         lights->UpdateAlpha(m, r.angle);
         EXPECT_NEAR(m.GetColor(CarLightRotation::COLOR_NAME).a, r.alpha, 1e-4f) << r.angle;
     }

@@ -67,8 +67,8 @@ TEST_F(CarMotion, BrakePerStep) {
         float expected;
     };
     const Row rows[] = {
-        {0.01f, false, 0.f, 30.f, 29.9f},  {0.018f, false, 0.f, 30.f, 29.9f}, {0.01f, false, 0.f, 0.f, 0.f},
-        {0.01f, true, 0.5f, 30.f, 30.f},   {0.01f, true, 1.5f, 30.f, 29.9f},  {0.018f, true, 1.5f, 20.f, 20.f},
+        {0.01f, false, 0.f, 30.f, 29.9f}, {0.018f, false, 0.f, 30.f, 29.9f}, {0.01f, false, 0.f, 0.f, 0.f},
+        {0.01f, true, 0.5f, 30.f, 30.f},  {0.01f, true, 1.5f, 30.f, 29.9f},  {0.018f, true, 1.5f, 20.f, 20.f},
     };
     for (const Row& r : rows) {
         engine::Time::SetFixedDeltaTime(r.step);

@@ -41,7 +41,7 @@ protected:
     struct Trace {
         std::vector<float> angles;  // every 0.18 s
         float peak = 0.f;
-        float stoppedAt = -1.f;     // seconds after the key was let go
+        float stoppedAt = -1.f;  // seconds after the key was let go
     };
     // Brake and the right key held for `hold` seconds from 150 km/h, then both released.
     Trace TouchDrift(float step, float hold) {
@@ -128,10 +128,10 @@ TEST_F(Drivers, TiltThresholds) {
     struct Row {
         int state;
         bool brake;
-        float steer;   // the car's steer
+        float steer;  // the car's steer
         float kmh;
         float angle;
-        float st;      // the debounced steer Check gets
+        float st;  // the debounced steer Check gets
         int expected;
     };
     using S = AbstractDriver;
@@ -153,8 +153,8 @@ TEST_F(Drivers, TiltThresholds) {
         car->carSpeedKM = r.kmh;
         car->SetBodyRotationAngle(r.angle);
         d.currentStateHolder->Check(r.st);
-        EXPECT_EQ(d.currentStateIndex, r.expected) << r.state << " " << r.steer << " " << r.kmh << " " << r.angle
-                                                   << " " << r.st;
+        EXPECT_EQ(d.currentStateIndex, r.expected)
+            << r.state << " " << r.steer << " " << r.kmh << " " << r.angle << " " << r.st;
     }
 }
 

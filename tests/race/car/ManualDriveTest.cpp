@@ -78,12 +78,12 @@ TEST_F(ManualDrive, RefusesToTurnFurtherBeyondTheAngleLimit) {
     car->carBrake = false;
     const Vector3 F = car->wayKnow->posInfo.directionForward;
     struct Row {
-        float off;    // degrees right of the track
+        float off;  // degrees right of the track
         float steer;
         bool turns;
     };
-    for (const Row& r : {Row{50.f, 1.f, false}, Row{50.f, -1.f, true}, Row{-50.f, -1.f, false},
-                         Row{-50.f, 1.f, true}, Row{40.f, 1.f, true}}) {
+    for (const Row& r : {Row{50.f, 1.f, false}, Row{50.f, -1.f, true}, Row{-50.f, -1.f, false}, Row{-50.f, 1.f, true},
+                         Row{40.f, 1.f, true}}) {
         car->carTransform->SetRotation(Quaternion::AngleAxis(r.off, Vector3::up()) * Quaternion::LookRotation(F));
         car->carRigidbody->SetVelocity(Vector3(1.f, 2.f, 3.f));
         car->Steer(r.steer);

@@ -263,7 +263,7 @@ TEST_F(RaceCar, StandingsComparator) {
         bool aBehind;
     };
     const Row rows[] = {
-        {true, true, 100.f, 90.f, 0.f, 0.f, true},   {true, true, 90.f, 100.f, 0.f, 0.f, false},
+        {true, true, 100.f, 90.f, 0.f, 0.f, true},     {true, true, 90.f, 100.f, 0.f, 0.f, false},
         {true, false, 100.f, 0.f, 0.f, 9000.f, false}, {false, true, 0.f, 100.f, 9000.f, 0.f, true},
         {false, false, 0.f, 0.f, 500.f, 600.f, true},  {false, false, 0.f, 0.f, 600.f, 500.f, false},
     };

@@ -8,11 +8,11 @@
 #include "catalogue/AIInfoManager.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
-#include "catalogue/TrackInfo.h"
 #include "catalogue/ContentTable.h"
 #include "catalogue/LevelInfoData.h"
 #include "catalogue/LevelInfoMatch.h"
 #include "catalogue/RoleInfo.h"
+#include "catalogue/TrackInfo.h"
 #include "profile/text/i18n.h"
 #include "tests/catalogue/CatalogueFixture.h"
 #include "tests/support/EngineFixture.h"
@@ -96,10 +96,9 @@ TEST_F(RaceRequest, AnOpponentsEngineFollowsTheCompensationRuleOfItsRecord) {
             ASSERT_NE(v.carInfo, nullptr);
             VehicleInfo::EngineNumbers expected{static_cast<float>(ai.MaxSpeed()), ai.RealAccele()};
             if (ai.AICompensate() == -1)
-                expected = VehicleInfo::CompensateOpponent(ai.MaxSpeed(), ai.RealAccele(),
-                                                           player.carInfo->CurrentMaxSpeed(),
-                                                           player.carInfo->CurrentRealAccele(),
-                                                           v.carInfo->BaseMaxSpeed(), v.carInfo->BaseRealAccele());
+                expected = VehicleInfo::CompensateOpponent(
+                    ai.MaxSpeed(), ai.RealAccele(), player.carInfo->CurrentMaxSpeed(),
+                    player.carInfo->CurrentRealAccele(), v.carInfo->BaseMaxSpeed(), v.carInfo->BaseRealAccele());
             EXPECT_FLOAT_EQ(v.engineData.topSpeed, expected.topSpeed + 0.1f) << "opponent " << ai.Id();
             EXPECT_FLOAT_EQ(v.engineData.accel100, expected.accel100) << "opponent " << ai.Id();
             EXPECT_EQ(v.namePlayer, ai.RoleInfo()->Name().value_or(""));

@@ -63,21 +63,20 @@ TEST_P(EstimatedFinish, FollowsTheModesRule) {
 // 2000 m x 2 laps x 50 s / 1000 m = 200 s.
 INSTANTIATE_TEST_SUITE_P(
     Modes, EstimatedFinish,
-    ::testing::Values(
-        EstimateCase{"RankEveryUnfinishedRacer", 0, true, 0, false, 5, 1000.f, 200.f},
-        EstimateCase{"RankThePlayerToo", 0, false, 3, true, 3, 1000.f, 200.f},
-        EstimateCase{"RankNotMovedGetsNone", 0, false, 0, false, 4, 0.f, -1.f},
-        EstimateCase{"RankStillBehindTheLineGetsNone", 0, false, 0, false, 7, -12.f, -1.f},
-        EstimateCase{"TimeWonBehindThePlayer", 1, true, 2, false, 3, 1000.f, 200.f},
-        EstimateCase{"TimeWonAheadOfThePlayer", 1, true, 2, false, 1, 1000.f, -1.f},
-        EstimateCase{"TimeLostAheadOfThePlayer", 1, false, 2, false, 1, 1000.f, 200.f},
-        EstimateCase{"TimeLostBehindThePlayer", 1, false, 2, false, 5, 1000.f, -1.f},
-        EstimateCase{"TimeNeverThePlayer", 1, false, 2, true, 2, 1000.f, -1.f},
-        EstimateCase{"EliminationLeader", 2, false, 5, false, 0, 1000.f, 200.f},
-        EstimateCase{"EliminationSecond", 2, false, 5, false, 1, 1000.f, 200.f},
-        EstimateCase{"EliminationThird", 2, false, 5, false, 2, 1000.f, -1.f},
-        EstimateCase{"EliminationLeaderBehindTheLine", 2, false, 5, false, 0, -3.f, -1.f},
-        EstimateCase{"ExamModeNone", 3, false, 0, false, 1, 1000.f, -1.f}),
+    ::testing::Values(EstimateCase{"RankEveryUnfinishedRacer", 0, true, 0, false, 5, 1000.f, 200.f},
+                      EstimateCase{"RankThePlayerToo", 0, false, 3, true, 3, 1000.f, 200.f},
+                      EstimateCase{"RankNotMovedGetsNone", 0, false, 0, false, 4, 0.f, -1.f},
+                      EstimateCase{"RankStillBehindTheLineGetsNone", 0, false, 0, false, 7, -12.f, -1.f},
+                      EstimateCase{"TimeWonBehindThePlayer", 1, true, 2, false, 3, 1000.f, 200.f},
+                      EstimateCase{"TimeWonAheadOfThePlayer", 1, true, 2, false, 1, 1000.f, -1.f},
+                      EstimateCase{"TimeLostAheadOfThePlayer", 1, false, 2, false, 1, 1000.f, 200.f},
+                      EstimateCase{"TimeLostBehindThePlayer", 1, false, 2, false, 5, 1000.f, -1.f},
+                      EstimateCase{"TimeNeverThePlayer", 1, false, 2, true, 2, 1000.f, -1.f},
+                      EstimateCase{"EliminationLeader", 2, false, 5, false, 0, 1000.f, 200.f},
+                      EstimateCase{"EliminationSecond", 2, false, 5, false, 1, 1000.f, 200.f},
+                      EstimateCase{"EliminationThird", 2, false, 5, false, 2, 1000.f, -1.f},
+                      EstimateCase{"EliminationLeaderBehindTheLine", 2, false, 5, false, 0, -3.f, -1.f},
+                      EstimateCase{"ExamModeNone", 3, false, 0, false, 1, 1000.f, -1.f}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RaceRegister, AFinishedRacerKeepsItsOwnTimes) {

@@ -18,11 +18,9 @@ TEST(RaceUtils, AngleIsSignedByTheTurnAboutTheVertical) {
         float expected;
     };
     const Case cases[] = {
-        {{1, 0, 0}, {0, 0, 1}, -90.f},
-        {{0, 0, 1}, {1, 0, 0}, 90.f},
+        {{1, 0, 0}, {0, 0, 1}, -90.f},   {{0, 0, 1}, {1, 0, 0}, 90.f},
         {{0, 0, 1}, {0, 0, -1}, -180.f},  // cross is zero: counted negative
-        {{0, 0, 1}, {1, 0, 1}, 45.f},
-        {{0, 0, 1}, {-1, 0, 1}, -45.f},
+        {{0, 0, 1}, {1, 0, 1}, 45.f},    {{0, 0, 1}, {-1, 0, 1}, -45.f},
     };
     for (const Case& c : cases) EXPECT_NEAR(RaceUtils::Angle(c.begin, c.end), c.expected, 1e-3);
     const float same = RaceUtils::Angle({0, 0, 1}, {0, 0, 1});

@@ -15,18 +15,18 @@
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/store/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
+#include "engine/store/Prefs.h"
+#include "profile/GameSettings.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
-#include "profile/GameSettings.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/NitroPoint_Manager.h"
 #include "race/control/Presentation.h"
@@ -174,7 +174,8 @@ TEST_F(SetUp, PlayerInTheLastSlotAndTheFirstOpponentInSlotZero) {
 TEST_F(SetUp, ReverseRacesSetTheRoadDirectionOnTheMaterials) {
     for (const bool reverse : {true, false}) {
         RaceManager::levelConfig = std::make_shared<RaceConfig>();
-        RaceManager::levelConfig->direction = reverse ? RaceConst::RoadDirection::Reverse : RaceConst::RoadDirection::Positive;
+        RaceManager::levelConfig->direction =
+            reverse ? RaceConst::RoadDirection::Reverse : RaceConst::RoadDirection::Positive;
         auto material = std::make_shared<engine::Material>();
         auto* go = engine::GameObject::Create("Resource");
         go->SetActive(false);
@@ -194,7 +195,7 @@ struct QualityCase {
 };
 
 TEST_F(SetUp, QualityCheckAsksForLessOnlyAboveTheLowestLevelWithEnoughSlowSamples) {
-    const QualityCase cases[] = {{2, 10, 30.f, true}, {2, 2, 30.f, false}, {2, 3, 30.f, true},
+    const QualityCase cases[] = {{2, 10, 30.f, true},  {2, 2, 30.f, false},  {2, 3, 30.f, true},
                                  {2, 10, 40.f, false}, {0, 10, 30.f, false}, {1, 10, 34.9f, true}};
     for (const auto& c : cases) {
         engine::QualitySettings::SetQualityLevel(c.level);
@@ -229,8 +230,8 @@ TEST_F(SetUp, LapBannersShowEachLapOnceAndTheFinishOnTheLastOne) {
     RaceManager::levelConfig = std::make_shared<RaceConfig>();
     RaceManager::levelConfig->circles = 2;
     LapFont font(nullptr);
-    const std::pair<int, std::string> banners[] = {{0, "Prefab/Font/GO"}, {1, "Prefab/Font/LAP2"},
-                                                   {2, "Prefab/Font/Finish"}, {4, ""}};
+    const std::pair<int, std::string> banners[] = {
+        {0, "Prefab/Font/GO"}, {1, "Prefab/Font/LAP2"}, {2, "Prefab/Font/Finish"}, {4, ""}};
     for (auto& [lap, name] : banners) EXPECT_EQ(LapFont::BannerName(lap, 2), name) << lap;
     font.ShowLap(1);
     EXPECT_EQ(font.ShownLap(), 1);
@@ -256,8 +257,10 @@ protected:
         RaceManager::levelConfig.reset();
         RaceManager::heroVehicle.reset();
         engine::Prefs::ResetForTests();
-        if (previous) setenv("RINGROAD_DATA_DIR", previous->c_str(), 1);
-        else unsetenv("RINGROAD_DATA_DIR");
+        if (previous)
+            setenv("RINGROAD_DATA_DIR", previous->c_str(), 1);
+        else
+            unsetenv("RINGROAD_DATA_DIR");
         std::filesystem::remove_all(folder);
     }
     std::filesystem::path folder;

@@ -10,8 +10,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "race/car/ZorCar.h"
-#include "race/track/ZorRaceWay.h"
-#include "race/track/ZorRaceWayAwareness.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
@@ -20,6 +18,8 @@
 #include "race/control/RaceManager.h"
 #include "race/control/RaceMode.h"
 #include "race/control/StandInRacer.h"
+#include "race/track/ZorRaceWay.h"
+#include "race/track/ZorRaceWayAwareness.h"
 #include "tests/race/control/RaceTestSupport.h"
 
 namespace {
@@ -99,11 +99,10 @@ TEST_F(WholeRace, RankRaceOnEveryTrackRunsPreviewCountDownRaceStop) {
             },
             200000));
         EXPECT_TRUE(scaleHeld);
-        const std::vector<std::pair<RaceStatus, RaceStatus>> expected = {
-            {RaceStatus::Invalid, RaceStatus::Idle},
-            {RaceStatus::Idle, RaceStatus::Ready},
-            {RaceStatus::Ready, RaceStatus::Racing},
-            {RaceStatus::Racing, RaceStatus::Stoped}};
+        const std::vector<std::pair<RaceStatus, RaceStatus>> expected = {{RaceStatus::Invalid, RaceStatus::Idle},
+                                                                         {RaceStatus::Idle, RaceStatus::Ready},
+                                                                         {RaceStatus::Ready, RaceStatus::Racing},
+                                                                         {RaceStatus::Racing, RaceStatus::Stoped}};
         EXPECT_EQ(statusLog, expected);
         EXPECT_EQ(mgr->finishedStatus, 0);
         EXPECT_EQ(engine::Time::timeScale(), 1.f) << "the finish leaves the clock running";
@@ -123,7 +122,6 @@ TEST_F(WholeRace, RankRaceOnEveryTrackRunsPreviewCountDownRaceStop) {
 }
 
 }  // namespace
-
 
 namespace {
 

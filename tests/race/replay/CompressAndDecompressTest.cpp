@@ -43,7 +43,9 @@ Bytes PackWithUnknownLength(const Bytes& in, std::uint32_t dictSize = 1u << 20) 
     return out;
 }
 
-bool HaveXz() { return std::system("xz --version >/dev/null 2>&1") == 0; }
+bool HaveXz() {
+    return std::system("xz --version >/dev/null 2>&1") == 0;
+}
 
 class Packing : public EngineFixture {
 protected:
@@ -67,7 +69,8 @@ TEST_F(Packing, HeaderCarriesTheRealLengthAndTheRoundTripIsExact) {
         Bytes length(packed.begin() + 5, packed.begin() + 13);
         Bytes expected(8, 0);
         for (int b = 0; b < 8; ++b) {
-            expected[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(size) >> (8 * b));
+            expected[static_cast<std::size_t>(b)] =
+                static_cast<std::uint8_t>(static_cast<std::uint64_t>(size) >> (8 * b));
         }
         EXPECT_EQ(length, expected);
         if (size == 2000) {

@@ -2,15 +2,14 @@
 
 #include <bit>
 
-#include "tests/catalogue/CatalogueFixture.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/ContentTable.h"
 #include "catalogue/LevelInfoMatch.h"
 #include "catalogue/TrackInfoData.h"
-#include "engine/store/DataFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/store/DataFolder.h"
 #include "profile/text/i18n.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/VehicleInfo.h"
@@ -18,6 +17,7 @@
 #include "race/replay/GhostGameSetup.h"
 #include "race/replay/GhostSampleState.h"
 #include "race/replay/RaceGhostFlow.h"
+#include "tests/catalogue/CatalogueFixture.h"
 #include "tests/race/replay/RecodeFakes.h"
 #include "tests/support/EngineFixture.h"
 
@@ -146,13 +146,15 @@ TEST_F(GhostReplay, ARecordedRaceIsReplayedAtItsPosesBitForBit) {
         const int code = flow.PlaybackStep(
             playback, head.carNum, playbackTime,
             [&](int id, const PBData& s, bool isAI) {
-                states[static_cast<std::size_t>(id)].Apply(s, isAI, id != 3, ghosts[static_cast<std::size_t>(id)]->transform(), 0.01f);
+                states[static_cast<std::size_t>(id)].Apply(s, isAI, id != 3,
+                                                           ghosts[static_cast<std::size_t>(id)]->transform(), 0.01f);
             },
             nullptr);
         if (code == Playback::READ_ERROR_NONE && flow.TotalTime >= 0.03f * static_cast<float>(frame + 1) - 1e-4f) {
             ASSERT_LT(frame, recorded.size());
             for (int k = 0; k < 4; ++k) {
-                EXPECT_TRUE(SameBits(ghosts[static_cast<std::size_t>(k)]->transform().position(), recorded[frame][static_cast<std::size_t>(k)]))
+                EXPECT_TRUE(SameBits(ghosts[static_cast<std::size_t>(k)]->transform().position(),
+                                     recorded[frame][static_cast<std::size_t>(k)]))
                     << "frame " << frame << " car " << k;
             }
             ++frame;
@@ -168,7 +170,8 @@ TEST_F(GhostReplay, FinishesAndEndsFollowTheRaceKind) {
     // A recorded race: one finish is taken, the recording closes and the replay follows.
     flow.StartNornalLevel(true);
     flow.OnCreated();
-    EXPECT_EQ(flow.FinishNormal(RaceConst::RACE_FINISHED_NOTIME, false), RaceGhostFlow::FinishAction::CloseRecordingAndReplay);
+    EXPECT_EQ(flow.FinishNormal(RaceConst::RACE_FINISHED_NOTIME, false),
+              RaceGhostFlow::FinishAction::CloseRecordingAndReplay);
     EXPECT_TRUE(flow.ReplayLock);
     EXPECT_EQ(flow.FinishNormal(RaceConst::RACE_FINISHED_NOTIME, false), RaceGhostFlow::FinishAction::Ignore);
     EXPECT_FALSE(flow.Pause());  // during the finish flash: no pause screen
@@ -268,7 +271,8 @@ TEST_F(GhostReplay, AGhostGameTakesTheRecordedRacersAndRefusesUnknownIds) {
         {"unknown track", [](RecodeHead& h) { h.pbRoadID = 987654; }, GhostGameSetup::UNKNOWN_TRACK},
         {"unknown car of the watched racer", [](RecodeHead& h) { h.pbBrand[1] = 99999; }, GhostGameSetup::UNKNOWN_CAR},
         {"unknown car of an opponent", [](RecodeHead& h) { h.pbBrand[0] = -5; }, GhostGameSetup::UNKNOWN_CAR},
-        {"unknown paint of the watched racer", [](RecodeHead& h) { h.pbPaint[1] = 99999; }, GhostGameSetup::UNKNOWN_PAINT},
+        {"unknown paint of the watched racer", [](RecodeHead& h) { h.pbPaint[1] = 99999; },
+         GhostGameSetup::UNKNOWN_PAINT},
         {"unknown paint of an opponent", [](RecodeHead& h) { h.pbPaint[0] = -1; }, GhostGameSetup::UNKNOWN_PAINT},
         {"head not read", [](RecodeHead& h) { h = RecodeHead{}; }, GhostGameSetup::NO_RECORDING},
         {"lists shorter than the count", [](RecodeHead& h) { h.carNum = 3; }, GhostGameSetup::NO_RECORDING},
@@ -319,7 +323,8 @@ TEST_F(GhostReplay, AGhostGameFromADownloadedRecordingPlaysToItsEnd) {
     int applied = 0;
     float clock = 0.f;
     while (!playback.IsReadEnd()) {
-        flow.PlaybackStep(playback, head.carNum, clock, [&](int, const PBData&, bool) { ++applied; }, nullptr);
+        flow.PlaybackStep(
+            playback, head.carNum, clock, [&](int, const PBData&, bool) { ++applied; }, nullptr);
         clock += 0.01f;
         ASSERT_LT(clock, 10.f) << "the ghost game never ended";
     }

@@ -26,8 +26,8 @@ protected:
 
     Head ReadHead() {
         Head h;
-        h.code = playback.ReadRecodeHead(h.carNum, h.dir, h.roadGId, h.circles, &h.times, &h.gids, &h.paints,
-                                         &h.names, &h.speeds);
+        h.code = playback.ReadRecodeHead(h.carNum, h.dir, h.roadGId, h.circles, &h.times, &h.gids, &h.paints, &h.names,
+                                         &h.speeds);
         return h;
     }
     // One read; answers the code and the tag (player's x) of the frame handed out, NaN for none.
@@ -224,7 +224,8 @@ TEST_F(PlaybackReader, BadArgumentsAndMissingFilesGiveTheirCodes) {
     std::vector<float> times, speeds;
     std::vector<int> gids, paints;
     std::vector<std::string> names;
-    EXPECT_EQ(playback.ReadRecodeHead(n, d, g, c, &times, &gids, nullptr, &names, &speeds), Playback::READ_ERROR_PARAMS);
+    EXPECT_EQ(playback.ReadRecodeHead(n, d, g, c, &times, &gids, nullptr, &names, &speeds),
+              Playback::READ_ERROR_PARAMS);
     EXPECT_EQ(playback.ReadRecodeHead(n, d, g, c, &times, &gids, &paints, &names, &speeds),
               Playback::READ_ERROR_FILE_NOT_EXITS);
     EXPECT_EQ(Read(1, 0.f).first, Playback::READ_ERROR_FILE_NOT_EXITS);
@@ -235,7 +236,10 @@ TEST_F(PlaybackReader, BadArgumentsAndMissingFilesGiveTheirCodes) {
         int carNum;
         float t;
         bool noList;
-    } calls[] = {{0, 0.f, false}, {9, 0.f, false}, {-1, 0.f, false}, {2, 0.f, true},
+    } calls[] = {{0, 0.f, false},
+                 {9, 0.f, false},
+                 {-1, 0.f, false},
+                 {2, 0.f, true},
                  {2, std::numeric_limits<float>::quiet_NaN(), false}};
     for (const Call& call : calls) {
         EXPECT_EQ(playback.ReadRecodeBody(call.carNum, call.t, call.noList ? nullptr : &frame, &bottles, false),
@@ -256,9 +260,9 @@ TEST_F(PlaybackReader, HostileFilesGiveErrorCodesAndNeverCrash) {
     struct Case {
         std::string name;
         RecodeBytes bytes;
-        int n;           // car count the frames are read with
+        int n;  // car count the frames are read with
         int headCode;
-        bool anyFrame;   // at least one frame is handed out
+        bool anyFrame;  // at least one frame is handed out
     };
     std::vector<Case> cases;
     cases.push_back({"one byte", RecodeBytes().U8(8), 8, Playback::READ_ERROR_UNKNOW, false});
@@ -272,8 +276,8 @@ TEST_F(PlaybackReader, HostileFilesGiveErrorCodesAndNeverCrash) {
     }
     cases.push_back({"no end marker", valid(2), 2, Playback::READ_ERROR_NOT_COMPLETE, true});
     cases.push_back({"two end markers", valid(2).End().End(), 2, Playback::READ_ERROR_NONE, true});
-    cases.push_back({"a head and an end marker only", RecodeBytes().Head(1).End(), 1, Playback::READ_ERROR_UNKNOW,
-                     false});
+    cases.push_back(
+        {"a head and an end marker only", RecodeBytes().Head(1).End(), 1, Playback::READ_ERROR_UNKNOW, false});
     cases.push_back({"no frames", RecodeBytes().Table(3).End(), 3, Playback::READ_ERROR_NONE, false});
     for (int n : {0, 9, 255}) {
         RecodeBytes b = valid(1);

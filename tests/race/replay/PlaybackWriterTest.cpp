@@ -12,7 +12,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes FileBytes() { return engine::Files::ReadFile(Playback::Filepath()).value_or(Bytes{}); }
+Bytes FileBytes() {
+    return engine::Files::ReadFile(Playback::Filepath()).value_or(Bytes{});
+}
 
 Bytes Slice(const Bytes& b, std::size_t from, std::size_t count) {
     if (from + count > b.size()) {
@@ -62,7 +64,7 @@ TEST_F(PlaybackWriter, DriverNamesKeepTheirFirst25Units) {
     };
     const std::string thirty(30, 'x');
     const std::string han = "\xE7\x8E\xA9\xE5\xAE\xB6";  // two Han characters, one unit each
-    std::string pairs;                                     // 13 letters outside the basic plane: 26 units
+    std::string pairs;                                   // 13 letters outside the basic plane: 26 units
     for (int i = 0; i < 13; ++i) {
         pairs += "\xF0\x9F\x98\x80";
     }
@@ -108,11 +110,11 @@ TEST_F(PlaybackWriter, FrameOfEightShownCarsIsByteExact) {
     const Bytes file = RecordOneFrame();
     ASSERT_EQ(file.size(), 515u + 234u + 10u);
     EXPECT_EQ(Slice(file, 515, 4), (Bytes{0x00, 0x00, 0x4C, 0x41}));  // the player's clock, 12.75
-    EXPECT_EQ(file[515 + 4], 0xA0);                                     // car 0: shown and blur only
+    EXPECT_EQ(file[515 + 4], 0xA0);                                   // car 0: shown and blur only
     const std::size_t playerAt = 515 + 4 + 28 * 7;
     EXPECT_EQ(Slice(file, playerAt, 28),
-              (Bytes{0xF6, 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00,
-                     0x00, 0x00, 0x00, 0xB4, 0x42, 0x00, 0x00, 0x80, 0xBF, 0x46, 0x1E, 0xC9}));
+              (Bytes{0xF6, 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x80, 0x3E, 0x00,
+                     0x00, 0x00, 0x00, 0x00, 0x00, 0xB4, 0x42, 0x00, 0x00, 0x80, 0xBF, 0x46, 0x1E, 0xC9}));
     // Drift gauge 0.567 truncates to 56, cool-down 100, burn 0, speed 12345, bottles 0, 1 and 3 standing.
     EXPECT_EQ(Slice(file, playerAt + 28, 6), (Bytes{56, 100, 0, 0x39, 0x30, 0xD0}));
 }
@@ -159,8 +161,8 @@ TEST_F(PlaybackWriter, ValueCodesAreClampedToTheirFieldBeforeTruncation) {
     struct Yaw {
         float angle;
         int code;
-    } yaws[] = {{-12.5f, 7750}, {0.f, 9000}, {-90.f, 0}, {-135.f, 0}, {565.4f, 65535}, {565.f, 65500}, {900.f, 65535},
-                {nan, 0}, {-inf, 0}, {inf, 65535}};
+    } yaws[] = {{-12.5f, 7750}, {0.f, 9000},    {-90.f, 0}, {-135.f, 0}, {565.4f, 65535},
+                {565.f, 65500}, {900.f, 65535}, {nan, 0},   {-inf, 0},   {inf, 65535}};
     for (const Yaw& y : yaws) {
         SCOPED_TRACE(y.angle);
         EXPECT_EQ(Playback::YawCode(y.angle), y.code);
@@ -178,8 +180,8 @@ TEST_F(PlaybackWriter, ValueCodesAreClampedToTheirFieldBeforeTruncation) {
         float value;
         int gauge;
         int speed;
-    } gauges[] = {{0.5f, 50, 50}, {1.f, 100, 100}, {-0.2f, 0, 0}, {3.f, 255, 300}, {123.456f, 255, 12345},
-                  {700.f, 255, 65535}, {nan, 0, 0}};
+    } gauges[] = {{0.5f, 50, 50},         {1.f, 100, 100},     {-0.2f, 0, 0}, {3.f, 255, 300},
+                  {123.456f, 255, 12345}, {700.f, 255, 65535}, {nan, 0, 0}};
     for (const Gauge& g : gauges) {
         SCOPED_TRACE(g.value);
         EXPECT_EQ(Playback::GaugeCode(g.value), g.gauge);
@@ -299,8 +301,8 @@ TEST_F(PlaybackWriter, SameRaceGivesTheSameBytes) {
 }
 
 TEST(PlaybackAngles, CapAngleFoldsIntoOneTurn) {
-    const float cases[][2] = {{0.f, 0.f}, {359.5f, 359.5f}, {360.f, 0.f}, {725.f, 5.f}, {-90.f, 270.f},
-                              {-720.f, 0.f}, {-1e-7f, 0.f}};
+    const float cases[][2] = {{0.f, 0.f},     {359.5f, 359.5f}, {360.f, 0.f}, {725.f, 5.f},
+                              {-90.f, 270.f}, {-720.f, 0.f},    {-1e-7f, 0.f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
         EXPECT_FLOAT_EQ(Playback::CapAngle(c[0]), c[1]);

@@ -67,7 +67,9 @@ struct RecodeBytes {
     RecodeBytes& U16(int v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
     RecodeBytes& I32(std::int32_t v) {
         const auto u = static_cast<std::uint32_t>(v);
-        return U8(static_cast<int>(u & 0xFF)).U8(static_cast<int>((u >> 8) & 0xFF)).U8(static_cast<int>((u >> 16) & 0xFF))
+        return U8(static_cast<int>(u & 0xFF))
+            .U8(static_cast<int>((u >> 8) & 0xFF))
+            .U8(static_cast<int>((u >> 16) & 0xFF))
             .U8(static_cast<int>(u >> 24));
     }
     RecodeBytes& F32(float f) { return I32(std::bit_cast<std::int32_t>(f)); }

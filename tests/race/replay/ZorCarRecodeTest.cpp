@@ -3,9 +3,9 @@
 
 #include <bit>
 
-#include "race/car/ZorCar.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "race/car/ZorCar.h"
 #include "race/replay/GhostSampleState.h"
 #include "race/replay/Playback.h"
 #include "race/replay/ZorCarRecode.h"

@@ -31,4 +31,6 @@ float LapDistanceAt(const ZorRaceWay& way, ZorSection& section, const engine::Ve
     return lap;
 }
 
-TrackDescription TestOval() { return TrackCatalogue::Oval(400.f, 80.f); }
+TrackDescription TestOval() {
+    return TrackCatalogue::Oval(400.f, 80.f);
+}

@@ -91,14 +91,13 @@ TEST_P(LapCounting, OneLapPerCircuitAtRacingSpeed) {
     EXPECT_EQ(r.ahead, 3 * way->sectionMgr->SectionCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tracks, LapCounting,
-    ::testing::Combine(::testing::Values("Oval", "S10", "S11", "S13", "S14", "S15", "S16", "S17"), ::testing::Bool(),
-                       ::testing::Values(0.01f, 0.018f)),
-    [](const auto& info) {
-        return std::get<0>(info.param) + (std::get<1>(info.param) ? "Reverse" : "Normal") +
-               (std::get<2>(info.param) < 0.015f ? "Step10ms" : "Step18ms");
-    });
+INSTANTIATE_TEST_SUITE_P(Tracks, LapCounting,
+                         ::testing::Combine(::testing::Values("Oval", "S10", "S11", "S13", "S14", "S15", "S16", "S17"),
+                                            ::testing::Bool(), ::testing::Values(0.01f, 0.018f)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + (std::get<1>(info.param) ? "Reverse" : "Normal") +
+                                    (std::get<2>(info.param) < 0.015f ? "Step10ms" : "Step18ms");
+                         });
 
 class LapLine : public TrackFixture {};
 

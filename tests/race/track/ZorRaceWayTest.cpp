@@ -6,19 +6,19 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/physics/BoxCollider.h"
-#include "race/track/TrackArt.h"
-#include "race/track/TrackBuilder.h"
 #include "catalogue/TrackInfo.h"
 #include "catalogue/TrackInfoData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "race/common/RaceConst.h"
 #include "race/common/RaceUtils.h"
+#include "race/track/TrackArt.h"
+#include "race/track/TrackBuilder.h"
 #include "race/track/TrackCatalogue.h"
 #include "race/track/TrackLayout.h"
 #include "race/track/TrackScenes.h"
@@ -84,16 +84,19 @@ TEST_F(TrackRing, AReverseRaceWalksTheRingBackwardsAndTurnsTheStartLine) {
     const Vector3 forward = way->startPoint->forward();
     EXPECT_NEAR(Vector3::Dot(forward, mgr->GetSection(0)->transform().forward()), -1.f, 1e-4);
     // Reverse grid slots face the reverse race.
-    for (auto* slot : way->spanwPointsReverse)
-        EXPECT_NEAR(Vector3::Dot(slot->forward(), forward), 1.f, 1e-4);
+    for (auto* slot : way->spanwPointsReverse) EXPECT_NEAR(Vector3::Dot(slot->forward(), forward), 1.f, 1e-4);
 }
 
 // Distance to place, then place back to distance, over 0, every section border (both sides), the wrap and a spread
 // of distances between, in both directions.
 void ExpectRoundTrips(const ZorRaceWay& way) {
     const float L = way.RoadLength();
-    std::vector<float> distances = {0.f, 0.5f, L - way.startPointDistance, L - way.startPointDistance - 0.01f,
-                                     L - way.startPointDistance + 0.01f, L - 0.01f};
+    std::vector<float> distances = {0.f,
+                                    0.5f,
+                                    L - way.startPointDistance,
+                                    L - way.startPointDistance - 0.01f,
+                                    L - way.startPointDistance + 0.01f,
+                                    L - 0.01f};
     for (ZorSection* s : way.sectionMgr->sections) {
         float lap = s->distance - way.startPointDistance;
         if (lap < 0.f) lap += L;
@@ -196,9 +199,9 @@ TEST_F(TrackRing, ArcPlacesOutsideTheSweepCountFromTheNearerEnd) {
         return info.distance;
     };
     const float perDegree = arc->radius * std::numbers::pi_v<float> / 180.f;
-    EXPECT_NEAR(at(-10.f), -10.f * perDegree, 0.01f);          // before the start
-    EXPECT_NEAR(at(100.f), 100.f * perDegree, 0.01f);          // past the end
-    EXPECT_NEAR(at(224.f), 224.f * perDegree, 0.02f);          // just under the split angle: past the end
+    EXPECT_NEAR(at(-10.f), -10.f * perDegree, 0.01f);            // before the start
+    EXPECT_NEAR(at(100.f), 100.f * perDegree, 0.01f);            // past the end
+    EXPECT_NEAR(at(224.f), 224.f * perDegree, 0.02f);            // just under the split angle: past the end
     EXPECT_NEAR(at(226.f), (226.f - 360.f) * perDegree, 0.02f);  // just over it: before the start
 }
 
@@ -210,8 +213,8 @@ TEST_F(TrackRing, LapDistancesFromTheLineFindTheirSectionsAndWrapOnce) {
     EXPECT_EQ(way->FindSection(199.f), way->sectionMgr->GetSection(0));
     EXPECT_EQ(way->FindSection(201.f), way->sectionMgr->GetSection(1));
     EXPECT_EQ(way->FindSection(-1.f), way->sectionMgr->GetSection(0));  // 199 m into the ring
-    EXPECT_EQ(way->FindSection(-300.f), nullptr);                      // before the ring begins
-    EXPECT_EQ(way->FindSection(2.f * L), nullptr);                     // wraps only once
+    EXPECT_EQ(way->FindSection(-300.f), nullptr);                       // before the ring begins
+    EXPECT_EQ(way->FindSection(2.f * L), nullptr);                      // wraps only once
     ZorSectionPositionInfo info;
     EXPECT_FALSE(way->FindSection(2.f * L, info));
 }
@@ -259,9 +262,9 @@ TEST_F(TrackScene, LoadingATrackSceneBuildsAndMeasuresItWithTheExtras) {
     EXPECT_NEAR(way->RoadLength(), 1790.f, 1.f);
     EXPECT_NEAR(way->RoadWidth(), 16.f, 0.01f);
     EXPECT_EQ(way->spawnPointsNormal.size(), 8u);
-    for (const char* name : {"RaceWay/Sections/0", "RaceWay/StartPoint", "RaceWay/SpawnPoints/Reverse/7",
-                             "RaceWay/RoadSidePoint", "RaceWay/Road", "RaceWay/Walls", "RaceWay/Ground",
-                             "RaceWay/Scenery/Buildings"})
+    for (const char* name :
+         {"RaceWay/Sections/0", "RaceWay/StartPoint", "RaceWay/SpawnPoints/Reverse/7", "RaceWay/RoadSidePoint",
+          "RaceWay/Road", "RaceWay/Walls", "RaceWay/Ground", "RaceWay/Scenery/Buildings"})
         EXPECT_NE(engine::GameObject::Find(name), nullptr) << name;
     EXPECT_EQ(engine::GameObject::Find("RaceWay/Road")->layer, RaceConst::LAYER_ROAD);
     EXPECT_EQ(engine::GameObject::Find("RaceWay/Walls")->layer, RaceConst::LAYER_ROADSIDE);
@@ -311,15 +314,19 @@ TEST_F(TrackSolids, RaysReachTheRoadFromNoHigherThanNinetyNineAndAHalfMetres) {
     ZorSectionPositionInfo at;
     ASSERT_TRUE(way->FindSection(100.f, at));
     const Vector3 down = Vector3::down();
-    EXPECT_NEAR(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 50, 0), down, RaceConst::LAYER_ROAD,
-                                                      200.f), 50.5f, 0.01f);
-    EXPECT_NEAR(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 99.4f, 0), down, RaceConst::LAYER_ROAD,
-                                                      500.f), 99.9f, 0.01f);
-    EXPECT_EQ(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 99.6f, 0), down, RaceConst::LAYER_ROAD,
-                                                    500.f), 0.f);
+    EXPECT_NEAR(
+        RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 50, 0), down, RaceConst::LAYER_ROAD, 200.f),
+        50.5f, 0.01f);
+    EXPECT_NEAR(
+        RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 99.4f, 0), down, RaceConst::LAYER_ROAD, 500.f),
+        99.9f, 0.01f);
+    EXPECT_EQ(
+        RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 99.6f, 0), down, RaceConst::LAYER_ROAD, 500.f),
+        0.f);
     // Only the asked layer counts: the road is not a wall.
-    EXPECT_EQ(RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 10, 0), down, RaceConst::LAYER_ROADSIDE,
-                                                    100.f), 0.f);
+    EXPECT_EQ(
+        RaceUtils::CaculateDistanceToCollider(at.position + Vector3(0, 10, 0), down, RaceConst::LAYER_ROADSIDE, 100.f),
+        0.f);
 }
 
 // What a car needs of the built track: the road holds a wheel sphere and a body box up, and the walls stop them
