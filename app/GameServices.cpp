@@ -8,12 +8,14 @@
 #include "engine/net/HttpClient.h"
 #include "platform/PlatformUtil.h"
 #include "profile/GameSettings.h"
+#include "racepresentation/RacePresentation.h"
 
 namespace ringroad::app {
 
 void ConnectGameServices(engine::Engine& engine) {
     PlatformUtil::RegisterWithProfile();
     CatalogueStartup::Register();
+    racepresentation::RegisterAll();
     engine::HttpClient::Shared().PumpEachFrame(engine);
     // The UI toolkit knows no font or atlas of its own: the game's come from assets/.
     engine::UILabel::SetFontProvider([](int pixelHeight) { return assets::GameFont(pixelHeight); });
