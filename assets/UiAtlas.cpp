@@ -80,17 +80,21 @@ void Star(Canvas& c, Rgba8 col) {
 }
 
 void Chevron(Canvas& c, float cx, float cy, float s, Rgba8 col) {
-    c.FillPolygon({{cx - s * 0.45f, cy}, {cx + s * 0.2f, cy + s * 0.6f}, {cx + s * 0.45f, cy + s * 0.38f},
-                   {cx - s * 0.02f, cy}, {cx + s * 0.45f, cy - s * 0.38f}, {cx + s * 0.2f, cy - s * 0.6f}},
+    c.FillPolygon({{cx - s * 0.45f, cy},
+                   {cx + s * 0.2f, cy + s * 0.6f},
+                   {cx + s * 0.45f, cy + s * 0.38f},
+                   {cx - s * 0.02f, cy},
+                   {cx + s * 0.45f, cy - s * 0.38f},
+                   {cx + s * 0.2f, cy - s * 0.6f}},
                   col);
 }
 
 void Cross(Canvas& c, float cx, float cy, float s, float t, Rgba8 col) {
     const float d = t * 0.7071f;
-    c.FillPolygon({{cx - s - d, cy - s + d}, {cx - s + d, cy - s - d}, {cx + s + d, cy + s - d}, {cx + s - d, cy + s + d}},
-                  col);
-    c.FillPolygon({{cx - s - d, cy + s - d}, {cx - s + d, cy + s + d}, {cx + s + d, cy - s + d}, {cx + s - d, cy - s - d}},
-                  col);
+    c.FillPolygon(
+        {{cx - s - d, cy - s + d}, {cx - s + d, cy - s - d}, {cx + s + d, cy + s - d}, {cx + s - d, cy + s + d}}, col);
+    c.FillPolygon(
+        {{cx - s - d, cy + s - d}, {cx - s + d, cy + s + d}, {cx + s + d, cy - s + d}, {cx + s - d, cy - s - d}}, col);
 }
 
 void Glow(Canvas& c) {

@@ -85,8 +85,7 @@ engine::UITexture* Dim(engine::GameObject* parent, int depth, engine::Color colo
 }
 
 engine::GameObject* Button(engine::GameObject* parent, const std::string& name, const std::string& sprite,
-                           const std::string& text, engine::Vector3 at, int depth, engine::Vector2 size,
-                           int fontSize) {
+                           const std::string& text, engine::Vector3 at, int depth, engine::Vector2 size, int fontSize) {
     engine::GameObject* button = Child(parent, name, at);
     auto* bg = Sprite(button, "Background", sprite, size, {}, depth, style::BORDER_BUTTON);
     auto* collider = button->AddComponent<engine::UICollider>();

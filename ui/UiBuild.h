@@ -36,8 +36,7 @@ engine::GameObject* Child(engine::GameObject* parent, const std::string& name, e
 // A UIPanel on the object, at a panel depth; answers the object.
 engine::GameObject* Panel(engine::GameObject* object, int depth);
 // A child with its own panel.
-engine::GameObject* PanelChild(engine::GameObject* parent, const std::string& name, int depth,
-                               engine::Vector3 at = {});
+engine::GameObject* PanelChild(engine::GameObject* parent, const std::string& name, int depth, engine::Vector3 at = {});
 // A sprite of the UI atlas; sliced when border > 0.
 engine::UISprite* Sprite(engine::GameObject* parent, const std::string& name, const std::string& sprite,
                          engine::Vector2 size, engine::Vector3 at, int depth, float border = 0.f,
