@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/gui/UIEvents.h"
 #include "profile/services/UiServices.h"
+#include "ui/particles/ParticleConstant.h"
 #include "ui/widgets/ItemMarkCornerWidget.h"
 
 namespace ui {
@@ -22,6 +23,7 @@ public:
 
 void RegisterUi() {
     engine::Resources::Register(ItemMarkCornerWidget::RES_PATH, &ItemMarkCornerWidget::BuildTemplate);
+    ParticleConstant::RegisterTemplates();
     services::Registered<services::UiServices>::Register(std::make_unique<FrameworkServices>());
 }
 
