@@ -6,8 +6,13 @@
 #include "engine/core/Resources.h"
 #include "engine/gui/UIEvents.h"
 #include "profile/services/UiServices.h"
+#include "ui/base/AbstractController.h"
+#include "ui/dialogs/ComponentConstant.h"
+#include "ui/dialogs/DialogBuyWithCoin.h"
 #include "ui/particles/ParticleConstant.h"
 #include "ui/widgets/ItemMarkCornerWidget.h"
+#include "ui/widgets/NewTitleBarInfoWidget.h"
+#include "ui/widgets/ToastWidget.h"
 
 namespace ui {
 namespace {
@@ -17,6 +22,17 @@ public:
     void BindClick(services::AbstractWidget& widget) override {
         engine::UIEventListener::Get(widget.gameObject())->onClick = widget.Delegate();
     }
+    float Toast(engine::GameObject* parentPanel, const std::string& msg) override {
+        return ToastWidget::Toast(parentPanel, msg);
+    }
+    services::AbstractController* CreateBuyDialog(services::CommonController* commonController,
+                                                  engine::GameObject* parentPanel, services::AbstractController* parent,
+                                                  const std::string& title, int productCoins,
+                                                  services::ClickDelegate cancel) override {
+        return ComponentConstant::CreateBuyDialog(commonController, parentPanel,
+                                                  dynamic_cast<AbstractController*>(parent), title, productCoins,
+                                                  std::move(cancel));
+    }
 };
 
 }  // namespace
@@ -24,6 +40,9 @@ public:
 void RegisterUi() {
     engine::Resources::Register(ItemMarkCornerWidget::RES_PATH, &ItemMarkCornerWidget::BuildTemplate);
     ParticleConstant::RegisterTemplates();
+    ComponentConstant::RegisterTemplates();
+    engine::Resources::Register(ToastWidget::RES_ITEM_TOAST, &ToastWidget::BuildTemplate);
+    engine::Resources::Register(NewTitleBarInfoWidget::RES_TITLE_BAR_INFO, &NewTitleBarInfoWidget::BuildTemplate);
     services::Registered<services::UiServices>::Register(std::make_unique<FrameworkServices>());
 }
 

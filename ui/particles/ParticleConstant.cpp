@@ -57,10 +57,10 @@ void AddLayer(GameObject& root, const Layer& l) {
 
 // The item light: a warm glow that breathes behind the icon and sparks that rise from it.
 void ItemLight(GameObject& root, float scale) {
-    AddLayer(root, {"Glow", ui::style::SPRITE_GLOW, Color(1.f, 0.82f, 0.45f, 0.75f), 150 * scale, 1.4f, 0, 2.5f,
-                    0, 1.5f, 1, false});
-    AddLayer(root, {"Sparks", ui::style::SPRITE_SPARK, Color(1.f, 0.95f, 0.75f, 1.f), 22 * scale, 1.1f,
-                    70 * scale, 7, 34 * scale, 0.3f, 2, true});
+    AddLayer(root, {"Glow", ui::style::SPRITE_GLOW, Color(1.f, 0.82f, 0.45f, 0.75f), 150 * scale, 1.4f, 0, 2.5f, 0,
+                    1.5f, 1, false});
+    AddLayer(root, {"Sparks", ui::style::SPRITE_SPARK, Color(1.f, 0.95f, 0.75f, 1.f), 22 * scale, 1.1f, 70 * scale, 7,
+                    34 * scale, 0.3f, 2, true});
 }
 
 // The other effects: one soft glow in a colour of their own.
@@ -156,8 +156,8 @@ void ParticleConstant::ShowEffectOpenBox(GameObject* parent, engine::UIWidget* w
     TieCopiers(Place(RES_EFFECT_OPEN_BOX, parent, {0, 0, -1}), widget, true);
 }
 
-GameObject* ParticleConstant::ShowEffectPropBG01(GameObject* parent, engine::Transform* adaptParent,
-                                                 GameObject* objRef, engine::UIWidget* widget) {
+GameObject* ParticleConstant::ShowEffectPropBG01(GameObject* parent, engine::Transform* adaptParent, GameObject* objRef,
+                                                 engine::UIWidget* widget) {
     GameObject* e = Place(RES_EFFECT_PROP_BG_01, parent, AtRef(objRef, -1));
     TieCopiers(e, widget, true);
     TieScalers(e, adaptParent, true);
@@ -260,8 +260,8 @@ GameObject* ParticleConstant::ShowEffectItemLightBig(GameObject* parent, engine:
 void ParticleConstant::ResetEffectLine(GameObject* parent, GameObject* effect) {
     if (parent == nullptr || effect == nullptr) return;
     effect->transform().SetParent(&parent->transform(), true);
-    const float x = Constant::ratioWidth > 0.9f ? effect->transform().localPosition().x * (1.f - Constant::ratioWidth)
-                                                : 0.f;
+    const float x =
+        Constant::ratioWidth > 0.9f ? effect->transform().localPosition().x * (1.f - Constant::ratioWidth) : 0.f;
     effect->transform().SetLocalPosition({x, 0, 0});
     effect->transform().SetLocalEulerAngles(Vector3::zero());
     effect->transform().SetLocalScale(Vector3::one());

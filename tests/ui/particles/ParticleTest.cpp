@@ -43,9 +43,7 @@ TEST_F(UiParticles, EffectsArePlacedWhereTheirCallersSay) {
 }
 
 TEST_F(UiParticles, ALineEffectIsCorrectedOnlyOnNearlyFullWidthScreens) {
-    const struct {
-        float ratioWidth, x;
-    } cases[] = {{1.f, 0.f}, {0.8f, 0.f}, {0.95f, 10.f}};
+    const struct { float ratioWidth, x; } cases[] = {{1.f, 0.f}, {0.8f, 0.f}, {0.95f, 10.f}};
     for (const auto& c : cases) {
         Constant::ratioWidth = c.ratioWidth;
         auto* parent = engine::GameObject::Create("Parent");
