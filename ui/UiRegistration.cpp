@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/gui/UIEvents.h"
 #include "profile/services/UiServices.h"
@@ -29,9 +30,18 @@ public:
                                                   engine::GameObject* parentPanel, services::AbstractController* parent,
                                                   const std::string& title, int productCoins,
                                                   services::ClickDelegate cancel) override {
-        return ComponentConstant::CreateBuyDialog(commonController, parentPanel,
-                                                  dynamic_cast<AbstractController*>(parent), title, productCoins,
-                                                  std::move(cancel));
+        // The buy flow opens the dialog over the buying screen's own first panel.
+        auto* screen = dynamic_cast<AbstractController*>(parent);
+        engine::GameObject* panel = parentPanel ? parentPanel : ComponentConstant::FirstPanelOf(screen);
+        services::ClickDelegate onCancel = cancel;
+        AbstractController* dialog =
+            ComponentConstant::CreateBuyDialog(commonController, panel, screen, title, productCoins, std::move(cancel));
+        if (dialog == nullptr && onCancel) {
+            // Not shown, so nobody can cancel it: the purchase fails now instead of staying pending.
+            engine::Log("Buy: the not-enough-coins dialog could not be shown; the purchase failed");
+            onCancel(nullptr);
+        }
+        return dialog;
     }
 };
 

@@ -187,14 +187,14 @@ void ArchiveDialogController::BuildTemplate(engine::GameObject& root) {
     for (int i = 0; i < 3; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const float bx = static_cast<float>(i - 1) * 280.f;
-        auto* badge = ui::dialog::IconButton(f.panMain, "BtnIcon" + std::to_string(i), SPRITE_WHITE, {bx, -200, 0},
-                                             {110, 130});
+        auto* badge =
+            ui::dialog::IconButton(f.panMain, "BtnIcon" + std::to_string(i), SPRITE_WHITE, {bx, -200, 0}, {110, 130});
         badge->imgBG->color = engine::Color(1, 1, 1, 0);
         *slots[i] = badge;
         v->imgLargeBargeBackground[k] = Medal(badge->gameObject(), "Back", {96, 120}, {}, 7);
         v->imgLargeBargeForeground[k] = Medal(badge->gameObject(), "Front", {96, 120}, {}, 8);
-        v->labelArchiveName[k] = ui::build::Label(f.panMain, "Name" + std::to_string(i), "", FONT_CAPTION,
-                                                  {bx, -295, 0}, 4);
+        v->labelArchiveName[k] =
+            ui::build::Label(f.panMain, "Name" + std::to_string(i), "", FONT_CAPTION, {bx, -295, 0}, 4);
         v->labelSkillPoint[k] = ui::build::Label(f.panMain, "Points" + std::to_string(i), "", FONT_CAPTION,
                                                  {bx, -328, 0}, 4, TEXT_SECONDARY);
     }
@@ -250,8 +250,8 @@ void ArchivementView::Start() {
         const int threshold = next->SkillPoint();
         Set(labelArchivementScoreInPanel, std::to_string(points) + " / " + std::to_string(threshold));
         if (auto* fg = progressForeground.Get())
-            fg->width = static_cast<float>(static_cast<int>(fg->width * static_cast<float>(points) /
-                                                             static_cast<float>(std::max(threshold, 1))));
+            fg->width = static_cast<float>(
+                static_cast<int>(fg->width * static_cast<float>(points) / static_cast<float>(std::max(threshold, 1))));
         Set(labelArchivementHintInPanel, next->ArchiveName());
     }
     if (auto* c = containerArchivement.Get())

@@ -95,8 +95,8 @@ void DialogRateController::BuildTemplate(engine::GameObject& root) {
                      FONT_BODY, {0, -40, 0}, 4, TEXT_SECONDARY, DIALOG_WIDTH - 2 * DIALOG_PADDING - 40);
     auto* view = root.AddComponent<DialogRateView>();
     view->title = f.title;
-    auto* confirm = ui::dialog::Button(f.panMain, "BtnConfirm", SPRITE_BUTTON_PRIMARY, i18n::GetString(3),
-                                       {0, -180, 0}, {BUTTON_WIDTH + 60, BUTTON_HEIGHT});
+    auto* confirm = ui::dialog::Button(f.panMain, "BtnConfirm", SPRITE_BUTTON_PRIMARY, i18n::GetString(3), {0, -180, 0},
+                                       {BUTTON_WIDTH + 60, BUTTON_HEIGHT});
     view->btnConfirm = confirm;
     view->labelConfirm = confirm->label;
     view->btnClose = f.close;

@@ -5,7 +5,6 @@
 #include "engine/gui/UIButton.h"
 #include "engine/gui/UIEvents.h"
 #include "engine/gui/UILabel.h"
-#include "engine/gui/UITexture.h"
 #include "engine/gui/UISprite.h"
 #include "engine/gui/UITexture.h"
 #include "ui/UiBuild.h"
@@ -39,7 +38,8 @@ Frame Build(engine::GameObject& root, const std::string& tag, int depth, engine:
     frame->labelTitle = f.title;
     f.frame = frame;
     if (closeButton)
-        f.close = IconButton(f.panMain, "BtnClose", SPRITE_BUTTON_CLOSE, {size.x / 2 - 20, size.y / 2 - 20, 0}, {72, 72});
+        f.close =
+            IconButton(f.panMain, "BtnClose", SPRITE_BUTTON_CLOSE, {size.x / 2 - 20, size.y / 2 - 20, 0}, {72, 72});
     return f;
 }
 

@@ -198,8 +198,8 @@ void NewTitleBarInfoWidget::BuildTemplate(engine::GameObject& root) {
     drawer->positionOffSetOut = {0, 110};
     anchor->pixelOffset = drawer->positionOffSetOut;
     // The bar's backdrop spans the screen; the sides are anchored to it.
-    auto* back = ui::build::Sprite(&root, "Background", SPRITE_WHITE, {1920, 140}, {}, 0, 0,
-                                   ui::style::Rgb(16, 22, 32, 215));
+    auto* back =
+        ui::build::Sprite(&root, "Background", SPRITE_WHITE, {1920, 140}, {}, 0, 0, ui::style::Rgb(16, 22, 32, 215));
     back->gameObject()->AddComponent<engine::UIStretch>()->style = engine::UIStretch::Style::Horizontal;
     ui::build::Sprite(&root, "Edge", SPRITE_WHITE, {1920, 3}, {0, -70, 0}, 1, 0, ui::style::Rgb(242, 140, 40, 200))
         ->gameObject()

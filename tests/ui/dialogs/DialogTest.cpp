@@ -40,8 +40,7 @@ engine::GameObject* Rate(Dialogs& f) {
     return ComponentConstant::CreateRateDialog(nullptr, nullptr, f.screen, "", f.Logs("rate"), nullptr)->gameObject();
 }
 engine::GameObject* Buy(Dialogs& f) {
-    return ComponentConstant::CreateBuyDialog(nullptr, nullptr, f.screen, "Car", 29000, f.Logs("cancel"))
-        ->gameObject();
+    return ComponentConstant::CreateBuyDialog(nullptr, nullptr, f.screen, "Car", 29000, f.Logs("cancel"))->gameObject();
 }
 
 TEST_F(Dialogs, EachButtonAndTheBackKeyRunTheirCallbackFirstThenReleaseTheMapAndClose) {
@@ -165,8 +164,10 @@ TEST_F(Dialogs, TheLoadingDialogIsRetainedAndTheBackKeyOnlyLogs) {
 }
 
 TEST_F(Dialogs, RemoveDialogRemovesOnlyTheFirstOneFound) {
-    engine::Ref<engine::GameObject> first(ComponentConstant::CreateDialog(nullptr, screen, "1", nullptr, nullptr)->gameObject());
-    engine::Ref<engine::GameObject> second(ComponentConstant::CreateDialog(nullptr, screen, "2", nullptr, nullptr)->gameObject());
+    engine::Ref<engine::GameObject> first(
+        ComponentConstant::CreateDialog(nullptr, screen, "1", nullptr, nullptr)->gameObject());
+    engine::Ref<engine::GameObject> second(
+        ComponentConstant::CreateDialog(nullptr, screen, "2", nullptr, nullptr)->gameObject());
     EXPECT_TRUE(ComponentConstant::RemoveDialog());
     Step();
     EXPECT_FALSE(first);
