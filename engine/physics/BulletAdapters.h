@@ -141,6 +141,14 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
         btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
         collisionSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
+    // A step of a world with nothing simulated in it (only static and kinematic bodies): the kinematic bodies get
+    // the velocities of their moves and the pairs are found, so triggers still report, with no motion, islands or
+    // solver to run. What Bullet's own step would do for such a world, without its walks over every object.
+    void StepPosedOnly(btScalar dt) {
+        saveKinematicState(dt);
+        getDispatchInfo().m_timeStep = dt;
+        performDiscreteCollisionDetection();
+    }
     void solveConstraints(btContactSolverInfo& info) override {
         const auto start = Clock::now();
         btDiscreteDynamicsWorld::solveConstraints(info);

@@ -255,7 +255,13 @@ void PhysicsWorld::Step(float dt) {
     const double collisionBefore = impl->world.collisionSeconds, solverBefore = impl->world.solverSeconds;
     impl->ClampSpin();
     const auto bulletStart = Clock::now();
-    impl->world.stepSimulation(dt, 0, dt);
+    const bool simulated = std::any_of(impl->moving.begin(), impl->moving.end(),
+                                       [](const BodyRec* b) { return b->desc.kind == BodyKind::Dynamic; });
+    if (simulated) {
+        impl->world.stepSimulation(dt, 0, dt);
+    } else {
+        impl->world.StepPosedOnly(dt);
+    }
     const auto bulletEnd = Clock::now();
     impl->ClampSpin();
     for (BodyRec* body : impl->moving) impl->PlaceTriggers(*body);

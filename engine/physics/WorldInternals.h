@@ -92,6 +92,16 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet keeps pools of contact caches and pair algorithms, written through when made, so their whole size is
+// memory the process holds. A race keeps well under a hundred caches alive; past the pools Bullet allocates one by
+// one, so smaller pools cost nothing but a little speed in a much busier world.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     // Checked for every pair the broadphase keeps, every step, so matrix and kind changes apply at once.
     struct Dispatcher : btCollisionDispatcher {
@@ -102,7 +112,7 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     Dispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
     Solver solver;

@@ -674,3 +674,34 @@ TEST(PhysicsWorld, EachPartOfABodyMeetsOnlyTheLayersItsOwnLayerMeets) {
     EXPECT_NEAR(w.GetPose(b).position.y, 0.f, 0.03f) << "still on its wheels";
     (void)kerb;
 }
+
+TEST(PhysicsWorld, AWorldOfPlacedBodiesOnlyStillReportsTriggersAndTheVelocitiesOfTheMoves) {
+    // A replay: the cars are kinematic and placed by hand every step, nothing is simulated.
+    PhysicsWorld w;
+    AddRoad(w);
+    ShapeDesc gate = Box({0.5f, 2.f, 5.f}, {}, 13);
+    gate.isTrigger = true;
+    w.AddBody(Static({gate}, {0.f, 0.f, 0.f}));
+    BodyDesc d =
+        Dynamic({Sphere(0.3f, {0.f, 0.3f, 0.f}, 22), Box({1.f, 0.4f, 2.f}, {0.f, 0.9f, 0.f}, 14)}, {-5.f, 0.f, 0.f});
+    d.kind = BodyKind::Kinematic;
+    const BodyId ghost = w.AddBody(d);
+    int enters = 0, exits = 0, solid = 0;
+    for (int i = 0; i <= 100; ++i) {
+        w.SetPose(ghost, {{-5.f + 0.1f * static_cast<float>(i), 0.f, 0.f}, {}});
+        w.Step(STEP);
+        if (i > 0) {
+            EXPECT_NEAR(w.GetVelocity(ghost).x, 10.f, 1e-2f) << "the velocity of the move, step " << i;
+        }
+        for (const PairEvent& e : w.Events()) {
+            if (!e.trigger) ++solid;
+            enters += e.phase == PairPhase::Enter && e.trigger;
+            exits += e.phase == PairPhase::Exit && e.trigger;
+        }
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(solid, 0) << "a placed body pushes nothing and is pushed by nothing";
+    EXPECT_NEAR(w.GetPose(ghost).position.x, 5.f, 1e-4f);
+    EXPECT_NEAR(w.GetPose(ghost).position.y, 0.f, 1e-6f);
+}
