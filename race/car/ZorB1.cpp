@@ -1,5 +1,7 @@
 #include "race/car/ZorB1.h"
 
+#include <utility>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -63,11 +65,16 @@ void ZorB1::Awake() {
     carRigidbody->SetMass(MASS);
     carRigidbody->SetMaxAngularVelocity(0.f);
     carRigidbody->SetAngularDrag(0.f);
-    // The wheels carry the car over the ground; against walls and other cars the body's box answers alone, so a
-    // touch between two cars is one box against another instead of every wheel against every part.
-    for (int other : {RaceConst::LAYER_CAR, RaceConst::LAYER_WHEEL, RaceConst::LAYER_ROADSIDE}) {
-        if (!engine::Physics::GetIgnoreLayerCollision(RaceConst::LAYER_WHEEL, other))
-            engine::Physics::IgnoreLayerCollision(RaceConst::LAYER_WHEEL, other, true);
+    // The wheels carry the car over the road and the ground; against walls and other cars the body's box answers
+    // alone, so a touch between two cars is one box against another instead of every wheel against every part. The
+    // car never turns over (physics does not turn it), so its box never needs to meet the ground under it.
+    const std::pair<int, int> apart[] = {{RaceConst::LAYER_WHEEL, RaceConst::LAYER_CAR},
+                                         {RaceConst::LAYER_WHEEL, RaceConst::LAYER_WHEEL},
+                                         {RaceConst::LAYER_WHEEL, RaceConst::LAYER_ROADSIDE},
+                                         {RaceConst::LAYER_CAR, RaceConst::LAYER_ROAD},
+                                         {RaceConst::LAYER_CAR, RaceConst::LAYER_GROUND}};
+    for (const auto& [a, b] : apart) {
+        if (!engine::Physics::GetIgnoreLayerCollision(a, b)) engine::Physics::IgnoreLayerCollision(a, b, true);
     }
     if (!bodyTransform) {
         engine::Log("car " + carObject->name + " has no model below its root");
