@@ -62,10 +62,8 @@ void RegisterDesktop() {
         }
         if (!desktop.screenshotPath.empty() && options.frames > 0) desktop.frames = options.frames;
         RouteAlsaMessagesToLog();
-        if (!engine::InstallDesktop(engine, desktop)) {
-            std::fprintf(stderr, "ringroad: no window could be opened (no display? try xvfb-run, or --headless)\n");
-            return false;
-        }
+        // InstallDesktop says why it failed, in one line.
+        if (!engine::InstallDesktop(engine, desktop)) return false;
         // Typed text reaches the UI's text inputs once there is a window to type into.
         engine::InstallSdlTextInput();
         return true;

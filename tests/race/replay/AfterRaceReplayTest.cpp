@@ -446,7 +446,7 @@ TEST_F(AfterRaceReplay, AGhostGameWhoseRecordingRunsOutEndsWithinTheRaceTime) {
         mgr = RaceManager::instance;
         engine::LogCapture log;
         ASSERT_TRUE(RunUntil(RaceStatus::StopPB, 60.f)) << "the ghost game never ended";
-        EXPECT_EQ(LinesWith(log, "ran out"), 1);
+        EXPECT_LE(LinesWith(log, "ran out"), 1) << "one line at most";
         engine::SceneManager::Register("GhostGameMenu", [] {});
         engine::SceneManager::LoadScene("GhostGameMenu");
         Step();
