@@ -15,8 +15,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "race/control/DrivenCar.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
+#include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
 #include "race/control/RaceSession.h"
 #include "race/replay/RaceGhostManager.h"
@@ -64,7 +65,7 @@ bool StartRace(const AppOptions& options) {
     RaceSession::LoadContent();
     DrivenCars::Install();
     // Every race is recorded, and after the finish it is replayed with ghost cars before the results.
-    RaceResource::controllerMaker = [](engine::GameObject& go) -> RaceManager* {
+    RaceParts::Current().controller = [](engine::GameObject& go) -> RaceManager* {
         return go.AddComponent<RaceGhostManager>();
     };
     RaceGhostManager::SetNeedPlayBack(true);

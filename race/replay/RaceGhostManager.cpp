@@ -20,10 +20,12 @@
 #include "race/common/VehicleInfo.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/NitroPoint_Manager.h"
-#include "race/control/Presentation.h"
 #include "race/control/RaceMode.h"
 #include "race/control/RaceResource.h"
 #include "race/control/StrategyManager.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/RaceUI.h"
+#include "race/presentation/SoundController.h"
 #include "race/replay/ZorCarRecode.h"
 #include "race/replay/ZorCar_Ghost.h"
 #include "race/track/ZorRaceWay.h"
@@ -119,6 +121,15 @@ GhostGameSetup::Result RaceGhostManager::StartGhostsGame(int matchId) {
     }
     engine::SceneManager::LoadScene(scene);
     return GhostGameSetup::READY;
+}
+
+void RaceGhostManager::ResetForTests() {
+    ResetFlow();
+    playback.reset();
+    TotalTime = 0.f;
+    pbCirclesTime.clear();
+    pbHead = RecodeHead{};
+    ghostLevel.reset();
 }
 
 void RaceGhostManager::Awake() {

@@ -36,6 +36,9 @@ public:
         flow = RaceGhostFlow{};
         SyncBaseFlags();
     }
+    // Everything the replay keeps across scenes back to a fresh process: the flags, the recorder and reader, the
+    // played file's head and clock, the ghost game's level. Only between races (no controller may be alive).
+    static void ResetForTests();
 
     // A driven race from the menus, recorded when pb; loads the track scene (the answer is empty).
     static std::string StartNornalLevel(std::shared_ptr<RaceConfig> config, std::shared_ptr<VehicleInfo> vehicle,

@@ -20,8 +20,11 @@
 #include "race/common/VehicleInfo.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/NitroPoint_Manager.h"
-#include "race/control/Presentation.h"
+#include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
+#include "race/presentation/RacePresentation.h"
+#include "race/presentation/RaceUI.h"
+#include "race/presentation/SoundController.h"
 #include "race/replay/RaceGhostManager.h"
 #include "race/replay/ZorCar_Ghost.h"
 #include "tests/race/control/RaceTestSupport.h"
@@ -79,26 +82,21 @@ class AfterRaceReplay : public RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
-        RaceGhostManager::ResetFlow();
         DrivenCars::Install();
         ReplaySound::resumed = 0;
-        RaceResource::soundMaker = [](engine::GameObject& go) -> SoundController* {
+        RacePresentation parts;
+        parts.soundController = [](engine::GameObject& go) -> SoundController* {
             return go.AddComponent<ReplaySound>();
         };
+        RacePresentation::Register(std::move(parts));
     }
     // Every race of these tests gets the recording controller, its status switches logged.
     void UseGhostManager() {
-        RaceResource::controllerMaker = [this](engine::GameObject& go) -> RaceManager* {
+        RaceParts::Current().controller = [this](engine::GameObject& go) -> RaceManager* {
             auto* m = go.AddComponent<RaceGhostManager>();
             m->statusListener = [this](RaceStatus from, RaceStatus to) { statusLog.emplace_back(from, to); };
             return m;
         };
-    }
-    void TearDown() override {
-        RaceResource::controllerMaker = nullptr;
-        DrivenCars::Uninstall();
-        RaceGhostManager::ResetFlow();
-        RaceFixture::TearDown();
     }
     // A recorded 1-lap race with one opponent on the first track, run until its replay has started.
     RaceGhostManager* RaceToReplay(const std::function<void(RaceGhostManager&)>& duringFlash = {}, int mode = 0,
