@@ -5,9 +5,10 @@
 // Prints steps per second, a fingerprint of the final poses (a faster world must drive the cars to the same bits),
 // and peak memory.
 //
-//   bench_physics [steps]      (default 10000)
+//   bench_physics [steps] [cars]      (default 10000 steps, 8 cars; up to 32 cars)
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -43,7 +44,7 @@ constexpr float HALF_WIDTH = 7.f;
 constexpr int SEGMENTS = 1500;  // 2 m pieces
 constexpr int ACROSS = 4;       // road pieces across the width
 constexpr float STEP = 0.01f;
-constexpr int CARS = 8;
+int CARS = 8;  // set from the command line
 constexpr int LAYER_ROAD = 11, LAYER_ROADSIDE = 21, LAYER_CAR = 14, LAYER_WHEEL = 22;
 
 // The car: four frictionless wheel spheres and a body box, under a model root scaled by 0.75. As in the race, the
@@ -150,6 +151,7 @@ struct Figures {
 void Print(const char* what, int steps, const Figures& f) {
     std::printf("%s: %.0f steps per second (target 50000), %.3f s for %d steps, %.3f s to build the track\n", what,
                 steps / f.seconds, f.seconds, steps, f.buildSeconds);
+    std::printf("  %.2f us per car and step (%d cars)\n", 1e6 * f.seconds / steps / CARS, CARS);
     std::printf("  wheel rays on the road %.1f%% of %ld, car heights %.3f..%.3f m, final poses %016llx\n",
                 100.0 * static_cast<double>(f.hits) / static_cast<double>(f.rays), f.rays, f.lowest, f.highest,
                 static_cast<unsigned long long>(f.fingerprint));
@@ -380,6 +382,7 @@ Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
 
 int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    if (argc > 2) CARS = std::clamp(std::atoi(argv[2]), 1, 32);
     const Mesh road = Road(), walls = Walls();
     std::printf(
         "%d car-like bodies (4 wheel spheres and a box each) on a %.0f m ring: road %zu and walls %zu "
