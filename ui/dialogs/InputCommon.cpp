@@ -284,8 +284,7 @@ engine::GameObject* FieldRow(engine::GameObject* parent, const char* name, float
 }  // namespace
 
 void InputCommonController::BuildTemplate(engine::GameObject& root) {
-    const ui::dialog::Frame f =
-        ui::dialog::Build(root, "InputUserInfoCommon", DEPTH_DIALOG, {1200, 860}, "", false);
+    const ui::dialog::Frame f = ui::dialog::Build(root, "InputUserInfoCommon", DEPTH_DIALOG, {1200, 860}, "", false);
     auto* v = root.AddComponent<InputCommonView>();
     v->mask = f.mask;
     v->panMain = f.panMain;
@@ -299,8 +298,8 @@ void InputCommonController::BuildTemplate(engine::GameObject& root) {
     v->error = err;
     v->btnConfirm = ui::dialog::Button(f.panMain, "BtnConfirm", SPRITE_BUTTON_PRIMARY, i18n::GetString(3),
                                        {170, -330, 0}, {BUTTON_WIDTH, BUTTON_HEIGHT});
-    v->btnClose = ui::dialog::Button(f.panMain, "BtnClose", SPRITE_BUTTON_MUTED, i18n::GetString(4),
-                                     {-170, -330, 0}, {BUTTON_WIDTH, BUTTON_HEIGHT});
+    v->btnClose = ui::dialog::Button(f.panMain, "BtnClose", SPRITE_BUTTON_MUTED, i18n::GetString(4), {-170, -330, 0},
+                                     {BUTTON_WIDTH, BUTTON_HEIGHT});
     // The waiting overlay takes every touch while the claim is on its way.
     auto* waiting = ui::build::PanelChild(&root, "PanWaiting", DEPTH_DIALOG + 5);
     ui::build::Dim(waiting, 0);

@@ -139,7 +139,7 @@ TEST_F(InputDialog, AClaimFailingWithAStatusShowsItsMessageAndTheDialogStays) {
     EXPECT_TRUE(d->View()->IsWaiting());
     EXPECT_TRUE(d->View()->panWaiting->activeSelf());
     EXPECT_EQ(GameSettings::PhoneNumber(), "13512345678");  // stored before the claim is answered
-    d->Confirm(nullptr);  // ignored while pending
+    d->Confirm(nullptr);                                    // ignored while pending
     EXPECT_EQ(claim->sent, 1);
     Step();
     ReleaseBack();  // ignored while pending
@@ -187,8 +187,10 @@ TEST_F(InputDialog, TheDefaultClaimSaysItCouldNotConnect) {
 }
 
 TEST_F(InputDialog, PhoneNumbersAreElevenDigitsFromThirteenFifteenOrEighteen) {
-    for (const char* good : {"13000000000", "15999999999", "18012345678"}) EXPECT_TRUE(InputCommonView::isPhoneNumber(good));
-    for (const char* bad : {"", "1300000000", "130000000000", "14000000000", "23000000000", "1300000000x", "１3000000000"})
+    for (const char* good : {"13000000000", "15999999999", "18012345678"})
+        EXPECT_TRUE(InputCommonView::isPhoneNumber(good));
+    for (const char* bad :
+         {"", "1300000000", "130000000000", "14000000000", "23000000000", "1300000000x", "１3000000000"})
         EXPECT_FALSE(InputCommonView::isPhoneNumber(bad)) << bad;
 }
 
