@@ -8,6 +8,7 @@
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "engine/core/Log.h"
+#include "ui/gallery/WidgetGallery.h"
 
 namespace ringroad::app {
 
@@ -105,6 +106,7 @@ int Main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
 
     RegisterRaceFlow();
+    RegisterFlow({ui::gallery::FLOW_NAME, ui::gallery::FLOW_DESCRIPTION, &ui::gallery::StartGallery, true});
     const Flow* flow = nullptr;
     for (const auto& f : FlowList())
         if (!f.onlyByName) flow = &f;

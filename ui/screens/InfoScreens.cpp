@@ -208,11 +208,12 @@ void NewHelpController::BuildTemplate(engine::GameObject& root) {
     v->labelTitle = ui::build::Label(main, "LabelTitle", "", FONT_TITLE, {0, 284, 0}, 4);
     v->btnCallPhone = ui::dialog::Button(main, "BtnCallPhone", SPRITE_BUTTON_SECONDARY, " ", {0, 130, 0}, {720, 92});
     v->btnCopyQQ = ui::dialog::Button(main, "BtnCopyQQ", SPRITE_BUTTON_SECONDARY, " ", {0, 20, 0}, {720, 92});
-    v->btnCopyQQGroup = ui::dialog::Button(main, "BtnCopyQQGroup", SPRITE_BUTTON_SECONDARY, " ", {0, -90, 0}, {720, 92});
+    v->btnCopyQQGroup =
+        ui::dialog::Button(main, "BtnCopyQQGroup", SPRITE_BUTTON_SECONDARY, " ", {0, -90, 0}, {720, 92});
     for (auto* b : {v->btnCallPhone.Get(), v->btnCopyQQ.Get(), v->btnCopyQQGroup.Get()})
         ui::build::Sprite(b->gameObject(), "IconCopy", SPRITE_ICON_COPY, {44, 44}, {310, 0, 0}, 8);
-    v->btnConfirm = ui::dialog::Button(main, "BtnConfirm", SPRITE_BUTTON_PRIMARY, " ", {0, -240, 0},
-                                       {BUTTON_WIDTH, BUTTON_HEIGHT});
+    v->btnConfirm =
+        ui::dialog::Button(main, "BtnConfirm", SPRITE_BUTTON_PRIMARY, " ", {0, -240, 0}, {BUTTON_WIDTH, BUTTON_HEIGHT});
     v->btnBack = ui::dialog::IconButton(main, "BtnBack", SPRITE_BUTTON_CLOSE, {460, 320, 0}, {72, 72});
     root.AddComponent<NewHelpController>();
 }
@@ -309,7 +310,8 @@ void NewAboutController::BuildTemplate(engine::GameObject& root) {
     v->labelVer = ui::build::Label(main, "LabelVer", "", FONT_BODY, {0, 135, 0}, 4);
     v->btnCallPhone = ui::dialog::Button(main, "BtnCallPhone", SPRITE_BUTTON_SECONDARY, " ", {-400, 50, 0}, {380, 80});
     v->btnCopyQQ = ui::dialog::Button(main, "BtnCopyQQ", SPRITE_BUTTON_SECONDARY, " ", {0, 50, 0}, {380, 80});
-    v->btnCopyQQGroup = ui::dialog::Button(main, "BtnCopyQQGroup", SPRITE_BUTTON_SECONDARY, " ", {400, 50, 0}, {380, 80});
+    v->btnCopyQQGroup =
+        ui::dialog::Button(main, "BtnCopyQQGroup", SPRITE_BUTTON_SECONDARY, " ", {400, 50, 0}, {380, 80});
     for (auto* b : {v->btnCallPhone.Get(), v->btnCopyQQ.Get(), v->btnCopyQQGroup.Get()})
         b->label->fontSize = FONT_SMALL;
     ui::build::Sprite(main, "NoticeBack", SPRITE_PANEL_INNER, {1160, 300}, {0, -200, 0}, 2, 12);
@@ -347,13 +349,14 @@ NewDialogHintController* NewDialogHintController::Create(services::CommonControl
     auto* c = o->GetComponent<NewDialogHintController>();
     if (auto* v = o->GetComponent<NewDialogHintView>()) {
         engine::Ref<NewDialogHintController> self(c);
-        v->InitDialog(common,
-                      [self, delClose](engine::GameObject* button) {
-                          if (!self || self->IsClosing()) return;
-                          ui::Call(delClose, button);
-                          self->Close(button);
-                      },
-                      hint);
+        v->InitDialog(
+            common,
+            [self, delClose](engine::GameObject* button) {
+                if (!self || self->IsClosing()) return;
+                ui::Call(delClose, button);
+                self->Close(button);
+            },
+            hint);
     }
     return c;
 }
@@ -375,8 +378,8 @@ void NewDialogHintController::Close(engine::GameObject*) {
 }
 
 void NewDialogHintController::BuildTemplate(engine::GameObject& root) {
-    const ui::dialog::Frame f = ui::dialog::Build(root, Constant::TAG_DIALOG_HINT, DEPTH_DIALOG, {760, 420},
-                                                  i18n::GetString(238), true);
+    const ui::dialog::Frame f =
+        ui::dialog::Build(root, Constant::TAG_DIALOG_HINT, DEPTH_DIALOG, {760, 420}, i18n::GetString(238), true);
     auto* v = root.AddComponent<NewDialogHintView>();
     v->mask = f.mask;
     v->panMain = f.panMain;
