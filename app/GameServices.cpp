@@ -9,12 +9,14 @@
 #include "platform/PlatformUtil.h"
 #include "profile/GameSettings.h"
 #include "racepresentation/RacePresentation.h"
+#include "ui/UiRegistration.h"
 
 namespace ringroad::app {
 
 void ConnectGameServices(engine::Engine& engine) {
     PlatformUtil::RegisterWithProfile();
     CatalogueStartup::Register();
+    ui::RegisterUi();
     racepresentation::RegisterAll();
     engine::HttpClient::Shared().PumpEachFrame(engine);
     // The UI toolkit knows no font or atlas of its own: the game's come from assets/.
