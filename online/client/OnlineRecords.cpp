@@ -6,8 +6,15 @@
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/PaintInfoManager.h"
 #include "catalogue/RoleInfo.h"
+#include "catalogue/TrackInfoData.h"
+#include "race/common/RaceConst.h"
 
 namespace online {
+
+bool EntityAwardRank::HasRaceableTrack() const {
+    if (!trackId || !trackLap || *trackLap < 1 || *trackLap > RaceConst::MAX_CIRCLES) return false;
+    return TrackInfoData::GetByGID(*trackId) != nullptr;
+}
 
 int ResponseAIInfo::GetRotate(int crashCount) {
     const int h = crashCount / 2;

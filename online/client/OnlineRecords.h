@@ -59,6 +59,9 @@ struct EntityAwardRank : services::EntityAwardRank {
     // carLimitType, carLimitValue: inherited
     OptInt state;
     Records<EntityAwardRankResult> awardList;
+
+    // Whether the race can be set up from the server's values: a track the game has and 1 to 3 laps.
+    bool HasRaceableTrack() const;
 };
 
 struct EntityAwardRankAIInfo {

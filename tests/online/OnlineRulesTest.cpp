@@ -127,6 +127,26 @@ TEST_F(OnlineRules, ServerOpponentsBecomeRaceOpponentsWithinTheRaceLimits) {
     EXPECT_FALSE(answer.HasUsableOpponents());
 }
 
+TEST_F(OnlineRules, APrizeRaceIsRaceableOnlyOnAKnownTrackWithOneToThreeLaps) {
+    const struct {
+        std::optional<int> track, laps;
+        bool raceable;
+    } cases[] = {{21001, 1, true},
+                 {21007, 3, true},
+                 {21001, 0, false},
+                 {21001, 4, false},
+                 {21008, 2, false},
+                 {std::nullopt, 2, false},
+                 {21003, std::nullopt, false},
+                 {21003, -1, false}};
+    for (const auto& c : cases) {
+        EntityAwardRank match;
+        match.trackId = c.track;
+        match.trackLap = c.laps;
+        EXPECT_EQ(match.HasRaceableTrack(), c.raceable) << c.track.value_or(0) << " " << c.laps.value_or(0);
+    }
+}
+
 struct FakeDialogs : ErrorDialogs {
     std::vector<std::string>* shown;
     explicit FakeDialogs(std::vector<std::string>* shown) : shown(shown) {}
