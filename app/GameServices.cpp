@@ -6,6 +6,7 @@
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UISprite.h"
 #include "engine/net/HttpClient.h"
+#include "online/Online.h"
 #include "platform/PlatformUtil.h"
 #include "profile/GameSettings.h"
 #include "racepresentation/RacePresentation.h"
@@ -18,6 +19,7 @@ void ConnectGameServices(engine::Engine& engine) {
     CatalogueStartup::Register();
     ui::RegisterUi();
     racepresentation::RegisterAll();
+    online::RegisterAll();
     engine::HttpClient::Shared().PumpEachFrame(engine);
     // The UI toolkit knows no font or atlas of its own: the game's come from assets/.
     engine::UILabel::SetFontProvider([](int pixelHeight) { return assets::GameFont(pixelHeight); });
