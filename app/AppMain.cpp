@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixingAudioDevice.h"
 #include "engine/core/Log.h"
 
 namespace ringroad::app {
@@ -35,6 +38,7 @@ void PrintHelp() {
         "  --screenshot FILE  render N frames (--frames, default 3) and write the last one to FILE as PNG\n"
         "  --race ID    race level ID straight from the content tables, the player's car on the auto-pilot\n"
         "               (with --headless: prints the result table and quits when the race stops)\n"
+        "  --sound-out FILE  mix every sound into FILE (16-bit PCM WAV) instead of playing it\n"
         "  --flow NAME  what to start with; one of:\n");
     for (const auto& f : FlowList()) std::printf("                 %-10s %s\n", f.name.c_str(), f.description.c_str());
 }
@@ -67,6 +71,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
                 return false;
             }
             options.frames = static_cast<int>(n);
+        } else if (a == "--sound-out" && i + 1 < argc) {
+            options.soundOut = argv[++i];
         } else if (a == "--race" && i + 1 < argc) {
             char* end = nullptr;
             long n = std::strtol(argv[++i], &end, 10);
@@ -130,10 +136,21 @@ int Main(int argc, char** argv) {
     if (!options.headless && !Window()(engine, options)) return 1;
     if (options.headless && options.frames < 0 && !(flow && flow->endsItself)) options.frames = 250;
     Running() = options;
+    if (!options.soundOut.empty()) {
+        auto mixer = engine::MixingAudioDevice::ToWavFile(options.soundOut);
+        if (!mixer) {
+            std::fprintf(stderr, "ringroad: cannot write the sound file %s\n", options.soundOut.c_str());
+            return 1;
+        }
+        engine::AudioSystem::SetDevice(std::move(mixer));
+        if (options.headless) engine.SetAudio(std::make_unique<engine::AudioStage>());
+    }
 
     ConnectGameServices(engine);
     if (flow) flow->start();
     engine.Run(options.frames);
+    // Closing the mixer completes the sound file.
+    if (!options.soundOut.empty()) engine::AudioSystem::SetDevice(nullptr);
     return 0;
 }
 

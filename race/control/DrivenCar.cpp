@@ -178,6 +178,10 @@ void RaceCarHostLink::OnHeroNitroFired(bool fired) {
     if (mgr.carCamera) mgr.carCamera->OnHeroNitroFired(fired);
 }
 
+RaceCarSound* RaceCarHostLink::Sound() {
+    return mgr.sound ? mgr.sound->CarSound() : nullptr;
+}
+
 void DrivenCars::Install() {
     CarModels::Register();
     RaceManager::carMaker = [](RaceManager& mgr, int id, const std::shared_ptr<VehicleInfo>& racer,

@@ -245,6 +245,8 @@ public:
     virtual void StopResumeSound() {}
     // One step of the engine sound model.
     virtual void EngineSoundStep() {}
+    // What the player's car calls on the service; none by default (the car then plays nothing).
+    virtual RaceCarSound* CarSound() { return nullptr; }
 
     float backgroundVolume = 1.f;
     float musicVolume = 0.f;
