@@ -83,7 +83,8 @@ std::vector<float> Tone(float hz, float seconds, float decay, float second = 0.2
     std::vector<float> out(U(n));
     for (int i = 0; i < n; ++i) {
         const float t = At(i);
-        out[U(i)] = (std::sin(TAU * hz * t) * (1 - second) + std::sin(TAU * 2 * hz * t) * second) * Env(t, 0.004f, decay);
+        out[U(i)] =
+            (std::sin(TAU * hz * t) * (1 - second) + std::sin(TAU * 2 * hz * t) * second) * Env(t, 0.004f, decay);
     }
     FadeEnds(out, 0.004f);
     return out;
@@ -336,6 +337,14 @@ std::vector<float> Sequence(float bpm, int bars, F voice) {
     return out;
 }
 
+// Evens the loudness of a music loop: a soft saturation that tames the drum peaks, then the loop's level.
+void Master(std::vector<float>& out, float peak) {
+    Normalise(out, 1.f);
+    const float drive = 1.8f, norm = std::tanh(drive);
+    for (float& v : out) v = std::tanh(drive * v) / norm;
+    Normalise(out, peak);
+}
+
 float Saw(double phase) {
     return static_cast<float>(2.0 * (phase - std::floor(phase)) - 1.0);
 }
@@ -380,7 +389,7 @@ std::vector<float> SynthRaceMusic() {
         const float leadV = (0.5f * Saw(lead * t) + 0.5f * std::sin(TAU * lead * t)) * std::exp(-eighthT * 5.f);
         return 0.55f * kick + 0.25f * snare + 0.12f * hat + 0.35f * bass + 0.16f * leadV;
     });
-    Normalise(out, 0.6f);
+    Master(out, 0.6f);
     return out;
 }
 
@@ -408,7 +417,7 @@ std::vector<float> SynthReplayMusic() {
         const float brush = beatIndex % 2 == 1 ? brushes[U(k)] * std::exp(-beatT * 25.f) : 0.f;
         return 0.16f * pad + 0.5f * bass + 0.05f * brush;
     });
-    Normalise(out, 0.55f);
+    Master(out, 0.55f);
     return out;
 }
 

@@ -27,8 +27,9 @@ std::vector<float> LoopedNoise(int n, std::uint32_t seed, float smoothing) {
     std::vector<float> out(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n);
+        // The first sample is raw[n], which follows raw[n - 1], the last one: the seam is a step like any other.
         out[static_cast<std::size_t>(i)] =
-            raw[static_cast<std::size_t>(i + n)] * t + raw[static_cast<std::size_t>(i)] * (1 - t);
+            raw[static_cast<std::size_t>(i + n)] * (1 - t) + raw[static_cast<std::size_t>(i)] * t;
     }
     return out;
 }

@@ -24,7 +24,7 @@ private:
 
 // Samples in this many seconds.
 int Frames(float seconds);
-// Noise that repeats with the clip: each sample mixes the generator with itself a clip-length earlier, faded over
+// Noise that repeats with the clip: each sample mixes the generator with itself a clip-length later, faded over
 // the whole clip, so the last sample runs into the first. smoothing 0..1 is a one-pole low-pass (1 = white).
 std::vector<float> LoopedNoise(int n, std::uint32_t seed, float smoothing);
 // Scales so the loudest sample is at `peak`.

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "assets/RaceSoundSynth.h"
@@ -66,7 +66,7 @@ int main() {
     loop(assets::SOUND_NITRO_STOCK, 1.f);
     loop(assets::SOUND_RESUME, 1.f);
     auto* shared = car->AddComponent<engine::AudioSource>();
-    const char* shots[] = {assets::SOUND_CRASH_CAR,  assets::SOUND_CRASH_ROAD_LIGHT, assets::SOUND_CRASH_ROAD_HEAVY,
+    const char* shots[] = {assets::SOUND_CRASH_CAR, assets::SOUND_CRASH_ROAD_LIGHT, assets::SOUND_CRASH_ROAD_HEAVY,
                            assets::SOUND_EAT_NITRO, assets::SOUND_PERFECT,          assets::SOUND_ADD_TIME};
 
     std::vector<double> stage, mixOnly;

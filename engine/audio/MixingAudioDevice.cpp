@@ -68,14 +68,15 @@ bool WavWriter::Close() {
     return !failed;
 }
 
-MixingAudioDevice::MixingAudioDevice(int sampleRate, Sink sink_) : rate(std::max(8000, sampleRate)), sink(std::move(sink_)) {}
+MixingAudioDevice::MixingAudioDevice(int sampleRate, Sink sink_)
+    : rate(std::max(8000, sampleRate)), sink(std::move(sink_)) {}
 
 std::unique_ptr<MixingAudioDevice> MixingAudioDevice::ToWavFile(const std::string& path, int sampleRate) {
     auto writer = std::make_shared<WavWriter>(path, sampleRate, 1);
     if (!writer->ok()) return nullptr;
     // The writer lives as long as the sink, i.e. the device; its destructor completes the header.
-    return std::make_unique<MixingAudioDevice>(
-        sampleRate, [writer](const std::int16_t* s, std::size_t n) { writer->Write(s, n); });
+    return std::make_unique<MixingAudioDevice>(sampleRate,
+                                               [writer](const std::int16_t* s, std::size_t n) { writer->Write(s, n); });
 }
 
 int MixingAudioDevice::Start(const std::shared_ptr<AudioClip>& clip, const VoiceParams& params, float startTime) {

@@ -86,8 +86,8 @@ private:
     int nextId = 1;
     float listener[3] = {0, 0, 0};
     float masterVolume = 1.f;
-    double carry = 0;             // fraction of a sample owed by the last Advance
-    float limiterGain = 1.f;      // above 1 the mix would clip; the limiter rides this down and back
+    double carry = 0;              // fraction of a sample owed by the last Advance
+    float limiterGain = 1.f;       // above 1 the mix would clip; the limiter rides this down and back
     std::vector<float> mixBuffer;  // reused, so mixing allocates only when a longer block comes
     std::vector<std::int16_t> outBuffer;
     std::uint64_t mixed = 0;

@@ -38,7 +38,8 @@ void EngineSoundController::Awake() {
         assets::SOUND_TURBO_OFF,        assets::SOUND_ENGINE_REV,
     };
     for (int i = 0; i < EAUDIO_COUNT; ++i)
-        if (!engineSounds[static_cast<std::size_t>(i)]) engineSounds[static_cast<std::size_t>(i)] = sounds.Find(names[i]);
+        if (!engineSounds[static_cast<std::size_t>(i)])
+            engineSounds[static_cast<std::size_t>(i)] = sounds.Find(names[i]);
 }
 
 void EngineSoundController::Init(RaceResource* res, ZorCar* car) {

@@ -49,7 +49,8 @@ TEST(MixingAudioDevice, PitchAndVolumeAndTheClipsOwnRateComeThrough) {
         float volume;
         int crossingsPerSecond;  // twice the heard frequency
     };
-    const Case cases[] = {{RATE, 1.f, 1.f, 400}, {RATE, 2.f, 1.f, 800}, {RATE, 0.5f, 0.5f, 200}, {RATE / 2, 1.f, 1.f, 400}};
+    const Case cases[] = {
+        {RATE, 1.f, 1.f, 400}, {RATE, 2.f, 1.f, 800}, {RATE, 0.5f, 0.5f, 200}, {RATE / 2, 1.f, 1.f, 400}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pitch);
         MixingAudioDevice d(RATE);

@@ -156,6 +156,8 @@ TEST_F(RaceMix, IsHeardNeverClipsAndTheEngineRisesWithTheCarsSpeed) {
         sum += static_cast<double>(s) * s;
     }
     const double rms = std::sqrt(sum / static_cast<double>(wav.samples.size())) / 32768.0;
+    std::printf("  mix: %.1f s, RMS %.1f dBFS, peak %.1f dBFS\n", static_cast<double>(wav.samples.size()) / RATE,
+                20.0 * std::log10(rms), 20.0 * std::log10(peak / 32768.0));
     EXPECT_GT(rms, 0.03) << "the race is heard";
     EXPECT_LT(peak, 32700) << "the mix never reaches full scale";
 
@@ -174,8 +176,8 @@ TEST_F(RaceMix, IsHeardNeverClipsAndTheEngineRisesWithTheCarsSpeed) {
     }
     ASSERT_GE(noteAtSpeed.size(), 4u);
     const auto first = noteAtSpeed.front();
-    const auto fastest = *std::max_element(noteAtSpeed.begin(), noteAtSpeed.end(),
-                                           [](auto a, auto b) { return a.first < b.first; });
+    const auto fastest =
+        *std::max_element(noteAtSpeed.begin(), noteAtSpeed.end(), [](auto a, auto b) { return a.first < b.first; });
     EXPECT_GT(fastest.first, first.first + 30.f) << "the car gathered speed";
     EXPECT_GT(fastest.second, first.second * 1.2f) << "and the engine sounds higher for it";
 }
