@@ -192,6 +192,7 @@ void SoundController::StopToolSound() {
     if (toolAudio) toolAudio->Stop();
 }
 
+// The Resume forms go on from where a pause held the sound; one that had already played out is not started again.
 void SoundController::Play10SCountDown() {
     audio10Sec = PlaySoundLoop(AUDIO_COUNTDOWN, 1.f, true);
 }
@@ -199,7 +200,7 @@ void SoundController::Pause10SCountDown() {
     if (audio10Sec) audio10Sec->Pause();
 }
 void SoundController::Resume10SCountDown() {
-    if (audio10Sec) audio10Sec->Play();
+    if (audio10Sec) audio10Sec->UnPause();
 }
 void SoundController::Stop10SCountDown() {
     if (audio10Sec) audio10Sec->Stop();
@@ -213,7 +214,7 @@ void SoundController::PauseNitroTemp() {
     if (audioNitroTemp) audioNitroTemp->Pause();
 }
 void SoundController::ResumeNitroTemp() {
-    if (audioNitroTemp) audioNitroTemp->Play();
+    if (audioNitroTemp) audioNitroTemp->UnPause();
 }
 void SoundController::StopNitroTemp() {
     if (audioNitroTemp) audioNitroTemp->Stop();
@@ -227,7 +228,7 @@ void SoundController::PauseNitroBuy() {
     if (audioNitroBuy) audioNitroBuy->Pause();
 }
 void SoundController::ResumeNitroBuy() {
-    if (audioNitroBuy) audioNitroBuy->Play();
+    if (audioNitroBuy) audioNitroBuy->UnPause();
 }
 void SoundController::StopNitroBuy() {
     if (audioNitroBuy) audioNitroBuy->Stop();

@@ -165,6 +165,15 @@ TEST_F(RaceSound, PauseAndResumeHoldAndReleaseTheKeptSounds) {
     EXPECT_EQ(sound->audio10Sec, nullptr);
     sound->StopNitroBuy();  // none playing: nothing happens
     EXPECT_EQ(sound->audioNitroBuy, nullptr);
+
+    // A nitro sound that has played out is not started again by a pause and resume.
+    sound->PlayNitroBuy();
+    StepSeconds(sound->GetSound(Sound::AUDIO_USEN2O_Buy)->length() + 0.1f);
+    ASSERT_NE(sound->audioNitroBuy, nullptr);
+    EXPECT_FALSE(sound->audioNitroBuy->isPlaying());
+    sound->OnPauseGame();
+    sound->OnResumeGame();
+    EXPECT_FALSE(sound->audioNitroBuy->isPlaying());
 }
 
 TEST_F(RaceSound, TheMusicSwitchDecidesRaceMusicButNotThePreviewsAmbience) {
