@@ -9,9 +9,10 @@
 #include "engine/core/Mathf.h"
 #include "profile/GameSettings.h"
 #include "race/car/ZorCar.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
+#include "race/presentation/RacePresentation.h"
 #include "racepresentation/sound/EngineSoundController.h"
 
 namespace ringroad::racepresentation {
@@ -415,8 +416,8 @@ void SoundController::FollowSwitches() {
     soundSwitchSeen = sound;
 }
 
-void RegisterRaceSound() {
-    RaceResource::soundMaker = [](engine::GameObject& go) -> ::SoundController* {
+void FillSoundParts(RacePresentation& parts) {
+    parts.soundController = [](engine::GameObject& go) -> ::SoundController* {
         return go.AddComponent<SoundController>();
     };
 }

@@ -18,9 +18,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "race/car/RaceCarHost.h"
-#include "race/control/Presentation.h"
+#include "race/presentation/SoundController.h"
 
 class EngineSoundController;
+class RacePresentation;
 class ZorCar;
 
 namespace engine {
@@ -165,7 +166,7 @@ private:
     int soundSwitchSeen = -1;
 };
 
-// Makes the race sound object's service on every race from now on.
-void RegisterRaceSound();
+// Sets the race sound maker: every race's sound object gets this service.
+void FillSoundParts(RacePresentation& parts);
 
 }  // namespace ringroad::racepresentation

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
-#include "race/control/Presentation.h"
+#include "race/presentation/TenSecondsCountDown.h"
 
 namespace engine {
 class UILabel;

@@ -16,10 +16,12 @@
 #include "engine/physics/Physics.h"
 #include "race/car/ZorCar.h"
 #include "race/control/DrivenCar.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
 #include "race/control/RaceSession.h"
+#include "race/control/RaceStatics.h"
+#include "race/presentation/RacePresentation.h"
 #include "racepresentation/RacePresentation.h"
 #include "tests/support/EngineFixture.h"
 
@@ -91,6 +93,7 @@ float EngineNote(const std::vector<std::int16_t>& s, std::size_t from, std::size
 class RaceMix : public EngineFixture {
 protected:
     void SetUp() override {
+        RaceStatics::ResetForTests();
         EngineFixture::SetUp();
         engine::Physics::Install(Engine());
         engine::QualitySettings::SetQualityLevel(0);
@@ -106,13 +109,9 @@ protected:
     }
     void TearDown() override {
         engine::AudioSystem::ResetForTests();
-        RaceManager::carMaker = nullptr;
-        RaceResource::controllerMaker = nullptr;
-        RaceResource::soundMaker = nullptr;
         EngineFixture::TearDown();
-        RaceManager::levelConfig.reset();
-        RaceManager::heroVehicle.reset();
-        RaceManager::isNormal = true;
+        RaceStatics::ResetForTests();
+        RacePresentation::ResetForTests();
     }
 
     std::filesystem::path wavPath;
