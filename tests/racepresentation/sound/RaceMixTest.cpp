@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixingAudioDevice.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,7 @@
 #include "race/control/RaceStatics.h"
 #include "race/presentation/RacePresentation.h"
 #include "racepresentation/RacePresentation.h"
+#include "racepresentation/sound/SoundController.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -134,6 +136,15 @@ TEST_F(RaceMix, IsHeardNeverClipsAndTheEngineRisesWithTheCarsSpeed) {
     std::vector<Point> points;
     ZorCar* hero = mgr->GetWatchCar()->CarObject()->GetComponent<ZorCar>();
     ASSERT_NE(hero, nullptr);
+    // The track's music and ambience are on, and the player's car plays through the race's sound service.
+    auto* sound = dynamic_cast<ringroad::racepresentation::SoundController*>(mgr->sound);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(hero->sound, static_cast<RaceCarSound*>(sound));
+    Step();
+    ASSERT_NE(sound->backgroundAudio, nullptr);
+    EXPECT_TRUE(sound->backgroundAudio->isPlaying());
+    ASSERT_FALSE(mgr->Resource()->envSounds.empty());
+    EXPECT_TRUE(mgr->Resource()->envSounds.front()->isPlaying());
     const std::uint64_t racingFrom = device->framesMixed();
     for (int f = 0; f < 300; ++f) {
         Step();
