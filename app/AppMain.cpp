@@ -8,6 +8,8 @@
 
 #include "app/GameLog.h"
 #include "app/GameServices.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/DataFolder.h"
@@ -49,6 +51,7 @@ void PrintHelp() {
         "               (works without a display)\n"
         "  --race ID    race level ID (0 to 62) straight from the content tables, the player's car on the\n"
         "               auto-pilot; with --headless: prints the result table and quits when the race stops\n"
+        "  --sound-out FILE  mix every sound into FILE (16-bit PCM WAV) instead of playing it\n"
         "  --verbose    show every log line on the console, not only warnings and errors (all of them are\n"
         "               written to %s in the data folder)\n"
         "  --flow NAME  what to start with; one of:\n",
@@ -103,6 +106,10 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
             long n = 0;
             if (!ParseCount(value, 100000000, n)) return refuse("--frames needs a whole number of frames");
             options.frames = static_cast<int>(n);
+            ++i;
+        } else if (a == "--sound-out") {
+            if (!value || !*value) return refuse("--sound-out needs a file name");
+            options.soundOut = value;
             ++i;
         } else if (a == "--race") {
             long n = 0;
@@ -181,10 +188,21 @@ int Main(int argc, char** argv) {
     engine::Engine engine(engineOptions);
     if (!options.headless && !Window()(engine, options)) return 1;
     if (options.headless && options.frames < 0 && !(flow && flow->endsItself)) options.frames = HEADLESS_DEFAULT_FRAMES;
+    if (!options.soundOut.empty()) {
+        auto mixer = engine::MixingAudioDevice::ToWavFile(options.soundOut);
+        if (!mixer) {
+            std::fprintf(stderr, "ringroad: cannot write the sound file %s\n", options.soundOut.c_str());
+            return 1;
+        }
+        engine::AudioSystem::SetDevice(std::move(mixer));
+        if (options.headless) engine.SetAudio(std::make_unique<engine::AudioStage>());
+    }
 
     ConnectGameServices(engine);
     if (flow && !flow->start(options)) return 1;
     engine.Run(options.frames);
+    // Closing the mixer completes the sound file.
+    if (!options.soundOut.empty()) engine::AudioSystem::SetDevice(nullptr);
     if (options.headless) {
         std::printf("ringroad: ran the %s flow headless for %.1f s of game time\n", flow ? flow->name.c_str() : "empty",
                     static_cast<double>(engine::Time::time()));

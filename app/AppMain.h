@@ -24,6 +24,8 @@ struct AppOptions {
     std::string flow;
     // --race <level id>: the level the race flow starts.
     int raceLevel = -1;
+    // --sound-out FILE: the whole mix goes into this 16-bit PCM WAV file instead of the speakers.
+    std::string soundOut;
     // Window options, passed on as given to the window backend: --size WxH, --fullscreen, --screenshot FILE.
     std::vector<std::string> windowArgs;
 };
