@@ -8,6 +8,7 @@
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/QualitySettings.h"
 
 namespace ringroad::app {
 
@@ -35,6 +36,7 @@ void PrintHelp() {
         "  --screenshot FILE  render N frames (--frames, default 3) and write the last one to FILE as PNG\n"
         "  --race ID    race level ID straight from the content tables, the player's car on the auto-pilot\n"
         "               (with --headless: prints the result table and quits when the race stops)\n"
+        "  --quality N  graphics quality level 0 (fastest) .. 5 (default: 5, the detailed look from 2 up)\n"
         "  --flow NAME  what to start with; one of:\n");
     for (const auto& f : FlowList()) std::printf("                 %-10s %s\n", f.name.c_str(), f.description.c_str());
 }
@@ -77,6 +79,15 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
             }
             options.raceLevel = static_cast<int>(n);
             options.flow = "race";
+        } else if (a == "--quality" && i + 1 < argc) {
+            char* end = nullptr;
+            long n = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || n < 0 || n > 5) {
+                std::fprintf(stderr, "ringroad: --quality needs a level from 0 to 5\n");
+                exitCode = 2;
+                return false;
+            }
+            options.quality = static_cast<int>(n);
         } else if (a == "--flow" && i + 1 < argc) {
             options.flow = argv[++i];
         } else if ((a == "--size" || a == "--screenshot") && i + 1 < argc) {
@@ -104,6 +115,7 @@ int Main(int argc, char** argv) {
     int exitCode = 0;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
 
+    if (options.quality >= 0) engine::QualitySettings::SetQualityLevel(options.quality);
     RegisterRaceFlow();
     const Flow* flow = nullptr;
     for (const auto& f : FlowList())

@@ -20,6 +20,8 @@ struct AppOptions {
     std::string flow;
     // --race <level id>: the level the race flow starts.
     int raceLevel = -1;
+    // --quality N: the graphics quality level (-1 leaves the default).
+    int quality = -1;
     // Window options, passed on as given to the window backend: --size WxH, --fullscreen, --screenshot FILE.
     std::vector<std::string> windowArgs;
 };
