@@ -136,6 +136,23 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
     using Clock = std::chrono::steady_clock;
     double collisionSeconds = 0.0, solverSeconds = 0.0;
 
+    // The objects that can move, handed over by the physics world before each step. Bullet's own step walks every
+    // object of the world to find them (a track holds a thousand static ones); these two do the same work on this
+    // list, in the world's order, so the results are Bullet's.
+    btAlignedObjectArray<btCollisionObject*> movers;
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < movers.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(movers[i]);
+            if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(dt);
+        }
+    }
+    void updateAabbs() override {
+        for (int i = 0; i < movers.size(); ++i) {
+            if (movers[i]->isActive()) updateSingleAabb(movers[i]);
+        }
+    }
+
     void performDiscreteCollisionDetection() override {
         const auto start = Clock::now();
         btDiscreteDynamicsWorld::performDiscreteCollisionDetection();

@@ -255,6 +255,19 @@ void PhysicsWorld::Step(float dt) {
     const double collisionBefore = impl->world.collisionSeconds, solverBefore = impl->world.solverSeconds;
     impl->ClampSpin();
     const auto bulletStart = Clock::now();
+    // Static objects never turn active (nothing activates them), so the bodies that move and their triggers are all
+    // the objects Bullet would update.
+    auto& movers = impl->world.movers;
+    movers.resizeNoInitialize(0);
+    for (BodyRec* b : impl->moving) {
+        if (b->solid.inWorld) movers.push_back(b->solid.object);
+        for (auto& t : b->triggers) {
+            if (t->inWorld) movers.push_back(t->object);
+        }
+    }
+    movers.quickSort([](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
     const bool simulated = std::any_of(impl->moving.begin(), impl->moving.end(),
                                        [](const BodyRec* b) { return b->desc.kind == BodyKind::Dynamic; });
     if (simulated) {
