@@ -1,6 +1,7 @@
 // The flows the executable can start. A new flow (a screen gallery, the start-up screens) adds its line here;
 // the last one that is not chosen only by name starts when no --flow or --race is given.
 #include "app/AppMain.h"
+#include "frontend/Frontend.h"
 #include "ui/gallery/WidgetGallery.h"
 
 namespace ringroad::app {
@@ -14,6 +15,10 @@ void RegisterBuiltInFlows() {
                       return true;
                   },
                   true});
+    RegisterFlow({frontend::FLOW_NAME, frontend::FLOW_DESCRIPTION, [](const AppOptions&) {
+                      frontend::StartGame();
+                      return true;
+                  }});
 }
 
 }  // namespace ringroad::app

@@ -194,7 +194,7 @@ TEST_F(AppMain, TheLogFileGetsEveryLineAndTheConsoleOnlyWarningsUnlessVerbose) {
     }
 }
 
-TEST(AppFlows, TheDefaultFlowIsTheDriveDemoAndTheRaceIsChosenOnlyByName) {
+TEST(AppFlows, TheDefaultFlowIsTheGameAndTheDemosAreStillThere) {
     ringroad::app::RegisterBuiltInFlows();
     ringroad::app::RegisterBuiltInFlows();  // again: nothing doubles
     std::vector<std::string> names;
@@ -203,9 +203,9 @@ TEST(AppFlows, TheDefaultFlowIsTheDriveDemoAndTheRaceIsChosenOnlyByName) {
         names.push_back(f.name);
         if (!f.onlyByName) def = &f;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"race", "drive", "ui-gallery"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"race", "drive", "ui-gallery", "game"}));
     ASSERT_NE(def, nullptr);
-    EXPECT_EQ(def->name, "drive");
+    EXPECT_EQ(def->name, "game");
 }
 
 }  // namespace
