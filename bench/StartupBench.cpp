@@ -13,6 +13,7 @@
 #include "app/GameServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/desktop/Desktop.h"
 #include "engine/store/Prefs.h"
@@ -55,8 +56,7 @@ bool Run(const char* what) {
     // The frame that builds the menu draws it at its end; one more frame makes sure its first picture is out.
     engine.Step(1);
     ++frames;
-    std::printf("%-28s window %6.1f ms, main menu drawn after %6.1f ms (%d frames)\n", what, window, Ms(start),
-                frames);
+    std::printf("%-28s window %6.1f ms, main menu drawn after %6.1f ms (%d frames)\n", what, window, Ms(start), frames);
     return true;
 }
 
@@ -67,6 +67,8 @@ int main() {
     std::filesystem::create_directories(folder);
     ::setenv("RINGROAD_DATA_DIR", folder.c_str(), 1);
     engine::Prefs::ResetForTests(folder);
+    // The game's own log lines would only slow the figures down.
+    engine::SetLogSink([](engine::LogLevel, std::string_view) {});
     bool ok = Run("first start, fresh profile:");
     if (ok) {
         GameSettings::ResetForTests();

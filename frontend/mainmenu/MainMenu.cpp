@@ -382,14 +382,12 @@ void BuildDrawer(engine::GameObject* panelRoot, MainView* v) {
     anchor->pixelOffset = slide->positionOffSetOut;
     v->panelAvatar = slide;
     v->drawerAvatar = DrawerAvatar::Build(holder);
-    ui::build::Sprite(holder, "Header", SPRITE_PANEL_HEADER, {904, 72}, {0, 236, 0}, 2, 14);
-    ui::build::Label(holder, "Title", i18n::GetString(51), FONT_SMALL, {0, 236, 0}, 4);
     v->btnDrawerClose = MenuButton(holder, "BtnClose", SPRITE_BUTTON_CLOSE, {430, 250, 0}, {64, 64}, FONT_SMALL);
 }
 
 void BuildTopBar(engine::GameObject* panel, MainView* v, RefreshCoinN2o* counters) {
     auto* bar = ui::build::Child(panel, "TopBar", {0, 480, 0});
-    ui::build::Sprite(bar, "Strip", SPRITE_PANEL_HEADER, {1960, 124}, {}, 1, 14, Rgb(255, 255, 255, 230));
+    ui::build::Sprite(bar, "Strip", SPRITE_PANEL_HEADER, {3200, 124}, {}, 1, 14, Rgb(255, 255, 255, 230));
     auto* user = MenuButton(bar, "BtnUserInfo", SPRITE_BUTTON_MUTED, {-700, -4, 0}, {440, 96}, FONT_BODY);
     user->label->transform().SetLocalPosition({40, 0, 0});
     auto* avatar = ui::build::Sprite(user->gameObject(), "Avatar", "Avatar_0", {80, 80}, {-168, 0, 0}, 6);
@@ -437,7 +435,7 @@ void BuildMainScene() {
     v->panelMain = panel;
 
     // A shade on the left keeps the title readable over the moving road.
-    ui::build::Sprite(panel, "Shade", SPRITE_WHITE, {1100, 1200}, {-420, 0, 0}, 0, 0.f, Rgb(8, 12, 20, 150));
+    ui::build::Sprite(panel, "Shade", SPRITE_GLOW, {1900, 1500}, {-640, 80, 0}, 0, 0.f, Rgb(6, 10, 18, 215));
     ui::build::Label(panel, "TitleShadow", "RINGROAD", 132, {-494, 164, 0}, 2, Rgb(0, 0, 0, 160));
     ui::build::Label(panel, "Title", "RINGROAD", 132, {-500, 170, 0}, 3, TEXT);
     ui::build::Sprite(panel, "TitleBar", SPRITE_WHITE, {520, 8}, {-500, 80, 0}, 3, 0.f, ACCENT);

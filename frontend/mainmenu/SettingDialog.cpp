@@ -204,7 +204,8 @@ engine::GameObject* Row(engine::GameObject* parent, const char* name, float y, e
 void NewSettingController::BuildTemplate(engine::GameObject& root) {
     // Opened at the scene root, so it carries its own UI root.
     root.AddComponent<engine::UIRoot>();
-    const ui::dialog::Frame f = ui::dialog::Build(root, Constant::TAG_VIEW_SETTING, DEPTH_DIALOG, {1160, 820}, "", true);
+    const ui::dialog::Frame f =
+        ui::dialog::Build(root, Constant::TAG_VIEW_SETTING, DEPTH_DIALOG, {1160, 820}, "", true);
     auto* v = root.AddComponent<NewSettingView>();
     v->labelTitle = f.title;
     v->btnClose = f.close;
@@ -215,8 +216,8 @@ void NewSettingController::BuildTemplate(engine::GameObject& root) {
                          v->labelSoundOn, v->labelSoundOff);
     v->widgetSight = Row(f.panMain, "WidgetSight", -10, v->labelSight, v->widgetFirstSightOn, v->widgetFirstSightOff,
                          v->labelFirstSightOn, v->labelFirstSightOff);
-    v->widgetControll = Row(f.panMain, "WidgetControll", -120, v->labelGravity, v->widgetGravityOn,
-                            v->widgetGravityOff, v->labelGravityOn, v->labelGravityOff);
+    v->widgetControll = Row(f.panMain, "WidgetControll", -120, v->labelGravity, v->widgetGravityOn, v->widgetGravityOff,
+                            v->labelGravityOn, v->labelGravityOff);
     v->btnConfirm = ui::dialog::Button(f.panMain, "BtnConfirm", SPRITE_BUTTON_PRIMARY, " ", {0, -320, 0}, {360, 96});
     root.AddComponent<NewSettingController>();
 }

@@ -121,7 +121,7 @@ void ItemSignInWidget::BuildTemplate(engine::GameObject& root) {
     auto* card = root.AddComponent<ItemSignInWidget>();
     card->needAdapt = false;
     card->imgBack = ui::build::Sprite(&root, "Back", SPRITE_PANEL_INNER, {260, 230}, {}, 2, 12);
-    card->imgSelected = ui::build::Sprite(&root, "Selected", SPRITE_GLOW, {300, 270}, {}, 1, 0.f, ACCENT);
+    card->imgSelected = ui::build::Sprite(&root, "Selected", SPRITE_BUTTON_PRIMARY, {284, 254}, {}, 1, BORDER_BUTTON);
     card->labelTitle = ui::build::Label(&root, "LabelTitle", "", FONT_SMALL, {0, 80, 0}, 4, TEXT_SECONDARY);
     auto* icon = ui::build::Sprite(&root, "ImgItem", "IconCoin", {84, 84}, {0, 6, 0}, 4);
     icon->atlas = assets::SharedGameAtlas();
@@ -250,9 +250,8 @@ void SignInController::SignIn(engine::GameObject*) {
     PlatformInterface* platform = PlatformUtil::Instance();
     const bool fromPush = platform != nullptr && platform->Push_LaunchedFromPush();
     UMengConstant::OnEvent(UMengConstant::EVENT_ID_CHECKIN, CheckInLabel(signInCountContinue, fromPush));
-    engine::Log("sign-in: day " + std::to_string(signInCount + 1) + ", streak " +
-                std::to_string(signInCountContinue) + ", " + std::to_string(GameSettings::LoginDayCount()) +
-                " sign-ins left");
+    engine::Log("sign-in: day " + std::to_string(signInCount + 1) + ", streak " + std::to_string(signInCountContinue) +
+                ", " + std::to_string(GameSettings::LoginDayCount()) + " sign-ins left");
     if (platform != nullptr) {
         platform->Push_Signin();
         platform->Push_SetNeedPush(GameSettings::DailyCheckinAutoAlert() == 1 && GameSettings::LoginDayCount() > 0);
@@ -286,30 +285,32 @@ void SignInController::Back(engine::GameObject*) {
 }
 
 void SignInController::BuildTemplate(engine::GameObject& root) {
-    const ui::dialog::Frame f = ui::dialog::Build(root, Constant::TAG_VIEW_SIGN_IN, DEPTH_DIALOG, {1400, 860}, "", true);
+    const ui::dialog::Frame f =
+        ui::dialog::Build(root, Constant::TAG_VIEW_SIGN_IN, DEPTH_DIALOG, {1400, 860}, "", true);
     auto* v = root.AddComponent<SignInView>();
     v->labelTitle = f.title;
     v->btnClose = f.close;
     if (f.panMain) v->panel = f.panMain->GetComponent<SwitchScaleWidget>();
-    v->panItem = ui::build::Child(f.panMain, "PanItem", {0, 70, 0});
+    v->panItem = ui::build::Child(f.panMain, "PanItem", {0, 10, 0});
     // The wealth lines and the reminder along the bottom.
-    ui::build::Sprite(f.panMain, "WealthBack", SPRITE_PANEL_INNER, {1300, 120}, {0, -270, 0}, 2, 12);
-    auto* wealth = ui::build::Label(f.panMain, "LabWealth", "", FONT_SMALL, {-620, -246, 0}, 4, GOLD);
+    ui::build::Sprite(f.panMain, "WealthBack", SPRITE_PANEL_INNER, {1300, 104}, {0, -262, 0}, 2, 12);
+    auto* wealth = ui::build::Label(f.panMain, "LabWealth", "", FONT_SMALL, {-620, -240, 0}, 4, GOLD);
     wealth->pivot = {0.f, 0.5f};
     v->labWealth = wealth;
-    auto* next = ui::build::Label(f.panMain, "LabWealthNext", "", FONT_CAPTION, {-620, -292, 0}, 4, TEXT_SECONDARY);
+    auto* next = ui::build::Label(f.panMain, "LabWealthNext", "", FONT_CAPTION, {-620, -284, 0}, 4, TEXT_SECONDARY);
     next->pivot = {0.f, 0.5f};
     v->labWealthNext = next;
-    auto* alert = ui::dialog::Button(f.panMain, "BtnAutoAlert", SPRITE_BUTTON_MUTED, " ", {440, -270, 0}, {380, 84});
-    alert->label->text = i18n::GetString(52);
+    auto* alert = ui::dialog::Button(f.panMain, "BtnAutoAlert", SPRITE_BUTTON_MUTED, " ", {440, -262, 0}, {400, 80});
+    alert->label->text = i18n::CurrentLanguage() == 0 ? "明日提醒我" : "Remind me tomorrow";
     alert->label->fontSize = FONT_CAPTION;
     alert->label->transform().SetLocalPosition({30, 0, 0});
     ui::build::Sprite(alert->gameObject(), "Box", SPRITE_PANEL_INNER, {48, 48}, {-150, 0, 0}, 6, 8);
     v->checkAutoAlert =
         ui::build::Sprite(alert->gameObject(), "Tick", SPRITE_ICON_CHECK, {44, 44}, {-150, 0, 0}, 7, 0.f, SUCCESS);
     v->btnAutoAlert = alert;
-    v->btnSignIn =
-        ui::dialog::Button(f.panMain, "BtnSignIn", SPRITE_BUTTON_PRIMARY, i18n::GetString(50), {0, -375, 0}, {360, 96});
+    v->btnSignIn = ui::dialog::Button(f.panMain, "BtnSignIn", SPRITE_BUTTON_PRIMARY, " ", {0, -368, 0}, {360, 92});
+    // The sign-in button's own caption.
+    v->labelGet = v->btnSignIn->label;
     root.AddComponent<SignInController>();
 }
 

@@ -98,8 +98,9 @@ void Welcome::Awake() {
 }
 
 std::string Welcome::RatioLine() {
-    return "ratioWidth : " + FormatNumber(Constant::ratioWidth) + "; ratioHeight : " +
-           FormatNumber(Constant::ratioHeight) + ", ratioFull : " + FormatNumber(Constant::ratioFull);
+    return "ratioWidth : " + FormatNumber(Constant::ratioWidth) +
+           "; ratioHeight : " + FormatNumber(Constant::ratioHeight) +
+           ", ratioFull : " + FormatNumber(Constant::ratioFull);
 }
 
 void Welcome::Start() {
@@ -146,7 +147,7 @@ void PreloadController::Start() {
     engine::Log("start-up: preload");
     scene2Load = Constant::SCENE_NAME_MAIN;
     // The routine's first step only waits a frame, so the profile below is read before the main scene is asked.
-    if (!holdForTests) StartCoroutine(loadScene());
+    StartCoroutine(loadScene());
     LoadData();
     if (GameSettings::FirstLaunchTime().empty())
         GameSettings::SetFirstLaunchTime(std::to_string(GameSettings::NowSecondsSinceYearOne()));
@@ -156,14 +157,15 @@ void PreloadController::LoadData() {
     if (isLoaded) return;
     isLoaded = true;
     GameSettings::LoadData();
-    if (async) async->allowSceneActivation = true;
+    if (async) async->allowSceneActivation = !holdForTests;
 }
 
 engine::Routine PreloadController::loadScene() {
     co_await engine::NextFrame{};
     async = engine::SceneManager::LoadSceneAsync(scene2Load);
     if (!async) co_return;
-    async->allowSceneActivation = true;
+    // Held for the screenshots: the load stops where it waits for activation.
+    async->allowSceneActivation = !holdForTests;
     while (async->progress() < 0.9f) {
         if (auto* v = preloadView.Get()) v->RefreshProgress(static_cast<int>(async->progress() * 100.f));
         co_await engine::NextFrame{};
@@ -185,8 +187,8 @@ void BuildPreloadScene() {
     Logo(panel, "Logo", {0, 140, 0}, i18n::CurrentLanguage() == 0 ? "街道赛车" : "STREET RACING");
     view->labelLoading = ui::build::Label(panel, "LabelLoading", "", FONT_BODY, {0, -250, 0}, 3, TEXT_SECONDARY);
     ui::build::Sprite(panel, "BarBack", SPRITE_PROGRESS_BG, {BAR_WIDTH, 28}, {0, -320, 0}, 3, BORDER_BAR);
-    auto* fore = ui::build::Sprite(panel, "BarFore", SPRITE_PROGRESS_FG, {26, 28}, {-BAR_WIDTH / 2, -320, 0}, 4,
-                                   BORDER_BAR);
+    auto* fore =
+        ui::build::Sprite(panel, "BarFore", SPRITE_PROGRESS_FG, {26, 28}, {-BAR_WIDTH / 2, -320, 0}, 4, BORDER_BAR);
     fore->pivot = {0.f, 0.5f};
     view->barFore = fore->gameObject();
     view->labelProgress = ui::build::Label(panel, "LabelProgress", "", FONT_TITLE, {0, -390, 0}, 3, GOLD);

@@ -87,10 +87,10 @@ TEST_F(MainMenu, EachSettingsSwitchStoresItsValueAtOnceAndFlipsBack) {
         const char* shown;
         int before, after;
     } rows[] = {
-        {"WidgetMusic", Constant::KEY_MUSIC_SWITCH, "On", 1, 0},      // music on -> off
-        {"WidgetSound", Constant::KEY_SOUND_SWITCH, "On", 1, 0},      // sound on -> off
-        {"WidgetControll", Constant::KEY_CONTROL_WAY, "Off", 1, 0},   // on-screen keys -> tilt
-        {"WidgetSight", Constant::KEY_DRIVE_VIEW, "Off", 1, 0},       // far view -> near view
+        {"WidgetMusic", Constant::KEY_MUSIC_SWITCH, "On", 1, 0},     // music on -> off
+        {"WidgetSound", Constant::KEY_SOUND_SWITCH, "On", 1, 0},     // sound on -> off
+        {"WidgetControll", Constant::KEY_CONTROL_WAY, "Off", 1, 0},  // on-screen keys -> tilt
+        {"WidgetSight", Constant::KEY_DRIVE_VIEW, "Off", 1, 0},      // far view -> near view
     };
     menu->ShowSetting(nullptr);
     StepSeconds(0.5f);
@@ -225,7 +225,8 @@ TEST_F(SignIn, TheBackKeyClosesWithoutARewardAndTheDialogComesBackAtTheNextCheck
     EXPECT_FALSE(engine::Application::isQuitting());
     EXPECT_EQ(GameSettings::CountCoin(), coins);
     EXPECT_EQ(Stored(Constant::LOGIN_DAY_COUNT, 28), 28);
-    EXPECT_EQ(engine::Prefs::GetString(Constant::KEY_SIGNIN_DATE_TIME, GameSettings::ZERO_TIME), GameSettings::ZERO_TIME);
+    EXPECT_EQ(engine::Prefs::GetString(Constant::KEY_SIGNIN_DATE_TIME, GameSettings::ZERO_TIME),
+              GameSettings::ZERO_TIME);
     EXPECT_EQ(Stored(Constant::KEY_COUNT_SIGNIN, 0), 0);
     EXPECT_FALSE(MainController::isShowed);
     menu->OnApplicationFocus(true);
@@ -242,7 +243,8 @@ TEST_F(SignIn, TapsAndTheBackKeyDuringTheClosingDelayPayOnceAndCloseOnce) {
     // A second dialog of our own, to count its closing callback.
     engine::Destroy(engine::GameObject::FindWithTag(Constant::TAG_VIEW_SIGN_IN));
     Step();
-    auto* dialog = SignInController::Create(menu, [&](engine::GameObject*) { ++closed; }, 0, 1, false);
+    auto* dialog = SignInController::Create(
+        menu, [&](engine::GameObject*) { ++closed; }, 0, 1, false);
     ASSERT_NE(dialog, nullptr);
     StepSeconds(0.5f);
     Tap(SignInButton("BtnSignIn"));

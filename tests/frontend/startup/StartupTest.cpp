@@ -25,9 +25,12 @@ TEST_F(Startup, TheSplashMeasuresTheScreenAgainstTheDesignAndLogsTheRatios) {
         int w, h;
         float width, height, changed, full;
     } cases[] = {
-        {1920, 1080, 1.f, 1.f, 1.f, 1.f},          {1280, 720, 1.f, 1.f, 1.f, 1.f},
-        {2160, 1080, 1.f, 8.f / 9.f, 8.f / 9.f, 1.125f}, {1024, 768, 0.75f, 1.f, 0.75f, 0.75f},
-        {800, 480, 0.9375f, 1.f, 0.9375f, 0.9375f}, {2340, 1080, 1.f, 0.8205128f, 0.8205128f, 1.21875f},
+        {1920, 1080, 1.f, 1.f, 1.f, 1.f},
+        {1280, 720, 1.f, 1.f, 1.f, 1.f},
+        {2160, 1080, 1.f, 8.f / 9.f, 8.f / 9.f, 1.125f},
+        {1024, 768, 0.75f, 1.f, 0.75f, 0.75f},
+        {800, 480, 0.9375f, 1.f, 0.9375f, 0.9375f},
+        {2340, 1080, 1.f, 0.8205128f, 0.8205128f, 1.21875f},
     };
     frontend::Welcome::holdForTests = true;
     for (const auto& c : cases) {
