@@ -21,11 +21,14 @@ void SetCode(int* code, lzma_ret ret) {
 
 }  // namespace
 
-Lzma::Result Lzma::Pack(const std::vector<std::uint8_t>& input, std::uint32_t preset, std::vector<std::uint8_t>& out,
+Lzma::Result Lzma::Pack(const std::vector<std::uint8_t>& input, const PackOptions& pack, std::vector<std::uint8_t>& out,
                         int* code) {
     lzma_options_lzma options{};
-    if (lzma_lzma_preset(&options, preset)) return Result::PresetMissing;
+    if (lzma_lzma_preset(&options, pack.preset)) return Result::PresetMissing;
     options.dict_size = DictionaryFor(input.size(), options.dict_size);
+    options.lc = pack.literalContextBits;
+    options.lp = pack.literalPositionBits;
+    options.pb = pack.positionBits;
     // The length goes into the header, so the stream needs no end marker (plain LZMA1 would always add one).
     options.ext_flags = 0;
     options.ext_size_low = static_cast<std::uint32_t>(input.size());
@@ -34,7 +37,8 @@ Lzma::Result Lzma::Pack(const std::vector<std::uint8_t>& input, std::uint32_t pr
 
     out.assign(HEADER_LENGTH, 0);
     out[0] = static_cast<std::uint8_t>((options.pb * 5 + options.lp) * 9 + options.lc);
-    for (int b = 0; b < 4; ++b) out[static_cast<std::size_t>(1 + b)] = static_cast<std::uint8_t>(options.dict_size >> (8 * b));
+    for (int b = 0; b < 4; ++b)
+        out[static_cast<std::size_t>(1 + b)] = static_cast<std::uint8_t>(options.dict_size >> (8 * b));
     const std::uint64_t size = input.size();
     for (int b = 0; b < 8; ++b) out[static_cast<std::size_t>(5 + b)] = static_cast<std::uint8_t>(size >> (8 * b));
 

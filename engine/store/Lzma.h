@@ -21,14 +21,22 @@ public:
         Failed,         // a cut or corrupt stream, or an encoder fault; `code` says which
     };
 
-    // Packs `input` with `preset` (0-9), its dictionary no larger than the input needs, the length in the header
-    // and no end marker. On Ok `out` holds the whole file.
-    static Result Pack(const std::vector<std::uint8_t>& input, std::uint32_t preset, std::vector<std::uint8_t>& out,
-                       int* code = nullptr);
+    // How Pack codes: a preset (0-9) and the coder's context bits (the preset's are 3, 0 and 2). The header
+    // carries the bits, so any setting unpacks.
+    struct PackOptions {
+        std::uint32_t preset = 6;
+        std::uint32_t literalContextBits = 3;   // lc: bits of the previous byte that pick a literal's coder
+        std::uint32_t literalPositionBits = 0;  // lp: bits of the position that do
+        std::uint32_t positionBits = 2;         // pb: bits of the position that pick the match coder
+    };
+
+    // Packs `input`, the dictionary no larger than the input needs, the length in the header and no end marker.
+    // On Ok `out` holds the whole file.
+    static Result Pack(const std::vector<std::uint8_t>& input, const PackOptions& options,
+                       std::vector<std::uint8_t>& out, int* code = nullptr);
     // Packs as the standard encoder does: "unknown length" in the header and an end marker after the stream.
     static Result PackWithEndMarker(const std::vector<std::uint8_t>& input, std::uint32_t preset,
-                                    std::uint32_t dictionarySize, std::vector<std::uint8_t>& out,
-                                    int* code = nullptr);
+                                    std::uint32_t dictionarySize, std::vector<std::uint8_t>& out, int* code = nullptr);
     // Unpacks a whole file (either length form). `sizeHint` is the first output buffer's size; the output never
     // grows past `limit` bytes (OverLimit when it would), and the decoder keeps within `memoryLimit` bytes.
     static Result Unpack(const std::vector<std::uint8_t>& input, std::size_t sizeHint, std::uint64_t limit,

@@ -11,6 +11,12 @@ namespace {
 
 constexpr std::uint64_t UNKNOWN_SIZE = ~0ull;
 constexpr std::uint32_t PRESET = 6;
+// A recording is mostly 4-byte fields (floats and counters) in fixed records, so a byte's place within its field says
+// more about it than the byte before it: position bits of 2 (a field's four places), literals coded by that place
+// alone, matches by it too. The header carries these, so files packed with other settings unpack as before.
+constexpr std::uint32_t LITERAL_CONTEXT_BITS = 0;
+constexpr std::uint32_t LITERAL_POSITION_BITS = 2;
+constexpr std::uint32_t POSITION_BITS = 2;
 
 void Fail(const std::filesystem::path& outFile, const std::string& why) {
     engine::Log("CompressAndDecompress: " + why);
@@ -28,7 +34,12 @@ bool CompressAndDecompress::CompressFileLZMA(const std::filesystem::path& inFile
     }
     std::vector<std::uint8_t> out;
     int code = 0;
-    switch (engine::Lzma::Pack(*input, PRESET, out, &code)) {
+    engine::Lzma::PackOptions options;
+    options.preset = PRESET;
+    options.literalContextBits = LITERAL_CONTEXT_BITS;
+    options.literalPositionBits = LITERAL_POSITION_BITS;
+    options.positionBits = POSITION_BITS;
+    switch (engine::Lzma::Pack(*input, options, out, &code)) {
         case engine::Lzma::Result::Ok:
             break;
         case engine::Lzma::Result::PresetMissing:

@@ -114,6 +114,14 @@ private:
     std::string MissingGhostModel() const;
     void DetachSound();
     void PlaybackStep();
+    // Once the recording has no frame left or cannot be read, the replay waits a moment for the replayed finish
+    // (the last frame stands on the line) and then ends by itself, so a cut, damaged or foreign recording never
+    // leaves it running for good.
+    void WaitOutRecordingEnd();
+    static constexpr float RECORDING_END_GRACE = 0.5f;  // seconds of game time
+    bool recordingOver = false;
+    float recordingOverWait = 0.f;
+    int recordingOverCode = 0;
 
     static inline std::shared_ptr<LevelInfo> ghostLevel;  // the ghost game's level; the race request points at it
     std::vector<IRaceCar*> ghostCars;
