@@ -11,10 +11,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixingAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Time.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
-#include "engine/core/QualitySettings.h"
 
 namespace ringroad::app {
 
