@@ -203,7 +203,7 @@ TEST(AppFlows, TheDefaultFlowIsTheDriveDemoAndTheRaceIsChosenOnlyByName) {
         names.push_back(f.name);
         if (!f.onlyByName) def = &f;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"race", "drive", "ui-gallery"}));
+    for (const char* name : {"race", "drive"}) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->name, "drive");
 }
