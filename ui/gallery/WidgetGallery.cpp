@@ -121,8 +121,8 @@ void ButtonsCard(GameObject* root) {
     GameObject* card = Card(root, "Buttons", T("Buttons and switches", "按钮与开关"), {-470, -50, 0}, {440, 820}, 1);
     ui::dialog::Button(card, "Primary", SPRITE_BUTTON_PRIMARY, T("Race", "比赛"), {0, 280, 0}, {320, 88});
     ui::dialog::Button(card, "Secondary", SPRITE_BUTTON_SECONDARY, T("Garage", "车库"), {0, 180, 0}, {320, 88});
-    auto* off = ui::dialog::Button(card, "Disabled", SPRITE_BUTTON_PRIMARY, T("Locked", "未解锁"), {0, 80, 0},
-                                   {320, 88});
+    auto* off =
+        ui::dialog::Button(card, "Disabled", SPRITE_BUTTON_PRIMARY, T("Locked", "未解锁"), {0, 80, 0}, {320, 88});
     off->Disabled(true);
     // A price button with its corner counter.
     auto* priceObject = build::Button(card, "Price", IconButtonWidget::IMG_BG_0, " ", {0, -30, 0}, 3, {260, 88});
@@ -139,10 +139,10 @@ void ButtonsCard(GameObject* root) {
     GameObject* switchObject = build::Child(card, "Switch", {0, -170, 0});
     build::Sprite(switchObject, "Track", SPRITE_SWITCH_TRACK, {300, 72}, {50, 0, 0}, 2, 24);
     auto* title = build::Label(switchObject, "Title", i18n::GetString(258), FONT_SMALL, {-150, 0, 0}, 3);
-    auto* on = ui::dialog::Button(switchObject, "On", SPRITE_BUTTON_PRIMARY, i18n::GetString(264), {-25, 0, 0},
-                                  {146, 60});
-    auto* offSide = ui::dialog::Button(switchObject, "Off", SPRITE_BUTTON_PRIMARY, i18n::GetString(265),
-                                       {125, 0, 0}, {146, 60});
+    auto* on =
+        ui::dialog::Button(switchObject, "On", SPRITE_BUTTON_PRIMARY, i18n::GetString(264), {-25, 0, 0}, {146, 60});
+    auto* offSide =
+        ui::dialog::Button(switchObject, "Off", SPRITE_BUTTON_PRIMARY, i18n::GetString(265), {125, 0, 0}, {146, 60});
     switchObject->AddComponent<engine::UICollider>()->size = {300, 72};
     auto* toggle = switchObject->AddComponent<SwitchButtonWidget>();
     toggle->needAdapt = false;
@@ -240,10 +240,18 @@ void DialogsCard(GameObject* root) {
         const char* en;
         const char* zh;
     } openers[] = {
-        {"confirm", "Confirm", "确认框"},      {"alert", "Alert", "提示框"},         {"loading", "Loading", "加载中"},
-        {"rate", "Rate", "评价"},              {"buy", "Short of coins", "金币不足"}, {"input", "Prize info", "领奖信息"},
-        {"rank", "Skill rank", "段位"},        {"toast", "Toast", "消息"},           {"help", "Help", "帮助"},
-        {"service", "Service", "客服"},        {"about", "About", "关于"},           {"hint", "Hint", "提示"},
+        {"confirm", "Confirm", "确认框"},
+        {"alert", "Alert", "提示框"},
+        {"loading", "Loading", "加载中"},
+        {"rate", "Rate", "评价"},
+        {"buy", "Short of coins", "金币不足"},
+        {"input", "Prize info", "领奖信息"},
+        {"rank", "Skill rank", "段位"},
+        {"toast", "Toast", "消息"},
+        {"help", "Help", "帮助"},
+        {"service", "Service", "客服"},
+        {"about", "About", "关于"},
+        {"hint", "Hint", "提示"},
         {"drawer", "Profile", "个人资料"},
     };
     int i = 0;
@@ -267,8 +275,8 @@ void DrawerOverlay() {
 }  // namespace
 
 const std::vector<std::string>& GalleryDialogKeys() {
-    static const std::vector<std::string> keys = {"confirm", "alert",   "loading", "rate",  "buy", "input", "rank",
-                                                  "toast",   "help",    "service", "about", "hint", "drawer"};
+    static const std::vector<std::string> keys = {"confirm", "alert", "loading", "rate",  "buy",  "input", "rank",
+                                                  "toast",   "help",  "service", "about", "hint", "drawer"};
     return keys;
 }
 
@@ -296,7 +304,8 @@ bool OpenDialog(const std::string& key) {
                                              "", "", "", 1, 1, 1, false, ComponentConstant::UPDATE_INFO_TYPE_GET_AWARD,
                                              nullptr);
     } else if (key == "rank") {
-        ComponentConstant::CreateArchiveDialog(nullptr, screen, [](GameObject*) { ComponentConstant::RemoveDialogArchive(); });
+        ComponentConstant::CreateArchiveDialog(nullptr, screen,
+                                               [](GameObject*) { ComponentConstant::RemoveDialogArchive(); });
     } else if (key == "toast") {
         ToastWidget::Toast(T("Get 300 coins", "获得300金币"));
     } else if (key == "help") {
@@ -306,9 +315,10 @@ bool OpenDialog(const std::string& key) {
     } else if (key == "about") {
         if (auto* c = NewAboutController::Create(nullptr)) screen->PushView(c);
     } else if (key == "hint") {
-        NewDialogHintController::Create(nullptr, T("Tilt the device to steer; tap the right side for nitro.",
-                                                     "倾斜设备转向，点击屏幕右侧使用氮气。"),
-                                        nullptr);
+        NewDialogHintController::Create(
+            nullptr,
+            T("Tilt the device to steer; tap the right side for nitro.", "倾斜设备转向，点击屏幕右侧使用氮气。"),
+            nullptr);
     } else if (key == "drawer") {
         DrawerOverlay();
     } else {
@@ -318,8 +328,7 @@ bool OpenDialog(const std::string& key) {
 }
 
 void BuildGallery() {
-    if (const char* lang = std::getenv("RINGROAD_LANG"); lang && std::string(lang) == "zh")
-        i18n::SetCurrentLanguage(0);
+    if (const char* lang = std::getenv("RINGROAD_LANG"); lang && std::string(lang) == "zh") i18n::SetCurrentLanguage(0);
     GameObject* cameraObject = GameObject::Create("Gallery Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
