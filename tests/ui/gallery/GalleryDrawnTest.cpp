@@ -62,8 +62,7 @@ protected:
                                      [&](engine::Engine&) {
                                          engine::UISprite::ClearAtlases();
                                          engine::UISprite::RegisterAtlas(assets::SharedGameAtlas());
-                                         engine::UILabel::SetFontProvider(
-                                             [](int px) { return assets::GameFont(px); });
+                                         engine::UILabel::SetFontProvider([](int px) { return assets::GameFont(px); });
                                          Constant::SetScreenRatios(s.width, s.height);
                                          ui::RegisterUi();
                                          ui::gallery::BuildGallery();
