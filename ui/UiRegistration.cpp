@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/gui/UIEvents.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 #include "ui/base/AbstractController.h"
 #include "ui/dialogs/ComponentConstant.h"
 #include "ui/dialogs/DialogBuyWithCoin.h"
@@ -20,7 +20,7 @@
 namespace ui {
 namespace {
 
-class FrameworkServices : public services::UiServices {
+class FrameworkServices : public services::UIServices {
 public:
     void BindClick(services::AbstractWidget& widget) override {
         engine::UIEventListener::Get(widget.gameObject())->onClick = widget.Delegate();
@@ -60,7 +60,7 @@ void RegisterUi() {
     engine::Resources::Register(NewHelpController::RES_NEW_VIEW_HELP, &NewHelpController::BuildTemplate);
     engine::Resources::Register(NewAboutController::RES_NEW_VIEW_ABOUT, &NewAboutController::BuildTemplate);
     engine::Resources::Register(NewDialogHintView::RES_DIALOG_HINT, &NewDialogHintController::BuildTemplate);
-    services::Registered<services::UiServices>::Register(std::make_unique<FrameworkServices>());
+    services::Registered<services::UIServices>::Register(std::make_unique<FrameworkServices>());
 }
 
 }  // namespace ui
