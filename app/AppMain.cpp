@@ -8,10 +8,13 @@
 
 #include "app/GameLog.h"
 #include "app/GameServices.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
+#include "engine/core/QualitySettings.h"
 
 namespace ringroad::app {
 
@@ -49,6 +52,8 @@ void PrintHelp() {
         "               (works without a display)\n"
         "  --race ID    race level ID (0 to 62) straight from the content tables, the player's car on the\n"
         "               auto-pilot; with --headless: prints the result table and quits when the race stops\n"
+        "  --quality N  graphics quality level 0 (fastest) .. 5 (default: 5, the detailed look from 2 up)\n"
+        "  --sound-out FILE  mix every sound into FILE (16-bit PCM WAV) instead of playing it\n"
         "  --verbose    show every log line on the console, not only warnings and errors (all of them are\n"
         "               written to %s in the data folder)\n"
         "  --flow NAME  what to start with; one of:\n",
@@ -104,11 +109,20 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
             if (!ParseCount(value, 100000000, n)) return refuse("--frames needs a whole number of frames");
             options.frames = static_cast<int>(n);
             ++i;
+        } else if (a == "--sound-out") {
+            if (!value || !*value) return refuse("--sound-out needs a file name");
+            options.soundOut = value;
+            ++i;
         } else if (a == "--race") {
             long n = 0;
             if (!ParseCount(value, 100000, n)) return refuse("--race needs a level id, a whole number like 0");
             options.raceLevel = static_cast<int>(n);
             options.flow = "race";
+            ++i;
+        } else if (a == "--quality") {
+            long n = 0;
+            if (!ParseCount(value, 5, n)) return refuse("--quality needs a level from 0 to 5");
+            options.quality = static_cast<int>(n);
             ++i;
         } else if (a == "--flow") {
             if (!value || !*value) return refuse("--flow needs a flow name");
@@ -142,6 +156,7 @@ int Main(int argc, char** argv) {
     int exitCode = 0;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
 
+    if (options.quality >= 0) engine::QualitySettings::SetQualityLevel(options.quality);
     const Flow* flow = DefaultFlow();
     if (!options.flow.empty()) {
         flow = nullptr;
@@ -181,10 +196,21 @@ int Main(int argc, char** argv) {
     engine::Engine engine(engineOptions);
     if (!options.headless && !Window()(engine, options)) return 1;
     if (options.headless && options.frames < 0 && !(flow && flow->endsItself)) options.frames = HEADLESS_DEFAULT_FRAMES;
+    if (!options.soundOut.empty()) {
+        auto mixer = engine::MixingAudioDevice::ToWavFile(options.soundOut);
+        if (!mixer) {
+            std::fprintf(stderr, "ringroad: cannot write the sound file %s\n", options.soundOut.c_str());
+            return 1;
+        }
+        engine::AudioSystem::SetDevice(std::move(mixer));
+        if (options.headless) engine.SetAudio(std::make_unique<engine::AudioStage>());
+    }
 
     ConnectGameServices(engine);
     if (flow && !flow->start(options)) return 1;
     engine.Run(options.frames);
+    // Closing the mixer completes the sound file.
+    if (!options.soundOut.empty()) engine::AudioSystem::SetDevice(nullptr);
     if (options.headless) {
         std::printf("ringroad: ran the %s flow headless for %.1f s of game time\n", flow ? flow->name.c_str() : "empty",
                     static_cast<double>(engine::Time::time()));

@@ -10,12 +10,14 @@
 #include "platform/PlatformUtil.h"
 #include "profile/GameSettings.h"
 #include "racepresentation/RacePresentation.h"
+#include "ui/UiRegistration.h"
 
 namespace ringroad::app {
 
 void ConnectGameServices(engine::Engine& engine) {
     PlatformUtil::RegisterWithProfile();
     CatalogueStartup::Register();
+    ui::RegisterUi();
     racepresentation::RegisterAll();
     online::RegisterAll();
     engine::HttpClient::Shared().PumpEachFrame(engine);

@@ -14,6 +14,7 @@
 #include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
 #include "race/presentation/CarCamera.h"
+#include "race/presentation/SoundController.h"
 #include "race/track/ZorRaceWay.h"
 #include "race/track/ZorRaceWayAwareness.h"
 
@@ -177,6 +178,10 @@ void RaceCarHostLink::NextCheckPoint() {
 
 void RaceCarHostLink::OnHeroNitroFired(bool fired) {
     if (mgr.carCamera) mgr.carCamera->OnHeroNitroFired(fired);
+}
+
+RaceCarSound* RaceCarHostLink::Sound() {
+    return mgr.sound ? mgr.sound->CarSound() : nullptr;
 }
 
 void DrivenCars::Install() {

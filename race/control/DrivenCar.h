@@ -74,6 +74,7 @@ public:
     void EatNitro(engine::GameObject& bottle) override;
     void NextCheckPoint() override;
     void OnHeroNitroFired(bool fired) override;
+    RaceCarSound* Sound() override;
 
 private:
     RaceManager& mgr;

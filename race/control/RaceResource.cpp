@@ -1,9 +1,12 @@
 #include "race/control/RaceResource.h"
 
+#include "assets/RaceSoundSynth.h"
+#include "assets/SoundSynth.h"
 #include "catalogue/AIInfoManager.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/SceneManager.h"
@@ -66,6 +69,15 @@ void RaceResource::RegisterWithTrackScenes() {
         res->topOffset = art.topOffset;
         res->leftOffset = art.leftOffset;
         res->rightOffset = art.rightOffset;
+        res->music = assets::GameSounds::Get().Find(assets::SOUND_RACE_MUSIC);
+        // The wind and the far crowd of the track, heard the same everywhere on it.
+        auto* ambience = engine::GameObject::Create("Ambience");
+        ambience->transform().SetParent(&go->transform(), false);
+        auto* source = ambience->AddComponent<engine::AudioSource>();
+        source->clip = assets::GameSounds::Get().Find(assets::SOUND_TRACK_AMBIENCE);
+        source->loop = true;
+        source->SetVolume(0.35f);
+        res->envSounds.emplace_back(source);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 
 class IRaceCar;
+class RaceCarSound;
 class RaceResource;
 
 class SoundController : public engine::Component {
@@ -47,6 +48,8 @@ public:
     virtual void StopResumeSound() {}
     // One step of the engine sound model.
     virtual void EngineSoundStep() {}
+    // What the player's car calls on the service; none by default (the car then plays nothing).
+    virtual RaceCarSound* CarSound() { return nullptr; }
 
     float backgroundVolume = 1.f;
     float musicVolume = 0.f;
