@@ -22,7 +22,8 @@ protected:
 };
 
 TEST_F(OnlineErrorDialog, ATransferFailureWithARetryAsksToRetryAboveEverything) {
-    OnlineController::ShowErrorMessage(OnlineController::Error::NETWORK_ERROR, panelRoot, Logs("retry"), Logs("cancel"));
+    OnlineController::ShowErrorMessage(OnlineController::Error::NETWORK_ERROR, panelRoot, Logs("retry"),
+                                       Logs("cancel"));
     DialogCommonController* dialog = Shown();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->View()->title->text, i18n::GetString(23));
