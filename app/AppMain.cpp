@@ -33,8 +33,9 @@ void PrintHelp() {
         "  --size WxH   window size in pixels (default 1280x720)\n"
         "  --fullscreen fill the screen\n"
         "  --screenshot FILE  render N frames (--frames, default 3) and write the last one to FILE as PNG\n"
-        "  --race ID    race level ID straight from the content tables, the player's car on the auto-pilot\n"
+        "  --race ID    race level ID straight from the content tables; the player drives with the HUD's keys\n"
         "               (with --headless: prints the result table and quits when the race stops)\n"
+        "  --autopilot  in a race, the auto-pilot drives the player's car (always so with --headless)\n"
         "  --flow NAME  what to start with; one of:\n");
     for (const auto& f : FlowList()) std::printf("                 %-10s %s\n", f.name.c_str(), f.description.c_str());
 }
@@ -77,6 +78,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
             }
             options.raceLevel = static_cast<int>(n);
             options.flow = "race";
+        } else if (a == "--autopilot") {
+            options.autopilot = true;
         } else if (a == "--flow" && i + 1 < argc) {
             options.flow = argv[++i];
         } else if ((a == "--size" || a == "--screenshot") && i + 1 < argc) {

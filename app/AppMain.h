@@ -20,6 +20,8 @@ struct AppOptions {
     std::string flow;
     // --race <level id>: the level the race flow starts.
     int raceLevel = -1;
+    // --autopilot: the auto-pilot drives the player's car in the race flow (headless runs always do).
+    bool autopilot = false;
     // Window options, passed on as given to the window backend: --size WxH, --fullscreen, --screenshot FILE.
     std::vector<std::string> windowArgs;
 };
