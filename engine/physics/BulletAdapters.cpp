@@ -33,7 +33,6 @@ CompoundMeshAlgorithm::~CompoundMeshAlgorithm() {
     m_dispatcher->freeCollisionAlgorithm(inner);
 }
 
-
 void CompoundMeshAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                                              const btDispatcherInfo& info, btManifoldResult* result) {
     const btCollisionObjectWrapper* meshWrap = swapped ? w0 : w1;
@@ -62,7 +61,8 @@ void CompoundMeshAlgorithm::processCollision(const btCollisionObjectWrapper* w0,
     inner->processCollision(w0, w1, info, result);
 }
 
-btCollisionAlgorithm* CompoundMeshAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {
+btCollisionAlgorithm* CompoundMeshAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {
     btCollisionAlgorithm* inner = bullets->CreateCollisionAlgorithm(ci, w0, w1);
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundMeshAlgorithm));
     return new (mem) CompoundMeshAlgorithm(ci, inner, m_swapped);

@@ -69,7 +69,6 @@ private:
     mutable btVector3 boundsLo, boundsHi;
 };
 
-
 // A compound body against a mesh: Bullet's compound algorithm, skipped while no triangle is anywhere near the
 // compound and none of its parts holds a contact from before (then it would find nothing and change nothing). A car
 // is always inside the bounds of the whole track's wall mesh, so without this every wheel and the body would search
@@ -103,7 +102,6 @@ private:
     bool ranOnce = false;
     btManifoldArray manifolds;
 };
-
 
 // A ray down a mesh's own tree, for rays too long for its grid.
 struct TreeRay : btTriangleRaycastCallback {

@@ -66,7 +66,6 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
     return true;
 }
 
-
 void PhysicsWorld::Impl::Forget(std::uint32_t objectId) {
     std::erase_if(touching, [&](const PairState& p) {
         return static_cast<std::uint32_t>(p.key >> 32) == objectId ||
@@ -134,9 +133,8 @@ void PhysicsWorld::Impl::CollectEvents() {
     }
     currentOrder.resize(used);
     for (std::size_t k = 0; k < used; ++k) currentOrder[k] = static_cast<std::uint32_t>(k);
-    std::sort(currentOrder.begin(), currentOrder.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return currentPool[x].state.key < currentPool[y].state.key;
-    });
+    std::sort(currentOrder.begin(), currentOrder.end(),
+              [&](std::uint32_t x, std::uint32_t y) { return currentPool[x].state.key < currentPool[y].state.key; });
 
     nextTouching.clear();
     std::size_t old = 0;

@@ -69,8 +69,7 @@ void PhysicsWorld::Impl::RefreshRayLists() const {
             if (t->inWorld) triggerLayers |= t->layerBits;
         }
     }
-    std::sort(rayMeshes.begin(), rayMeshes.end(),
-              [](const ObjectRec* a, const ObjectRec* b) { return a->id < b->id; });
+    std::sort(rayMeshes.begin(), rayMeshes.end(), [](const ObjectRec* a, const ObjectRec* b) { return a->id < b->id; });
     rayListsDirty = false;
 }
 
@@ -128,8 +127,8 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::BuildMesh(BodyRec& body, c
         return nullptr;
     }
     store->array = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(store->indices.size() / 3), store->indices.data(), static_cast<int>(3 * sizeof(int)),
-        count, store->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+        static_cast<int>(store->indices.size() / 3), store->indices.data(), static_cast<int>(3 * sizeof(int)), count,
+        store->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
     auto mesh = std::make_unique<IndexedMesh>(store->array.get(), true);
     store->edges = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(mesh.get(), store->edges.get());

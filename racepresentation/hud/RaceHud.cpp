@@ -63,7 +63,8 @@ void RaceUI_Nitro::Setup(RandomProp* p, bool normalRace) {
     UpdateNitroCount();
     coolFill = 0.f;
     if (spriteCool) spriteCool->fillAmount = 0.f;
-    if (labelCount) labelCount->gameObject()->SetActive(normalRace);
+    if (GameObject* shown = countObject ? countObject : labelCount ? labelCount->gameObject() : nullptr)
+        shown->SetActive(normalRace);
     if (buttonNitro)
         if (auto* c = buttonNitro->GetComponent<engine::UICollider>()) c->SetEnabled(normalRace);
 }
@@ -118,8 +119,8 @@ GameObject* Child(GameObject* parent, const char* name, Vector2 at = {}) {
     return o;
 }
 
-UISprite* Sprite(GameObject* parent, const char* name, const std::string& sprite, Vector2 at, Vector2 size,
-                 int depth, bool hud = true) {
+UISprite* Sprite(GameObject* parent, const char* name, const std::string& sprite, Vector2 at, Vector2 size, int depth,
+                 bool hud = true) {
     auto* s = Child(parent, name, at)->AddComponent<UISprite>();
     if (hud) s->atlas = assets::HudAtlas();
     s->spriteName = sprite;
@@ -253,9 +254,8 @@ void RaceUI_Screen::BuildWidgets() {
     Sprite(sp, "LapIcon", "hud_flag", {48, -130}, {44, 44}, 2);
     labelLapText = Label(sp, "Lap", {96, -130}, 44, {0.f, 0.5f}, GOLD);
     for (int i = 0; i < 3; ++i) {
-        labelTimes[static_cast<std::size_t>(i)] =
-            Label(racingWindow, "LapTime", {-hw + 52.f, hh - 240.f - 44.f * static_cast<float>(i)}, 34,
-                  {0.f, 0.5f}, DIM);
+        labelTimes[static_cast<std::size_t>(i)] = Label(
+            racingWindow, "LapTime", {-hw + 52.f, hh - 240.f - 44.f * static_cast<float>(i)}, 34, {0.f, 0.5f}, DIM);
         labelTimes[static_cast<std::size_t>(i)]->gameObject()->SetActive(i == 0);
     }
     labelTimes[0]->text = FormatSeconds(0);
@@ -304,7 +304,7 @@ void RaceUI_Screen::BuildWidgets() {
 
     // The nitro button above the right turn key.
     const float ratio = engine::UIRoot::screenRatios().ratioFull;
-    auto* nitro = Sprite(racingWindow, "Nitro", "hud_nitro", {768.f * ratio, 60.f}, {176, 176}, 3);
+    auto* nitro = Sprite(racingWindow, "Nitro", "hud_nitro", {768.f * ratio, 10.f}, {176, 176}, 3);
     itemNitro.buttonNitro = nitro->gameObject();
     Clickable(itemNitro.buttonNitro, [this] { NitroFire(); });
     itemNitro.spriteValue = Sprite(itemNitro.buttonNitro, "Burn", "hud_nitro_ring", {0, 0}, {196, 196}, 4);
@@ -316,14 +316,20 @@ void RaceUI_Screen::BuildWidgets() {
     itemNitro.spriteCool->fillDirection = UISprite::FillDirection::Vertical;
     itemNitro.spriteCool->color = Color{0.f, 0.f, 0.f, 0.45f};
     itemNitro.spriteCool->fillAmount = 0.f;
-    itemNitro.labelCount = Label(itemNitro.buttonNitro, "Count", {62, -70}, 40, {0.5f, 0.5f}, WHITE, 6);
+    // The stock count on a dark pill at the button's lower left, clear of the ring.
+    auto* pill = Sprite(itemNitro.buttonNitro, "CountBack", "hud_bar_back", {-104, -62}, {88, 46}, 6);
+    pill->type = UISprite::Type::Sliced;
+    pill->border = 9.f;
+    itemNitro.labelCount = Label(pill->gameObject(), "Count", {0, 0}, 36, {0.5f, 0.5f}, WHITE, 7);
+    itemNitro.countObject = pill->gameObject();
 
     // The touch keys, and the hints that point at them when the input changes during a race.
     const char* keyNames[4] = {"TurnLeft", "TurnRight", "BrakeLeft", "BrakeRight"};
     for (int k = 0; k < 4; ++k) {
         const bool turn = k < 2;
-        auto* s = Sprite(racingWindow, keyNames[k], turn ? (k == 0 ? "hud_key_left" : "hud_key_right") : "hud_key_brake",
-                         {}, turn ? Vector2{KEY_TURN_SIZE, KEY_TURN_SIZE} : KEY_BRAKE_SIZE, 1);
+        auto* s =
+            Sprite(racingWindow, keyNames[k], turn ? (k == 0 ? "hud_key_left" : "hud_key_right") : "hud_key_brake", {},
+                   turn ? Vector2{KEY_TURN_SIZE, KEY_TURN_SIZE} : KEY_BRAKE_SIZE, 1);
         keys.buttons[static_cast<std::size_t>(k)].spriteTarget = s;
         keys.buttons[static_cast<std::size_t>(k)].releasedScale = {1.f, 1.f, 1.f};
     }
@@ -386,8 +392,8 @@ void RaceUI_Screen::BuildMinimap() {
     const float scale = w > 0.f ? shown / w : 1.f;
     mapObject = Child(racingWindow, "MiniMap", {content.x / 2.f - 40.f - shown, content.y / 2.f - 150.f - h * scale});
     mapObject->transform().SetLocalScale({scale, scale, 1.f});
-    auto* back = Sprite(mapObject, "Back", "hud_panel", {-12.f / scale, -12.f / scale},
-                        {w + 24.f / scale, h + 24.f / scale}, 0);
+    auto* back =
+        Sprite(mapObject, "Back", "hud_panel", {-12.f / scale, -12.f / scale}, {w + 24.f / scale, h + 24.f / scale}, 0);
     back->pivot = {0.f, 0.f};
     back->type = UISprite::Type::Sliced;
     back->border = 14.f;
@@ -403,7 +409,8 @@ void RaceUI_Screen::BuildMinimap() {
                          {(hero ? 22.f : 16.f) / scale, (hero ? 22.f : 16.f) / scale}, hero ? 3 : 2);
         mapMarkers.emplace_back(car, m);
         // The car hides its own marker when it leaves the race and shows it again on a restart.
-        if (auto* link = dynamic_cast<DrivenCarLink*>(car); link && link->car) link->car->mapIndicator = m->gameObject();
+        if (auto* link = dynamic_cast<DrivenCarLink*>(car); link && link->car)
+            link->car->mapIndicator = m->gameObject();
     }
 }
 
@@ -557,8 +564,8 @@ void RaceUI_Screen::OnApplicationPause(bool isPause) {
     if (isPause) {
         if (raceMgr) {
             const RaceStatus s = raceMgr->Status();
-            const bool running = s == RaceStatus::Idle || s == RaceStatus::Ready || s == RaceStatus::Racing ||
-                                 s == RaceStatus::Resume;
+            const bool running =
+                s == RaceStatus::Idle || s == RaceStatus::Ready || s == RaceStatus::Racing || s == RaceStatus::Resume;
             if (running && !raceMgr->IsSuspended()) {
                 applicationPaused = true;
                 if (raceMgr->sound) {
@@ -656,7 +663,7 @@ void RaceUI_Screen::SwitchInputMode(RaceKeys::InputMode mode, bool force) {
         spriteSwitchInput->spriteName = mode == RaceKeys::InputMode::SensorMode ? "btn_gravity" : "btn_key";
     if (ZorCar* car = WatchedZorCar(); car && playerDrives && RaceManager::IsNormal())
         car->SetDriver(mode == RaceKeys::InputMode::SensorMode ? RaceConst::DriverMode::SensorMode
-                                                                : RaceConst::DriverMode::ScreenMode,
+                                                               : RaceConst::DriverMode::ScreenMode,
                        this);
     ShowInputHili();
 }
@@ -753,7 +760,8 @@ void RaceUI_Screen::UpdateControls() {
     if (watchCar) {
         const int lap = std::clamp(watchCar->CurrentLap(), 0, 2);
         for (int i = 0; i <= lap; ++i) {
-            const float t = car ? car->timeRecords[static_cast<std::size_t>(i)] : (i == lap ? watchCar->TotalTime() : 0.f);
+            const float t =
+                car ? car->timeRecords[static_cast<std::size_t>(i)] : (i == lap ? watchCar->TotalTime() : 0.f);
             formatedRecords[static_cast<std::size_t>(i)] = FormatSeconds(static_cast<int>(t * 100.f));
             if (auto* l = labelTimes[static_cast<std::size_t>(i)]) {
                 l->text = formatedRecords[static_cast<std::size_t>(i)];

@@ -47,6 +47,7 @@ public:
     engine::UISprite* spriteValue = nullptr;
     engine::UISprite* spriteCool = nullptr;
     engine::UILabel* labelCount = nullptr;
+    engine::GameObject* countObject = nullptr;  // the count's backing, shown and hidden with it
     engine::GameObject* buttonNitro = nullptr;
     RandomProp* prop = nullptr;
     bool normal = true;

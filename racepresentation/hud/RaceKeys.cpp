@@ -181,10 +181,8 @@ std::vector<engine::Touch> RaceKeys::KeyboardTouches() const {
 }
 
 void RaceKeys::TurnPressed(Key key) {
-    if (key == TURN_LEFT && lastPressKey != PRESSKEY_RIGHT)
-        carSteer = -STEER_PER_SECOND * buttons[TURN_LEFT].presstime;
-    if (key == TURN_RIGHT && lastPressKey != PRESSKEY_LEFT)
-        carSteer = STEER_PER_SECOND * buttons[TURN_RIGHT].presstime;
+    if (key == TURN_LEFT && lastPressKey != PRESSKEY_RIGHT) carSteer = -STEER_PER_SECOND * buttons[TURN_LEFT].presstime;
+    if (key == TURN_RIGHT && lastPressKey != PRESSKEY_LEFT) carSteer = STEER_PER_SECOND * buttons[TURN_RIGHT].presstime;
 }
 
 void RaceKeys::TurnReleased(Key key, bool taken) {

@@ -78,10 +78,10 @@ protected:
         EXPECT_EQ(RunDesktop(o, [](Engine&) { HudScene(); }), 0);
         Image img = Image::ReadPng(path.string());
         if (const char* dir = std::getenv("RINGROAD_HUD_SHOTS"); dir && *dir)
-            std::filesystem::copy_file(path,
-                                       std::filesystem::path(dir) /
-                                           ("hud_" + std::to_string(width) + "x" + std::to_string(height) + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(
+                path,
+                std::filesystem::path(dir) / ("hud_" + std::to_string(width) + "x" + std::to_string(height) + ".png"),
+                std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove(path);
         return img;
     }
@@ -103,7 +103,8 @@ TEST_P(HudDrawn, KeysSitOnTheirTouchAreasAndTheFiguresAreLit) {
         SCOPED_TRACE("key " + std::to_string(k));
         const Rect area = layout.buttons[static_cast<std::size_t>(k)].rectAction;
         const float cx = area.x + area.width / 2.f;
-        const float spriteY = (540.f + RaceKeys::Place(static_cast<RaceKeys::Key>(k), layout.inputMode).sprite.y) * unit;
+        const float spriteY =
+            (540.f + RaceKeys::Place(static_cast<RaceKeys::Key>(k), layout.inputMode).sprite.y) * unit;
         int drawn = 0;
         for (int dy = -40; dy <= 40; dy += 4)
             if (!Sky(pixel(cx, spriteY + static_cast<float>(dy) * unit))) ++drawn;

@@ -170,9 +170,8 @@ TEST_F(HudRace, TheHudShowsWhatTheRaceRegistersHold) {
         // Labels are written in the frame's HUD step; the race's figures of this frame are what they show.
         EXPECT_EQ(hud->labelPositionText->text,
                   std::to_string(watched->Standing() + 1) + "/" + std::to_string(mgr->PlayerCount()));
-        EXPECT_EQ(hud->labelLapText->text,
-                  std::to_string(std::min(watched->CurrentLap(), mgr->Circles() - 1) + 1) + "/" +
-                      std::to_string(mgr->Circles()));
+        EXPECT_EQ(hud->labelLapText->text, std::to_string(std::min(watched->CurrentLap(), mgr->Circles() - 1) + 1) +
+                                               "/" + std::to_string(mgr->Circles()));
         EXPECT_EQ(hud->labelSpeed->text,
                   std::to_string(static_cast<int>(car->carSpeedKM * RaceConst::GLOBAL_SPEED_RATIO_DIV)));
         const int lap = std::clamp(watched->CurrentLap(), 0, 2);

@@ -159,8 +159,8 @@ TEST(RaceKeys, TiltSteersOutsideItsDeadZone) {
     struct Case {
         float x, steer;
     };
-    for (const Case c : {Case{0.05f, 0.f}, Case{-0.06f, 0.f}, Case{0.5f, 1.32f}, Case{-0.3f, -0.72f},
-                         Case{0.1f, 0.12f}}) {
+    for (const Case c :
+         {Case{0.05f, 0.f}, Case{-0.06f, 0.f}, Case{0.5f, 1.32f}, Case{-0.3f, -0.72f}, Case{0.1f, 0.12f}}) {
         SCOPED_TRACE(c.x);
         EXPECT_NEAR(RaceKeys::InputSensor(c.x), c.steer, 1e-5f);
     }
@@ -197,8 +197,8 @@ TEST(RaceKeys, TouchAreasStartAtTheBottomEdgeAndFollowTheScreenSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + " at " + std::to_string(c.w));
-        const engine::Rect r = RaceUI_ButtonX::TransformActionRectFromDesign2Target(RaceKeys::Place(c.key, c.mode).touch,
-                                                                                   c.w, c.h);
+        const engine::Rect r =
+            RaceUI_ButtonX::TransformActionRectFromDesign2Target(RaceKeys::Place(c.key, c.mode).touch, c.w, c.h);
         EXPECT_NEAR(r.x, c.px.x, 1e-3f);
         EXPECT_EQ(r.y, 0.f);
         EXPECT_NEAR(r.width, c.px.width, 1e-3f);

@@ -81,10 +81,8 @@ TEST_F(Progress, SegmentLayoutsSplitTheWidthAndIgnoreEmptyBars) {
         int width;
         std::vector<float> xs;
     } cases[] = {
-        {3, 4, 104, std::nullopt, 32, {0, 36, 72}},
-        {3, 4, 104, 5, 17, {0, 21, 42}},
-        {0, 4, 104, std::nullopt, 0, {}},
-        {3, 4, 104, 0, 0, {}},
+        {3, 4, 104, std::nullopt, 32, {0, 36, 72}}, {3, 4, 104, 5, 17, {0, 21, 42}},
+        {0, 4, 104, std::nullopt, 0, {}},           {3, 4, 104, 0, 0, {}},
         {-2, 4, 104, std::nullopt, 0, {}},
     };
     auto* bar = engine::GameObject::Create("Segments")->AddComponent<ProgressDisperseWidget>();
@@ -128,9 +126,7 @@ TEST_F(Progress, PageDotsStandInACentredRowAndTheSelectionIsClamped) {
         EXPECT_FLOAT_EQ(dots->indexList[i]->alpha(), 0.3f);
         EXPECT_EQ(dots->indexList[i]->depth, 3);
     }
-    const struct {
-        int index, selected;
-    } cases[] = {{-2, 0}, {9, 4}, {2, 2}};
+    const struct { int index, selected; } cases[] = {{-2, 0}, {9, 4}, {2, 2}};
     for (const auto& c : cases) {
         dots->SetIndex(c.index);
         for (int i = 0; i < 5; ++i)
