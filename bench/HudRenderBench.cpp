@@ -21,9 +21,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/desktop/Desktop.h"
 #include "race/control/DrivenCar.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceSession.h"
+#include "race/presentation/RacePresentation.h"
 #include "racepresentation/hud/RaceHud.h"
 
 namespace {
@@ -46,10 +47,9 @@ public:
 
 // Starts the level and steps into the race; answers the frames a second over `frames` racing frames.
 double RaceFps(engine::Engine& engine, int level, int frames, bool hud) {
-    if (hud)
-        RaceUI_Screen::Register();
-    else
-        RaceManager::hudMaker = nullptr;
+    RacePresentation parts;
+    if (hud) hud::FillParts(parts);
+    RacePresentation::Register(std::move(parts));
     if (RaceManager::instance) {
         // The last race's scene goes first, and its request with it, as when a race is started from the menus.
         engine::SceneManager::Register("BenchEmpty", [] {});

@@ -23,6 +23,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Prefs.h"
+#include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
 #include "race/control/RaceSession.h"
 #include "race/replay/CompressAndDecompress.h"
@@ -209,7 +210,7 @@ bool HeadlessRace() {
     RaceSession::Options race;
     race.levelId = LongestTrackLevel();
     race.circles = 3;
-    RaceResource::controllerMaker = [](engine::GameObject& go) -> RaceManager* {
+    RaceParts::Current().controller = [](engine::GameObject& go) -> RaceManager* {
         return go.AddComponent<RaceGhostManager>();
     };
     RaceGhostManager::SetNeedPlayBack(true);

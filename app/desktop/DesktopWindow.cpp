@@ -1,24 +1,38 @@
 #include "app/desktop/DesktopWindow.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/AppMain.h"
-#include "app/DemoScene.h"
-#include "assets/DemoScene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/gui/UITextFeed.h"
 #include "engine/render/desktop/Desktop.h"
 
 namespace ringroad::app {
 
+namespace {
+bool Unset(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr || *value == '\0';
+}
+}  // namespace
+
 void RegisterDesktop() {
-    RegisterDemoFlow();
     SetWindowSetup([](engine::Engine& engine, const AppOptions& options) {
         engine::DesktopOptions desktop;
         std::string error;
         if (!engine::ParseDesktopArgs(options.windowArgs, desktop, error)) {
             std::fprintf(stderr, "ringroad: %s\n", error.c_str());
+            return false;
+        }
+        // A screenshot draws into a hidden window, which SDL can give without a display; a game to play cannot
+        // run unseen. With no display named at all SDL is not even asked (its probes print lines of their own).
+        const bool noDisplayNamed = Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("SDL_VIDEODRIVER");
+        if (!desktop.screenshotPath.empty() && noDisplayNamed) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (desktop.screenshotPath.empty() && (noDisplayNamed || !engine::DesktopHasDisplay())) {
+            std::fprintf(stderr,
+                         "ringroad: there is no display to open the game's window on (run it on a desktop, under "
+                         "xvfb-run, or with --headless)\n");
             return false;
         }
         if (!desktop.screenshotPath.empty() && options.frames > 0) desktop.frames = options.frames;
@@ -30,9 +44,6 @@ void RegisterDesktop() {
         engine::InstallSdlTextInput();
         return true;
     });
-    assets::RegisterDemoScene();
-    RegisterFlow({"drive", "the 3D demo: eight cars of boxes on a ring road, with sound",
-                  [] { engine::SceneManager::LoadScene(assets::SCENE_NAME_DEMO); }});
 }
 
 int DesktopExitCode() {

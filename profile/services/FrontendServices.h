@@ -4,7 +4,7 @@
 #pragma once
 
 #include "profile/services/Registered.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 
 namespace services {
 

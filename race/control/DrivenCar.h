@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "race/car/RaceCarHost.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 
 class RaceManager;
 class ZorCar;

@@ -15,15 +15,17 @@
 #include "profile/GameSettings.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/VehicleInfo.h"
-#include "race/control/Presentation.h"
 #include "race/control/RaceManager.h"
+#include "race/control/RaceParts.h"
+#include "race/control/RaceSession.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/FPSCounter2.h"
+#include "race/presentation/RacePresentation.h"
+#include "race/presentation/SoundController.h"
 #include "race/track/TrackArt.h"
 #include "race/track/TrackScenes.h"
 #include "race/track/ZorRaceWay.h"
 
-std::function<CarCamera*(engine::GameObject&)> RaceResource::cameraMaker;
-std::function<SoundController*(engine::GameObject&)> RaceResource::soundMaker;
-std::function<RaceManager*(engine::GameObject&)> RaceResource::controllerMaker;
 StartGame::Starter StartGame::startNormalLevel;
 
 void RaceResource::Awake() {
@@ -38,19 +40,19 @@ void RaceResource::Start() {
     raceCamera = engine::GameObject::Create("RaceCamera");
     raceCamera->tag = "MainCamera";
     raceCamera->transform().SetPositionAndRotation(at, turn);
-    if (cameraMaker)
-        cameraMaker(*raceCamera);
-    else
-        raceCamera->AddComponent<CarCamera>();
+    const RacePresentation& presentation = RacePresentation::Get();
+    if (CarCamera* cam = presentation.AddCarCamera(*raceCamera))
+        cam->countDownSeconds = RaceSession::CountDownSeconds();
 
     soundManager = engine::GameObject::Create("RaceSound");
     soundManager->transform().SetPositionAndRotation(at, turn);
-    SoundController* sound = soundMaker ? soundMaker(*soundManager) : soundManager->AddComponent<SoundController>();
+    SoundController* sound = presentation.AddSoundController(*soundManager);
 
     raceManagerObject = engine::GameObject::Create("RaceManager");
     raceManagerObject->transform().SetPositionAndRotation(at, turn);
+    const RaceParts& parts = RaceParts::Current();
     RaceManager* mgr =
-        controllerMaker ? controllerMaker(*raceManagerObject) : raceManagerObject->AddComponent<RaceManager>();
+        parts.controller ? parts.controller(*raceManagerObject) : raceManagerObject->AddComponent<RaceManager>();
     if (mgr) mgr->Setup(*this, sound);
 }
 

@@ -10,9 +10,6 @@
 
 #include "engine/core/Component.h"
 
-class CarCamera;
-class RaceManager;
-class SoundController;
 class ZorRaceWay;
 
 namespace engine {
@@ -24,11 +21,6 @@ class Shader;
 
 class RaceResource : public engine::Component {
 public:
-    // Makers of the three objects; the presentation and the replay install their own kinds.
-    static std::function<CarCamera*(engine::GameObject&)> cameraMaker;
-    static std::function<SoundController*(engine::GameObject&)> soundMaker;
-    static std::function<RaceManager*(engine::GameObject&)> controllerMaker;
-
     void Awake() override;
     void Start() override;
 

@@ -32,6 +32,9 @@
 #include "race/control/RaceManager.h"
 #include "race/control/RaceMode.h"
 #include "race/control/RaceResource.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/RacePresentation.h"
+#include "race/presentation/SoundController.h"
 #include "racepresentation/hud/ScreenEffects.h"
 
 using engine::Color;
@@ -211,11 +214,17 @@ constexpr Vector2 KEY_BRAKE_SIZE{236.f, 150.f};
 
 }  // namespace
 
-void RaceUI_Screen::Register() {
-    RaceManager::hudMaker = [](RaceManager&) -> RaceUI* {
+namespace hud {
+void FillParts(RacePresentation& parts) {
+    parts.raceUI = [](RaceManager&) -> RaceUI* {
         auto* hud = GameObject::Create("RaceUI");
         return hud->AddComponent<RaceUI_Screen>();
     };
+}
+}  // namespace hud
+
+void RaceUI_Screen::Awake() {
+    BuildWidgets();
 }
 
 RaceUI_Screen::RaceUI_Screen() {

@@ -4,8 +4,8 @@
 // flash. It reads the player's input every frame while the race counts down or races and hands it to the player's
 // drivers; the keyboard of the desktop reaches the same keys as fingers do.
 //
-// Lifecycle: the race controller makes it through RaceManager::hudMaker and calls Setup (again for every replay);
-// its widgets are built in code under a UI root of their own and go with the HUD's object.
+// Lifecycle: the race controller makes it through the registered presentation (hud::FillParts) and calls Setup
+// (again for every replay); its widgets are built in code under a UI root of their own and go with the HUD's object.
 #pragma once
 
 #include <array>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "race/control/Presentation.h"
+#include "race/presentation/RaceUI.h"
 #include "racepresentation/hud/RaceKeys.h"
 
 namespace engine {
@@ -25,6 +25,8 @@ class UITexture;
 class UIWidget;
 }  // namespace engine
 
+class IRaceCar;
+class RacePresentation;
 class RandomProp;
 class ScreenChange;
 class ScreenNitro;
@@ -78,13 +80,11 @@ public:
     static constexpr engine::Color color_screen_nitro_red = engine::Color::FromBytes(255, 0, 0, 147);
     static constexpr engine::Color color_screen_nitro_yellow = engine::Color::FromBytes(247, 183, 47, 147);
 
-    // Installs this HUD as the race's HUD.
-    static void Register();
-
     RaceUI_Screen();
     ~RaceUI_Screen() override;
 
     // The race's HUD interface.
+    void Awake() override;
     void Setup(RaceManager& mgr) override;
     void Reset() override;
     void NewLap(int lap) override;
@@ -185,3 +185,8 @@ private:
     float resumeLightPop = -1.f;
     int resumeLightShown = 0;
 };
+
+namespace hud {
+// Sets the presentation's HUD maker to this HUD.
+void FillParts(RacePresentation& parts);
+}  // namespace hud

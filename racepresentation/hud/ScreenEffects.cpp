@@ -7,7 +7,7 @@
 #include "engine/gui/UISprite.h"
 #include "engine/gui/UIWidget.h"
 #include "engine/render/Material.h"
-#include "race/control/Presentation.h"
+#include "race/presentation/FPSCounter2.h"
 
 void ScreenChange::Awake() {
     if (!screenBackground) screenBackground = gameObject()->GetComponent<engine::UIWidget>();

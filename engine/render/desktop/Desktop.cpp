@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <memory>
+#include <string_view>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -129,6 +130,12 @@ bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& o, s
 int DesktopExitCode() {
     return ExitCode();
 }
+bool DesktopHasDisplay() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+}
+
 std::string DesktopRendererName() {
     return RendererName();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,7 @@
 #include "race/track/ZorRaceWayAwareness.h"
 #include "race/track/ZorSection.h"
 #include "race/track/ZorSectionTurn.h"
+#include "race/presentation/RacePresentation.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "tests/race/control/RaceTestSupport.h"
 
@@ -37,7 +39,9 @@ protected:
     void SetUp() override {
         RaceFixture::SetUp();
         DrivenCars::Install();
-        RaceUI_Screen::Register();
+        RacePresentation parts;
+        hud::FillParts(parts);
+        RacePresentation::Register(std::move(parts));
         RaceUI_Screen::playerDrives = true;
     }
     void TearDown() override {

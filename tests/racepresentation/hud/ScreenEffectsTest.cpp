@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/gui/UISprite.h"
 #include "engine/gui/UITexture.h"
-#include "race/control/Presentation.h"
+#include "race/presentation/FPSCounter2.h"
 #include "racepresentation/hud/ScreenEffects.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,6 +1,6 @@
 // What the profile, the catalogue and the screen switching need of the UI framework: the controller and widget
 // bases, the click callback type, toasts and the not-enough-coins dialog. The UI framework builds its classes on
-// these (its AbstractController and AbstractWidget derive from the ones here) and registers UiServices for the
+// these (its AbstractController and AbstractWidget derive from the ones here) and registers UIServices for the
 // operations that need its widgets. The default shows nothing.
 #pragma once
 
@@ -44,9 +44,9 @@ protected:
 };
 
 // The UI framework's side of the seam.
-class UiServices {
+class UIServices {
 public:
-    virtual ~UiServices() = default;
+    virtual ~UIServices() = default;
     // ToastWidget::Toast: shows msg briefly under parentPanel (under the object tagged "PanelRoot" when none);
     // answers the toast animation's length in seconds. The default shows nothing and answers 0.
     virtual float Toast(engine::GameObject* parentPanel, const std::string& msg);
@@ -63,7 +63,7 @@ public:
 
 struct ToastWidget {
     static float Toast(engine::GameObject* parentPanel, const std::string& msg) {
-        return Registered<UiServices>::Get().Toast(parentPanel, msg);
+        return Registered<UIServices>::Get().Toast(parentPanel, msg);
     }
     static float Toast(const std::string& msg) { return Toast(nullptr, msg); }
 };
@@ -72,7 +72,7 @@ struct ComponentConstant {
     static AbstractController* CreateBuyDialog(CommonController* commonController, engine::GameObject* parentPanel,
                                                AbstractController* parent, const std::string& title, int productCoins,
                                                ClickDelegate cancel) {
-        return Registered<UiServices>::Get().CreateBuyDialog(commonController, parentPanel, parent, title, productCoins,
+        return Registered<UIServices>::Get().CreateBuyDialog(commonController, parentPanel, parent, title, productCoins,
                                                              std::move(cancel));
     }
 };

@@ -1,4 +1,4 @@
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 
 #include "engine/core/Resources.h"
 
@@ -16,19 +16,19 @@ void AbstractController::Remove(bool isClean) {
 void AbstractController::PushView(AbstractController*) {}
 
 void AbstractWidget::Start() {
-    Registered<UiServices>::Get().StartWidget(*this);
+    Registered<UIServices>::Get().StartWidget(*this);
 }
 
 void AbstractWidget::SetDelegate(ClickDelegate click) {
     clickDelegate = std::move(click);
-    Registered<UiServices>::Get().BindClick(*this);
+    Registered<UIServices>::Get().BindClick(*this);
 }
 
-float UiServices::Toast(engine::GameObject*, const std::string&) {
+float UIServices::Toast(engine::GameObject*, const std::string&) {
     return 0.f;
 }
 
-AbstractController* UiServices::CreateBuyDialog(CommonController*, engine::GameObject*, AbstractController*,
+AbstractController* UIServices::CreateBuyDialog(CommonController*, engine::GameObject*, AbstractController*,
                                                 const std::string&, int, ClickDelegate) {
     return nullptr;
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 
 namespace content {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 
-class FakeUi : public services::UiServices {
+class FakeUI : public services::UIServices {
 public:
     struct Dialog {
         services::AbstractController* parent;
@@ -34,10 +34,10 @@ public:
         if (dialogs.at(i).cancel) dialogs.at(i).cancel(nullptr);
     }
 
-    static FakeUi& Install() {
-        auto fake = std::make_unique<FakeUi>();
-        FakeUi& ref = *fake;
-        services::Registered<services::UiServices>::Register(std::move(fake));
+    static FakeUI& Install() {
+        auto fake = std::make_unique<FakeUI>();
+        FakeUI& ref = *fake;
+        services::Registered<services::UIServices>::Register(std::move(fake));
         return ref;
     }
 };

@@ -1,52 +1,11 @@
-#include "race/control/Presentation.h"
+#include "race/presentation/RaceUI.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "race/common/RaceConfig.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceMode.h"
-#include "race/track/ZorRaceWay.h"
 
-LapFont::~LapFont() = default;
-
-std::string LapFont::BannerName(int lap, int circles) {
-    if (lap == circles) return "Prefab/Font/Finish";
-    switch (lap) {
-        case 0:
-            return "Prefab/Font/GO";
-        case 1:
-            return "Prefab/Font/LAP2";
-        case 2:
-            return "Prefab/Font/LAP3";
-        default:
-            return {};
-    }
-}
-
-void LapFont::ShowLap(int lap) {
-    if (lap > 3 || lap == shownLap) return;
-    const int circles = RaceManager::levelConfig ? RaceManager::levelConfig->circles : 3;
-    const std::string name = BannerName(lap, circles);
-    if (name.empty()) return;
-    Reset();
-    shownLap = lap;
-    banner = engine::GameObject::Create(name);
-    if (raceWay && raceWay->startPoint)
-        banner->transform().SetPosition(raceWay->startPoint->position() + engine::Vector3(0.f, 2.5f, 0.f));
-}
-
-void LapFont::HideLap() {
-    if (banner) banner->SetActive(false);
-}
-
-void LapFont::Reset() {
-    if (banner) engine::Destroy(banner);
-    banner = nullptr;
-    shownLap = -1;
-}
-
+RaceUI::RaceUI() = default;
 RaceUI::~RaceUI() = default;
 
 void RaceUI::Setup(RaceManager& mgr) {
@@ -115,23 +74,4 @@ void RaceUI::OnKickout(int lap, int standing, const std::string& name1, const st
 void RaceUI::UpdatePositionInfo() {
     if (!raceMgr || !watchCar) return;
     labelPosition = std::to_string(watchCar->Standing() + 1) + "/" + std::to_string(raceMgr->PlayerCount());
-}
-
-void CarCamera::Setup(RaceResource&, IRaceCar* car) {
-    watchCar = car;
-}
-
-void CarCamera::StartCountDownCarObserver() {
-    observing = Observer::CountDown;
-    observerTime = 0.f;
-}
-
-void CarCamera::Update() {
-    if (observing != Observer::CountDown) return;
-    observerTime += engine::Time::unscaledDeltaTime();
-    if (observerTime < countDownSeconds) return;
-    // The end of the count-down path moves the race on.
-    observing = Observer::None;
-    if (RaceManager* mgr = RaceManager::instance)
-        if (mgr->Status() == RaceStatus::Ready) mgr->CurrentStatus()->MoveStatusNext();
 }

@@ -1,4 +1,4 @@
-#include "catalogue/StoreUi.h"
+#include "catalogue/StoreUI.h"
 
 #include "engine/core/Ref.h"
 

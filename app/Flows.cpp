@@ -1,0 +1,12 @@
+// The flows the executable can start. A new flow (a screen gallery, the start-up screens) adds its line here;
+// the last one that is not chosen only by name starts when no --flow or --race is given.
+#include "app/AppMain.h"
+
+namespace ringroad::app {
+
+void RegisterBuiltInFlows() {
+    RegisterRaceFlow();
+    RegisterDriveFlow();
+}
+
+}  // namespace ringroad::app
