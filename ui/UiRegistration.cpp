@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/gui/UIEvents.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 #include "ui/base/AbstractController.h"
 #include "ui/dialogs/ComponentConstant.h"
 #include "ui/dialogs/DialogBuyWithCoin.h"
@@ -18,7 +18,7 @@
 namespace ui {
 namespace {
 
-class FrameworkServices : public services::UiServices {
+class FrameworkServices : public services::UIServices {
 public:
     void BindClick(services::AbstractWidget& widget) override {
         engine::UIEventListener::Get(widget.gameObject())->onClick = widget.Delegate();
@@ -53,7 +53,7 @@ void RegisterUi() {
     ComponentConstant::RegisterTemplates();
     engine::Resources::Register(ToastWidget::RES_ITEM_TOAST, &ToastWidget::BuildTemplate);
     engine::Resources::Register(NewTitleBarInfoWidget::RES_TITLE_BAR_INFO, &NewTitleBarInfoWidget::BuildTemplate);
-    services::Registered<services::UiServices>::Register(std::make_unique<FrameworkServices>());
+    services::Registered<services::UIServices>::Register(std::make_unique<FrameworkServices>());
 }
 
 }  // namespace ui

@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "profile/Constant.h"
 #include "profile/services/FrontendServices.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/UiRegistration.h"
 #include "ui/base/AbstractController.h"
@@ -29,7 +29,7 @@ protected:
         AbstractView::ResetForTests();
         Constant::SetScreenRatios(1920, 1080);
         engine::Resources::ResetForTests();
-        services::Registered<services::UiServices>::ResetForTests();
+        services::Registered<services::UIServices>::ResetForTests();
         services::Registered<services::FrontendServices>::ResetForTests();
     }
     // Presses and releases the back key: down in one frame, up in the next.

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 #include "ui/base/UiDelegates.h"
 
 class AbstractController : public services::AbstractController {

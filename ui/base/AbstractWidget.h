@@ -26,7 +26,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vector3.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 #include "ui/base/UiDelegates.h"
 
 namespace engine {

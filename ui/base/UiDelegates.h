@@ -15,7 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 
 // The clicked object (the button), or none for the back key and for callbacks raised by code.
 using ClickDelegate = services::ClickDelegate;

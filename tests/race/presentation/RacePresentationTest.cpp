@@ -34,9 +34,7 @@ protected:
         parts.raceUI = [](RaceManager&) -> RaceUI* {
             return engine::GameObject::Create("ShownHud")->AddComponent<ShownHud>();
         };
-        parts.lapFont = [](ZorRaceWay* way) -> std::unique_ptr<LapFont> {
-            return std::make_unique<ShownLapFont>(way);
-        };
+        parts.lapFont = [](ZorRaceWay* way) -> std::unique_ptr<LapFont> { return std::make_unique<ShownLapFont>(way); };
         parts.envCameras = []() -> std::unique_ptr<EnvCameraManager> { return std::make_unique<ShownEnvCameras>(); };
         return parts;
     }
