@@ -22,11 +22,11 @@
 #include "race/control/DrivenCar.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
+#include "race/presentation/RacePresentation.h"
 #include "race/track/ZorRaceWay.h"
 #include "race/track/ZorRaceWayAwareness.h"
 #include "race/track/ZorSection.h"
 #include "race/track/ZorSectionTurn.h"
-#include "race/presentation/RacePresentation.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "tests/race/control/RaceTestSupport.h"
 

@@ -3,6 +3,7 @@
 list(APPEND RINGROAD_RACEPRESENTATION_TEST_SOURCES
      ${CMAKE_CURRENT_LIST_DIR}/RaceKeysTest.cpp
      ${CMAKE_CURRENT_LIST_DIR}/ScreenEffectsTest.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/HudWidgetsTest.cpp
      ${CMAKE_CURRENT_LIST_DIR}/HudRaceTest.cpp
      ${PROJECT_SOURCE_DIR}/tests/race/control/RaceTestSupport.cpp)
 
