@@ -130,6 +130,11 @@ std::vector<Recipe> Recipes() {
     r.push_back({"hud_marker_ai", 24, 24, [](Canvas& c) { Marker(c, {200, 205, 215, 255}); }});
     r.push_back({"hud_pause", 64, 64, Pause});
     r.push_back({"hud_flag", 48, 48, Flag});
+    r.push_back({"hud_exit", 64, 64, [](Canvas& c) {
+                     c.FillRoundRect(0, 0, 64, 64, 14, {8, 12, 20, 170});
+                     c.FillPolygon({{18, 22}, {22, 18}, {46, 42}, {42, 46}}, WHITE);
+                     c.FillPolygon({{42, 18}, {46, 22}, {22, 46}, {18, 42}}, WHITE);
+                 }});
     r.push_back({"hud_white", 8, 8, [](Canvas& c) { c.Clear(WHITE); }});
     r.push_back({"hud_red", 8, 8, [](Canvas& c) { c.Clear(RED); }});
     return r;

@@ -251,9 +251,11 @@ void RaceUI_Screen::BuildWidgets() {
     // Racing window: everything the race shows while it runs.
     racingWindow = Child(uiRoot, "RacingWindow");
     racingWindow->AddComponent<engine::UIPanel>()->depth = 10;
+    showTitlePanel = Child(racingWindow, "Title");
+    controlNitro = Child(racingWindow, "ControlNitro");
 
     // Top left: position and lap over a panel, the lap times beneath.
-    auto* standingPanel = Sprite(racingWindow, "StandingPanel", "hud_panel", {-hw + 40.f, hh - 36.f}, {330, 168}, 0);
+    auto* standingPanel = Sprite(showTitlePanel, "StandingPanel", "hud_panel", {-hw + 40.f, hh - 36.f}, {330, 168}, 0);
     standingPanel->type = UISprite::Type::Sliced;
     standingPanel->border = 16.f;
     standingPanel->pivot = {0.f, 1.f};
@@ -264,7 +266,7 @@ void RaceUI_Screen::BuildWidgets() {
     labelLapText = Label(sp, "Lap", {96, -130}, 44, {0.f, 0.5f}, GOLD);
     for (int i = 0; i < 3; ++i) {
         labelTimes[static_cast<std::size_t>(i)] = Label(
-            racingWindow, "LapTime", {-hw + 52.f, hh - 240.f - 44.f * static_cast<float>(i)}, 34, {0.f, 0.5f}, DIM);
+            showTitlePanel, "LapTime", {-hw + 52.f, hh - 240.f - 44.f * static_cast<float>(i)}, 34, {0.f, 0.5f}, DIM);
         labelTimes[static_cast<std::size_t>(i)]->gameObject()->SetActive(i == 0);
     }
     labelTimes[0]->text = FormatSeconds(0);
@@ -277,6 +279,16 @@ void RaceUI_Screen::BuildWidgets() {
     Sprite(outNoticeObject, "Left", "hud_red", {-230, 0}, {24, 24}, 1);
     Sprite(outNoticeObject, "Right", "hud_red", {230, 0}, {24, 24}, 1);
     outNoticeObject->SetActive(false);
+    // Replays: the red "Replay" and, after a race, the blinking tap tip; the exit button in the pause button's place.
+    replayLabel = Label(racingWindow, "Replay", {0, hh - 110.f}, 44, {0.5f, 0.5f}, WHITE);
+    replayLabel->text = i18n::GetString(237);
+    replayLabel->gameObject()->SetActive(false);
+    touchTipLabel = Label(racingWindow, "TapTip", {0, -180.f}, 40, {0.5f, 0.5f}, WHITE);
+    touchTipLabel->text = i18n::GetString(144);
+    touchTipLabel->gameObject()->SetActive(false);
+    btnExit = Sprite(racingWindow, "Exit", "hud_exit", {hw - 84.f, hh - 80.f}, {96, 96}, 2)->gameObject();
+    Clickable(btnExit, [this] { ExitRace(); });
+    btnExit->SetActive(false);
     labelKickout = Label(racingWindow, "Kickout", {0, hh - 170.f}, 34, {0.5f, 1.f}, Color::FromBytes(255, 120, 100));
 
     // Top right: pause, camera and input buttons; the minimap under them.
@@ -293,16 +305,16 @@ void RaceUI_Screen::BuildWidgets() {
 
     // Bottom centre: drift-nitro gauge over the speed.
     const float gaugeY = -300.f;
-    auto* gaugeBack = Sprite(racingWindow, "DriftGauge", "hud_bar_back", {0, gaugeY}, {driftGaugeWidth + 12.f, 30}, 1);
+    auto* gaugeBack = Sprite(controlNitro, "DriftGauge", "hud_bar_back", {0, gaugeY}, {driftGaugeWidth + 12.f, 30}, 1);
     gaugeBack->type = UISprite::Type::Sliced;
     gaugeBack->border = 9.f;
     driftGaugeFill =
-        Sprite(racingWindow, "DriftFill", "hud_bar_fill", {-driftGaugeWidth / 2.f, gaugeY}, {driftGaugeWidth, 18}, 2);
+        Sprite(controlNitro, "DriftFill", "hud_bar_fill", {-driftGaugeWidth / 2.f, gaugeY}, {driftGaugeWidth, 18}, 2);
     driftGaugeFill->pivot = {0.f, 0.5f};
     driftGaugeFill->type = UISprite::Type::Filled;
     driftGaugeFill->fillAmount = 0.f;
     driftGaugeHighlight =
-        Sprite(racingWindow, "DriftFull", "hud_bar_glow", {0, gaugeY}, {driftGaugeWidth + 12.f, 30}, 3);
+        Sprite(controlNitro, "DriftFull", "hud_bar_glow", {0, gaugeY}, {driftGaugeWidth + 12.f, 30}, 3);
     driftGaugeHighlight->gameObject()->SetActive(false);
     driftGaugeLight = Sprite(driftGaugeFill->gameObject(), "DriftLight", "hud_dot", {0, 0}, {30, 30}, 4);
     driftGaugeLight->gameObject()->SetActive(false);
@@ -313,7 +325,7 @@ void RaceUI_Screen::BuildWidgets() {
 
     // The nitro button above the right turn key.
     const float ratio = engine::UIRoot::screenRatios().ratioFull;
-    auto* nitro = Sprite(racingWindow, "Nitro", "hud_nitro", {768.f * ratio, 10.f}, {176, 176}, 3);
+    auto* nitro = Sprite(controlNitro, "Nitro", "hud_nitro", {768.f * ratio, 10.f}, {176, 176}, 3);
     itemNitro.buttonNitro = nitro->gameObject();
     Clickable(itemNitro.buttonNitro, [this] { NitroFire(); });
     itemNitro.spriteValue = Sprite(itemNitro.buttonNitro, "Burn", "hud_nitro_ring", {0, 0}, {196, 196}, 4);
@@ -453,14 +465,31 @@ void RaceUI_Screen::Setup(RaceManager& mgr) {
     ZorCar* car = WatchedZorCar();
     itemNitro.Setup(car ? car->stockNitro.get() : nullptr, RaceManager::IsNormal());
     if (spriteRaceModeIcon && !spriteRaceMode.empty()) spriteRaceModeIcon->spriteName = spriteRaceMode;
-    // Replays show the race but take no input.
-    const bool normal = RaceManager::IsNormal();
-    for (GameObject* o : {btnCamera, btnPause})
-        if (o) o->SetActive(normal);
-    // Without a tilt sensor there is nothing to switch to.
-    if (btnSwitchInput) btnSwitchInput->SetActive(normal && GameSettings::GravitySensorEnable());
+    // Replays show the race but take no input; without a tilt sensor there is nothing to switch to.
+    ResetRaceGui(RaceManager::IsNormal(), RaceManager::AfterGame(), false);
     UpdateControls();
     showTopSpeed = car ? static_cast<int>(car->topSpeed * RaceConst::GLOBAL_SPEED_RATIO_DIV) : 0;
+}
+
+void RaceUI_Screen::ResetRaceGui(bool isNormal, bool afterGame, bool isMatch) {
+    for (RaceUI_ButtonX& b : keys.buttons)
+        if (b.spriteTarget) b.spriteTarget->gameObject()->SetActive(isNormal && b.Active());
+    if (btnSwitchInput) btnSwitchInput->SetActive(isNormal && GameSettings::GravitySensorEnable());
+    if (btnCamera) btnCamera->SetActive(isNormal);
+    if (btnPause) btnPause->SetActive(isNormal && !isMatch);
+    if (btnExit) btnExit->SetActive(isMatch || !isNormal);
+    // The replay that follows a race shows the race itself: no title, nitro or map, and a tap leaves it.
+    const bool panels = isNormal || !afterGame;
+    for (GameObject* o : {showTitlePanel, controlNitro, mapObject})
+        if (o) o->SetActive(panels);
+    if (touchTipLabel) touchTipLabel->gameObject()->SetActive(!isNormal && afterGame);
+    if (replayLabel) replayLabel->gameObject()->SetActive(!isNormal);
+    touchTipStep = 0.f;
+    touchTipTimes = 0;
+}
+
+void RaceUI_Screen::ExitRace() {
+    if (raceMgr) raceMgr->ExitReplay();
 }
 
 void RaceUI_Screen::Reset() {
@@ -477,6 +506,7 @@ void RaceUI_Screen::Reset() {
     StopInputHili();
     kickoutLines.clear();
     if (labelKickout) labelKickout->text.clear();
+    touchTipTimes = 0;
 }
 
 void RaceUI_Screen::NewLap(int lap) {
@@ -788,6 +818,26 @@ void RaceUI_Screen::UpdateControls() {
     if (labelTipText) labelTipText->text = labelTip;
     // While the car drifts the brake key is the drift key: it does not brake.
     if (keys.brakeKey && car && car->IsDrift()) keys.brakeKey = false;
+    // The tap tip blinks: 0.2 s fading in, 0.2 s fading out (seen only above 0), eleven times, then goes.
+    if (touchTipLabel && touchTipLabel->gameObject()->activeSelf() && touchTipTimes <= 10) {
+        const float step = engine::Time::deltaTime() * 10.f;
+        float a = touchTipLabel->alpha();
+        if (touchTipStep == 0.f) {
+            a -= step;
+            if (a <= -1.f) {
+                a = -1.f;
+                touchTipStep = 1.f;
+            }
+        } else {
+            a += step;
+            if (a >= 1.f) {
+                a = 1.f;
+                touchTipStep = 0.f;
+                if (++touchTipTimes > 10) touchTipLabel->gameObject()->SetActive(false);
+            }
+        }
+        touchTipLabel->SetAlpha(a);
+    }
     UpdateMinimap();
 }
 

@@ -119,6 +119,10 @@ public:
     RaceKeys::InputMode GetInputMode() const { return keys.inputMode; }
     void ShowInputHili();
     void StopInputHili();
+    // What the HUD shows in a race, a replay and the replay that follows a race (afterGame), and in a prize match.
+    void ResetRaceGui(bool isNormal, bool afterGame, bool isMatch);
+    // The exit button: ends the replay that follows a race.
+    void ExitRace();
     // Refreshes every label and gauge from the race (also done every frame while the race runs).
     void UpdateControls();
     // Brake and steering cleared, the turn keys let go.
@@ -144,6 +148,13 @@ public:
     engine::GameObject* btnPause = nullptr;
     engine::GameObject* btnCamera = nullptr;
     engine::GameObject* btnSwitchInput = nullptr;
+    engine::GameObject* btnExit = nullptr;
+    engine::GameObject* showTitlePanel = nullptr;
+    engine::GameObject* controlNitro = nullptr;
+    engine::UILabel* replayLabel = nullptr;
+    engine::UILabel* touchTipLabel = nullptr;
+    float touchTipStep = 0.f;
+    int touchTipTimes = 0;
     engine::GameObject* noticeTurnLeft = nullptr;
     engine::GameObject* noticeTurnRight = nullptr;
     engine::GameObject* noticeGravityInput = nullptr;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UISprite.h"
-#include "engine/core/Transform.h"
 #include "racepresentation/hud/HudWidgets.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "tests/support/EngineFixture.h"
@@ -184,6 +184,66 @@ TEST_F(HudLight, TheResumeLightPopsEachNewNumberAndANumberPastThreeShowsThree) {
     // A 0 for a hidden light keeps it hidden, with nothing stale shown.
     hud->resumeCountdown->ShowNum(0);
     EXPECT_FALSE(light->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class HudLayout : public EngineFixture {
+protected:
+    RaceUI_Screen* hud = nullptr;
+    void SetUp() override {
+        EngineFixture::SetUp();
+        hud = engine::GameObject::Create("RaceUI")->AddComponent<RaceUI_Screen>();
+        hud->UpdateControlWay(true);
+    }
+    bool Shown(engine::GameObject* o) const { return o && o->activeSelf(); }
+};
+
+TEST_F(HudLayout, ARaceAReplayAndTheReplayAfterARaceShowWhatEachNeeds) {
+    struct Case {
+        const char* name;
+        bool isNormal, afterGame, isMatch;
+        bool keys, camera, pause, exit, panels, tapTip, replay;
+    };
+    const Case cases[] = {
+        {"race", true, false, false, true, true, true, false, true, false, false},
+        {"prize match", true, false, true, true, true, false, true, true, false, false},
+        {"ghost replay", false, false, false, false, false, false, true, true, false, true},
+        {"after-race replay", false, true, false, false, false, false, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud->ResetRaceGui(c.isNormal, c.afterGame, c.isMatch);
+        for (const RaceUI_ButtonX& b : hud->keys.buttons) EXPECT_EQ(Shown(b.spriteTarget->gameObject()), c.keys);
+        EXPECT_EQ(Shown(hud->btnCamera), c.camera);
+        EXPECT_EQ(Shown(hud->btnPause), c.pause);
+        EXPECT_EQ(Shown(hud->btnExit), c.exit);
+        EXPECT_EQ(Shown(hud->showTitlePanel), c.panels);
+        EXPECT_EQ(Shown(hud->controlNitro), c.panels);
+        EXPECT_EQ(Shown(hud->touchTipLabel->gameObject()), c.tapTip);
+        EXPECT_EQ(Shown(hud->replayLabel->gameObject()), c.replay);
+    }
+}
+
+TEST_F(HudLayout, TheTapTipAfterARaceBlinksElevenTimesAndGoes) {
+    hud->ResetRaceGui(false, true, false);
+    int fadeIns = 0;
+    float last = hud->touchTipLabel->alpha();
+    int frames = 0;
+    while (hud->touchTipLabel->gameObject()->activeSelf() && frames < 1000) {
+        Step();
+        hud->UpdateControls();
+        const float a = hud->touchTipLabel->alpha();
+        if (a == 1.f && last < 1.f) ++fadeIns;
+        last = a;
+        ++frames;
+    }
+    EXPECT_EQ(fadeIns, 11);
+    EXPECT_FALSE(hud->touchTipLabel->gameObject()->activeSelf());
+    // About 0.2 s down and 0.2 s up each time (a frame more where the sums land just short of the ends).
+    EXPECT_NEAR(static_cast<float>(frames) * FrameDelta(), 11 * 0.4f, 0.5f);
 }
 
 }  // namespace
