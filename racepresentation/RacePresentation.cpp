@@ -5,6 +5,7 @@
 #include "race/presentation/RacePresentation.h"
 #include "racepresentation/sound/MenuSounds.h"
 #include "racepresentation/sound/SoundController.h"
+#include "racepresentation/hud/RaceHud.h"
 
 namespace ringroad::racepresentation {
 
@@ -13,6 +14,7 @@ void RegisterAll() {
     // Each part of the presentation fills its own makers here, one call a part (hud::FillParts(parts), ...);
     // a maker nobody fills keeps the race's default for that seam.
     FillSoundParts(parts);
+    hud::FillParts(parts);
     RacePresentation::Register(std::move(parts));
     // The menus' music and click templates.
     RegisterMenuSounds();
