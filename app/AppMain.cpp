@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
+#include "engine/core/QualitySettings.h"
 
 namespace ringroad::app {
 
@@ -51,6 +52,7 @@ void PrintHelp() {
         "               (works without a display)\n"
         "  --race ID    race level ID (0 to 62) straight from the content tables, the player's car on the\n"
         "               auto-pilot; with --headless: prints the result table and quits when the race stops\n"
+        "  --quality N  graphics quality level 0 (fastest) .. 5 (default: 5, the detailed look from 2 up)\n"
         "  --sound-out FILE  mix every sound into FILE (16-bit PCM WAV) instead of playing it\n"
         "  --verbose    show every log line on the console, not only warnings and errors (all of them are\n"
         "               written to %s in the data folder)\n"
@@ -117,6 +119,11 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
             options.raceLevel = static_cast<int>(n);
             options.flow = "race";
             ++i;
+        } else if (a == "--quality") {
+            long n = 0;
+            if (!ParseCount(value, 5, n)) return refuse("--quality needs a level from 0 to 5");
+            options.quality = static_cast<int>(n);
+            ++i;
         } else if (a == "--flow") {
             if (!value || !*value) return refuse("--flow needs a flow name");
             options.flow = value;
@@ -149,6 +156,7 @@ int Main(int argc, char** argv) {
     int exitCode = 0;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
 
+    if (options.quality >= 0) engine::QualitySettings::SetQualityLevel(options.quality);
     const Flow* flow = DefaultFlow();
     if (!options.flow.empty()) {
         flow = nullptr;

@@ -26,6 +26,8 @@ struct AppOptions {
     int raceLevel = -1;
     // --sound-out FILE: the whole mix goes into this 16-bit PCM WAV file instead of the speakers.
     std::string soundOut;
+    // --quality N: the graphics quality level (-1 leaves the default).
+    int quality = -1;
     // Window options, passed on as given to the window backend: --size WxH, --fullscreen, --screenshot FILE.
     std::vector<std::string> windowArgs;
 };

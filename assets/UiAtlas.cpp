@@ -150,11 +150,9 @@ std::vector<Recipe> Recipes() {
                      c.FillCircle(24, 25, 19, ACCENT);
                  }});
     // Page dots.
-    r.push_back({"ui_dot", 16, 16, [](Canvas& c) { c.FillCircle(8, 8, 7, WHITE); }});
-    r.push_back({"ui_dot_selected", 16, 16, [](Canvas& c) {
-                     c.FillCircle(8, 8, 7.5f, ACCENT);
-                     c.FillCircle(8, 8, 3, WHITE);
-                 }});
+    // Page dots are drawn at four times their size.
+    r.push_back({"ui_dot", 8, 8, [](Canvas& c) { c.FillCircle(4, 4, 3.5f, WHITE); }});
+    r.push_back({"ui_dot_selected", 8, 8, [](Canvas& c) { c.FillCircle(4, 4, 3.8f, ACCENT); }});
     // Progress bars and segments: sliced, 12-pixel ends.
     r.push_back({"ui_progress_bg", 64, 28, [](Canvas& c) { Panel(c, PANEL_INNER, WithAlpha(PANEL_EDGE, 160), 13); }});
     r.push_back({"ui_progress_fg", 64, 28, [](Canvas& c) {

@@ -11,6 +11,8 @@
 #include "ui/dialogs/ComponentConstant.h"
 #include "ui/dialogs/DialogBuyWithCoin.h"
 #include "ui/particles/ParticleConstant.h"
+#include "ui/screens/DrawerAvatar.h"
+#include "ui/screens/InfoScreens.h"
 #include "ui/widgets/ItemMarkCornerWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
 #include "ui/widgets/ToastWidget.h"
@@ -53,6 +55,11 @@ void RegisterUi() {
     ComponentConstant::RegisterTemplates();
     engine::Resources::Register(ToastWidget::RES_ITEM_TOAST, &ToastWidget::BuildTemplate);
     engine::Resources::Register(NewTitleBarInfoWidget::RES_TITLE_BAR_INFO, &NewTitleBarInfoWidget::BuildTemplate);
+    engine::Resources::Register(ItemAvatarWidget::RES_ITEM_AVATAR, &ItemAvatarWidget::BuildTemplate);
+    engine::Resources::Register(HelpController::RES_VIEW_HELP, &HelpController::BuildTemplate);
+    engine::Resources::Register(NewHelpController::RES_NEW_VIEW_HELP, &NewHelpController::BuildTemplate);
+    engine::Resources::Register(NewAboutController::RES_NEW_VIEW_ABOUT, &NewAboutController::BuildTemplate);
+    engine::Resources::Register(NewDialogHintView::RES_DIALOG_HINT, &NewDialogHintController::BuildTemplate);
     services::Registered<services::UIServices>::Register(std::make_unique<FrameworkServices>());
 }
 

@@ -8,6 +8,8 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
+
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/StaticMeshIndex.h"
 
@@ -125,6 +127,33 @@ struct Solver final : btSequentialImpulseConstraintSolver {
     btAlignedObjectArray<btPersistentManifold*> holding;
     btAlignedObjectArray<int> remap;
     void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
+};
+
+// Bullet's world, with the time its collision pass and its solver take summed, so the benchmarks can tell which part
+// of a step costs what. Two clock reads per part and step.
+struct TimedWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    using Clock = std::chrono::steady_clock;
+    double collisionSeconds = 0.0, solverSeconds = 0.0;
+
+    void performDiscreteCollisionDetection() override {
+        const auto start = Clock::now();
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        collisionSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    // A step of a world with nothing simulated in it (only static and kinematic bodies): the kinematic bodies get
+    // the velocities of their moves and the pairs are found, so triggers still report, with no motion, islands or
+    // solver to run. What Bullet's own step would do for such a world, without its walks over every object.
+    void StepPosedOnly(btScalar dt) {
+        saveKinematicState(dt);
+        getDispatchInfo().m_timeStep = dt;
+        performDiscreteCollisionDetection();
+    }
+    void solveConstraints(btContactSolverInfo& info) override {
+        const auto start = Clock::now();
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        solverSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
 };
 
 }  // namespace engine::physics

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,7 @@ BodyId PhysicsWorld::AddBody(const BodyDesc& desc) {
     if (!Finite(body->desc.pose.position)) body->desc.pose.position = {};
     impl->Build(*body);
     const BodyId id = body->id;
+    if (body->rigid) impl->moving.push_back(body.get());
     impl->bodies.emplace(id, std::move(body));
     return id;
 }
@@ -34,6 +36,7 @@ void PhysicsWorld::RemoveBody(BodyId id) {
     auto it = impl->bodies.find(id);
     if (it == impl->bodies.end()) return;
     impl->Teardown(*it->second, false);
+    std::erase(impl->moving, it->second.get());
     impl->bodies.erase(it);
 }
 
@@ -47,6 +50,12 @@ const BodyDesc* PhysicsWorld::Desc(BodyId id) const {
 }
 
 void PhysicsWorld::SetShapes(BodyId id, const std::vector<ShapeDesc>& shapes) {
+    BodyRec* b = impl->Find(id);
+    if (!b || impl->MoveParts(*b, shapes)) return;
+    Rebuild(id, shapes);
+}
+
+void PhysicsWorld::Rebuild(BodyId id, const std::vector<ShapeDesc>& shapes) {
     BodyRec* b = impl->Find(id);
     if (!b) return;
     b->desc.pose = GetPose(id);
@@ -130,7 +139,7 @@ void PhysicsWorld::SetKind(BodyId id, BodyKind kind) {
     b->desc.pose = GetPose(id);
     b->desc.kind = kind;
     // The centre of mass only exists for dynamic bodies, so the solid part is rebuilt around the new one.
-    SetShapes(id, b->desc.shapes);
+    Rebuild(id, b->desc.shapes);
 }
 
 void PhysicsWorld::SetMass(BodyId id, float mass) {
@@ -184,7 +193,7 @@ void PhysicsWorld::SetCentreOfMass(BodyId id, std::optional<Vec3> local) {
     BodyRec* b = impl->Find(id);
     if (!b) return;
     b->desc.centreOfMass = local;
-    if (b->desc.kind == BodyKind::Dynamic) SetShapes(id, b->desc.shapes);
+    if (b->desc.kind == BodyKind::Dynamic) Rebuild(id, b->desc.shapes);
 }
 
 Vec3 PhysicsWorld::GetCentreOfMass(BodyId id) const {
@@ -241,13 +250,37 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const double collisionBefore = impl->world.collisionSeconds, solverBefore = impl->world.solverSeconds;
     impl->ClampSpin();
-    impl->world.stepSimulation(dt, 0, dt);
-    impl->ClampSpin();
-    for (auto& [id, body] : impl->bodies) {
-        if (body->rigid) impl->PlaceTriggers(*body);
+    const auto bulletStart = Clock::now();
+    const bool simulated = std::any_of(impl->moving.begin(), impl->moving.end(),
+                                       [](const BodyRec* b) { return b->desc.kind == BodyKind::Dynamic; });
+    if (simulated) {
+        impl->world.stepSimulation(dt, 0, dt);
+    } else {
+        impl->world.StepPosedOnly(dt);
     }
+    const auto bulletEnd = Clock::now();
+    impl->ClampSpin();
+    for (BodyRec* body : impl->moving) impl->PlaceTriggers(*body);
     impl->CollectEvents();
+    const auto end = Clock::now();
+
+    StepSplit& s = impl->split;
+    const double bullet = std::chrono::duration<double>(bulletEnd - bulletStart).count();
+    const double collision = impl->world.collisionSeconds - collisionBefore;
+    const double solver = impl->world.solverSeconds - solverBefore;
+    ++s.steps;
+    s.collision += collision;
+    s.solver += solver;
+    s.bulletOther += std::max(0.0, bullet - collision - solver);
+    s.ours += std::max(0.0, std::chrono::duration<double>(end - start).count() - bullet);
+}
+
+const StepSplit& PhysicsWorld::Split() const {
+    return impl->split;
 }
 
 const std::vector<PairEvent>& PhysicsWorld::Events() const {

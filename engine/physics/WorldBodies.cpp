@@ -1,4 +1,6 @@
 // Building and taking apart the Bullet side of the world's bodies.
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
@@ -15,6 +17,7 @@ namespace {
 
 // A sphere of radius 0 is kept as a tiny one so the collision tests stay well defined.
 constexpr float MIN_RADIUS = 1e-4f;
+constexpr int SOLVER_ITERATIONS = 4;
 // Bullet's box margin sits inside the box; thin boxes get a thinner margin so their size stays exact.
 constexpr float BOX_MARGIN = 0.04f;
 
@@ -28,6 +31,16 @@ float ShapeVolume(const ShapeDesc& s) {
             return 0.f;
     }
     return 0.f;
+}
+
+// Whether two parts of two bodies meet, by their own layers: a body's pair with another is made when any of its
+// layers meets any of the other's, and then each part is only tested against the parts its layer meets. Shapes we
+// built carry their layer and their world's layer matrix; anything else always meets.
+bool ChildLayersMeet(const btCollisionShape* a, const btCollisionShape* b) {
+    const int la = a->getUserIndex2(), lb = b->getUserIndex2();
+    if (la < 0 || lb < 0) return true;
+    const auto* matrix = static_cast<const std::uint32_t*>(a->getUserPointer());
+    return matrix == nullptr || ((matrix[la] >> lb) & 1u) != 0;
 }
 
 }  // namespace
@@ -46,7 +59,12 @@ PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Only moving objects get new bounds each step; static ones are updated when moved by hand.
     world.setForceUpdateAllAabbs(false);
+    // Every moving body here has its velocity written each step and rests on few contacts, so a few solver passes
+    // settle it; Bullet's default of ten mostly repeats work that changes nothing.
+    world.getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
     gContactAddedCallback = &OnContactAdded;
+    gCompoundChildShapePairCallback = &ChildLayersMeet;
+    gCompoundCompoundChildShapePairCallback = &ChildLayersMeet;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -92,6 +110,9 @@ btCollisionShape* PhysicsWorld::Impl::BuildShape(BodyRec& body, const ShapeDesc&
             break;
     }
     shape->setUserIndex(index);
+    // The layer goes with the shape, so the parts of one body can meet different layers (see ChildLayersMeet).
+    shape->setUserIndex2(s.layer & 31);
+    shape->setUserPointer(collides);
     body.shapes.push_back(std::move(shape));
     return body.shapes.back().get();
 }
@@ -137,24 +158,23 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::BuildMesh(BodyRec& body, c
     return mesh;
 }
 
+btVector3 PhysicsWorld::Impl::CentreOfMass(const BodyDesc& d) {
+    if (d.kind != BodyKind::Dynamic) return btVector3(0, 0, 0);
+    if (d.centreOfMass) return ToBt(*d.centreOfMass);
+    float total = 0.f;
+    btVector3 sum(0, 0, 0);
+    for (const ShapeDesc& s : d.shapes) {
+        if (s.isTrigger || s.kind == ShapeKind::Mesh) continue;
+        const float v = ShapeVolume(s);
+        sum += ToBt(s.local.position) * v;
+        total += v;
+    }
+    return total > 0.f ? sum / total : btVector3(0, 0, 0);
+}
+
 void PhysicsWorld::Impl::Build(BodyRec& body) {
     BodyDesc& d = body.desc;
-    body.com = btVector3(0, 0, 0);
-    if (d.kind == BodyKind::Dynamic) {
-        if (d.centreOfMass) {
-            body.com = ToBt(*d.centreOfMass);
-        } else {
-            float total = 0.f;
-            btVector3 sum(0, 0, 0);
-            for (const ShapeDesc& s : d.shapes) {
-                if (s.isTrigger || s.kind == ShapeKind::Mesh) continue;
-                const float v = ShapeVolume(s);
-                sum += ToBt(s.local.position) * v;
-                total += v;
-            }
-            if (total > 0.f) body.com = sum / total;
-        }
-    }
+    body.com = CentreOfMass(d);
 
     std::vector<int> solidShapes;
     body.solid.layerBits = 0;
@@ -339,8 +359,48 @@ void PhysicsWorld::Impl::PlaceTriggers(BodyRec& body) {
     }
 }
 
+bool PhysicsWorld::Impl::MoveParts(BodyRec& body, const std::vector<ShapeDesc>& shapes) {
+    if (!body.rigid || shapes.size() != body.desc.shapes.size()) return false;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        ShapeDesc same = body.desc.shapes[i];
+        same.local = shapes[i].local;
+        if (!(same == shapes[i])) return false;
+    }
+    btCollisionShape* root = body.rigid->getCollisionShape();
+    if (!root->isCompound()) return false;
+    auto* compound = static_cast<btCompoundShape*>(root);
+    if (compound->getNumChildShapes() != static_cast<int>(body.solid.childToShape.size())) return false;
+
+    // The origin stays where it is; the centre of mass follows the parts, as a rebuild would place it.
+    const btTransform origin = body.OriginTransform();
+    body.desc.shapes = shapes;
+    body.desc.pose = FromBt(origin);
+    body.com = CentreOfMass(body.desc);
+    const int count = compound->getNumChildShapes();
+    for (int i = 0; i < count; ++i) {
+        const ShapeDesc& s = shapes[static_cast<std::size_t>(body.solid.childToShape[static_cast<std::size_t>(i)])];
+        btTransform local = ToBt(s.local);
+        local.setOrigin(local.getOrigin() - body.com);
+        compound->updateChildTransform(i, local, i + 1 == count);
+    }
+    btTransform comPose = origin;
+    comPose.setOrigin(origin * body.com);
+    body.rigid->setWorldTransform(comPose);
+    body.rigid->setInterpolationWorldTransform(comPose);
+    if (body.desc.kind == BodyKind::Dynamic) {
+        const float mass = std::max(body.desc.mass, MIN_MASS);
+        btVector3 inertia(0, 0, 0);
+        compound->calculateLocalInertia(mass, inertia);
+        body.rigid->setMassProps(mass, inertia);
+        body.rigid->updateInertiaTensor();
+    }
+    if (body.solid.inWorld) world.updateSingleAabb(body.rigid.get());
+    PlaceTriggers(body);
+    return true;
+}
+
 void PhysicsWorld::Impl::ClampSpin() {
-    for (auto& [id, body] : bodies) {
+    for (BodyRec* body : moving) {
         if (!body->rigid || body->desc.kind != BodyKind::Dynamic) continue;
         const float max = body->desc.maxAngularVelocity;
         if (max <= 0.f) {

@@ -92,6 +92,16 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet keeps pools of contact caches and pair algorithms, written through when made, so their whole size is
+// memory the process holds. A race keeps well under a hundred caches alive; past the pools Bullet allocates one by
+// one, so smaller pools cost nothing but a little speed in a much busier world.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     // Checked for every pair the broadphase keeps, every step, so matrix and kind changes apply at once.
     struct Dispatcher : btCollisionDispatcher {
@@ -102,17 +112,21 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     Dispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
     Solver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    TimedWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     CompoundMeshAlgorithm::CreateFunc compoundMesh, meshCompound;
     btVector3 gravity{0.f, -9.81f, 0.f};
 
     std::uint32_t collides[32];  // collides[l] has bit m set when layers l and m touch
     std::unordered_map<BodyId, std::unique_ptr<BodyRec>> bodies;
+    // The kinematic and dynamic bodies, in the order they were added: the per-step work looks at these only. A body
+    // never turns static or stops being so, so the list changes only when bodies come and go.
+    std::vector<BodyRec*> moving;
+    StepSplit split;
     BodyId nextBody = 1;
     std::uint32_t nextObject = 1;
 
@@ -164,6 +178,11 @@ struct PhysicsWorld::Impl {
     // Builds the Bullet side of a body from its description: the solid part (a rigid body for moving bodies, a
     // plain object for static ones) and one object per trigger shape.
     void Build(BodyRec& body);
+    static btVector3 CentreOfMass(const BodyDesc& d);
+    // A moving body whose parts only moved relative to its origin (a car's body rolling in a drift) keeps its
+    // Bullet side and its contacts: the parts are moved in place and the mass and centre of mass follow. False
+    // when anything else about the shapes changed; the body is then rebuilt.
+    bool MoveParts(BodyRec& body, const std::vector<ShapeDesc>& shapes);
     // Mass, gravity, factors and kind flags of a moving body, applied while it is out of the world.
     void ApplyDynamics(BodyRec& body);
     void AddObjects(BodyRec& body);

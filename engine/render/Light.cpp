@@ -19,6 +19,16 @@ void RenderSettings::ResetForTests() {
     fogStartDistance = 100.f;
     fogEndDistance = 400.f;
     fogDensity = 0.01f;
+    detailed = false;
+    shadowMaps = false;
+    shadowDistance = 90.f;
+    shadowMapSize = 1024;
+    sky = false;
+    skyZenith = {0.25f, 0.45f, 0.8f, 1.f};
+    skyHorizon = {0.7f, 0.8f, 0.9f, 1.f};
+    sunGlow = {1.f, 0.9f, 0.7f, 1.f};
+    cloudCover = 0.4f;
+    cloudTexture.reset();
 }
 
 }  // namespace engine

@@ -90,11 +90,15 @@ DrawMaterial Material::Resolve() const {
     m.textureScale = {mainTextureScale.x, mainTextureScale.y};
     m.textureOffset = {mainTextureOffset.x, mainTextureOffset.y};
     m.shadowTexture = GetTexture("_ShadowTex").get();
+    m.gloss = HasProperty("_Gloss") ? GetFloat("_Gloss") : s.gloss;
+    m.emission = GetFloat("_Emission");
     if (s.kind == ShaderKind::ShadowCaster) {
         // A silhouette: plain white whatever the surface's colour or picture.
         m.color = glm::vec4(1.f);
         m.color2 = glm::vec4(0.f);
         m.mainTexture = nullptr;
+        m.gloss = 0.f;
+        m.emission = 0.f;
     }
     return m;
 }

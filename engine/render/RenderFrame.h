@@ -39,6 +39,11 @@ struct DrawMaterial {
     glm::vec2 textureOffset{0.f};
     const Texture* shadowTexture = nullptr;
     float shadowStrength = 0.6f;
+    // Lacquer: a sharp sun highlight and the sky mirrored at grazing angles (0 none, 1 full). Drawn only with the
+    // detailed look.
+    float gloss = 0.f;
+    // Self-lit share of the surface where the main texture's alpha is low (lit windows, lamp glass), 0 none.
+    float emission = 0.f;
 };
 
 struct DrawItem {
@@ -68,6 +73,24 @@ struct Lighting {
     float fogStart = 100.f, fogEnd = 400.f;
     int fogMode = 0;  // 0 linear between start and end, 1 exponential, 2 exponential squared
     float fogDensity = 0.01f;
+    // The detailed look: sun shadow maps, gloss, self-lit windows and the painted sky. Off, surfaces are lit as
+    // plain diffuse and the background is the camera's flat colour.
+    bool detailed = false;
+    bool sky = false;
+    glm::vec3 skyZenith{0.25f, 0.45f, 0.8f};
+    glm::vec3 skyHorizon{0.7f, 0.8f, 0.9f};
+    glm::vec3 sunGlow{1.f, 0.9f, 0.7f};  // the sun's disc and halo in the sky
+    float cloudCover = 0.4f;             // 0 clear .. 1 overcast
+    const Texture* cloudTexture = nullptr;
+    float cloudDrift = 0.f;  // how far the clouds have moved, in sky-texture units
+};
+
+// The sun's depth picture for one camera: what casts, seen from the sun, in a box around where the camera looks.
+struct ShadowPass {
+    bool enabled = false;
+    int size = 1024;
+    glm::mat4 viewProjection{1.f};
+    std::vector<DrawItem> casters;
 };
 
 struct CameraPass {
@@ -84,6 +107,7 @@ struct CameraPass {
     // Opaque items first (queue order), then blended ones back to front.
     std::vector<DrawItem> items;
     std::vector<ProjectorPass> projectors;
+    ShadowPass shadow;
     bool radialBlur = false;
     float blurDistance = 0.6f, blurStrength = 2.f;
 };

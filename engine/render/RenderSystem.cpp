@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
@@ -83,6 +84,10 @@ glm::vec3 ToGlm(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
 
+bool LayerIn(int mask, int layer) {
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u);
+}
+
 Lighting SceneLighting() {
     Lighting l;
     const Color a = RenderSettings::ambientLight;
@@ -107,11 +112,67 @@ Lighting SceneLighting() {
                 : RenderSettings::fogMode == FogMode::Exponential ? 1
                                                                   : 2;
     l.fogDensity = RenderSettings::fogDensity;
+    l.detailed = RenderSettings::detailed;
+    l.sky = RenderSettings::detailed && RenderSettings::sky;
+    const auto rgb = [](const Color& c) { return glm::vec3(c.r, c.g, c.b); };
+    l.skyZenith = rgb(RenderSettings::skyZenith);
+    l.skyHorizon = rgb(RenderSettings::skyHorizon);
+    l.sunGlow = rgb(RenderSettings::sunGlow);
+    l.cloudCover = std::clamp(RenderSettings::cloudCover, 0.f, 1.f);
+    l.cloudTexture = RenderSettings::cloudTexture.get();
+    l.cloudDrift = std::fmod(Time::time() * 0.002f, 1.f);
     return l;
 }
 
-bool LayerIn(int mask, int layer) {
-    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u);
+// The sun's view for a camera: an upright box of `reach` metres around the stretch the camera looks at, seen
+// along the sun's direction, its texels snapped to whole steps so shadow edges stand still while the camera moves.
+void BuildShadowPass(const Camera& cam, CameraPass& pass) {
+    if (!RenderSettings::detailed || !RenderSettings::shadowMaps || cam.replacementShader() || pass.target) return;
+    if (glm::length(pass.lighting.sunColor) < 1e-3f) return;
+    const float reach = std::max(10.f, RenderSettings::shadowDistance);
+    const int size = std::clamp(RenderSettings::shadowMapSize, 256, 4096);
+    const glm::vec3 dir = glm::normalize(pass.lighting.sunDirection);
+    glm::vec3 ahead = ToGlm(cam.transform().forward());
+    ahead.y = 0.f;
+    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
+    const float radius = reach * 0.5f;
+    glm::vec3 centre = pass.position + ahead * (radius * 0.8f);
+    centre.y = 0.f;
+    const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(centre - dir * 300.f, centre, up);
+    // Snap the box's origin to the texel grid.
+    const float texel = 2.f * radius / static_cast<float>(size);
+    glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
+    const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
+    view = glm::translate(glm::mat4(1.f), glm::vec3(snapped - glm::vec2(origin), 0.f)) * view;
+    const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 1.f, 600.f);
+    pass.shadow.enabled = true;
+    pass.shadow.size = size;
+    pass.shadow.viewProjection = proj * view;
+    const Frustum box(pass.shadow.viewProjection);
+    for (Renderer* r : Reg().renderers) {
+        if (!r->castShadows || !r->isActiveAndEnabled()) continue;
+        if (!LayerIn(cam.cullingMask, r->gameObject()->layer)) continue;
+        if (r->meshInWorldSpace()) continue;  // strips built for the camera (trails, marks) cast nothing
+        const Mesh* mesh = r->meshForDrawing();
+        if (!mesh || mesh->vertices.empty()) continue;
+        if (!box.Touches(r->bounds())) continue;
+        const glm::mat4 model = r->transform().localToWorldMatrix().m;
+        const auto& mats = r->sharedMaterials();
+        const int count = std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
+        for (int i = 0; i < count; ++i) {
+            const Material* m = mats[static_cast<std::size_t>(i)].get();
+            if (!m || m->shader()->blend != BlendMode::Opaque) continue;
+            const ShaderKind kind = m->shader()->kind;
+            if (kind != ShaderKind::Lit && kind != ShaderKind::Unlit) continue;
+            DrawItem item;
+            item.mesh = mesh;
+            item.submesh = i;
+            item.model = model;
+            item.material.cullBack = false;
+            pass.shadow.casters.push_back(item);
+        }
+    }
 }
 
 // Builds the items one camera draws.
@@ -314,9 +375,12 @@ RenderFrame RenderSystem::BuildFrame(int width, int height) {
         const Color bg = cam->backgroundColor;
         pass.background = {bg.r, bg.g, bg.b, bg.a};
         pass.lighting = lighting;
+        // Pictures made for the game (blob shadows, mirrors) keep their own plain background.
+        if (pass.target || cam->replacementShader()) pass.lighting.sky = false;
         std::vector<Renderer*> owners;
         CollectItems(*cam, pass, pass.projection * pass.view, frameNo, owners);
         CollectProjectors(*cam, pass, owners);
+        BuildShadowPass(*cam, pass);
         if (auto* blur = cam->GetComponent<RadialBlur>(); blur && blur->isActiveAndEnabled() && !pass.target) {
             pass.radialBlur = true;
             pass.blurDistance = blur->sampleDist;

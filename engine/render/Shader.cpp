@@ -23,6 +23,10 @@ std::deque<Shader> BuildShaders() {
     for (const char* n : {"Diffuse", "Mobile/Diffuse", "Legacy Shaders/Diffuse", "VertexLit", "Mobile/VertexLit",
                           "Standard", "Car/Paint", "Bumped Diffuse", "Mobile/Bumped Diffuse"})
         add(n, ShaderKind::Lit, BlendMode::Opaque, 2000);
+    Shader* paint = nullptr;
+    for (Shader& sh : s)
+        if (sh.name == "Car/Paint") paint = &sh;
+    if (paint) paint->gloss = 1.f;
     for (const char* n : {"Unlit/Texture", "Unlit/Color", "Mobile/Unlit (Supports Lightmap)", "Skybox/Unlit"})
         add(n, ShaderKind::Unlit, BlendMode::Opaque, 2000);
     add("Transparent/Cutout/Diffuse", ShaderKind::Lit, BlendMode::Opaque, 2450).alphaCutoff = 0.5f;

@@ -28,6 +28,8 @@ public:
     bool depthWrite = true;
     bool cullBack = true;
     float brightness = 1.f;
+    // Lacquer strength for the detailed look (car paint).
+    float gloss = 0.f;
     float alphaCutoff = 0.f;
     // The colour property the shader multiplies by: "_Color", or "_TintColor" for particle shaders.
     std::string colorProperty = "_Color";

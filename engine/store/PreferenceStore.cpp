@@ -310,7 +310,14 @@ PreferenceStore::Verdict PreferenceStore::OpenFile(sqlite3*& out) const {
     sqlite3_extended_result_codes(h, 1);
     // Another process (a tool) may hold the lock for a moment.
     sqlite3_busy_timeout(h, 2000);
-    if (sqlite3_db_readonly(h, "main") == 1) return fail(SQLITE_READONLY);
+    if (sqlite3_db_readonly(h, "main") == 1) {
+        sqlite3_close(h);
+        Verdict v;
+        v.kind = Verdict::CannotWrite;
+        v.state = SaveState::ReadOnly;
+        v.why = file.string() + " cannot be written (it opens read-only)";
+        return v;
+    }
     // Everything is read before anything is written, so a damaged, foreign or newer file is recognised untouched.
     bool sound = false;
     if ((rc = QuickCheck(h, sound)) != SQLITE_OK) return fail(rc);
@@ -435,8 +442,15 @@ void PreferenceStore::StartInMemory(SaveState why, const std::string& what, bool
 
 void PreferenceStore::Degrade(SaveState why, const std::string& what) {
     sqlite3* mem = OpenMemory();
-    const bool copied = mem && CopyDatabase(db, mem);
+    bool copied = mem && CopyDatabase(db, mem);
     Close();
+    if (mem && !copied) {
+        // The connection that failed may not read any more either; a fresh one reading the file may.
+        if (sqlite3* source = OpenReadOnly(file, vfs)) {
+            copied = CopyDatabase(source, mem);
+            sqlite3_close(source);
+        }
+    }
     db = mem;
     state = why;
     problem = what;

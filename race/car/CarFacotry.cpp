@@ -7,12 +7,15 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Projector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "race/car/CarModels.h"
 #include "race/common/RaceConst.h"
+#include "race/track/TrackDressing.h"
 
 using engine::GameObject;
 
@@ -41,10 +44,13 @@ const engine::Template* CarFacotry::LoadCar(const std::string& name, const std::
 }
 
 GameObject* CarFacotry::CreateRaceCar(const std::string& name, const engine::Vector3& position,
-                                      const engine::Quaternion& rotation, const PaintInfo* paint, bool) {
+                                      const engine::Quaternion& rotation, const PaintInfo* paint, bool isAI) {
     const engine::Template* t = LoadCar(name, PATH_VIEW);
     if (!t) return nullptr;
-    return CreateCarImp(*t, position, rotation, RaceConst::LAYER_CAR, paint);
+    GameObject* car = CreateCarImp(*t, position, rotation, RaceConst::LAYER_CAR, paint);
+    if (car && !isAI && car->transform().childCount() > 0)
+        CarModels::MarkPlayer(*car->transform().GetChild(0)->gameObject(), name);
+    return car;
 }
 
 GameObject* CarFacotry::CreateCarImp(const engine::Template& model, const engine::Vector3& position,
@@ -70,6 +76,8 @@ GameObject* CarFacotry::CreateViewCar(const std::string& name, const engine::Vec
 }
 
 void CarFacotry::SetupShadow(engine::Transform& car, int) {
+    // The detailed look's sun shadows already fall from the car.
+    if (TrackDressing::DetailedLook() && engine::RenderSettings::shadowMaps) return;
     const engine::Template*& projector = shadowProjector();
     if (!projector) projector = engine::Resources::Load(PATH_SHADOW);
     if (!projector) return;

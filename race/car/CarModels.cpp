@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/MeshBuilder.h"
+#include "assets/TrackTextures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -119,7 +120,7 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s) {
     const float c0 = s.cabinOffset - s.cabinLength / 2, c1 = s.cabinOffset + s.cabinLength / 2;
     const float roof = t + s.cabinHeight;
     const float r0 = c0 + s.cabinLength * s.rearScreen, r1 = c1 - s.cabinLength * s.windscreen;
-    Loft(*m, 1,
+    Loft(*m, 2,
          {{c0, hw * 0.88f, hw * 0.86f, t - 0.01f, t + 0.005f},
           {r0, hw * 0.88f, hw * 0.72f, t - 0.01f, roof},
           {r1, hw * 0.88f, hw * 0.72f, t - 0.01f, roof},
@@ -129,11 +130,84 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s) {
     // Underbody skirt and grille in trim.
     Box(*m, 1, Vector3(-hw * 0.97f, b - 0.02f, -hl + 0.05f), Vector3(hw * 0.97f, b + 0.1f, hl - 0.05f));
     Box(*m, 1, Vector3(-hw * 0.5f, b + 0.12f, hl - 0.02f), Vector3(hw * 0.5f, b + 0.26f, hl + 0.01f));
+    // Lamp glass: head lamps on the nose (lit whenever the car runs), tail lamps whose brake glow the race
+    // switches on over them.
+    const float lampY = t - s.noseDrop * 0.9f;
+    for (float side : {-1.f, 1.f}) {
+        const float x = side * hw * 0.62f;
+        Box(*m, 3, Vector3(x - 0.2f, lampY - 0.06f, hl - 0.03f), Vector3(x + 0.2f, lampY + 0.06f, hl + 0.005f));
+        const float tailY = t - s.tailDrop * 0.8f - 0.06f;
+        Box(*m, 4, Vector3(x - 0.22f, tailY - 0.06f, -hl - 0.005f), Vector3(x + 0.22f, tailY + 0.07f, -hl + 0.03f));
+    }
+    // A number plate between the tail lamps.
+    Box(*m, 1, Vector3(-0.26f, b + 0.16f, -hl - 0.012f), Vector3(0.26f, b + 0.28f, -hl + 0.02f));
     if (s.spoiler > 0.f) {
         const float z0 = -hl + 0.08f, z1 = -hl + 0.42f, top = t - s.tailDrop * 0.5f + s.spoiler;
         Box(*m, 1, Vector3(-hw * 0.62f - 0.03f, t - 0.05f, z0 + 0.12f), Vector3(-hw * 0.62f + 0.03f, top, z0 + 0.2f));
         Box(*m, 1, Vector3(hw * 0.62f - 0.03f, t - 0.05f, z0 + 0.12f), Vector3(hw * 0.62f + 0.03f, top, z0 + 0.2f));
         Box(*m, 0, Vector3(-hw * 0.95f, top, z0), Vector3(hw * 0.95f, top + 0.05f, z1));
+    }
+    m->MarkChanged();
+    return m;
+}
+
+// A wheel turning about x: tread and sidewalls in dark rubber, a silver rim with five spokes and a dark hub on
+// both faces. Faces are drawn from both sides, so the left and right wheels can share the mesh.
+std::shared_ptr<Mesh> BuildRimWheel(float radius, float width) {
+    auto m = Mesh::Create("Wheel");
+    m->submeshes.resize(1);
+    const int seg = 20;
+    const float hw = width / 2.f;
+    auto colour = [](MeshVertex& v, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        v.r = r, v.g = g, v.b = b, v.a = 255;
+    };
+    auto tri = [&](Vector3 a, Vector3 b, Vector3 c, std::uint8_t r, std::uint8_t g, std::uint8_t bl) {
+        Vector3 n = Vector3::Cross(b - a, c - a).normalized();
+        for (int twice = 0; twice < 2; ++twice) {
+            const auto base = static_cast<std::uint32_t>(m->vertices.size());
+            for (const Vector3& p : {a, b, c}) {
+                MeshVertex v;
+                v.px = p.x, v.py = p.y, v.pz = p.z;
+                v.nx = n.x, v.ny = n.y, v.nz = n.z;
+                colour(v, r, g, bl);
+                m->vertices.push_back(v);
+            }
+            auto& idx = m->submeshes[0];
+            if (twice == 0)
+                for (std::uint32_t k : {0u, 1u, 2u}) idx.push_back(base + k);
+            else
+                for (std::uint32_t k : {0u, 2u, 1u}) idx.push_back(base + k);
+            n = -n;
+            for (std::uint32_t k = 0; k < 3; ++k) {
+                MeshVertex& v = m->vertices[base + k];
+                v.nx = -v.nx, v.ny = -v.ny, v.nz = -v.nz;
+            }
+        }
+    };
+    auto at = [&](float x, float r, int i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(seg);
+        return Vector3(x, std::sin(a) * r, std::cos(a) * r);
+    };
+    const float rim = radius * 0.66f, hub = radius * 0.18f;
+    for (int i = 0; i < seg; ++i) {
+        // Tread.
+        tri(at(-hw, radius, i), at(hw, radius, i), at(hw, radius, i + 1), 28, 28, 30);
+        tri(at(-hw, radius, i), at(hw, radius, i + 1), at(-hw, radius, i + 1), 28, 28, 30);
+        for (float x : {-hw, hw}) {
+            const float face = x * 1.02f;
+            // Sidewall.
+            tri(at(x, radius, i), at(x, rim, i), at(x, rim, i + 1), 45, 45, 48);
+            tri(at(x, radius, i), at(x, rim, i + 1), at(x, radius, i + 1), 45, 45, 48);
+            // Rim: every fourth pair of segments is a spoke, the rest dark openings toward the brake.
+            const bool spoke = (i % 4) < 2;
+            const std::uint8_t c = spoke ? 205 : 70;
+            tri(at(face, rim, i), at(face, hub, i), at(face, hub, i + 1), c, c, static_cast<std::uint8_t>(c + 8));
+            tri(at(face, rim, i), at(face, hub, i + 1), at(face, rim, i + 1), c, c, static_cast<std::uint8_t>(c + 8));
+            // A bright lip around the rim and the hub cap.
+            tri(at(face, rim * 1.06f, i), at(face, rim, i), at(face, rim, i + 1), 225, 225, 230);
+            tri(at(face, rim * 1.06f, i), at(face, rim, i + 1), at(face, rim * 1.06f, i + 1), 225, 225, 230);
+            tri(Vector3(face * 1.02f, 0.f, 0.f), at(face, hub, i), at(face, hub, i + 1), 150, 150, 158);
+        }
     }
     m->MarkChanged();
     return m;
@@ -163,7 +237,7 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
     const float hl = s.length / 2, hw = s.width / 2;
     const float axle = s.length * s.wheelbase / 2;
     const float wx = hw - s.wheelWidth / 2 + 0.02f;
-    auto wheelMesh = assets::BuildWheel(s.wheelRadius, s.wheelWidth, 18);
+    auto wheelMesh = BuildRimWheel(s.wheelRadius, s.wheelWidth);
     auto tyre = Colour("Diffuse", engine::Color(1.f, 1.f, 1.f));
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     const Vector3 at[4] = {
@@ -173,22 +247,36 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
     auto paint = engine::Material::Create("Car/Paint");
     paint->SetColor("_Color", engine::Color(0.8f, 0.8f, 0.8f));
     paint->SetColor("_Color2", engine::Color(0.3f, 0.3f, 0.3f));
+    auto glass = Colour("Diffuse", engine::Color(0.1f, 0.13f, 0.18f));
+    glass->SetFloat("_Gloss", 1.f);
+    auto tailGlass = Colour("Diffuse", engine::Color(0.45f, 0.04f, 0.05f));
+    tailGlass->SetFloat("_Gloss", 0.8f);
     Draw(*Part(root, "Body", Vector3::zero()), BuildBody(s),
-         {paint, Colour("Diffuse", engine::Color(0.17f, 0.21f, 0.28f))});
+         {paint, Colour("Diffuse", engine::Color(0.17f, 0.19f, 0.22f)), glass,
+          Colour("Unlit/Color", engine::Color(1.f, 0.97f, 0.85f)), tailGlass});
 
     Part(root, "Nitro1", Vector3(-hw * 0.45f, s.clearance + 0.12f, -hl));
     Part(root, "Nitro2", Vector3(hw * 0.45f, s.clearance + 0.12f, -hl));
-    auto lamp = assets::BuildBox(0.32f, 0.1f, 0.04f);
+    auto lamp = assets::BuildBox(0.36f, 0.1f, 0.04f);
     const float lampY = s.beltHeight - s.noseDrop * 0.9f;
-    Draw(*Part(root, "LightF1", Vector3(-hw * 0.7f, lampY, hl - 0.01f)), lamp,
+    Draw(*Part(root, "LightF1", Vector3(-hw * 0.62f, lampY, hl - 0.01f)), lamp,
          {Colour("Unlit/Color", engine::Color(1.f, 0.97f, 0.8f))});
-    Draw(*Part(root, "LightF2", Vector3(hw * 0.7f, lampY, hl - 0.01f)), lamp,
+    Draw(*Part(root, "LightF2", Vector3(hw * 0.62f, lampY, hl - 0.01f)), lamp,
          {Colour("Unlit/Color", engine::Color(1.f, 0.97f, 0.8f))});
     const float tailY = s.beltHeight - s.tailDrop * 0.8f - 0.06f;
-    Draw(*Part(root, "LightR1", Vector3(-hw * 0.7f, tailY, -hl - 0.01f)), lamp,
-         {Colour("Unlit/Color", engine::Color(0.9f, 0.05f, 0.05f))});
-    Draw(*Part(root, "LightR2", Vector3(hw * 0.7f, tailY, -hl - 0.01f)), lamp,
-         {Colour("Unlit/Color", engine::Color(0.9f, 0.05f, 0.05f))});
+    // Brake lights: bright lamps with a soft glow around them, shown while the car brakes.
+    auto glow = assets::BuildPlane(1.1f, 0.6f);
+    for (int k = 0; k < 2; ++k) {
+        GameObject* brake = Part(root, k == 0 ? "LightR1" : "LightR2",
+                                 Vector3((k == 0 ? -hw : hw) * 0.62f, tailY + 0.005f, -hl - 0.03f));
+        Draw(*brake, lamp, {Colour("Unlit/Color", engine::Color(1.f, 0.12f, 0.08f))});
+        GameObject* halo = Part(*brake, "Glow", Vector3(0.f, 0.f, -0.02f));
+        halo->transform().SetLocalEulerAngles(Vector3(-90.f, 0.f, 0.f));
+        auto haloMat = engine::Material::Create("Particles/Additive");
+        haloMat->SetMainTexture(assets::GlowTexture());
+        haloMat->SetColor(engine::Color(0.5f, 0.06f, 0.04f, 0.5f));
+        Draw(*halo, glow, {haloMat});
+    }
     Draw(*Part(root, "Shadow", Vector3(0.f, 0.02f, 0.f)), assets::BuildPlane(s.width * 1.1f, s.length * 1.05f),
          {Colour("Transparent/Diffuse", engine::Color(0.f, 0.f, 0.f, 0.45f))});
 
@@ -209,6 +297,37 @@ const CarModelShape* CarModels::Find(const std::string& alias) {
     for (const CarModelShape& s : kShapes)
         if (alias == s.alias) return &s;
     return nullptr;
+}
+
+void CarModels::MarkPlayer(GameObject& car, const std::string& alias) {
+    const CarModelShape* s = Find(alias);
+    if (!s) return;
+    const float hl = s->length / 2, hw = s->width / 2;
+    GameObject* mark = Part(car, "PlayerMark", Vector3::zero());
+    auto m = Mesh::Create("PlayerMark");
+    const float y = s->beltHeight - s->tailDrop * 0.8f + 0.06f;
+    Box(*m, 0, Vector3(-hw * 0.42f, y - 0.025f, -hl - 0.02f), Vector3(hw * 0.42f, y + 0.025f, -hl + 0.02f));
+    // The arrow above the roof points down at the car.
+    const float top = s->beltHeight + s->cabinHeight + 0.9f;
+    const Vector3 a(-0.35f, top + 0.35f, s->cabinOffset), b(0.35f, top + 0.35f, s->cabinOffset),
+        tip(0.f, top, s->cabinOffset);
+    for (int side = 0; side < 2; ++side) {
+        const auto base = static_cast<std::uint32_t>(m->vertices.size());
+        for (const Vector3& p : {a, b, tip}) {
+            MeshVertex v;
+            v.px = p.x, v.py = p.y, v.pz = p.z;
+            v.nx = 0, v.ny = 0, v.nz = side == 0 ? -1.f : 1.f;
+            m->vertices.push_back(v);
+        }
+        auto& idx = m->submeshes[0];
+        if (side == 0)
+            for (std::uint32_t k : {0u, 1u, 2u}) idx.push_back(base + k);
+        else
+            for (std::uint32_t k : {0u, 2u, 1u}) idx.push_back(base + k);
+    }
+    m->MarkChanged();
+    Draw(*mark, m, {Colour("Unlit/Color", engine::Color(0.2f, 0.95f, 1.f))});
+    mark->GetComponent<engine::MeshRenderer>()->castShadows = false;
 }
 
 void CarModels::Register() {

@@ -3,13 +3,18 @@
 // "Prefab/Vehicles/Trail" and the shadow projector "Projectors/ProjectorShadow".
 //
 // Every model follows the names the cars look up: "WheelFL" (first in depth-first order, so the wheel radius is
-// measured before any wheel collider is made), "WheelFR", "WheelRL", "WheelRR", "Body" (a direct child, two
-// materials: paint with "_Color"/"_Color2", then glass and trim), "Nitro1"/"Nitro2" exhaust points, "LightF*" head
-// lights, "LightR*" tail lights, "Shadow" and a box collider "BodyCollider" on the car layer under the model root.
+// measured before any wheel collider is made), "WheelFR", "WheelRL", "WheelRR", "Body" (a direct child, five
+// materials: paint with "_Color"/"_Color2", trim, glass, head-lamp glass, tail-lamp glass), "Nitro1"/"Nitro2" exhaust
+// points, "LightF*" head lights, "LightR*" tail lights, "Shadow" and a box collider "BodyCollider" on the car layer
+// under the model root.
 #pragma once
 
 #include <span>
 #include <string>
+
+namespace engine {
+class GameObject;
+}
 
 struct CarModelShape {
     const char* alias;
@@ -36,4 +41,7 @@ public:
     static void Register();
     static std::span<const CarModelShape> Shapes();
     static const CarModelShape* Find(const std::string& alias);
+    // Marks the player's own car so it reads at a glance from the chase camera: a light bar across the tail and
+    // a small arrow riding above the roof ("PlayerMark", drawn only). Nothing for an unknown model.
+    static void MarkPlayer(engine::GameObject& car, const std::string& alias);
 };

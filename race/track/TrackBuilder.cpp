@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/TrackTextures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "race/common/RaceConst.h"
 #include "race/track/TrackArt.h"
+#include "race/track/TrackDressing.h"
 #include "race/track/TrackLayout.h"
 #include "race/track/TrackMinimap.h"
 #include "race/track/ZorRaceWay.h"
@@ -57,8 +59,10 @@ private:
 };
 
 // Mesh building.
-void Vertex(engine::Mesh& m, const Vector3& p, const Vector3& n, const Color& c) {
+void Vertex(engine::Mesh& m, const Vector3& p, const Vector3& n, const Color& c, float u = 0.f, float tv = 0.f) {
     engine::MeshVertex v;
+    v.u = u;
+    v.v = tv;
     v.px = p.x;
     v.py = p.y;
     v.pz = p.z;
@@ -72,30 +76,50 @@ void Vertex(engine::Mesh& m, const Vector3& p, const Vector3& n, const Color& c)
     m.vertices.push_back(v);
 }
 
-std::vector<std::uint32_t>& Indices(engine::Mesh& m) {
-    if (m.submeshes.empty()) m.submeshes.emplace_back();
-    return m.submeshes[0];
+std::vector<std::uint32_t>& Indices(engine::Mesh& m, int sub = 0) {
+    if (static_cast<int>(m.submeshes.size()) <= sub) m.submeshes.resize(static_cast<std::size_t>(sub) + 1);
+    return m.submeshes[static_cast<std::size_t>(sub)];
+}
+
+// Texture coordinates of a quad's four corners, a to d.
+struct QuadUv {
+    float u[4] = {0, 0, 0, 0};
+    float v[4] = {0, 0, 0, 0};
+};
+
+// u0..u1 from a to d, v0..v1 from a to b: for quads laid out a (start) - b (up or along) - c - d.
+QuadUv Span(float u0, float v0, float u1, float v1) {
+    return {{u0, u0, u1, u1}, {v0, v1, v1, v0}};
 }
 
 // A quad a-b-c-d (counter-clockwise seen from where the normal points).
-void Quad(engine::Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& col) {
+void Quad(engine::Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& col,
+          const QuadUv& uv = {}, int sub = 0) {
     const Vector3 n = Vector3::Cross(b - a, d - a).normalized();
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vector3* p : {&a, &b, &c, &d}) Vertex(m, *p, n, col);
-    auto& idx = Indices(m);
-    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
+    int k = 0;
+    for (const Vector3* p : {&a, &b, &c, &d}) {
+        Vertex(m, *p, n, col, uv.u[k], uv.v[k]);
+        ++k;
+    }
+    auto& idx = Indices(m, sub);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + i);
 }
 
-void Triangle(engine::Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Color& col) {
+void Triangle(engine::Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c, const Color& col,
+              float uvScale = 0.f) {
     const Vector3 n = Vector3::Cross(b - a, c - a).normalized();
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vector3* p : {&a, &b, &c}) Vertex(m, *p, n, col);
+    Vertex(m, a, n, col, 0.f, 0.f);
+    Vertex(m, b, n, col, 0.5f * uvScale, uvScale);
+    Vertex(m, c, n, col, uvScale, 0.f);
     auto& idx = Indices(m);
     for (std::uint32_t k : {0u, 1u, 2u}) idx.push_back(base + k);
 }
 
-// A box standing on `base`, turned by `yaw` radians.
-void Box(engine::Mesh& m, const Vector3& base, float yaw, const Vector3& size, const Color& col) {
+// A box standing on `base`, turned by `yaw` radians. With `tile` metres, its sides carry texture coordinates
+// (one picture every `tile` metres) and its top goes into sub-mesh 1.
+void Box(engine::Mesh& m, const Vector3& base, float yaw, const Vector3& size, const Color& col, float tile = 0.f) {
     const Vector3 f(std::sin(yaw), 0.f, std::cos(yaw));
     const Vector3 r(std::cos(yaw), 0.f, -std::sin(yaw));
     const Vector3 up(0.f, 1.f, 0.f);
@@ -103,16 +127,22 @@ void Box(engine::Mesh& m, const Vector3& base, float yaw, const Vector3& size, c
         return base + r * (sx * size.x / 2.f) + up * (sy * size.y) + f * (sz * size.z / 2.f);
     };
     const Color side{col.r * 0.85f, col.g * 0.85f, col.b * 0.85f, 1.f};
-    Quad(m, corner(-1, 1, -1), corner(-1, 1, 1), corner(1, 1, 1), corner(1, 1, -1), col);     // top
-    Quad(m, corner(-1, 0, 1), corner(1, 0, 1), corner(1, 1, 1), corner(-1, 1, 1), side);      // front
-    Quad(m, corner(1, 0, -1), corner(-1, 0, -1), corner(-1, 1, -1), corner(1, 1, -1), side);  // back
-    Quad(m, corner(1, 0, 1), corner(1, 0, -1), corner(1, 1, -1), corner(1, 1, 1), col);       // right
-    Quad(m, corner(-1, 0, -1), corner(-1, 0, 1), corner(-1, 1, 1), corner(-1, 1, -1), col);   // left
+    // Sides run bottom-left, bottom-right, top-right, top-left.
+    auto sideUv = [&](float across) {
+        if (tile <= 0.f) return QuadUv{};
+        const float u = std::max(1.f, std::round(across / tile)), v = std::max(1.f, std::round(size.y / tile));
+        return QuadUv{{0, u, u, 0}, {0, 0, v, v}};
+    };
+    Quad(m, corner(-1, 1, -1), corner(-1, 1, 1), corner(1, 1, 1), corner(1, 1, -1), col, {}, tile > 0 ? 1 : 0);
+    Quad(m, corner(-1, 0, 1), corner(1, 0, 1), corner(1, 1, 1), corner(-1, 1, 1), side, sideUv(size.x));      // front
+    Quad(m, corner(1, 0, -1), corner(-1, 0, -1), corner(-1, 1, -1), corner(1, 1, -1), side, sideUv(size.x));  // back
+    Quad(m, corner(1, 0, 1), corner(1, 0, -1), corner(1, 1, -1), corner(1, 1, 1), col, sideUv(size.z));       // right
+    Quad(m, corner(-1, 0, -1), corner(-1, 0, 1), corner(-1, 1, 1), corner(-1, 1, -1), col, sideUv(size.z));   // left
 }
 
 // A four-sided pyramid (trees' crowns, rocks).
 void Pyramid(engine::Mesh& m, const Vector3& base, float yaw, float size, float height, const Color& col,
-             const Vector3& tipShift = {}) {
+             const Vector3& tipShift = {}, float uvScale = 0.f) {
     const Vector3 f(std::sin(yaw), 0.f, std::cos(yaw));
     const Vector3 r(std::cos(yaw), 0.f, -std::sin(yaw));
     const Vector3 tip = base + Vector3(0.f, height, 0.f) + tipShift;
@@ -120,15 +150,20 @@ void Pyramid(engine::Mesh& m, const Vector3& base, float yaw, float size, float 
                           base + (r - f) * (size / 2.f)};
     for (int i = 0; i < 4; ++i) {
         const float shade = 0.8f + 0.05f * static_cast<float>(i);
-        Triangle(m, c[i], tip, c[(i + 1) % 4], {col.r * shade, col.g * shade, col.b * shade, 1.f});
+        Triangle(m, c[i], tip, c[(i + 1) % 4], {col.r * shade, col.g * shade, col.b * shade, 1.f}, uvScale);
     }
 }
 
-void AddRenderer(GameObject* go, std::shared_ptr<engine::Mesh> mesh) {
+engine::MeshRenderer* AddRenderer(GameObject* go, std::shared_ptr<engine::Mesh> mesh,
+                                  std::vector<std::shared_ptr<engine::Material>> materials = {}) {
     mesh->MarkChanged();
     go->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
-    renderer->SetSharedMaterial(engine::Material::Create("Diffuse"));
+    if (materials.empty())
+        renderer->SetSharedMaterial(engine::Material::Create("Diffuse"));
+    else
+        renderer->SetSharedMaterials(std::move(materials));
+    return renderer;
 }
 
 struct Built {
@@ -194,20 +229,31 @@ void BuildMarkers(Built& b) {
 void BuildRoad(Built& b) {
     const float w = b.desc->roadWidth;
     const TrackTheme& theme = b.desc->theme;
+    const bool detailed = TrackDressing::DetailedLook();
     auto mesh = engine::Mesh::Create(b.desc->sceneName + " road");
     std::vector<Vector3> colliderVertices;
     std::vector<int> colliderTriangles;
     const std::size_t n = b.samples.size();
+    const Color white{1.f, 1.f, 1.f, 1.f};
+    float along = 0.f;  // metres from the first sample, for the asphalt picture
     for (std::size_t i = 0; i < n; ++i) {
         const TrackPose& a = b.samples[i];
         const TrackPose& c = b.samples[(i + 1) % n];
         const Vector3 al = a.position - a.right() * (w / 2.f), ar = a.position + a.right() * (w / 2.f);
         const Vector3 cl = c.position - c.right() * (w / 2.f), cr = c.position + c.right() * (w / 2.f);
-        Quad(*mesh, al, cl, cr, ar, theme.road);
+        const float step = (c.position - a.position).magnitude();
         colliderVertices.push_back(al);
         colliderVertices.push_back(ar);
         const int base = static_cast<int>(2 * i), next = static_cast<int>(2 * ((i + 1) % n));
         for (int k : {base, next, next + 1, base, next + 1, base + 1}) colliderTriangles.push_back(k);
+        if (detailed) {
+            // The lines are in the asphalt picture; the picture repeats a whole number of times a lap.
+            const float v0 = along / assets::ROAD_TILE_METRES, v1 = (along + step) / assets::ROAD_TILE_METRES;
+            Quad(*mesh, al, cl, cr, ar, white, Span(0.f, v0, 1.f, v1));
+            along += step;
+            continue;
+        }
+        Quad(*mesh, al, cl, cr, ar, theme.road);
         // Edge lines and a dashed middle line, a little above the asphalt.
         const Vector3 lift(0.f, 0.02f, 0.f);
         for (float edge : {-1.f, 1.f}) {
@@ -220,6 +266,33 @@ void BuildRoad(Built& b) {
             Quad(*mesh, a.position - a.right() * 0.12f + lift, c.position - c.right() * 0.12f + lift,
                  c.position + c.right() * 0.12f + lift, a.position + a.right() * 0.12f + lift, theme.line);
     }
+    if (detailed) {
+        // Kerbs along both edges of every bend, on the road just inside the walls.
+        const float kerb = 1.1f;
+        const Vector3 lift(0.f, 0.025f, 0.f);
+        const auto& pieces = b.layout->Pieces();
+        for (std::size_t p = 0; p < pieces.size(); ++p) {
+            if (!pieces[p].arc) continue;
+            const float s0 = b.layout->PieceStart(static_cast<int>(p)) - 4.f;
+            const float len = pieces[p].length + 8.f;
+            const int steps = std::max(2, static_cast<int>(len / 2.f));
+            for (float edge : {-1.f, 1.f})
+                for (int k = 0; k < steps; ++k) {
+                    const float t0 = s0 + len * static_cast<float>(k) / steps;
+                    const float t1 = s0 + len * static_cast<float>(k + 1) / steps;
+                    const TrackPose a = b.layout->PoseAt(t0), c = b.layout->PoseAt(t1);
+                    const Vector3 ao = a.position + a.right() * (edge * (w / 2.f)) + lift;
+                    const Vector3 ai = a.position + a.right() * (edge * (w / 2.f - kerb)) + lift;
+                    const Vector3 co = c.position + c.right() * (edge * (w / 2.f)) + lift;
+                    const Vector3 ci = c.position + c.right() * (edge * (w / 2.f - kerb)) + lift;
+                    const float v0 = (t0 - s0) / 4.f, v1 = (t1 - s0) / 4.f;
+                    if (edge < 0)
+                        Quad(*mesh, ao, co, ci, ai, white, Span(0.f, v0, 1.f, v1), 1);
+                    else
+                        Quad(*mesh, ai, ci, co, ao, white, Span(0.f, v0, 1.f, v1), 1);
+                }
+        }
+    }
     // The start line: a chequered band across the road.
     const TrackPose line = b.layout->PoseAt(b.layout->Pieces().front().length * 0.5f);
     const int squares = 16;
@@ -230,11 +303,23 @@ void BuildRoad(Built& b) {
             const Color col = (k + row) % 2 == 0 ? Color{0.95f, 0.95f, 0.95f, 1.f} : Color{0.05f, 0.05f, 0.05f, 1.f};
             const Vector3 o = line.position + Vector3(0.f, 0.03f, 0.f);
             Quad(*mesh, o + line.right() * x0 + line.forward() * z0, o + line.right() * x0 + line.forward() * z1,
-                 o + line.right() * x1 + line.forward() * z1, o + line.right() * x1 + line.forward() * z0, col);
+                 o + line.right() * x1 + line.forward() * z1, o + line.right() * x1 + line.forward() * z0, col, {},
+                 detailed ? 2 : 0);
         }
     GameObject* road = Child("Road", b.root, RaceConst::LAYER_ROAD);
     road->AddComponent<engine::MeshCollider>()->SetMesh(colliderVertices, colliderTriangles);
-    AddRenderer(road, mesh);
+    if (!detailed) {
+        AddRenderer(road, mesh);
+        return;
+    }
+    // A whole number of pictures a lap, so the seam where the lap closes does not show.
+    const float repeats = std::max(1.f, std::round(along / assets::ROAD_TILE_METRES));
+    const float fit = repeats * assets::ROAD_TILE_METRES / std::max(along, 1.f);
+    for (std::size_t i = 0; i < 4 * n; ++i) mesh->vertices[i].v *= fit;
+    auto asphalt = TrackDressing::Textured("Diffuse", assets::AsphaltTexture(theme.road, theme.line));
+    auto kerbs = TrackDressing::Textured("Diffuse", assets::KerbTexture(theme.wallStripe));
+    Indices(*mesh, 2);
+    AddRenderer(road, mesh, {asphalt, kerbs, engine::Material::Create("Diffuse")})->castShadows = false;
 }
 
 // How far the solid wall boxes stand behind the measured face: more than a box's ray error.
@@ -264,6 +349,8 @@ void BuildWalls(Built& b) {
     std::vector<Vector3> vertices;
     std::vector<int> triangles;
     int index = 0;
+    const bool detailed = TrackDressing::DetailedLook();
+    float panelAt = 0.f;
     for (float side : {-1.f, 1.f}) {
         for (std::size_t i = 0; i < corners.size(); ++i) {
             const TrackPose& a = corners[i];
@@ -292,12 +379,19 @@ void BuildWalls(Built& b) {
             seg->AddComponent<engine::BoxCollider>()->SetSize({t, h, len + 0.5f});
 
             const bool stripe = (index++ / 3) % 2 == 0;
-            Quad(*mesh, pa, pa + up, pc + up, pc, stripe ? theme.wallStripe : theme.wall);
-            Quad(*mesh, pa + up, pa + up + out * t, pc + up + out * t, pc + up, theme.wall);
+            // Panels of 4 m along the face; the top takes the lip of the picture.
+            const QuadUv face = detailed ? Span(panelAt / 4.f, 0.f, (panelAt + len) / 4.f, 1.f) : QuadUv{};
+            const QuadUv top = detailed ? Span(panelAt / 4.f, 0.95f, (panelAt + len) / 4.f, 0.99f) : QuadUv{};
+            panelAt += len;
+            Quad(*mesh, pa, pa + up, pc + up, pc, stripe ? theme.wallStripe : theme.wall, face);
+            Quad(*mesh, pa + up, pa + up + out * t, pc + up + out * t, pc + up, theme.wall, top);
         }
     }
     walls->AddComponent<engine::MeshCollider>()->SetMesh(vertices, triangles);
-    AddRenderer(walls, mesh);
+    if (detailed)
+        AddRenderer(walls, mesh, {TrackDressing::Textured("Diffuse", assets::BarrierTexture())});
+    else
+        AddRenderer(walls, mesh);
 }
 
 void BuildGround(Built& b) {
@@ -310,15 +404,51 @@ void BuildGround(Built& b) {
     ground->AddComponent<engine::BoxCollider>()->SetSize({sx, 1.f, sz});
     auto mesh = engine::Mesh::Create(b.desc->sceneName + " ground");
     const float y = 0.5f;
-    Quad(*mesh, {-sx / 2, y, -sz / 2}, {-sx / 2, y, sz / 2}, {sx / 2, y, sz / 2}, {sx / 2, y, -sz / 2},
-         b.desc->theme.ground);
+    const bool detailed = TrackDressing::DetailedLook();
+    const float g = assets::GROUND_TILE_METRES;
+    // In the picture's colours when detailed; the ground's centre is the map's middle, so coordinates follow x, z.
+    const Color tint = detailed ? Color{1.f, 1.f, 1.f, 1.f} : b.desc->theme.ground;
+    auto planar = [&](float x0, float z0, float x1, float z1, float tile) {
+        return detailed ? Span(x0 / tile, z0 / tile, x1 / tile, z1 / tile) : QuadUv{};
+    };
+    // a (-x, -z), b (-x, +z), c (+x, +z), d (+x, -z): u follows x, v follows z.
+    auto sheet = [&](float x0, float z0, float x1, float z1, float lift, const Color& col, float tile, int sub) {
+        QuadUv uv = planar(x0, z0, x1, z1, tile);
+        Quad(*mesh, {x0, y + lift, z0}, {x0, y + lift, z1}, {x1, y + lift, z1}, {x1, y + lift, z0}, col, uv, sub);
+    };
+    // Drawn out to the horizon when detailed; the collider keeps its size.
+    const float vx = detailed ? sx + 2400.f : sx, vz = detailed ? sz + 2400.f : sz;
+    sheet(-vx / 2, -vz / 2, vx / 2, vz / 2, 0.f, tint, g, 0);
     if (b.desc->theme.seaSouthOf > 0.f) {
         // Local z of the shore: the ground's centre sits at the middle of the map.
         const float shore = l.minZ - b.desc->theme.seaSouthOf - (l.minZ + l.maxZ) / 2.f;
-        Quad(*mesh, {-sx / 2, y + 0.01f, -sz / 2}, {-sx / 2, y + 0.01f, shore}, {sx / 2, y + 0.01f, shore},
-             {sx / 2, y + 0.01f, -sz / 2}, b.desc->theme.sea);
+        sheet(-vx / 2, -vz / 2, vx / 2, shore, 0.01f, detailed ? Color{1.f, 1.f, 1.f, 1.f} : b.desc->theme.sea, 12.f,
+              detailed ? 1 : 0);
     }
-    AddRenderer(ground, mesh);
+    if (!detailed) {
+        AddRenderer(ground, mesh);
+        return;
+    }
+    assets::GroundKind kind = assets::GroundKind::Grass;
+    switch (b.desc->theme.groundLook) {
+        case GroundLook::Grass:
+            kind = assets::GroundKind::Grass;
+            break;
+        case GroundLook::Sand:
+            kind = assets::GroundKind::Sand;
+            break;
+        case GroundLook::Snow:
+            kind = assets::GroundKind::Snow;
+            break;
+        case GroundLook::Paving:
+            kind = assets::GroundKind::Paving;
+            break;
+    }
+    Indices(*mesh, 1);
+    auto earth = TrackDressing::Textured("Diffuse", assets::GroundTexture(kind, b.desc->theme.ground));
+    auto water = TrackDressing::Textured("Diffuse", assets::WaterTexture(b.desc->theme.sea));
+    water->SetFloat("_Gloss", 0.6f);
+    AddRenderer(ground, mesh, {earth, water})->castShadows = false;
 }
 
 int LayerOf(SceneryKind kind) {
@@ -367,8 +497,11 @@ void BuildScenery(Built& b) {
     const TrackDescription& d = *b.desc;
     GameObject* scenery = Child("Scenery", b.root);
     Dice dice(d.seed);
+    const bool detailed = TrackDressing::DetailedLook();
     for (const SceneryRule& rule : d.theme.scenery) {
         if (rule.colours.empty() || rule.spacing <= 0.f) continue;
+        // The detailed look plants its own trees of the theme's kind.
+        if (detailed && rule.kind == SceneryKind::Tree) continue;
         auto mesh = engine::Mesh::Create(d.sceneName + " " + NameOf(rule.kind));
         int colour = 0;
         for (float s = rule.spacing * dice.Range(0.2f, 0.8f); s < b.layout->Length(); s += rule.spacing) {
@@ -383,7 +516,8 @@ void BuildScenery(Built& b) {
                 const Color col = rule.colours[static_cast<std::size_t>(colour++) % rule.colours.size()];
                 switch (rule.kind) {
                     case SceneryKind::Building:
-                        Box(*mesh, at, pose.heading, {size, height, size * dice.Range(0.8f, 1.4f)}, col);
+                        Box(*mesh, at, pose.heading, {size, height, size * dice.Range(0.8f, 1.4f)}, col,
+                            detailed ? 12.f : 0.f);
                         break;
                     case SceneryKind::Tree:
                         Box(*mesh, at, pose.heading, {size * 0.15f, height * 0.3f, size * 0.15f}, {0.4f, 0.28f, 0.15f});
@@ -392,7 +526,8 @@ void BuildScenery(Built& b) {
                         break;
                     case SceneryKind::Rock:
                         Pyramid(*mesh, at, pose.heading + dice.Range(0.f, 1.5f), size, height, col,
-                                {dice.Range(-0.3f, 0.3f) * size, 0.f, dice.Range(-0.3f, 0.3f) * size});
+                                {dice.Range(-0.3f, 0.3f) * size, 0.f, dice.Range(-0.3f, 0.3f) * size},
+                                detailed ? size / 6.f : 0.f);
                         break;
                     case SceneryKind::Billboard: {
                         const Vector3 across = pose.forward();
@@ -412,7 +547,31 @@ void BuildScenery(Built& b) {
         }
         if (mesh->vertices.empty()) continue;
         GameObject* group = Child(NameOf(rule.kind), scenery, LayerOf(rule.kind));
-        AddRenderer(group, mesh);
+        if (!detailed) {
+            AddRenderer(group, mesh);
+            continue;
+        }
+        std::vector<std::shared_ptr<engine::Material>> mats;
+        switch (rule.kind) {
+            case SceneryKind::Building: {
+                auto facade = TrackDressing::Textured("Diffuse", assets::FacadeTexture(d.theme.night));
+                if (d.theme.night) facade->SetFloat("_Emission", 1.f);
+                Indices(*mesh, 1);
+                mats = {facade, engine::Material::Create("Diffuse")};
+                break;
+            }
+            case SceneryKind::Rock:
+                mats = {TrackDressing::Textured("Diffuse", assets::RockTexture())};
+                break;
+            case SceneryKind::Billboard:
+                // Boards glow at night.
+                mats = {engine::Material::Create(d.theme.night ? "Unlit/Color" : "Diffuse")};
+                break;
+            default:
+                mats = {engine::Material::Create("Diffuse")};
+                break;
+        }
+        AddRenderer(group, mesh, std::move(mats));
     }
 }
 
@@ -445,12 +604,8 @@ TrackArt* TrackBuilder::Build(const TrackDescription& desc) {
     BuildWalls(b);
     BuildGround(b);
     BuildScenery(b);
-    // Sunlight from the south-west, a little ambient light in the sky's colour.
-    GameObject* sun = Child("Sun", root);
-    sun->transform().SetRotation(Quaternion::Euler(55.f, 30.f, 0.f));
-    sun->AddComponent<engine::Light>()->intensity = 0.9f;
-    const Color sky = desc.theme.sky;
-    engine::RenderSettings::ambientLight = Color(0.3f + sky.r * 0.2f, 0.3f + sky.g * 0.2f, 0.3f + sky.b * 0.2f, 1.f);
+    if (TrackDressing::DetailedLook()) TrackDressing::Dress(*root, desc, *b.layout, b.samples);
+    TrackDressing::Light(*root, desc);
     TrackMinimap::Paint(*art);
     // Last, so it wakes after every collider above.
     Child("Measure", root)->AddComponent<ZorRaceWayEditor>();

@@ -53,6 +53,15 @@ std::vector<TrackDescription> Build() {
              {Rgb(240, 200, 160), Rgb(250, 230, 190), Rgb(230, 160, 140), Rgb(245, 245, 230), Rgb(210, 180, 150)}),
         Rule(SceneryKind::Tree, 45.f, 3.f, 3.f, 5.f, 6.f, 10.f, {Rgb(60, 120, 60)}),
     };
+    harbour.groundLook = GroundLook::Paving;
+    harbour.treeLook = TreeLook::Palm;
+    harbour.horizon = HorizonLook::Hills;
+    harbour.horizonColour = Rgb(150, 160, 150);
+    harbour.skyZenith = Rgb(60, 130, 215);
+    harbour.skyHorizon = Rgb(200, 225, 245);
+    harbour.sunColour = Rgb(255, 246, 228);
+    harbour.cloudCover = 0.35f;
+    harbour.lampPosts = true;
     t.push_back(Track("S14", "Harbour city: pastel houses, palms and the sea", 1790.f, 14,
                       {{0, 0, 40},
                        {0, 60, 40},
@@ -80,6 +89,17 @@ std::vector<TrackDescription> Build() {
         Rule(SceneryKind::Tree, 35.f, 3.f, 4.f, 7.f, 8.f, 14.f, {Rgb(50, 100, 50), Rgb(70, 120, 60)}),
         Rule(SceneryKind::Billboard, 200.f, 2.f, 8.f, 10.f, 5.f, 6.f, {Rgb(200, 30, 40)}),
     };
+    city.groundLook = GroundLook::Grass;
+    city.treeLook = TreeLook::Broadleaf;
+    city.horizon = HorizonLook::Towers;
+    city.horizonColour = Rgb(140, 148, 165);
+    city.skyZenith = Rgb(95, 125, 170);
+    city.skyHorizon = Rgb(200, 205, 212);
+    city.sunColour = Rgb(245, 240, 230);
+    city.sunIntensity = 0.85f;
+    city.cloudCover = 0.65f;
+    city.fogEnd = 1500.f;
+    city.lampPosts = true;
     t.push_back(Track("S10", "City blocks: brick terraces, plane trees, red boards", 2208.f, 10,
                       {{0, 0, 60},
                        {0, 100, 60},
@@ -104,6 +124,17 @@ std::vector<TrackDescription> Build() {
         Rule(SceneryKind::Tree, 40.f, 5.f, 1.f, 2.f, 4.f, 7.f, {Rgb(70, 130, 60)}),
         Rule(SceneryKind::Billboard, 260.f, 3.f, 10.f, 12.f, 6.f, 7.f, {Rgb(250, 200, 40), Rgb(40, 160, 200)}),
     };
+    desert.groundLook = GroundLook::Sand;
+    desert.treeLook = TreeLook::Cactus;
+    desert.horizon = HorizonLook::Dunes;
+    desert.horizonColour = Rgb(205, 150, 100);
+    desert.skyZenith = Rgb(70, 140, 220);
+    desert.skyHorizon = Rgb(235, 215, 185);
+    desert.sunColour = Rgb(255, 240, 210);
+    desert.sunIntensity = 1.f;
+    desert.sunPitch = 58.f;
+    desert.cloudCover = 0.12f;
+    desert.fogEnd = 2600.f;
     t.push_back(Track("S11", "Desert: sand, red rocks, cacti", 2362.f, 11,
                       {{0, 0, 150}, {0, 100, 150}, {40, 100, 150}, {40, 0, 150}}, desert));
 
@@ -119,6 +150,18 @@ std::vector<TrackDescription> Build() {
              {Rgb(215, 150, 80), Rgb(190, 90, 60), Rgb(230, 190, 120), Rgb(200, 120, 100)}),
         Rule(SceneryKind::Billboard, 120.f, 2.f, 3.f, 3.5f, 4.f, 5.f, {Rgb(40, 40, 120)}),
     };
+    canals.groundLook = GroundLook::Paving;
+    canals.treeLook = TreeLook::Broadleaf;
+    canals.horizon = HorizonLook::Hills;
+    canals.horizonColour = Rgb(160, 150, 130);
+    canals.skyZenith = Rgb(90, 150, 210);
+    canals.skyHorizon = Rgb(240, 220, 195);
+    canals.sunColour = Rgb(255, 225, 180);
+    canals.sunPitch = 32.f;
+    canals.sunYaw = 60.f;
+    canals.cloudCover = 0.45f;
+    canals.fogEnd = 1600.f;
+    canals.lampPosts = true;
     t.push_back(Track("S13", "Canals: S-bends between ochre and terracotta houses", 2388.f, 13,
                       {{0, 0, 60},
                        {0, 90, 60},
@@ -144,6 +187,19 @@ std::vector<TrackDescription> Build() {
         Rule(SceneryKind::Billboard, 90.f, 2.f, 8.f, 12.f, 6.f, 9.f,
              {Rgb(255, 40, 180), Rgb(40, 230, 255), Rgb(255, 230, 40)}),
     };
+    neon.groundLook = GroundLook::Paving;
+    neon.treeLook = TreeLook::Broadleaf;
+    neon.horizon = HorizonLook::Towers;
+    neon.horizonColour = Rgb(30, 32, 52);
+    neon.skyZenith = Rgb(8, 10, 30);
+    neon.skyHorizon = Rgb(70, 45, 95);
+    neon.sunColour = Rgb(150, 165, 230);
+    neon.sunIntensity = 0.45f;
+    neon.sunPitch = 40.f;
+    neon.cloudCover = 0.3f;
+    neon.fogEnd = 1400.f;
+    neon.night = true;
+    neon.lampPosts = true;
     t.push_back(Track("S16", "Neon city: towers and glowing boards along long straights", 3910.f, 16,
                       {{0, 0, 70},
                        {0, 120, 70},
@@ -168,6 +224,17 @@ std::vector<TrackDescription> Build() {
         Rule(SceneryKind::Billboard, 150.f, 2.f, 6.f, 8.f, 3.f, 4.f,
              {Rgb(220, 40, 40), Rgb(40, 90, 200), Rgb(240, 200, 40), Rgb(40, 160, 70)}),
     };
+    plateau.groundLook = GroundLook::Snow;
+    plateau.treeLook = TreeLook::Pine;
+    plateau.horizon = HorizonLook::Mountains;
+    plateau.horizonColour = Rgb(120, 130, 160);
+    plateau.skyZenith = Rgb(30, 80, 190);
+    plateau.skyHorizon = Rgb(185, 210, 240);
+    plateau.sunColour = Rgb(255, 250, 240);
+    plateau.sunIntensity = 1.f;
+    plateau.sunPitch = 45.f;
+    plateau.cloudCover = 0.25f;
+    plateau.fogEnd = 2800.f;
     t.push_back(Track("S17", "High plateau: snow, grey rock, prayer flags, three hairpins", 4389.f, 17,
                       {{0, 0, 60},
                        {0, 140, 60},
@@ -194,6 +261,17 @@ std::vector<TrackDescription> Build() {
         Rule(SceneryKind::Tree, 22.f, 4.f, 5.f, 8.f, 10.f, 18.f, {Rgb(30, 80, 50), Rgb(40, 95, 60)}),
         Rule(SceneryKind::Rock, 60.f, 14.f, 12.f, 30.f, 10.f, 35.f, {Rgb(110, 110, 115), Rgb(140, 135, 130)}),
     };
+    pass.groundLook = GroundLook::Snow;
+    pass.treeLook = TreeLook::Pine;
+    pass.horizon = HorizonLook::Mountains;
+    pass.horizonColour = Rgb(110, 125, 150);
+    pass.skyZenith = Rgb(50, 110, 200);
+    pass.skyHorizon = Rgb(200, 220, 240);
+    pass.sunColour = Rgb(255, 245, 230);
+    pass.sunPitch = 38.f;
+    pass.sunYaw = -40.f;
+    pass.cloudCover = 0.5f;
+    pass.fogEnd = 2200.f;
     t.push_back(Track("S15", "Mountain pass: snow, pines, rock and tight hairpins", 3458.f, 15,
                       {{0, 0, 60},
                        {0, 130, 60},

@@ -28,6 +28,11 @@ struct SceneryRule {
     std::vector<engine::Color> colours;  // drawn from in turn
 };
 
+// The detailed look's choices for a theme (the quality levels that draw it).
+enum class GroundLook { Grass, Sand, Snow, Paving };
+enum class TreeLook { Broadleaf, Palm, Pine, Cactus };
+enum class HorizonLook { Hills, Towers, Mountains, Dunes };
+
 struct TrackTheme {
     engine::Color ground{0.3f, 0.5f, 0.3f, 1.f};
     engine::Color road{0.25f, 0.25f, 0.27f, 1.f};
@@ -39,6 +44,22 @@ struct TrackTheme {
     float seaSouthOf = 0.f;
     engine::Color sea{0.2f, 0.45f, 0.7f, 1.f};
     std::vector<SceneryRule> scenery;
+
+    // The detailed look.
+    GroundLook groundLook = GroundLook::Grass;
+    TreeLook treeLook = TreeLook::Broadleaf;
+    HorizonLook horizon = HorizonLook::Hills;
+    engine::Color horizonColour{0.45f, 0.55f, 0.5f, 1.f};
+    engine::Color skyZenith{0.25f, 0.45f, 0.8f, 1.f};
+    engine::Color skyHorizon{0.75f, 0.84f, 0.93f, 1.f};
+    engine::Color sunColour{1.f, 0.96f, 0.88f, 1.f};
+    float sunIntensity = 0.95f;
+    float sunPitch = 50.f;  // degrees above the horizon
+    float sunYaw = 30.f;    // degrees, the way the light travels, from +z toward +x
+    float cloudCover = 0.4f;
+    float fogEnd = 1800.f;  // metres where the haze hides everything
+    bool night = false;     // lit windows, glowing lamps, a dark sky
+    bool lampPosts = false;
 };
 
 struct TrackDescription {

@@ -13,6 +13,7 @@
 #include "ui/dialogs/DialogCommon.h"
 #include "ui/dialogs/DialogLoading.h"
 #include "ui/dialogs/DialogRate.h"
+#include "ui/dialogs/InputCommon.h"
 
 using engine::GameObject;
 
@@ -157,6 +158,21 @@ ArchiveDialogController* ComponentConstant::CreateArchiveDialog(GameObject* pare
     return c;
 }
 
+InputCommonController* ComponentConstant::CreateInputDialog(services::CommonController* commonController,
+                                                            GameObject* parentPanel, AbstractController* parent,
+                                                            const std::string& title, const std::string& hint,
+                                                            const std::string& nickName, const std::string& relName,
+                                                            const std::string& phoneNumber, int nickCheck,
+                                                            int nameCheck, int phoneCheck, bool needUpload, int type,
+                                                            InputConfirmDelegate delConfirm) {
+    auto* c = Place<InputCommonController>(RES_INPUT_USER_INFO, parentPanel, parent, true);
+    if (c == nullptr) return nullptr;
+    c->View()->InitDialog(commonController, title, hint, nickName, relName, phoneNumber, nickCheck != 0, nameCheck != 0,
+                          phoneCheck != 0, needUpload, type, std::move(delConfirm));
+    PushOnto(parent, c);
+    return c;
+}
+
 bool ComponentConstant::RemoveByTag(const char* tag) {
     // One already going this frame does not count: a second call removes the next one.
     for (GameObject* found : GameObject::FindGameObjectsWithTag(tag)) {
@@ -184,6 +200,7 @@ void ComponentConstant::RegisterTemplates() {
     engine::Resources::Register(RES_DIALOG_LOADING, &DialogLoadingController::BuildTemplate);
     engine::Resources::Register(RES_DIALOG_RATE, &DialogRateController::BuildTemplate);
     engine::Resources::Register(RES_DIALOG_BUY_WITH_COIN, &DialogBuyWithCoinController::BuildTemplate);
+    engine::Resources::Register(RES_INPUT_USER_INFO, &InputCommonController::BuildTemplate);
     engine::Resources::Register(RES_DIALOG_ARCHIVEMENT, &ArchiveDialogController::BuildTemplate);
     engine::Resources::Register(ItemArchivementWidget::RES_ITEM_ARCHIVEMENT, &ItemArchivementWidget::BuildTemplate);
 }

@@ -100,7 +100,7 @@ void DialogBuyWithCoinController::BuildTemplate(engine::GameObject& root) {
     ui::build::Sprite(f.panMain, "IconCoin", SPRITE_ICON_COIN, {64, 64}, {-390, 50, 0}, 4);
     row(80, view->titleCurrentCoin, view->labelCurrentCoin);
     row(10, view->titleLackCoin, view->labelLackCoin);
-    auto* cancel = ui::dialog::Button(f.panMain, "BtnCancel", SPRITE_BUTTON_MUTED, i18n::GetString(TEXT_CANCEL_GREY),
+    auto* cancel = ui::dialog::Button(f.panMain, "BtnCancel", SPRITE_PANEL_INNER, i18n::GetString(TEXT_CANCEL_GREY),
                                       {0, -180, 0}, {BUTTON_WIDTH, BUTTON_HEIGHT});
     view->btnCancel = cancel;
     root.AddComponent<DialogBuyWithCoinController>();

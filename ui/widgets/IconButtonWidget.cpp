@@ -90,3 +90,7 @@ void IconButtonWidget::RemoveMark() {
     if (auto* mark = markLabel.Get()) mark->Remove();
     markLabel.Reset();
 }
+
+ItemMarkCornerWidget* IconButtonWidget::MarkLabel() const {
+    return markLabel.Get();
+}

@@ -37,7 +37,7 @@ public:
     // The corner counter: made on first call at the background's top-left corner; 0 or less hides it.
     void SetMarkValue(int val);
     void RemoveMark();
-    ItemMarkCornerWidget* MarkLabel() const { return markLabel.Get(); }
+    ItemMarkCornerWidget* MarkLabel() const;
 
 private:
     engine::Ref<ItemMarkCornerWidget> markLabel;

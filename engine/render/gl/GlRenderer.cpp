@@ -38,14 +38,19 @@ uniform mat3 uNormalMat;
 uniform vec2 uTexScale;
 uniform vec2 uTexOffset;
 uniform float uReverse;
+uniform mat4 uShadowMat;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out vec3 vWorld;
+out vec4 vShadow;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMat * aNormal;
+    // Looked up a little off the surface, so a face does not shadow itself.
+    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+    vShadow = uShadowMat * vec4(world.xyz + n * 0.06, 1.0);
     vUV = vec2(aUV.x, aUV.y * uReverse) * uTexScale + uTexOffset;
     vColor = aColor;
     gl_Position = uViewProj * world;
@@ -57,7 +62,17 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 in vec3 vWorld;
+in vec4 vShadow;
 uniform sampler2D uMainTex;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowOn;
+uniform float uShadowTexel;
+uniform int uDetail;
+uniform int uOpaque;
+uniform float uGloss;
+uniform float uEmission;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
 uniform vec4 uColor;
 uniform vec4 uColor2;
 uniform int uLit;
@@ -74,6 +89,18 @@ uniform vec2 uFogRange;
 uniform int uFogMode;
 uniform float uFogDensity;
 out vec4 fragColor;
+// 1 in the sun, 0 in shadow: four filtered taps of the sun's depth picture, fading out at its edges.
+float SunLight() {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.z >= 1.0) return 1.0;
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    if (fade <= 0.0) return 1.0;
+    float o = uShadowTexel * 0.75;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z));
+    return mix(1.0, s * 0.25, fade);
+}
 void main() {
     vec4 tex = texture(uMainTex, vUV);
     if (uText == 1) tex = vec4(1.0, 1.0, 1.0, tex.a);
@@ -85,12 +112,29 @@ void main() {
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uSunDir), 0.0);
-        vec3 lit = c.rgb * (uAmbient + uSunColor * diffuse);
+        float sun = 1.0;
+        if (uShadowOn == 1 && diffuse > 0.0) sun = SunLight();
+        vec3 lit = c.rgb * (uAmbient + uSunColor * diffuse * sun);
         vec3 toEye = normalize(uCameraPos - vWorld);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+        float facing = max(dot(n, toEye), 0.0);
+        float rim = pow(1.0 - facing, 3.0);
         lit += uColor2.rgb * rim * uColor2.a;
+        if (uDetail == 1) {
+            if (uGloss > 0.0) {
+                // Lacquer: the sky mirrored more strongly toward grazing angles, and a tight sun highlight.
+                vec3 r = reflect(-toEye, n);
+                vec3 mirrored = r.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(clamp(r.y, 0.0, 1.0)))
+                                           : mix(uSkyHorizon, uAmbient * 0.5, clamp(-r.y * 4.0, 0.0, 1.0));
+                float fresnel = 0.05 + 0.95 * pow(1.0 - facing, 5.0);
+                lit = mix(lit, mirrored * (0.6 + 0.4 * c.rgb), clamp(fresnel * uGloss * 0.6 + 0.03 * uGloss, 0.0, 1.0));
+                vec3 h = normalize(toEye - uSunDir);
+                lit += uSunColor * pow(max(dot(n, h), 0.0), 90.0) * sun * uGloss * 1.5;
+            }
+            if (uEmission > 0.0) lit = mix(lit, tex.rgb * uColor.rgb * vColor.rgb * 1.3, (1.0 - tex.a) * uEmission);
+        }
         c.rgb = lit;
     }
+    if (uOpaque == 1) c.a = 1.0;
     c.rgb *= uBrightness;
     if (uFog == 1) {
         float d = distance(uCameraPos, vWorld);
@@ -137,6 +181,63 @@ void main() {
     vec4 t = texture(uShadowTex, p.xy * 0.5 + 0.5);
     vec3 shade = uReceiver == 1 ? vec3(1.0 - t.r * uStrength) : t.rgb;
     fragColor = vec4(mix(vec3(1.0), shade, facing), 1.0);
+}
+)";
+
+const char* DEPTH_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+}
+)";
+
+const char* DEPTH_FS = R"(#version 330 core
+void main() {
+}
+)";
+
+const char* SKY_VS = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vNdc = p * 2.0 - 1.0;
+    // On the far plane, so it only fills what the scene left empty.
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+const char* SKY_FS = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSunGlow;
+uniform float uCloudCover;
+uniform float uCloudDrift;
+uniform sampler2D uClouds;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float h = dir.y;
+    vec3 col = mix(uSkyHorizon, uSkyZenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    if (h < 0.0) col = uSkyHorizon * (1.0 + h * 0.3);
+    float toSun = max(dot(dir, -uSunDir), 0.0);
+    if (h > 0.0) {
+        vec2 uv = dir.xz / (h + 0.08) * 0.22 + vec2(uCloudDrift, uCloudDrift * 0.4);
+        float d = texture(uClouds, uv).r;
+        float amount = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover * 0.45, d) * smoothstep(0.0, 0.2, h);
+        vec3 cloud = mix(uSkyHorizon, vec3(1.0), 0.55) * (0.55 + 0.45 * min(length(uSunColor), 1.2));
+        cloud += uSunGlow * pow(toSun, 8.0) * 0.35;
+        col = mix(col, cloud, amount * 0.9);
+    }
+    col += uSunGlow * (smoothstep(0.9993, 0.9997, toSun) * 1.5 + pow(toSun, 24.0) * 0.3 + pow(toSun, 4.0) * 0.08);
+    fragColor = vec4(col, 1.0);
 }
 )";
 
@@ -249,6 +350,7 @@ void ApplySampling(const Texture& t, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
     if (t.filterMode == FilterMode::Point) minFilter = magFilter = GL_NEAREST;
+    // No anisotropic filtering: on the software renderer it costs the frame rate many times over.
     if (t.filterMode == FilterMode::Trilinear && mipmaps) minFilter = GL_LINEAR_MIPMAP_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
@@ -257,8 +359,12 @@ void ApplySampling(const Texture& t, bool mipmaps) {
 }  // namespace
 
 struct GlRenderer::Impl {
-    Program standard, cutout, projector, blur;
+    Program standard, cutout, projector, blur, depth, sky;
     Program* current = nullptr;
+    // The sun's depth picture: a depth texture compared in the lookup, and the framebuffer that draws it.
+    GLuint shadowTexture = 0, shadowFramebuffer = 0;
+    int shadowSize = 0;
+    GLuint noCloudTexture = 0;
 
     void Use(Program& p) {
         if (current == &p) return;
@@ -280,6 +386,11 @@ struct GlRenderer::Impl {
             if (cutout.id) glDeleteProgram(cutout.id);
             if (projector.id) glDeleteProgram(projector.id);
             if (blur.id) glDeleteProgram(blur.id);
+            if (depth.id) glDeleteProgram(depth.id);
+            if (sky.id) glDeleteProgram(sky.id);
+            if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
+            glDeleteTextures(1, &shadowTexture);
+            glDeleteTextures(1, &noCloudTexture);
         }
     }
 
@@ -453,6 +564,9 @@ struct GlRenderer::Impl {
         glUniform1i(p["uText"], m.kind == ShaderKind::Text ? 1 : 0);
         glUniform1f(p["uBrightness"], m.brightness);
         glUniform1f(p["uAlphaCutoff"], m.kind == ShaderKind::Text ? std::max(m.alphaCutoff, 0.01f) : m.alphaCutoff);
+        glUniform1f(p["uGloss"], m.gloss);
+        glUniform1f(p["uEmission"], m.emission);
+        glUniform1i(p["uOpaque"], m.blend == BlendMode::Opaque ? 1 : 0);
         const bool fog = cam.lighting.fog && m.blend != BlendMode::Additive;
         glUniform1i(p["uFog"], fog ? 1 : 0);
         const auto [first, count] = gpu->ranges[static_cast<std::size_t>(item.submesh)];
@@ -468,6 +582,13 @@ struct GlRenderer::Impl {
     void SetCameraUniforms(const CameraPass& cam, Program& p) {
         Use(p);
         glUniform1i(p["uMainTex"], 0);
+        glUniform1i(p["uShadowMap"], 1);
+        glUniform1i(p["uShadowOn"], cam.shadow.enabled && shadowSize > 0 ? 1 : 0);
+        glUniformMatrix4fv(p["uShadowMat"], 1, GL_FALSE, glm::value_ptr(cam.shadow.viewProjection));
+        glUniform1f(p["uShadowTexel"], 1.f / static_cast<float>(std::max(shadowSize, 1)));
+        glUniform1i(p["uDetail"], cam.lighting.detailed ? 1 : 0);
+        glUniform3fv(p["uSkyZenith"], 1, glm::value_ptr(cam.lighting.skyZenith));
+        glUniform3fv(p["uSkyHorizon"], 1, glm::value_ptr(cam.lighting.skyHorizon));
         glUniform3fv(p["uSunDir"], 1, glm::value_ptr(cam.lighting.sunDirection));
         glUniform3fv(p["uSunColor"], 1, glm::value_ptr(cam.lighting.sunColor));
         glUniform3fv(p["uAmbient"], 1, glm::value_ptr(cam.lighting.ambient));
@@ -519,8 +640,88 @@ struct GlRenderer::Impl {
         return n;
     }
 
-    int DrawCamera(const CameraPass& cam, int frameW, int frameH) {
+    void EnsureShadowTarget(int size) {
+        if (shadowSize == size && shadowFramebuffer) return;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log("render: the sun's shadow picture is not usable on this driver");
+        shadowSize = size;
+    }
+
+    // Draws what casts into the sun's depth picture; answers the draw calls made.
+    int DrawShadowMap(const ShadowPass& shadow) {
+        if (!shadow.enabled) return 0;
+        EnsureShadowTarget(shadow.size);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.f);
+        Program& p = depth;
+        Use(p);
+        glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(shadow.viewProjection));
         int n = 0;
+        for (const DrawItem& item : shadow.casters) {
+            const Mesh& mesh = *item.mesh;
+            if (item.submesh < 0 || item.submesh >= mesh.subMeshCount()) continue;
+            if (mesh.submeshes[static_cast<std::size_t>(item.submesh)].empty()) continue;
+            GpuMesh* gpu = MeshFor(mesh);
+            glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(item.model));
+            const auto [first, count] = gpu->ranges[static_cast<std::size_t>(item.submesh)];
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+            ++n;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        return n;
+    }
+
+    int DrawSky(const CameraPass& cam, const glm::mat4& viewProj) {
+        if (!cam.lighting.sky || !cam.clearColor) return 0;
+        Program& p = sky;
+        Use(p);
+        glUniformMatrix4fv(p["uInvViewProj"], 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+        glUniform3fv(p["uCameraPos"], 1, glm::value_ptr(cam.position));
+        glUniform3fv(p["uSunDir"], 1, glm::value_ptr(cam.lighting.sunDirection));
+        glUniform3fv(p["uSunColor"], 1, glm::value_ptr(cam.lighting.sunColor));
+        glUniform3fv(p["uSkyZenith"], 1, glm::value_ptr(cam.lighting.skyZenith));
+        glUniform3fv(p["uSkyHorizon"], 1, glm::value_ptr(cam.lighting.skyHorizon));
+        glUniform3fv(p["uSunGlow"], 1, glm::value_ptr(cam.lighting.sunGlow));
+        glUniform1f(p["uCloudCover"], cam.lighting.cloudTexture ? cam.lighting.cloudCover : 0.f);
+        glUniform1f(p["uCloudDrift"], cam.lighting.cloudDrift);
+        glUniform1i(p["uClouds"], 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D,
+                      cam.lighting.cloudTexture ? TextureFor(cam.lighting.cloudTexture) : noCloudTexture);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        return 1;
+    }
+
+    int DrawCamera(const CameraPass& cam, int frameW, int frameH) {
+        int n = DrawShadowMap(cam.shadow);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glActiveTexture(GL_TEXTURE0);
         const bool blurred = cam.radialBlur && !cam.target;
         if (blurred) {
             if (blurTarget.width() != frameW || blurTarget.height() != frameH)
@@ -549,6 +750,7 @@ struct GlRenderer::Impl {
         std::size_t i = 0;
         for (; i < cam.items.size() && cam.items[i].material.blend == BlendMode::Opaque; ++i)
             n += DrawStandard(cam.items[i], cam, viewProj);
+        n += DrawSky(cam, viewProj);
         for (const auto& proj : cam.projectors) n += DrawProjector(proj, viewProj);
         for (; i < cam.items.size(); ++i) n += DrawStandard(cam.items[i], cam, viewProj);
         glDepthMask(GL_TRUE);
@@ -598,6 +800,11 @@ struct GlRenderer::Impl {
         glUniform1f(p["uBrightness"], 1);
         glUniform1f(p["uAlphaCutoff"], 0);
         glUniform1i(p["uFog"], 0);
+        glUniform1i(p["uShadowOn"], 0);
+        glUniform1i(p["uDetail"], 0);
+        glUniform1i(p["uOpaque"], 0);
+        glUniform1f(p["uGloss"], 0);
+        glUniform1f(p["uEmission"], 0);
         // One streamed mesh; a draw call for each run of quads with the same texture and clip.
         Mesh& m = overlayMesh;
         m.dynamic = true;
@@ -685,6 +892,25 @@ bool GlRenderer::Init() {
     if (!impl->cutout.Build(STANDARD_VS, cutoutFs.c_str(), "cut-out")) return false;
     if (!impl->projector.Build(PROJECTOR_VS, PROJECTOR_FS, "projector")) return false;
     if (!impl->blur.Build(BLUR_VS, BLUR_FS, "radial blur")) return false;
+    if (!impl->depth.Build(DEPTH_VS, DEPTH_FS, "sun depth")) return false;
+    if (!impl->sky.Build(SKY_VS, SKY_FS, "sky")) return false;
+    glGenTextures(1, &impl->shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, impl->shadowTexture);
+    // A lit 1x1 picture until the first shadow pass, so the lookup always has a depth texture to compare with.
+    const unsigned int farDepth = 0xffffffffu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &farDepth);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenTextures(1, &impl->noCloudTexture);
+    glBindTexture(GL_TEXTURE_2D, impl->noCloudTexture);
+    const unsigned char clear[4] = {0, 0, 0, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenTextures(1, &impl->whiteTexture);
     glBindTexture(GL_TEXTURE_2D, impl->whiteTexture);
     const unsigned char white[4] = {255, 255, 255, 255};

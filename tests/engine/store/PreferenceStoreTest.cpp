@@ -257,6 +257,7 @@ TEST_F(PreferenceStoreTest, TheOpenPathSetsAsideOnlyWhatSqliteCallsCorruptAndNev
         // either way.
         EXPECT_EQ(store->SetInt("after", 1), c.state == State::Saving);
         EXPECT_EQ(store->GetInt("after"), 1);
+        EXPECT_EQ(store->GetInt("coins", -1), c.profileRead ? 4600 : -1) << "the profile went with the first set";
         EXPECT_EQ(store->State(), c.state);
         EXPECT_EQ(store->CanSave(), c.state == State::Saving);
         EXPECT_EQ(store->SaveProblem().empty(), c.state == State::Saving);
@@ -336,6 +337,8 @@ TEST_F(PreferenceStoreTest, AFullDiskKeepsTheProfileAndSavingResumesOnceThereIsR
     for (int i = 0; i < 50; ++i) store->SetString("more" + std::to_string(i), std::string(200, 'm'));
     EXPECT_FALSE(store->CanSave());
     EXPECT_EQ(store->GetString("more49"), std::string(200, 'm'));
+    EXPECT_EQ(store->GetInt("coins"), 4600);
+    EXPECT_EQ(store->GetString("key399"), std::string(50, 'v'));
     EXPECT_EQ(SetAside(mount), 0);
     EXPECT_TRUE(log.Contains("cannot be saved"));
 

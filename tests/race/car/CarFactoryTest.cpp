@@ -73,7 +73,7 @@ TEST_F(CarFactory, EverySixteenModelsKeepsTheNamesTheCarsLookUp) {
         Transform* body = model.Find("Body");
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->parent(), &model);
-        EXPECT_EQ(body->gameObject()->GetComponent<engine::Renderer>()->sharedMaterials().size(), 2u);
+        EXPECT_EQ(body->gameObject()->GetComponent<engine::Renderer>()->sharedMaterials().size(), 5u);
         Transform* hull = model.Find("BodyCollider");
         ASSERT_NE(hull, nullptr);
         EXPECT_EQ(hull->parent(), &model);

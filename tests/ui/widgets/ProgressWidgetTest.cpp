@@ -122,7 +122,7 @@ TEST_F(Progress, PageDotsStandInACentredRowAndTheSelectionIsClamped) {
     const float xs[] = {-80, -40, 0, 40, 80};
     for (int i = 0; i < 5; ++i) {
         EXPECT_FLOAT_EQ(dots->indexList[i]->transform().localPosition().x, xs[i]);
-        EXPECT_FLOAT_EQ(dots->indexList[i]->width, 64.f);  // four times the 16-pixel dot
+        EXPECT_FLOAT_EQ(dots->indexList[i]->width, 32.f);  // four times the 8-pixel dot
         EXPECT_FLOAT_EQ(dots->indexList[i]->alpha(), 0.3f);
         EXPECT_EQ(dots->indexList[i]->depth, 3);
     }

@@ -1,0 +1,42 @@
+// The track's look beyond the road and walls: the light, sky and haze of its theme, and the dressing along the
+// whole lap (tyre stacks, catch fences, grandstands, lamp posts, "Ringroad" boards, chevrons, trees in the theme's
+// kind) plus the far horizon. Dressing is drawn only: it has no colliders, so it cannot change how a race runs,
+// and every piece keeps at least KeepOut() metres from the road's middle line everywhere on the lap.
+//
+// Two looks: the detailed one (textures, sun shadow maps, painted sky, dressing), chosen by the quality levels
+// from DETAILED_QUALITY up, and the plain one below that, as fast as the slowest machines need.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "race/track/TrackDescription.h"
+#include "race/track/TrackLayout.h"
+
+namespace engine {
+class GameObject;
+class Material;
+class Mesh;
+class Texture;
+}  // namespace engine
+
+class TrackDressing {
+public:
+    static constexpr int DETAILED_QUALITY = 2;
+    // True when the current quality level draws the detailed look.
+    static bool DetailedLook();
+
+    // Metres from the middle line that dressing never comes closer than: the road, the wall and its solid
+    // boxes, and a margin.
+    static float KeepOut(const TrackDescription& desc);
+
+    // The sun (a child of root), ambient light, haze and sky for the theme, in the current look.
+    static void Light(engine::GameObject& root, const TrackDescription& desc);
+
+    // Builds the dressing under root (objects "Dressing" and "Horizon") for the detailed look.
+    static void Dress(engine::GameObject& root, const TrackDescription& desc, const TrackLayout& layout,
+                      const std::vector<TrackPose>& samples);
+
+    // Materials the detailed look shares between the builder and the dressing.
+    static std::shared_ptr<engine::Material> Textured(const char* shader, const std::shared_ptr<engine::Texture>& t);
+};
