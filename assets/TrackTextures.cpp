@@ -20,8 +20,8 @@ namespace assets {
 namespace {
 
 std::uint32_t Hash(int x, int y, unsigned seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      seed * 2246822519u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
@@ -120,11 +120,11 @@ std::shared_ptr<Texture> AsphaltTexture(Color asphalt, Color line) {
         auto paintLine = [&](float from, float to, int y0, int y1) {
             for (int y = y0; y < y1; ++y)
                 for (int x = static_cast<int>(std::floor(from)); x <= static_cast<int>(std::ceil(to)); ++x) {
-                    const float cover = std::clamp(std::min(static_cast<float>(x) + 1.f - from, to - static_cast<float>(x)),
-                                                   0.f, 1.f);
+                    const float cover =
+                        std::clamp(std::min(static_cast<float>(x) + 1.f - from, to - static_cast<float>(x)), 0.f, 1.f);
                     if (cover <= 0.f) continue;
-                    const float wear = 0.85f + 0.15f * TileNoise(static_cast<float>(x) * 0.5f,
-                                                                  static_cast<float>(y) * 0.25f, 128, 9u);
+                    const float wear =
+                        0.85f + 0.15f * TileNoise(static_cast<float>(x) * 0.5f, static_cast<float>(y) * 0.25f, 128, 9u);
                     const Rgba8 under = img.Get(x, y);
                     const Rgba8 paint = Shade(line, wear);
                     const auto mix = [&](std::uint8_t a, std::uint8_t b) {
@@ -261,9 +261,9 @@ std::shared_ptr<Texture> FacadeTexture(bool windowsLit) {
         const int cw = W / cols, fh = H / floors;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
-                float f = 0.9f + 0.12f * (TileFbm(static_cast<float>(x) / 32.f, static_cast<float>(y) / 32.f, 4, 3,
-                                                  81u) -
-                                          0.5f);
+                float f =
+                    0.9f +
+                    0.12f * (TileFbm(static_cast<float>(x) / 32.f, static_cast<float>(y) / 32.f, 4, 3, 81u) - 0.5f);
                 const int cx = x / cw, fy = y / fh;
                 const int lx = x % cw, ly = y % fh;
                 // A band under each floor's windows.
@@ -280,8 +280,7 @@ std::shared_ptr<Texture> FacadeTexture(bool windowsLit) {
                         const float tone = static_cast<float>((h >> 4) & 255u) / 255.f;
                         const float top = static_cast<float>(ly - 8) / static_cast<float>(fh - 13);
                         if (lit)
-                            px = {Byte(1.f), Byte(0.78f + 0.15f * tone), Byte(0.45f + 0.3f * tone * top),
-                                  Byte(0.05f)};
+                            px = {Byte(1.f), Byte(0.78f + 0.15f * tone), Byte(0.45f + 0.3f * tone * top), Byte(0.05f)};
                         else
                             px = {Byte(0.1f), Byte(0.12f), Byte(0.18f), Byte(1.f)};
                     } else {
@@ -315,42 +314,41 @@ std::shared_ptr<Texture> FenceTexture() {
 }
 
 std::shared_ptr<Texture> SignTexture(Color ground, Color letters) {
-    return Keep(KeyOf("sign", ground, Quantise(letters.r) * 65536 + Quantise(letters.g) * 256 + Quantise(letters.b)),
-                [&] {
-                    const int W = 512, H = 128;
-                    Image img(W, H, Shade(ground, 1.f));
-                    Canvas canvas(img);
-                    // A border and a stripe under the name.
-                    canvas.FillRect(0, 0, W, 6, Shade(letters, 0.9f));
-                    canvas.FillRect(0, H - 6, W, 6, Shade(letters, 0.9f));
-                    canvas.FillRect(0, 18, W, 6, Shade(letters, 0.75f));
-                    if (engine::Font* font = GameFont(84)) {
-                        const std::string name = "RINGROAD";
-                        const float width = font->MeasureWidth(name);
-                        const auto quads = font->Layout(name);
-                        const Image& atlas = font->atlas()->image();
-                        const float penX = (W - width) / 2.f, baseline = 34.f;
-                        for (const engine::GlyphQuad& q : quads) {
-                            const int gw = static_cast<int>(std::lround(q.x1 - q.x0));
-                            const int gh = static_cast<int>(std::lround(q.y1 - q.y0));
-                            for (int j = 0; j < gh; ++j)
-                                for (int i = 0; i < gw; ++i) {
-                                    const float su = q.u0 + (q.u1 - q.u0) * (static_cast<float>(i) + 0.5f) / gw;
-                                    const float sv = q.v0 + (q.v1 - q.v0) * (static_cast<float>(j) + 0.5f) / gh;
-                                    const Rgba8 a = atlas.Get(static_cast<int>(su * atlas.width()),
-                                                              static_cast<int>(sv * atlas.height()));
-                                    if (a.a == 0) continue;
-                                    Rgba8 c = Shade(letters, 1.f);
-                                    c.a = a.a;
-                                    img.Blend(static_cast<int>(penX + q.x0) + i, static_cast<int>(baseline + q.y0) + j,
-                                              c);
-                                }
+    return Keep(
+        KeyOf("sign", ground, Quantise(letters.r) * 65536 + Quantise(letters.g) * 256 + Quantise(letters.b)), [&] {
+            const int W = 512, H = 128;
+            Image img(W, H, Shade(ground, 1.f));
+            Canvas canvas(img);
+            // A border and a stripe under the name.
+            canvas.FillRect(0, 0, W, 6, Shade(letters, 0.9f));
+            canvas.FillRect(0, H - 6, W, 6, Shade(letters, 0.9f));
+            canvas.FillRect(0, 18, W, 6, Shade(letters, 0.75f));
+            if (engine::Font* font = GameFont(84)) {
+                const std::string name = "RINGROAD";
+                const float width = font->MeasureWidth(name);
+                const auto quads = font->Layout(name);
+                const Image& atlas = font->atlas()->image();
+                const float penX = (W - width) / 2.f, baseline = 34.f;
+                for (const engine::GlyphQuad& q : quads) {
+                    const int gw = static_cast<int>(std::lround(q.x1 - q.x0));
+                    const int gh = static_cast<int>(std::lround(q.y1 - q.y0));
+                    for (int j = 0; j < gh; ++j)
+                        for (int i = 0; i < gw; ++i) {
+                            const float su = q.u0 + (q.u1 - q.u0) * (static_cast<float>(i) + 0.5f) / gw;
+                            const float sv = q.v0 + (q.v1 - q.v0) * (static_cast<float>(j) + 0.5f) / gh;
+                            const Rgba8 a =
+                                atlas.Get(static_cast<int>(su * atlas.width()), static_cast<int>(sv * atlas.height()));
+                            if (a.a == 0) continue;
+                            Rgba8 c = Shade(letters, 1.f);
+                            c.a = a.a;
+                            img.Blend(static_cast<int>(penX + q.x0) + i, static_cast<int>(baseline + q.y0) + j, c);
                         }
-                    }
-                    auto t = Finish(std::move(img), "Sign");
-                    t->wrapMode = engine::TextureWrapMode::Clamp;
-                    return t;
-                });
+                }
+            }
+            auto t = Finish(std::move(img), "Sign");
+            t->wrapMode = engine::TextureWrapMode::Clamp;
+            return t;
+        });
 }
 
 std::shared_ptr<Texture> GlowTexture() {

@@ -194,7 +194,7 @@ std::vector<TrackDescription> Build() {
     neon.skyZenith = Rgb(8, 10, 30);
     neon.skyHorizon = Rgb(70, 45, 95);
     neon.sunColour = Rgb(150, 165, 230);
-    neon.sunIntensity = 0.45f;
+    neon.sunIntensity = 0.5f;
     neon.sunPitch = 40.f;
     neon.cloudCover = 0.3f;
     neon.fogEnd = 1400.f;

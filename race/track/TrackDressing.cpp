@@ -68,8 +68,8 @@ public:
     }
 
     // a-b-c-d counter-clockwise seen from where the normal points; uv per corner.
-    void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& col,
-              float u0 = 0.f, float v0 = 0.f, float u1 = 1.f, float v1 = 1.f, bool twoSided = false) {
+    void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Color& col, float u0 = 0.f,
+              float v0 = 0.f, float u1 = 1.f, float v1 = 1.f, bool twoSided = false) {
         Mesh& m = Current(a);
         const Vector3 n = Vector3::Cross(b - a, d - a).normalized();
         const auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -242,7 +242,8 @@ void Tree(Batch& wood, Batch& leaves, TreeLook look, const Vector3& at, float si
             Vector3 p = at;
             const float piece = height / 4.f;
             for (int k = 0; k < 4; ++k) {
-                const Vector3 next = p + Vector3(lean.x * piece * (1.f + 0.5f * k), piece, lean.z * piece * (1.f + 0.5f * k));
+                const Vector3 next =
+                    p + Vector3(lean.x * piece * (1.f + 0.5f * k), piece, lean.z * piece * (1.f + 0.5f * k));
                 wood.Cone(p, size * 0.07f, size * 0.06f, next.y - p.y, 5, {0.55f, 0.42f, 0.28f, 1.f});
                 p = Vector3(next.x, next.y, next.z);
             }
@@ -252,8 +253,8 @@ void Tree(Batch& wood, Batch& leaves, TreeLook look, const Vector3& at, float si
                 const Vector3 side = Vector3::Cross(Vector3(0.f, 1.f, 0.f), d).normalized() * (size * 0.16f);
                 const Vector3 mid = p + d * (size * 0.45f) + Vector3(0.f, size * 0.08f, 0.f);
                 const Vector3 tip = p + d * (size * 0.9f) - Vector3(0.f, size * 0.35f, 0.f);
-                leaves.Quad(p, mid - side, tip, mid + side, Scale(col, 0.9f + 0.05f * static_cast<float>(k % 3)), 0,
-                            0, 1, 1, true);
+                leaves.Quad(p, mid - side, tip, mid + side, Scale(col, 0.9f + 0.05f * static_cast<float>(k % 3)), 0, 0,
+                            1, 1, true);
             }
             break;
         }
@@ -277,8 +278,7 @@ void Tree(Batch& wood, Batch& leaves, TreeLook look, const Vector3& at, float si
                 const float r = size * (0.42f - 0.05f * static_cast<float>(k));
                 // A squat double cone: a low-poly crown.
                 leaves.Cone(at + off, r, 0.f, r * 0.9f, 7, Scale(col, 0.95f + 0.05f * static_cast<float>(k)), a);
-                leaves.Cone(at + off - Vector3(0.f, r * 0.45f, 0.f), r * 0.35f, r, r * 0.45f, 7, Scale(col, 0.75f),
-                            a);
+                leaves.Cone(at + off - Vector3(0.f, r * 0.45f, 0.f), r * 0.35f, r, r * 0.45f, 7, Scale(col, 0.75f), a);
             }
             break;
     }
@@ -325,10 +325,12 @@ void TrackDressing::Light(GameObject& root, const TrackDescription& desc) {
     light->intensity = theme.sunIntensity;
     // Shade lit by the sky: bluish by day, deep blue at night.
     const Color zen = theme.skyZenith, hor = theme.skyHorizon;
-    const float amb = theme.night ? 0.55f : 0.42f;
+    const float amb = theme.night ? 0.6f : 0.42f;
+    // Street light fills the night's shade, so the road still reads.
+    const float fill = theme.night ? 0.22f : 0.08f;
     RenderSettings::ambientLight =
-        Color(amb * (0.55f * hor.r + 0.45f * zen.r) + 0.08f, amb * (0.55f * hor.g + 0.45f * zen.g) + 0.08f,
-              amb * (0.55f * hor.b + 0.45f * zen.b) + 0.1f, 1.f);
+        Color(amb * (0.55f * hor.r + 0.45f * zen.r) + fill, amb * (0.55f * hor.g + 0.45f * zen.g) + fill * 0.95f,
+              amb * (0.55f * hor.b + 0.45f * zen.b) + fill * 1.1f, 1.f);
     RenderSettings::fog = true;
     RenderSettings::fogMode = engine::FogMode::Linear;
     RenderSettings::fogColor = hor;
@@ -436,8 +438,8 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
             if (ok && havePrev) {
                 const float len = (at - prev).magnitude();
                 fence.At(prev);
-                fence.Quad(prev, prev + up * fenceH, at + up * fenceH, at, {1.f, 1.f, 1.f, 1.f}, u, 0.f,
-                           u + len / 0.7f, fenceH / 0.7f, true);
+                fence.Quad(prev, prev + up * fenceH, at + up * fenceH, at, {1.f, 1.f, 1.f, 1.f}, u, 0.f, u + len / 0.7f,
+                           fenceH / 0.7f, true);
                 u += len / 0.7f;
                 posts.At(at);
                 posts.Box(at, pose.forward(), {0.08f, fenceH + 0.1f, 0.08f}, {0.55f, 0.57f, 0.6f, 1.f});
@@ -550,8 +552,8 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
                 const float size = d.dice.Range(3.f, 5.5f);
                 const Vector3 at = pose.position + pose.right() * (side * (fenceAt + 3.f + d.dice.Range(0.f, 14.f)));
                 if (!d.Clear(at, size)) continue;
-                const float height = theme.treeLook == TreeLook::Cactus ? d.dice.Range(2.5f, 4.5f)
-                                                                       : d.dice.Range(6.f, 12.f);
+                const float height =
+                    theme.treeLook == TreeLook::Cactus ? d.dice.Range(2.5f, 4.5f) : d.dice.Range(6.f, 12.f);
                 Tree(wood, leaves, theme.treeLook, at, size, height, treeCol, d.dice);
             }
         }
@@ -592,14 +594,16 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
             case HorizonLook::Dunes: {
                 const float scale = theme.horizon == HorizonLook::Dunes ? 60.f : 110.f;
                 const float h0 = heightAt(a0, scale), h1 = heightAt(a1, scale);
-                far.Quad(p0 - Vector3(0, 2, 0), p0 + up * h0, p1 + up * h1, p1 - Vector3(0, 2, 0), hc, 0, 0, 1, 1, true);
+                far.Quad(p0 - Vector3(0, 2, 0), p0 + up * h0, p1 + up * h1, p1 - Vector3(0, 2, 0), hc, 0, 0, 1, 1,
+                         true);
                 break;
             }
             case HorizonLook::Mountains: {
                 const float h0 = heightAt(a0, 380.f) + 60.f * std::fabs(std::sin(a0 * 23.f));
                 const float h1 = heightAt(a1, 380.f) + 60.f * std::fabs(std::sin(a1 * 23.f));
                 const Vector3 peak = (p0 + p1) * 0.5f + up * (std::max(h0, h1) * 1.15f) + (d0 + d1) * 40.f;
-                far.Quad(p0 - Vector3(0, 2, 0), p0 + up * h0, p1 + up * h1, p1 - Vector3(0, 2, 0), hc, 0, 0, 1, 1, true);
+                far.Quad(p0 - Vector3(0, 2, 0), p0 + up * h0, p1 + up * h1, p1 - Vector3(0, 2, 0), hc, 0, 0, 1, 1,
+                         true);
                 far.Triangle(p1 + up * h1, peak, p0 + up * h0, Scale(hc, 1.05f), true);
                 // Snow on the tops.
                 const Vector3 s0 = p0 + up * (h0 * 0.98f) + (peak - p0 - up * h0) * 0.6f;
