@@ -60,8 +60,9 @@ void QueueHud() {
         engine::Draw2D::Rectangle(Rect(1080.f + 4.f * static_cast<float>(i), 240, 3, 10.f + static_cast<float>(i)),
                                   Color(0.2f, 0.9f, 1.f, 0.9f));
     for (int i = 0; i < 8; ++i)
-        engine::Draw2D::Rectangle(Rect(1100.f + 17.f * static_cast<float>(i), 60.f + 11.f * static_cast<float>(i), 8, 8),
-                                  Color(1.f, 0.3f, 0.2f, 1.f));
+        engine::Draw2D::Rectangle(
+            Rect(1100.f + 17.f * static_cast<float>(i), 60.f + 11.f * static_cast<float>(i), 8, 8),
+            Color(1.f, 0.3f, 0.2f, 1.f));
     if (engine::Font* font = assets::GameFont(28)) {
         engine::Draw2D::Text(*font, "POS 3/6", 36, 650, Color::white());
         engine::Draw2D::Text(*font, "LAP 1/3", 976, 650, Color::white());

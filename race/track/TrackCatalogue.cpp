@@ -150,7 +150,7 @@ std::vector<TrackDescription> Build() {
              {Rgb(215, 150, 80), Rgb(190, 90, 60), Rgb(230, 190, 120), Rgb(200, 120, 100)}),
         Rule(SceneryKind::Billboard, 120.f, 2.f, 3.f, 3.5f, 4.f, 5.f, {Rgb(40, 40, 120)}),
     };
-    canals.groundLook = GroundLook::Paving;
+    canals.groundLook = GroundLook::Water;
     canals.treeLook = TreeLook::Broadleaf;
     canals.horizon = HorizonLook::Hills;
     canals.horizonColour = Rgb(160, 150, 130);

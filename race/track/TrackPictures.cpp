@@ -4,7 +4,9 @@
 // or from the road, as the chase camera sees it, at the start (with cars on the grid) or half a lap on:
 //   ringroad_track_pictures S14 S14-start.png --view start [--quality N]
 //   ringroad_track_pictures S14 S14-mid.png --view mid [--quality N]
-// Needs a display (xvfb-run will do).
+// and two pictures put side by side into one (the detailed look beside the low quality's):
+//   ringroad_track_pictures --beside LEFT.png RIGHT.png OUT.png
+// Needs a display (xvfb-run will do), except --beside.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/desktop/Desktop.h"
 #include "race/car/CarFacotry.h"
 #include "race/car/CarModels.h"
@@ -26,7 +29,22 @@
 #include "race/track/TrackCatalogue.h"
 #include "race/track/TrackScenes.h"
 
+namespace {
+int Beside(const std::string& left, const std::string& right, const std::string& out) {
+    const engine::Image a = engine::Image::ReadPng(left), b = engine::Image::ReadPng(right);
+    if (a.empty() || b.empty()) return 1;
+    const int gap = 8;
+    engine::Image both(a.width() + gap + b.width(), std::max(a.height(), b.height()), {20, 22, 28, 255});
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) both.Set(x, y, a.Get(x, y));
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) both.Set(a.width() + gap + x, y, b.Get(x, y));
+    return both.WritePng(out) ? 0 : 1;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--beside") return Beside(argv[2], argv[3], argv[4]);
     if (argc < 3 || !TrackCatalogue::Find(argv[1])) {
         std::fprintf(stderr, "usage: ringroad_track_pictures SCENE OUT.png [MAP.png]\n  scenes:");
         for (const TrackDescription& d : TrackCatalogue::All()) std::fprintf(stderr, " %s", d.sceneName.c_str());
