@@ -22,6 +22,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
+#include "engine/render/Light.h"
 #include "engine/render/desktop/Desktop.h"
 #include "race/car/CarFacotry.h"
 #include "race/car/CarModels.h"
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
                 camera->backgroundColor = art.description.theme.sky;
                 return;
             }
+            // From this high up the haze would hide the map, and the sun's shadow picture covers only a stretch.
+            engine::RenderSettings::fog = false;
+            engine::RenderSettings::shadowMaps = false;
             engine::GameObject* eye = engine::GameObject::Create("Main Camera");
             eye->tag = "MainCamera";
             eye->transform().SetPosition({(l.minX + l.maxX) / 2.f, 1500.f, (l.minZ + l.maxZ) / 2.f});
