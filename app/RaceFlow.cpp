@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/AppMain.h"
+#include "catalogue/LevelInfoData.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -14,8 +15,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "race/control/DrivenCar.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
+#include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
 #include "race/control/RaceSession.h"
 #include "race/replay/RaceGhostManager.h"
@@ -54,38 +56,35 @@ public:
     }
 };
 
-void StartRace() {
-    const AppOptions& options = RunningOptions();
+bool StartRace(const AppOptions& options) {
     if (options.raceLevel < 0) {
         std::fprintf(stderr, "ringroad: the race flow needs --race <level id>\n");
-        engine::Application::Quit();
-        return;
+        return false;
     }
     engine::Physics::Install(*engine::Engine::Current());
     RaceSession::LoadContent();
     DrivenCars::Install();
     // Every race is recorded, and after the finish it is replayed with ghost cars before the results.
-    RaceResource::controllerMaker = [](engine::GameObject& go) -> RaceManager* {
+    RaceParts::Current().controller = [](engine::GameObject& go) -> RaceManager* {
         return go.AddComponent<RaceGhostManager>();
     };
     RaceGhostManager::SetNeedPlayBack(true);
     RaceSession::Options race;
     race.levelId = options.raceLevel;
     if (!RaceSession::Start(race)) {
-        std::fprintf(stderr, "ringroad: level %d cannot be raced\n", options.raceLevel);
-        engine::Application::Quit();
-        return;
+        std::fprintf(stderr, "ringroad: level %d cannot be raced (the levels are 0 to %d)\n", options.raceLevel,
+                     LevelInfoData::_ID_MAX - 1);
+        return false;
     }
     auto* watcher = engine::GameObject::Create("RaceFlowWatcher");
     engine::DontDestroyOnLoad(watcher);
     watcher->AddComponent<RaceFlowWatcher>()->headless = options.headless;
+    return true;
 }
 
 }  // namespace
 
 void RegisterRaceFlow() {
-    for (const auto& f : Flows())
-        if (f.name == "race") return;
     Flow flow{"race", "one level raced straight from the content tables (--race <level id>)", StartRace};
     flow.onlyByName = true;
     flow.endsItself = true;

@@ -4,30 +4,18 @@
 #include <cmath>
 #include <cstdint>
 
+#include "assets/RaceSoundSynth.h"
+#include "assets/SynthTools.h"
+
 namespace assets {
-namespace {
+using namespace synth;
 
-constexpr float TAU = 6.28318530718f;
-
-// A small fixed-seed generator, so every build makes the same noise.
-class Noise {
-public:
-    explicit Noise(std::uint32_t seed) : state(seed) {}
-    float Next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 8388608.f - 1.f;
-    }
-
-private:
-    std::uint32_t state;
-};
+namespace synth {
 
 int Frames(float seconds) {
     return static_cast<int>(std::lround(seconds * SYNTH_RATE));
 }
 
-// Noise that repeats with the clip: each sample mixes the generator with itself a clip-length earlier, faded
-// over the whole clip, so the last sample runs into the first.
 std::vector<float> LoopedNoise(int n, std::uint32_t seed, float smoothing) {
     Noise noise(seed);
     std::vector<float> raw(static_cast<std::size_t>(n) * 2);
@@ -39,8 +27,9 @@ std::vector<float> LoopedNoise(int n, std::uint32_t seed, float smoothing) {
     std::vector<float> out(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n);
+        // The first sample is raw[n], which follows raw[n - 1], the last one: the seam is a step like any other.
         out[static_cast<std::size_t>(i)] =
-            raw[static_cast<std::size_t>(i + n)] * t + raw[static_cast<std::size_t>(i)] * (1 - t);
+            raw[static_cast<std::size_t>(i + n)] * (1 - t) + raw[static_cast<std::size_t>(i)] * t;
     }
     return out;
 }
@@ -52,7 +41,25 @@ void Normalise(std::vector<float>& s, float peak) {
     for (float& v : s) v *= peak / m;
 }
 
-}  // namespace
+void FadeEnds(std::vector<float>& s, float seconds) {
+    const int n = static_cast<int>(s.size());
+    const int fade = std::min(n / 2, std::max(1, Frames(seconds)));
+    for (int i = 0; i < fade; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(fade);
+        s[static_cast<std::size_t>(i)] *= k;
+        s[static_cast<std::size_t>(n - 1 - i)] *= k;
+    }
+}
+
+void MixInto(std::vector<float>& into, const std::vector<float>& add, int at, float gain) {
+    for (std::size_t i = 0; i < add.size(); ++i) {
+        const std::size_t j = static_cast<std::size_t>(at) + i;
+        if (j >= into.size()) break;
+        into[j] += add[i] * gain;
+    }
+}
+
+}  // namespace synth
 
 std::vector<float> SynthEngine(float firingHz, float seconds) {
     // A whole number of firing cycles, so the loop closes exactly.
@@ -187,6 +194,38 @@ GameSounds::GameSounds() {
     add(SOUND_BEEP, SynthBeep(660.f, 0.25f));
     add(SOUND_BEEP_GO, SynthBeep(1320.f, 0.6f));
     add(SOUND_MUSIC, SynthMusic());
+
+    add(SOUND_ENGINE_IDLE_1000, SynthEngineBand(1000.f, false));
+    add(SOUND_ENGINE_EXHAUST, SynthExhaust());
+    add(SOUND_ENGINE_ON_3000, SynthEngineBand(3000.f, true));
+    add(SOUND_ENGINE_ON_4000, SynthEngineBand(4000.f, true));
+    add(SOUND_ENGINE_ON_5000, SynthEngineBand(5000.f, true));
+    add(SOUND_ENGINE_ON_7000, SynthEngineBand(7000.f, true));
+    add(SOUND_ENGINE_OFF_3000, SynthEngineBand(3000.f, false));
+    add(SOUND_ENGINE_OFF_5000, SynthEngineBand(5000.f, false));
+    add(SOUND_ENGINE_OFF_8000, SynthEngineBand(8000.f, false));
+    add(SOUND_GEAR_SHIFT, SynthGearShift(false));
+    add(SOUND_GEAR_SHIFT_DOWN, SynthGearShift(true));
+    add(SOUND_TURBO_LOOP, SynthTurboLoop());
+    add(SOUND_TURBO_OFF, SynthTurboOff());
+    add(SOUND_ENGINE_REV, SynthEngineRev());
+
+    add(SOUND_CRASH_CAR, SynthCrashCar());
+    add(SOUND_CRASH_ROAD_LIGHT, SynthCrashRoadLight());
+    add(SOUND_CRASH_ROAD_HEAVY, SynthCrash());
+    add(SOUND_READY_GO, SynthCountBeeps(3, true));
+    add(SOUND_NITRO_PICKED, SynthNitroBurst(2.5f, 0.3f));
+    add(SOUND_NITRO_STOCK, SynthNitroBurst(3.5f, 1.f));
+    add(SOUND_PERFECT, SynthChime({1318.5f, 1975.5f}, 0.12f, 0.8f));
+    add(SOUND_OUT, SynthOut());
+    add(SOUND_TEN_SECONDS, SynthTenSecondsTick());
+    add(SOUND_RESUME, SynthCountBeeps(3, false));
+    add(SOUND_ADD_TIME, SynthChime({1046.5f, 1318.5f, 1568.f}, 0.07f, 0.5f));
+    add(SOUND_EAT_NITRO, SynthPickUp());
+
+    add(SOUND_RACE_MUSIC, SynthRaceMusic());
+    add(SOUND_REPLAY_MUSIC, SynthReplayMusic());
+    add(SOUND_TRACK_AMBIENCE, SynthAmbience());
 }
 
 const GameSounds& GameSounds::Get() {

@@ -5,9 +5,10 @@
 // Prints steps per second, a fingerprint of the final poses (a faster world must drive the cars to the same bits),
 // and peak memory.
 //
-//   bench_physics [steps]      (default 10000)
+//   bench_physics [steps] [cars]      (default 10000 steps, 8 cars; up to 32 cars)
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -42,10 +44,11 @@ constexpr float HALF_WIDTH = 7.f;
 constexpr int SEGMENTS = 1500;  // 2 m pieces
 constexpr int ACROSS = 4;       // road pieces across the width
 constexpr float STEP = 0.01f;
-constexpr int CARS = 8;
-constexpr int LAYER_ROAD = 11, LAYER_ROADSIDE = 21, LAYER_CAR = 14;
+int CARS = 8;  // set from the command line
+constexpr int LAYER_ROAD = 11, LAYER_ROADSIDE = 21, LAYER_CAR = 14, LAYER_WHEEL = 22;
 
-// The car: four frictionless wheel spheres and a body box, under a model root scaled by 0.75.
+// The car: four frictionless wheel spheres and a body box, under a model root scaled by 0.75. As in the race, the
+// wheels meet the road only; walls and other cars meet the box.
 constexpr float MODEL_SCALE = 0.75f;
 constexpr float WHEEL_RADIUS = 0.4f;
 const Vector3 WHEEL_AT[4] = {{-0.8f, 0.4f, 1.3f}, {0.8f, 0.4f, 1.3f}, {-0.8f, 0.4f, -1.3f}, {0.8f, 0.4f, -1.3f}};
@@ -131,6 +134,7 @@ long PeakKilobytes() {
 struct Figures {
     double seconds = 0, buildSeconds = 0;
     double writeSeconds = 0, stepSeconds = 0, raySeconds = 0;  // the world run's split of `seconds`
+    engine::physics::StepSplit split;                          // the physics world's own split of its steps
     long rays = 0, hits = 0;
     float lowest = 1e9f, highest = -1e9f;
     std::uint64_t fingerprint = 14695981039346656037ull;  // of every car's final pose, bit for bit
@@ -147,6 +151,7 @@ struct Figures {
 void Print(const char* what, int steps, const Figures& f) {
     std::printf("%s: %.0f steps per second (target 50000), %.3f s for %d steps, %.3f s to build the track\n", what,
                 steps / f.seconds, f.seconds, steps, f.buildSeconds);
+    std::printf("  %.2f us per car and step (%d cars)\n", 1e6 * f.seconds / steps / CARS, CARS);
     std::printf("  wheel rays on the road %.1f%% of %ld, car heights %.3f..%.3f m, final poses %016llx\n",
                 100.0 * static_cast<double>(f.hits) / static_cast<double>(f.rays), f.rays, f.lowest, f.highest,
                 static_cast<unsigned long long>(f.fingerprint));
@@ -155,6 +160,13 @@ void Print(const char* what, int steps, const Figures& f) {
         std::printf(
             "  per step: %.1f us writing velocities and poses, %.1f us in the physics step, %.1f us casting rays\n",
             f.writeSeconds * us, f.stepSeconds * us, f.raySeconds * us);
+    }
+    if (f.split.steps > 0) {
+        const double us = 1e6 / static_cast<double>(f.split.steps);
+        std::printf(
+            "  physics world step: %.1f us ours, %.1f us Bullet's collision, %.1f us its solver, %.1f us the rest "
+            "of its step\n",
+            f.split.ours * us, f.split.collision * us, f.split.solver * us, f.split.bulletOther * us);
     }
 }
 
@@ -181,6 +193,7 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
     p::PhysicsWorld world;
     for (int l = 0; l < 32; ++l) {
         if (l != LAYER_ROAD && l != LAYER_ROADSIDE && l != LAYER_CAR) world.IgnoreLayerCollision(LAYER_CAR, l, true);
+        if (l != LAYER_ROAD) world.IgnoreLayerCollision(LAYER_WHEEL, l, true);
     }
     const auto built = Clock::now();
     for (auto [mesh, layer] : {std::pair{&roadMesh, LAYER_ROAD}, std::pair{&wallMesh, LAYER_ROADSIDE}}) {
@@ -199,7 +212,7 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
         p::ShapeDesc s;
         s.radius = WHEEL_RADIUS * MODEL_SCALE;
         s.local.position = ToP(w * MODEL_SCALE);
-        s.layer = LAYER_CAR;
+        s.layer = LAYER_WHEEL;
         s.surface.friction = 0.f;
         parts.push_back(s);
     }
@@ -254,6 +267,7 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
         f.raySeconds += std::chrono::duration<double>(t3 - t2).count();
     }
     f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    f.split = world.Split();
     for (p::BodyId car : cars) {
         const p::Pose pose = world.GetPose(car);
         f.lowest = std::min(f.lowest, pose.position.y);
@@ -300,6 +314,7 @@ Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
     for (int l = 0; l < 32; ++l) {
         if (l != LAYER_ROAD && l != LAYER_ROADSIDE && l != LAYER_CAR)
             engine::Physics::IgnoreLayerCollision(LAYER_CAR, l);
+        if (l != LAYER_ROAD) engine::Physics::IgnoreLayerCollision(LAYER_WHEEL, l);
     }
     const auto built = Clock::now();
     for (auto [mesh, layer, name] :
@@ -325,7 +340,7 @@ Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
         auto* car = root->AddComponent<BenchCar>();
         for (int w = 0; w < 4; ++w) {
             engine::GameObject* wheel = engine::GameObject::Create("Wheel Collider");
-            wheel->layer = LAYER_CAR;
+            wheel->layer = LAYER_WHEEL;
             wheel->transform().SetParent(&model->transform(), false);
             wheel->transform().SetLocalPosition(WHEEL_AT[w]);
             auto* sphere = wheel->AddComponent<engine::SphereCollider>();
@@ -351,6 +366,7 @@ Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
     const auto start = Clock::now();
     eng.Step(steps);
     f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (engine::PhysicsSystem* physics = engine::PhysicsSystem::Current()) f.split = physics->world().Split();
     for (engine::GameObject* car : cars) {
         const Vector3 at = car->transform().position();
         const Quaternion q = car->transform().rotation();
@@ -366,6 +382,7 @@ Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
 
 int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    if (argc > 2) CARS = std::clamp(std::atoi(argv[2]), 1, 32);
     const Mesh road = Road(), walls = Walls();
     std::printf(
         "%d car-like bodies (4 wheel spheres and a box each) on a %.0f m ring: road %zu and walls %zu "

@@ -1,7 +1,9 @@
 // A whole race without a window: eight cars, three laps, on the longest track of the rank levels, with the
 // player's car on the auto-pilot. The race runs at the lowest quality (physics steps
 // of 0.018 s) with frames of two steps, from the level request to the stop, and is timed from the start of racing.
-// Prints simulated race seconds per wall second and the process's peak memory.
+// Prints simulated race seconds per wall second, where a physics step's time goes (the game and the engine around
+// it, our own part of the physics world's step, Bullet's collision pass, its solver, the rest of Bullet's step) and
+// the process's peak memory.
 //
 //   bench_race [runs] [--stand-in]      (default 3 runs of the driven cars)
 #include <sys/resource.h>
@@ -21,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/store/Prefs.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/RaceManager.h"
@@ -96,6 +99,9 @@ int main(int argc, char** argv) {
         RaceManager* mgr = RaceManager::instance;
         if (!mgr) return 1;
         const float simStart = engine::Time::time();
+        engine::PhysicsSystem* physics = engine::PhysicsSystem::Current();
+        if (!physics) return 1;
+        const engine::physics::StepSplit splitStart = physics->world().Split();
         const auto wallStart = Clock::now();
         long frames = 0;
         while (mgr->Status() != RaceStatus::Stoped && frames < 2000000) {
@@ -112,6 +118,20 @@ int main(int argc, char** argv) {
             run + 1, level, mgr->Level()->TrackInfo().ModelName().c_str(),
             mgr->raceway ? mgr->raceway->RoadLength() : 0.f, static_cast<int>(mgr->cars.size()), mgr->Circles(), sim,
             wall, frames, rate);
+        const engine::physics::StepSplit& split = physics->world().Split();
+        const long steps = split.steps - splitStart.steps;
+        if (steps <= 0) {
+            std::printf("no physics steps ran\n");
+            return 1;
+        }
+        const double us = 1e6 / static_cast<double>(steps);
+        const double world = split.Total() - splitStart.Total();
+        std::printf(
+            "  per physics step (%ld steps of %.3f s): %.1f us game and engine, %.1f us physics world: %.1f us ours, "
+            "%.1f us Bullet's collision, %.1f us its solver, %.1f us the rest of its step\n",
+            steps, sim / static_cast<double>(steps), (wall - world) * us, world * us,
+            (split.ours - splitStart.ours) * us, (split.collision - splitStart.collision) * us,
+            (split.solver - splitStart.solver) * us, (split.bulletOther - splitStart.bulletOther) * us);
         if (run == 0) {
             std::printf("%s", RaceSession::ResultTable(*mgr).c_str());
             firstPeak = PeakMiB();

@@ -2,9 +2,10 @@
 // upload, in two races of 8 cars and 3 laps:
 // - made-up motion: each car laps a 1.5 km closed road with hills at its own pace for 93 s, drifting through the
 //   bends, steering, braking and firing nitro now and then (every field of the frame moves);
-// - a headless race on the longest track, recorded by the race controller; its racers are the stand-ins that follow
-//   their lanes (no drift, steer or nitro yet), so this one is the lower bound of a real race.
-// Prints the sizes, the share of hidden records and the packing times.
+// - a headless race on the longest track with the real cars (the player's on the auto-pilot), recorded by the race
+//   controller and then replayed with ghost cars as after any race, which reads the file back.
+// Prints the sizes, the share of hidden records and the packing times. A part that cannot do its work (no race, no
+// recording, no replay) ends the program with status 1 and no figure.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,6 +24,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Prefs.h"
+#include "race/control/DrivenCar.h"
+#include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
 #include "race/control/RaceSession.h"
 #include "race/replay/CompressAndDecompress.h"
@@ -131,7 +134,7 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 }
 
 // Packs the recording in the data folder and prints its figures for `cars` cars over `raceSeconds` of race.
-bool Report(const char* title, int cars, float raceSeconds, int frames) {
+bool Report(const char* title, int cars, float raceSeconds, int frames, bool real) {
     const std::filesystem::path dir = engine::DataFolder::Path();
     const auto raw = engine::Files::Length(Playback::Filepath());
     const auto t0 = std::chrono::steady_clock::now();
@@ -164,8 +167,8 @@ bool Report(const char* title, int cars, float raceSeconds, int frames) {
                 100.0 * static_cast<double>(hidden) / static_cast<double>(std::max(1L, shown + hidden)));
     std::printf("  recode.bin %lld bytes, recode.z7 %lld bytes (%.1f%%)\n", static_cast<long long>(raw),
                 static_cast<long long>(z7), 100.0 * static_cast<double>(z7) / static_cast<double>(raw));
-    std::printf("  packed per car per 93 s: %.1f KB (target 25 KB or less): %s\n", perCar / 1024.0,
-                perCar <= 25.0 * 1024.0 ? "met" : "NOT met");
+    std::printf("  packed per car per 93 s: %.1f KB (target for a real race: 20 KB or less)%s\n", perCar / 1024.0,
+                real ? (perCar <= 20.0 * 1024.0 ? ": met" : ": NOT met") : "");
     std::printf("  pack %.3f s, unpack %.3f s\n", Seconds(t0, t1), Seconds(t1, t2));
     return true;
 }
@@ -181,7 +184,7 @@ bool MadeUpRace() {
     }
     playback.UpdateRecode(true);
     playback.WriteRecodeEnd();
-    return Report("made-up motion", CARS, RACE_SECONDS, playback.FpsCountTotal());
+    return Report("made-up motion", CARS, RACE_SECONDS, playback.FpsCountTotal(), false);
 }
 
 // The rank level (7 opponents) whose track has the longest lap.
@@ -206,10 +209,11 @@ bool HeadlessRace() {
     engine::Physics::Install(eng);
     engine::QualitySettings::SetQualityLevel(0);
     RaceSession::LoadContent();
+    DrivenCars::Install();
     RaceSession::Options race;
     race.levelId = LongestTrackLevel();
     race.circles = 3;
-    RaceResource::controllerMaker = [](engine::GameObject& go) -> RaceManager* {
+    RaceParts::Current().controller = [](engine::GameObject& go) -> RaceManager* {
         return go.AddComponent<RaceGhostManager>();
     };
     RaceGhostManager::SetNeedPlayBack(true);
@@ -217,19 +221,38 @@ bool HeadlessRace() {
         std::printf("headless race: no level to race\n");
         return false;
     }
+    // The race ends at its finish, where the recording is closed and the replay starts; the replay ends at Stoped.
     long frames = 0;
+    float raceSeconds = 0.f;
+    int cars = 0;
+    long replaySteps = 0;
+    int recordedFrames = 0;
+    RaceGhostManager* listened = nullptr;
     while ((!RaceManager::instance || RaceManager::instance->Status() != RaceStatus::Stoped) && frames < 2000000) {
         eng.Step();
         ++frames;
+        auto* mgr = dynamic_cast<RaceGhostManager*>(RaceManager::instance);
+        if (!mgr) continue;
+        if (RaceGhostManager::Flow().IsNormal && mgr->GetWatchCar()) {
+            raceSeconds = mgr->GetWatchCar()->TotalTime();
+            cars = mgr->PlayerCount();
+            recordedFrames = RaceGhostManager::HasPlayback() ? RaceGhostManager::GetPlayback().FpsCountTotal() : 0;
+        }
+        if (mgr != listened) {
+            mgr->playbackListener = [&replaySteps](const std::vector<PBData>&) { ++replaySteps; };
+            listened = mgr;
+        }
     }
-    RaceManager* mgr = RaceManager::instance;
-    if (!mgr || !mgr->GetWatchCar()) {
+    if (!RaceManager::instance || cars == 0 || raceSeconds <= 0.f) {
+        std::printf("headless race: the race did not finish\n");
         return false;
     }
-    const float seconds = mgr->GetWatchCar()->TotalTime();
-    const int cars = mgr->PlayerCount();
-    return Report("headless race (stand-in racers)", cars, seconds,
-                  RaceGhostManager::HasPlayback() ? RaceGhostManager::GetPlayback().FpsCountTotal() : 0);
+    if (replaySteps == 0) {
+        std::printf("headless race: the recording was not replayed (see the log)\n");
+        return false;
+    }
+    std::printf("headless race: replayed in %ld playback steps\n", replaySteps);
+    return Report("headless race (driven cars)", cars, raceSeconds, recordedFrames, true);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "catalogue/BuyInfo.h"
 #include "profile/Constant.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 
 // Codes the confirm step hands to the result step.
 struct BuyResultCode {

@@ -10,7 +10,7 @@
 #include "catalogue/ContentRecord.h"
 #include "catalogue/PendingCallback.h"
 #include "profile/Constant.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 
 class LevelInfo;
 class ShopInfo;

@@ -8,7 +8,7 @@
 #include "catalogue/ContentMath.h"
 #include "catalogue/ContentTable.h"
 #include "catalogue/DailyInfoData.h"
-#include "catalogue/StoreUi.h"
+#include "catalogue/StoreUI.h"
 #include "catalogue/TypeInfoData.h"
 #include "catalogue/WealthLevelData.h"
 #include "catalogue/WealthManager.h"

@@ -3,7 +3,7 @@
 #include "catalogue/BuyInfoModel.h"
 #include "catalogue/CatalogueText.h"
 #include "catalogue/ShopInfo.h"
-#include "catalogue/StoreUi.h"
+#include "catalogue/StoreUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

@@ -10,7 +10,7 @@
 
 #include "catalogue/BuyInfo.h"
 #include "engine/core/Ref.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 
 namespace engine {
 class AudioClip;

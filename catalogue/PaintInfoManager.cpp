@@ -6,7 +6,7 @@
 #include "catalogue/ContentTable.h"
 #include "catalogue/PaintInfoData.h"
 #include "catalogue/ShopInfoData.h"
-#include "catalogue/StoreUi.h"
+#include "catalogue/StoreUI.h"
 #include "catalogue/WealthManager.h"
 
 void PaintInfoManager::Init() {

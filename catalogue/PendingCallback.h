@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "catalogue/StoreUi.h"
+#include "catalogue/StoreUI.h"
 
 namespace content {
 

@@ -38,14 +38,6 @@ public:
     bool Sys_CheckAppInstalled(const PlatformText&) override { return false; }
     PlatformText Sys_GetSign() override;
 
-    void Push_SetUserName(const PlatformText&) override {}
-    void Push_SetArchiveIndex(int) override {}
-    void Push_SetNeedPush(bool) override {}
-    void Push_SetSigninType(const PlatformText&) override {}
-    void Push_SetSigninCount(int) override {}
-    void Push_Signin() override {}
-    bool Push_LaunchedFromPush() override { return false; }
-
     bool Pay_getSettingMoreGames() override;
     void Pay_ShowMoreGames() override;
     bool Pay_getSettingSDKExit() override { return false; }

@@ -37,14 +37,14 @@ public:
     // The app's signature digest as hexadecimal text; sent with the first registration on the game server.
     virtual PlatformText Sys_GetSign() = 0;
 
-    // Push service.
-    virtual void Push_SetUserName(const PlatformText& name) = 0;
-    virtual void Push_SetArchiveIndex(int skillRankIndex) = 0;
-    virtual void Push_SetNeedPush(bool need) = 0;
-    virtual void Push_SetSigninType(const PlatformText& type) = 0;  // "n2o" or "coin"
-    virtual void Push_SetSigninCount(int count) = 0;
-    virtual void Push_Signin() = 0;
-    virtual bool Push_LaunchedFromPush() = 0;
+    // Push service. Neither platform has one, so these do nothing and the game was never launched from a push.
+    virtual void Push_SetUserName(const PlatformText& name) { (void)name; }
+    virtual void Push_SetArchiveIndex(int skillRankIndex) { (void)skillRankIndex; }
+    virtual void Push_SetNeedPush(bool need) { (void)need; }
+    virtual void Push_SetSigninType(const PlatformText& type) { (void)type; }  // "n2o" or "coin"
+    virtual void Push_SetSigninCount(int count) { (void)count; }
+    virtual void Push_Signin() {}
+    virtual bool Push_LaunchedFromPush() { return false; }
 
     // Store and channel.
     virtual bool Pay_getSettingMoreGames() = 0;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "profile/services/FrontendServices.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 
 class SceneConstant {
 public:

@@ -1,9 +1,21 @@
 #include "racepresentation/RacePresentation.h"
 
+#include <utility>
+
+#include "race/presentation/RacePresentation.h"
+#include "racepresentation/sound/MenuSounds.h"
+#include "racepresentation/sound/SoundController.h"
+
 namespace ringroad::racepresentation {
 
 void RegisterAll() {
-    // Each part of the presentation registers its seams here, one call a part.
+    RacePresentation parts;
+    // Each part of the presentation fills its own makers here, one call a part (hud::FillParts(parts), ...);
+    // a maker nobody fills keeps the race's default for that seam.
+    FillSoundParts(parts);
+    RacePresentation::Register(std::move(parts));
+    // The menus' music and click templates.
+    RegisterMenuSounds();
 }
 
 }  // namespace ringroad::racepresentation

@@ -52,6 +52,9 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::Play() {
     AudioDevice& d = AudioSystem::device();
+    // The one-shots a pause held go on where they were, whatever the main voice does.
+    if (pausedByUser && !AudioSystem::paused())
+        for (const Shot& s : shots) d.SetPaused(s.voice, false);
     if (voice && pausedByUser && d.State(voice) == VoiceState::Paused) {
         pausedByUser = false;
         if (!AudioSystem::paused()) d.SetPaused(voice, false);
@@ -66,15 +69,20 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Pause() {
-    if (!voice) return;
+    if (!voice && shots.empty()) return;
     pausedByUser = true;
-    AudioSystem::device().SetPaused(voice, true);
+    AudioDevice& d = AudioSystem::device();
+    if (voice) d.SetPaused(voice, true);
+    for (const Shot& s : shots) d.SetPaused(s.voice, true);
 }
 
 void AudioSource::UnPause() {
-    if (!voice || !pausedByUser) return;
+    if (!pausedByUser) return;
     pausedByUser = false;
-    if (!AudioSystem::paused()) AudioSystem::device().SetPaused(voice, false);
+    if (AudioSystem::paused()) return;
+    AudioDevice& d = AudioSystem::device();
+    if (voice) d.SetPaused(voice, false);
+    for (const Shot& s : shots) d.SetPaused(s.voice, false);
 }
 
 void AudioSource::Stop() {
@@ -140,7 +148,8 @@ void AudioSource::Refresh() {
 
 void AudioSource::ApplyGlobalPause(bool paused) {
     AudioDevice& d = AudioSystem::device();
-    if (voice && !pausedByUser) d.SetPaused(voice, paused);
+    if (pausedByUser) return;
+    if (voice) d.SetPaused(voice, paused);
     for (const Shot& s : shots) d.SetPaused(s.voice, paused);
 }
 

@@ -30,8 +30,10 @@ public:
     float pitch() const { return pitchValue; }
     void SetPitch(float p);
 
-    // Starts the clip from the beginning, or resumes it when paused (the engine model relies on this).
+    // Starts the clip from the beginning, or resumes it when paused (the engine model relies on this). One-shots
+    // held by a pause go on where they were.
     void Play();
+    // Holds the main voice and every one-shot of the source.
     void Pause();
     void UnPause();
     // Stops the main voice and every one-shot.

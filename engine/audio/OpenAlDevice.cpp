@@ -189,14 +189,14 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault() {
     if (forced && std::string(forced) == "null") return CreateNull();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        Log("audio: no sound device, playing silently");
+        LogWarning("No sound device was found: the game plays silently.");
         return CreateNull();
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
-        Log("audio: the sound device would not start, playing silently");
+        LogWarning("The sound device would not start: the game plays silently.");
         return CreateNull();
     }
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);

@@ -20,9 +20,13 @@ std::recursive_mutex& SinkMutex() {
 }  // namespace
 
 void Log(std::string_view line) {
+    Log(LogLevel::Info, line);
+}
+
+void Log(LogLevel level, std::string_view line) {
     std::lock_guard lock(SinkMutex());
     if (auto& sink = CurrentSink()) {
-        sink(line);
+        sink(level, line);
         return;
     }
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -34,7 +38,10 @@ LogSink SetLogSink(LogSink sink) {
 }
 
 LogCapture::LogCapture() {
-    previous = SetLogSink([this](std::string_view line) { lines.emplace_back(line); });
+    previous = SetLogSink([this](LogLevel level, std::string_view line) {
+        lines.emplace_back(line);
+        levels.push_back(level);
+    });
 }
 
 LogCapture::~LogCapture() {
@@ -47,6 +54,13 @@ bool LogCapture::Contains(std::string_view text) const {
         if (l.find(text) != std::string::npos) return true;
     }
     return false;
+}
+
+int LogCapture::Count(LogLevel level) const {
+    std::lock_guard lock(SinkMutex());
+    int n = 0;
+    for (LogLevel l : levels) n += l == level ? 1 : 0;
+    return n;
 }
 
 }  // namespace engine

@@ -482,9 +482,10 @@ void PhysicsSystem::PushPose(Entry& e) {
 void PhysicsSystem::Step(float dt) {
     Sync();
     physicsWorld.Step(dt);
-    for (auto& ptr : entries) {
-        Entry& e = *ptr;
-        if (!e.rigidbody || e.rigidbody->isKinematic()) continue;
+    // The sync above left the bodies' entries in `moving`, in entry order; static scenery has nothing to read back.
+    for (Entry* moved : moving) {
+        Entry& e = *moved;
+        if (e.rigidbody->isKinematic()) continue;
         const physics::Pose p = physicsWorld.GetPose(e.id);
         if (p == e.pose) continue;
         e.owner->SetPositionAndRotation(FromP(p.position), FromP(p.rotation));

@@ -118,6 +118,15 @@ struct RayHit {
     PairSide hit;
 };
 
+// Where the time of the steps went, in seconds summed over every step since the world was made: our own work around
+// Bullet's step (limits, triggers, events), Bullet's collision pass, its solver, and the rest of its step (motion,
+// islands, sleeping).
+struct StepSplit {
+    long steps = 0;
+    double ours = 0.0, collision = 0.0, solver = 0.0, bulletOther = 0.0;
+    double Total() const { return ours + collision + solver + bulletOther; }
+};
+
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -168,6 +177,7 @@ public:
     // One simulation step of dt seconds (nothing happens for dt <= 0), then the pair events of that step.
     void Step(float dt);
     const std::vector<PairEvent>& Events() const;
+    const StepSplit& Split() const;
 
     // The nearest hit along the ray within maxDistance (capped at 10 km) on the layers in layerMask. A zero
     // direction or a maxDistance <= 0 hits nothing. Both faces of a triangle mesh are hit; the normal faces the ray.
@@ -178,6 +188,9 @@ public:
     bool GetBounds(BodyId body, Vec3& centre, Vec3& halfSize) const;
 
 private:
+    // Builds the body's Bullet side again from these shapes, keeping its pose, velocities and pairs.
+    void Rebuild(BodyId body, const std::vector<ShapeDesc>& shapes);
+
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

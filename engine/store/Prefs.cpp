@@ -57,6 +57,12 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) {
 void Prefs::SetString(std::string_view key, std::string_view value) {
     Store().SetString(key, value);
 }
+bool Prefs::CanSave() {
+    return Store().CanSave();
+}
+std::string Prefs::SaveProblem() {
+    return Store().SaveProblem();
+}
 bool Prefs::HasKey(std::string_view key) {
     return Store().HasKey(key);
 }

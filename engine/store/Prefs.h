@@ -23,6 +23,11 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
 
+    // False while the player's progress cannot be written to disk (the game runs on a copy in memory); a menu
+    // shows SaveProblem() then. Both open the store if it was not yet.
+    static bool CanSave();
+    static std::string SaveProblem();
+
     // The store behind the facade (opened now if it was not yet).
     static PreferenceStore& Store();
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "profile/services/Registered.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 
 namespace services {
 
@@ -14,6 +14,9 @@ namespace services {
 class CommonController : public AbstractController {
 public:
     void Start() override;
+    // Switch the 3D showroom off while a dialog covers the screen, and on again; nothing by default.
+    virtual void DisableView() {}
+    virtual void EnableView() {}
 };
 
 class FrontendServices {
@@ -24,6 +27,11 @@ public:
     virtual void CreateLevel(CommonController* commonController);
     virtual void CreateCar(CommonController* commonController);
     virtual void CreateExam(CommonController* commonController);
+    // The level map's view on the object tagged "UIRoot": freeze or release its page swiping
+    // (LevelView::IsMoveable), and hide or show its main panel (LevelView::HidePanMain / ShowPanMain). The
+    // default does nothing, as where there is no level map.
+    virtual void SetLevelViewMoveable(engine::GameObject* /*uiRoot*/, bool /*moveable*/) {}
+    virtual void SetLevelPanMainShown(engine::GameObject* /*uiRoot*/, bool /*shown*/) {}
 };
 
 struct LevelController {

@@ -21,6 +21,10 @@ public:
     // AwardRankController::Create: re-initialise and show the prize-race list's live instance, or instantiate
     // "Prefab/View/ViewAwardRank" and keep its controller as the single instance.
     virtual void CreateAwardRank(CommonController* commonController);
+    // OnlineController::UpdateAll: send the profile delta and the level records waiting for upload.
+    virtual void UpdateAll() {}
+    // OnlineSettings::IsBlackUser: whether the server black-listed the player.
+    virtual bool IsBlackUser() { return false; }
 };
 
 struct AwardRankController {

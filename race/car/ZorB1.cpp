@@ -1,5 +1,7 @@
 #include "race/car/ZorB1.h"
 
+#include <utility>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Renderer.h"
@@ -62,6 +65,17 @@ void ZorB1::Awake() {
     carRigidbody->SetMass(MASS);
     carRigidbody->SetMaxAngularVelocity(0.f);
     carRigidbody->SetAngularDrag(0.f);
+    // The wheels carry the car over the road and the ground; against walls and other cars the body's box answers
+    // alone, so a touch between two cars is one box against another instead of every wheel against every part. The
+    // car never turns over (physics does not turn it), so its box never needs to meet the ground under it.
+    const std::pair<int, int> apart[] = {{RaceConst::LAYER_WHEEL, RaceConst::LAYER_CAR},
+                                         {RaceConst::LAYER_WHEEL, RaceConst::LAYER_WHEEL},
+                                         {RaceConst::LAYER_WHEEL, RaceConst::LAYER_ROADSIDE},
+                                         {RaceConst::LAYER_CAR, RaceConst::LAYER_ROAD},
+                                         {RaceConst::LAYER_CAR, RaceConst::LAYER_GROUND}};
+    for (const auto& [a, b] : apart) {
+        if (!engine::Physics::GetIgnoreLayerCollision(a, b)) engine::Physics::IgnoreLayerCollision(a, b, true);
+    }
     if (!bodyTransform) {
         engine::Log("car " + carObject->name + " has no model below its root");
         return;
@@ -97,7 +111,7 @@ void ZorB1::OnSetupComponent(Transform& t) {
 void ZorB1::SetupWheel(Transform& tyre, int index, bool front) {
     const std::string& n = tyre.gameObject()->name;
     engine::GameObject* holder = engine::GameObject::Create(n + " Collider");
-    holder->layer = carObject->layer;
+    holder->layer = RaceConst::LAYER_WHEEL;
     holder->transform().SetParent(bodyTransform, true);
     holder->transform().SetPositionAndRotation(tyre.position(), tyre.rotation());
     Wheel& w = wheels[static_cast<std::size_t>(index)];

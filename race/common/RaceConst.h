@@ -46,6 +46,7 @@ inline constexpr int LAYER_BILLBOARD = 18;
 inline constexpr int LAYER_ROCK = 19;
 inline constexpr int LAYER_BUILDING = 20;
 inline constexpr int LAYER_ROADSIDE = 21;  // walls
+inline constexpr int LAYER_WHEEL = 22;     // the cars' wheel spheres: they meet the ground, not walls or cars
 inline constexpr int LAYER_ROAD_MASK = 1 << LAYER_ROAD;
 
 // Nitro kinds are bits the car combines.

@@ -10,9 +10,11 @@
 #include "race/car/ZorCar_AI.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
-#include "race/control/Presentation.h"
 #include "race/control/RaceManager.h"
+#include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/SoundController.h"
 #include "race/track/ZorRaceWay.h"
 #include "race/track/ZorRaceWayAwareness.h"
 
@@ -178,10 +180,14 @@ void RaceCarHostLink::OnHeroNitroFired(bool fired) {
     if (mgr.carCamera) mgr.carCamera->OnHeroNitroFired(fired);
 }
 
+RaceCarSound* RaceCarHostLink::Sound() {
+    return mgr.sound ? mgr.sound->CarSound() : nullptr;
+}
+
 void DrivenCars::Install() {
     CarModels::Register();
-    RaceManager::carMaker = [](RaceManager& mgr, int id, const std::shared_ptr<VehicleInfo>& racer,
-                               const ZorSpawnPointInfo& spawn, bool) -> IRaceCar* {
+    RaceParts::Current().car = [](RaceManager& mgr, int id, const std::shared_ptr<VehicleInfo>& racer,
+                                  const ZorSpawnPointInfo& spawn, bool) -> IRaceCar* {
         if (!mgr.carHost) mgr.carHost = std::make_unique<RaceCarHostLink>(mgr);
         ZorCar* car = CarSpawn::CreateRacer(id, racer, spawn, mgr.carHost.get(), false);
         if (!car) return nullptr;
@@ -194,5 +200,5 @@ void DrivenCars::Install() {
 }
 
 void DrivenCars::Uninstall() {
-    RaceManager::carMaker = nullptr;
+    RaceParts::Current().car = nullptr;
 }

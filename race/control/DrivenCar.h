@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "race/car/RaceCarHost.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 
 class RaceManager;
 class ZorCar;
@@ -74,6 +74,7 @@ public:
     void EatNitro(engine::GameObject& bottle) override;
     void NextCheckPoint() override;
     void OnHeroNitroFired(bool fired) override;
+    RaceCarSound* Sound() override;
 
 private:
     RaceManager& mgr;

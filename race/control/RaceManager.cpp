@@ -20,11 +20,16 @@
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
 #include "race/control/NitroPoint_Manager.h"
-#include "race/control/Presentation.h"
 #include "race/control/RaceMode.h"
+#include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
 #include "race/control/StandInRacer.h"
 #include "race/control/StrategyManager.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/LapFont.h"
+#include "race/presentation/RacePresentation.h"
+#include "race/presentation/RaceUI.h"
+#include "race/presentation/SoundController.h"
 #include "race/track/ZorRaceWay.h"
 
 namespace {
@@ -44,9 +49,6 @@ const char* RaceStatusName(RaceStatus status) {
     const int i = static_cast<int>(status);
     return i >= 0 && i < RACE_STATUS_COUNT ? names[i] : "Invalid";
 }
-
-RaceManager::CarMaker RaceManager::carMaker;
-RaceManager::HudMaker RaceManager::hudMaker;
 
 std::string RaceManager::StartLevel(std::shared_ptr<RaceConfig> config, std::shared_ptr<VehicleInfo> vehicle,
                                     int position, bool isStartImmediately) {
@@ -103,7 +105,7 @@ void RaceManager::Setup(RaceResource& resource, SoundController* soundController
     const bool reverse = levelConfig && levelConfig->IsRacingReverse();
     if (raceway) raceway->Initialize(reverse);
     if (roadDirMaterital) roadDirMaterital->mainTextureScale = {reverse ? -1.f : 1.f, 1.f};
-    lapFont = std::make_unique<LapFont>(raceway);
+    lapFont = RacePresentation::Get().CreateLapFont(raceway);
     CreateRacers();
     if (!racer) {
         // Without the player's car there is no race: back to the menus.
@@ -113,13 +115,7 @@ void RaceManager::Setup(RaceResource& resource, SoundController* soundController
     }
     if (auto* cam = engine::GameObject::FindWithTag("MainCamera")) carCamera = cam->GetComponent<CarCamera>();
     if (carCamera) carCamera->Setup(*res, racer);
-    if (hudMaker) {
-        raceUI = hudMaker(*this);
-    } else {
-        auto* hud = engine::GameObject::Create("RaceUI");
-        hud->transform().SetPosition({10000.f, 10000.f, 0.f});
-        raceUI = hud->AddComponent<RaceUI>();
-    }
+    raceUI = RacePresentation::Get().CreateRaceUI(*this);
     if (raceUI) raceUI->Setup(*this);
     npm = NitroPoint_Manager::Setup(*this);
     cpm = CheckPoint_Manager::Setup(*this);
@@ -177,8 +173,8 @@ void RaceManager::CreateRacers() {
 
 IRaceCar* RaceManager::CreateVehicle(int id, const std::shared_ptr<VehicleInfo>& info, const ZorSpawnPointInfo& spawn,
                                      bool isAI, bool paused) {
-    IRaceCar* car =
-        carMaker ? carMaker(*this, id, info, spawn, isAI) : StandInRacer::Create(*this, id, info, spawn, isAI);
+    const RaceParts::CarMaker& maker = RaceParts::Current().car;
+    IRaceCar* car = maker ? maker(*this, id, info, spawn, isAI) : StandInRacer::Create(*this, id, info, spawn, isAI);
     if (car && paused) car->OnPauseGame();
     return car;
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 #include "race/control/RaceStatus.h"
 #include "race/control/RaceStatusItem.h"
 
@@ -56,14 +56,6 @@ public:
     static inline bool afterGame = false;  // the replay that follows a race is playing
     static bool IsNormal() { return isNormal; }
     static bool AfterGame() { return afterGame; }
-
-    // How the controller makes a car; the driven cars install theirs, the default is the stand-in racer.
-    using CarMaker = std::function<IRaceCar*(RaceManager& mgr, int id, const std::shared_ptr<VehicleInfo>& racer,
-                                             const ZorSpawnPointInfo& spawn, bool isAI)>;
-    static CarMaker carMaker;
-    // How the controller makes its HUD; the default is the plain RaceUI on an object of its own.
-    using HudMaker = std::function<RaceUI*(RaceManager& mgr)>;
-    static HudMaker hudMaker;
 
     // Keeps the request; the grid slot is clamped to 0..the opponent count. With `isStartImmediately` the loading
     // scene is asked to load the track scene and the answer is empty; otherwise the track scene's name.

@@ -14,9 +14,10 @@
 #include "profile/text/i18n.h"
 #include "race/common/RaceConst.h"
 #include "race/common/RaceUtils.h"
-#include "race/control/Presentation.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
+#include "race/presentation/RaceUI.h"
+#include "race/presentation/SoundController.h"
 #include "race/track/ZorRaceWay.h"
 
 namespace {

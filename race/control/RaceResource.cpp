@@ -1,9 +1,12 @@
 #include "race/control/RaceResource.h"
 
+#include "assets/RaceSoundSynth.h"
+#include "assets/SoundSynth.h"
 #include "catalogue/AIInfoManager.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/SceneManager.h"
@@ -15,15 +18,17 @@
 #include "profile/GameSettings.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/VehicleInfo.h"
-#include "race/control/Presentation.h"
 #include "race/control/RaceManager.h"
+#include "race/control/RaceParts.h"
+#include "race/control/RaceSession.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/FPSCounter2.h"
+#include "race/presentation/RacePresentation.h"
+#include "race/presentation/SoundController.h"
 #include "race/track/TrackArt.h"
 #include "race/track/TrackScenes.h"
 #include "race/track/ZorRaceWay.h"
 
-std::function<CarCamera*(engine::GameObject&)> RaceResource::cameraMaker;
-std::function<SoundController*(engine::GameObject&)> RaceResource::soundMaker;
-std::function<RaceManager*(engine::GameObject&)> RaceResource::controllerMaker;
 StartGame::Starter StartGame::startNormalLevel;
 
 void RaceResource::Awake() {
@@ -38,19 +43,19 @@ void RaceResource::Start() {
     raceCamera = engine::GameObject::Create("RaceCamera");
     raceCamera->tag = "MainCamera";
     raceCamera->transform().SetPositionAndRotation(at, turn);
-    if (cameraMaker)
-        cameraMaker(*raceCamera);
-    else
-        raceCamera->AddComponent<CarCamera>();
+    const RacePresentation& presentation = RacePresentation::Get();
+    if (CarCamera* cam = presentation.AddCarCamera(*raceCamera))
+        cam->countDownSeconds = RaceSession::CountDownSeconds();
 
     soundManager = engine::GameObject::Create("RaceSound");
     soundManager->transform().SetPositionAndRotation(at, turn);
-    SoundController* sound = soundMaker ? soundMaker(*soundManager) : soundManager->AddComponent<SoundController>();
+    SoundController* sound = presentation.AddSoundController(*soundManager);
 
     raceManagerObject = engine::GameObject::Create("RaceManager");
     raceManagerObject->transform().SetPositionAndRotation(at, turn);
+    const RaceParts& parts = RaceParts::Current();
     RaceManager* mgr =
-        controllerMaker ? controllerMaker(*raceManagerObject) : raceManagerObject->AddComponent<RaceManager>();
+        parts.controller ? parts.controller(*raceManagerObject) : raceManagerObject->AddComponent<RaceManager>();
     if (mgr) mgr->Setup(*this, sound);
 }
 
@@ -64,6 +69,15 @@ void RaceResource::RegisterWithTrackScenes() {
         res->topOffset = art.topOffset;
         res->leftOffset = art.leftOffset;
         res->rightOffset = art.rightOffset;
+        res->music = assets::GameSounds::Get().Find(assets::SOUND_RACE_MUSIC);
+        // The wind and the far crowd of the track, heard the same everywhere on it.
+        auto* ambience = engine::GameObject::Create("Ambience");
+        ambience->transform().SetParent(&go->transform(), false);
+        auto* source = ambience->AddComponent<engine::AudioSource>();
+        source->clip = assets::GameSounds::Get().Find(assets::SOUND_TRACK_AMBIENCE);
+        source->loop = true;
+        source->SetVolume(0.35f);
+        res->envSounds.emplace_back(source);
     });
 }
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
-class CarCamera;
-class RaceManager;
-class SoundController;
 class ZorRaceWay;
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class Image;
 class Material;
 class MeshRenderer;
@@ -24,11 +24,6 @@ class Shader;
 
 class RaceResource : public engine::Component {
 public:
-    // Makers of the three objects; the presentation and the replay install their own kinds.
-    static std::function<CarCamera*(engine::GameObject&)> cameraMaker;
-    static std::function<SoundController*(engine::GameObject&)> soundMaker;
-    static std::function<RaceManager*(engine::GameObject&)> controllerMaker;
-
     void Awake() override;
     void Start() override;
 
@@ -37,6 +32,10 @@ public:
     float leftOffset = 790.f;
     float rightOffset = 367.f;
     std::vector<std::shared_ptr<engine::Material>> roadDirMaterital;  // carry "_Reverse"
+    // The track's race music and its ambient sources (looping, stopped until the race sound service plays them).
+    std::shared_ptr<engine::AudioClip> music;
+    std::shared_ptr<engine::AudioClip> BackgroundMusic() const { return music; }
+    std::vector<engine::Ref<engine::AudioSource>> envSounds;
     engine::GameObject* soundManager = nullptr;
     engine::GameObject* raceCamera = nullptr;
     engine::GameObject* raceManagerObject = nullptr;

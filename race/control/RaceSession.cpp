@@ -15,7 +15,6 @@
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
-#include "race/control/Presentation.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
 
@@ -32,11 +31,6 @@ void RaceSession::LoadContent() {
 void RaceSession::RegisterScenes() {
     RaceResource::RegisterWithTrackScenes();
     StartGame::RegisterScene();
-    RaceResource::cameraMaker = [](engine::GameObject& go) {
-        auto* cam = go.AddComponent<CarCamera>();
-        cam->countDownSeconds = countDownSeconds;
-        return cam;
-    };
 }
 
 bool RaceSession::Start(const Options& options) {
@@ -65,6 +59,14 @@ bool RaceSession::Start(const Options& options) {
     }
     engine::SceneManager::LoadScene(scene);
     return true;
+}
+
+float RaceSession::CountDownSeconds() {
+    return countDownSeconds;
+}
+
+void RaceSession::ResetForTests() {
+    countDownSeconds = 3.f;
 }
 
 std::string RaceSession::ResultTable(const RaceManager& mgr) {

@@ -29,6 +29,11 @@ public:
     static void RegisterScenes();
     // Stores the request and asks for the level's track scene; false (and a log line) for an unknown level.
     static bool Start(const Options& options);
+    // Real seconds of the count-down camera's path of the races started from now on: the last session's option,
+    // 3 until a session starts.
+    static float CountDownSeconds();
+    // Forgets the last session's count-down length.
+    static void ResetForTests();
     // The standings as a table: place, name, laps, pass distance, time, finished; with the finish code.
     static std::string ResultTable(const RaceManager& mgr);
 };

@@ -6,9 +6,12 @@
 #include "engine/core/Time.h"
 #include "platform/UMengConstant.h"
 #include "profile/SceneConstant.h"
-#include "race/control/Presentation.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/RaceUI.h"
+#include "race/presentation/SoundController.h"
+#include "race/presentation/TutorialController.h"
 
 void RaceStatusItem::MoveStatusNext() {
     mgr.SwitchStatus(next);

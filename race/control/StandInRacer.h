@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 
 class RaceManager;
 class ZorRaceWay;

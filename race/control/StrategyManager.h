@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 
 class RaceManager;
 

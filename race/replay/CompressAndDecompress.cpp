@@ -14,6 +14,12 @@ namespace {
 constexpr std::uint64_t UNKNOWN_SIZE = ~0ull;
 // Dictionary: the preset's, but never larger than the input needs; a phone has little memory to spare.
 constexpr std::uint32_t PRESET = 6;
+// A recording is mostly 4-byte fields (floats and counters) in fixed records, so a byte's place within its field says
+// more about it than the byte before it: position bits of 2 (a field's four places), literals coded by that place
+// alone, matches by it too. The header carries these, so files packed with other settings unpack as before.
+constexpr std::uint32_t LITERAL_CONTEXT_BITS = 0;
+constexpr std::uint32_t LITERAL_POSITION_BITS = 2;
+constexpr std::uint32_t POSITION_BITS = 2;
 
 std::uint32_t DictionaryFor(std::size_t inputSize, std::uint32_t presetDict) {
     std::uint32_t dict = LZMA_DICT_SIZE_MIN;
@@ -43,6 +49,9 @@ bool CompressAndDecompress::CompressFileLZMA(const std::filesystem::path& inFile
         return false;
     }
     options.dict_size = DictionaryFor(input->size(), options.dict_size);
+    options.lc = LITERAL_CONTEXT_BITS;
+    options.lp = LITERAL_POSITION_BITS;
+    options.pb = POSITION_BITS;
     // The length goes into our own header, so the stream needs no end marker (plain LZMA1 would always add one).
     options.ext_flags = 0;
     options.ext_size_low = static_cast<std::uint32_t>(input->size());

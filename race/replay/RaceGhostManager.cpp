@@ -15,14 +15,17 @@
 #include "race/car/CarFacotry.h"
 #include "race/car/ZorCar.h"
 #include "race/common/RaceConfig.h"
+#include "race/common/RaceConst.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/NitroPoint_Manager.h"
-#include "race/control/Presentation.h"
 #include "race/control/RaceMode.h"
 #include "race/control/RaceResource.h"
 #include "race/control/StrategyManager.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/RaceUI.h"
+#include "race/presentation/SoundController.h"
 #include "race/replay/ZorCarRecode.h"
 #include "race/replay/ZorCar_Ghost.h"
 #include "race/track/ZorRaceWay.h"
@@ -118,6 +121,15 @@ GhostGameSetup::Result RaceGhostManager::StartGhostsGame(int matchId) {
     }
     engine::SceneManager::LoadScene(scene);
     return GhostGameSetup::READY;
+}
+
+void RaceGhostManager::ResetForTests() {
+    ResetFlow();
+    playback.reset();
+    TotalTime = 0.f;
+    pbCirclesTime.clear();
+    pbHead = RecodeHead{};
+    ghostLevel.reset();
 }
 
 void RaceGhostManager::Awake() {
@@ -217,32 +229,42 @@ void RaceGhostManager::OnPhysicsStep() {
 }
 
 void RaceGhostManager::PlaybackStep() {
-    if ((status != RaceStatus::Racing && status != RaceStatus::StopAfterGamePB) || !playback || playback->IsReadEnd()) {
+    if ((status != RaceStatus::Racing && status != RaceStatus::StopAfterGamePB) || !playback) {
         return;
     }
     if (flow.TakeReplayPause()) {
         Resume();
     }
-    ZorCar_Ghost* watched = GhostOf(racer);
-    const float clock = watched ? watched->playbackTime : 0.f;
-    const int code = flow.PlaybackStep(
-        *playback, playerCount, clock,
-        [this](int i, const PBData& sample, bool isAI) {
-            if (i < static_cast<int>(ghostCars.size())) {
-                if (ZorCar_Ghost* ghost = GhostOf(ghostCars[static_cast<std::size_t>(i)])) {
-                    ghost->SetCarPBdata(&sample, isAI);
+    if (!recordingOver && playback->IsReadEnd()) {
+        recordingOver = true;
+        recordingOverCode = Playback::READ_ERROR_END;
+    }
+    if (!recordingOver) {
+        ZorCar_Ghost* watched = GhostOf(racer);
+        const float clock = watched ? watched->playbackTime : 0.f;
+        const int code = flow.PlaybackStep(
+            *playback, playerCount, clock,
+            [this](int i, const PBData& sample, bool isAI) {
+                if (i < static_cast<int>(ghostCars.size())) {
+                    if (ZorCar_Ghost* ghost = GhostOf(ghostCars[static_cast<std::size_t>(i)])) {
+                        ghost->SetCarPBdata(&sample, isAI);
+                    }
                 }
+            },
+            [this](const std::vector<int>& bottles) {
+                if (npm) {
+                    npm->SetEatTimes(bottles);
+                }
+            });
+        if (code == Playback::READ_ERROR_NONE) {
+            TotalTime = flow.TotalTime;
+            if (playbackListener) {
+                playbackListener(flow.pbFpsData);
             }
-        },
-        [this](const std::vector<int>& bottles) {
-            if (npm) {
-                npm->SetEatTimes(bottles);
-            }
-        });
-    if (code == Playback::READ_ERROR_NONE) {
-        TotalTime = flow.TotalTime;
-        if (playbackListener) {
-            playbackListener(flow.pbFpsData);
+        } else {
+            // The end of the frames, or a file that cannot be read on: nothing more will come.
+            recordingOver = true;
+            recordingOverCode = code;
         }
     }
     // A finger that went down in this step, or the back key, asks to skip to the results; only the first counts
@@ -250,6 +272,24 @@ void RaceGhostManager::PlaybackStep() {
     if (TouchBeganThisStep()) {
         OnTouchBegan();
     }
+    if (recordingOver) {
+        WaitOutRecordingEnd();
+    }
+}
+
+void RaceGhostManager::WaitOutRecordingEnd() {
+    if (status != RaceStatus::Racing && status != RaceStatus::StopAfterGamePB) {
+        return;
+    }
+    recordingOverWait += engine::Time::deltaTime();
+    if (recordingOverWait < RECORDING_END_GRACE) {
+        return;
+    }
+    engine::Log("RaceGhostManager: the recording ran out before the replayed finish (read code " +
+                std::to_string(recordingOverCode) + "); the " + (flow.AfterGame ? "replay" : "ghost game") +
+                " ends here");
+    // The after-race replay ends as the race it shows did; a ghost game as the recorded player's run.
+    Finished(flow.AfterGame ? flow.finishState : RaceConst::RACE_FINISHED_SUCCESS);
 }
 
 bool RaceGhostManager::TouchBeganThisStep() {
@@ -379,6 +419,8 @@ void RaceGhostManager::StartPlayback() {
     flow.StartPlayback();
     SyncBaseFlags();
     TotalTime = 0.f;
+    recordingOver = false;
+    recordingOverWait = 0.f;
     Playback& reader = GetPlayback();
     reader.PlayReset();
     RecodeHead head;
@@ -477,6 +519,8 @@ void RaceGhostManager::Resume() {
 
 void RaceGhostManager::RestartGame() {
     const bool wasPlayback = !flow.IsNormal;
+    recordingOver = false;
+    recordingOverWait = 0.f;
     flow.RestartGame();
     SyncBaseFlags();
     if (wasPlayback) {

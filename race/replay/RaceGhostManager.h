@@ -36,6 +36,9 @@ public:
         flow = RaceGhostFlow{};
         SyncBaseFlags();
     }
+    // Everything the replay keeps across scenes back to a fresh process: the flags, the recorder and reader, the
+    // played file's head and clock, the ghost game's level. Only between races (no controller may be alive).
+    static void ResetForTests();
 
     // A driven race from the menus, recorded when pb; loads the track scene (the answer is empty).
     static std::string StartNornalLevel(std::shared_ptr<RaceConfig> config, std::shared_ptr<VehicleInfo> vehicle,
@@ -111,6 +114,14 @@ private:
     std::string MissingGhostModel() const;
     void DetachSound();
     void PlaybackStep();
+    // Once the recording has no frame left or cannot be read, the replay waits a moment for the replayed finish
+    // (the last frame stands on the line) and then ends by itself, so a cut, damaged or foreign recording never
+    // leaves it running for good.
+    void WaitOutRecordingEnd();
+    static constexpr float RECORDING_END_GRACE = 0.5f;  // seconds of game time
+    bool recordingOver = false;
+    float recordingOverWait = 0.f;
+    int recordingOverCode = 0;
 
     static inline std::shared_ptr<LevelInfo> ghostLevel;  // the ghost game's level; the race request points at it
     std::vector<IRaceCar*> ghostCars;

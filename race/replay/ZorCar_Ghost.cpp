@@ -53,6 +53,11 @@ void ZorCar_Ghost::HideGhostCar() {
 
 void ZorCar_Ghost::Setup(int id, std::shared_ptr<VehicleInfo> info, RaceCarHost* host_, bool autoDrive_) {
     ZorCar::Setup(id, std::move(info), host_, autoDrive_);
+    // A ghost is placed from its frames and pushed by nothing, so physics only moves it by hand: the world's step
+    // then has no contacts of the ghosts to solve (the gates and bottles still see them).
+    if (carRigidbody) {
+        carRigidbody->SetIsKinematic(true);
+    }
     // A plain driver on the car's track awareness: it steers nothing.
     SetCarDriver(std::make_unique<AbstractDriver>(*this, wayKnow, nullptr));
     playbackTime = 0.f;

@@ -1,13 +1,22 @@
-#include <gtest/gtest.h>
+#include "app/AppMain.h"
 
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/AppMain.h"
-#include "app/DemoScene.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
-#include "tests/support/EngineFixture.h"
+#include "app/GameLog.h"
+#include "app/desktop/DesktopWindow.h"
+#include "engine/core/Log.h"
+#include "engine/store/DataFolderLock.h"
+#include "engine/store/Prefs.h"
 
 using ringroad::app::AppOptions;
 
@@ -23,6 +32,52 @@ struct Args {
     int argc() const { return static_cast<int>(argv.size()); }
 };
 
+// A fresh data folder for the program to take, and an environment variable set for as long as it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name(name) {
+        if (const char* old = std::getenv(name)) previous = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (previous) {
+            ::setenv(name, previous->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+class AppMain : public ::testing::Test {
+protected:
+    AppMain() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ringroad-app-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        dataDir.emplace("RINGROAD_DATA_DIR", folder.string());
+        engine::Prefs::ResetForTests(folder);
+    }
+    ~AppMain() override {
+        engine::Prefs::ResetForTests();
+        dataDir.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    int Run(std::vector<std::string> words) {
+        Args a(std::move(words));
+        return ringroad::app::Main(a.argc(), a.argv.data());
+    }
+    std::string LogFile() const {
+        std::ifstream in(folder / ringroad::app::GameLog::FILE_NAME);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::path folder;
+    std::optional<ScopedEnv> dataDir;
+};
+
 TEST(AppOptions, TheCommandLineIsReadOrRefusedWithAnExitCode) {
     struct Case {
         std::vector<std::string> args;
@@ -33,9 +88,21 @@ TEST(AppOptions, TheCommandLineIsReadOrRefusedWithAnExitCode) {
         std::string flow;
     } cases[] = {
         {{}, true, 0, false, -1, ""},
-        {{"--headless", "--frames", "12", "--flow", "demo"}, true, 0, true, 12, "demo"},
+        {{"--headless", "--frames", "12", "--flow", "drive"}, true, 0, true, 12, "drive"},
+        {{"--race", "7"}, true, 0, false, -1, "race"},
+        {{"--race", "63"}, true, 0, false, -1, "race"},  // the race flow refuses the level itself
         {{"--frames", "twelve"}, false, 2, false, -1, ""},
         {{"--frames", "-3"}, false, 2, false, -1, ""},
+        {{"--frames"}, false, 2, false, -1, ""},
+        {{"--race", ""}, false, 2, false, -1, ""},
+        {{"--race", "-1"}, false, 2, false, -1, ""},
+        {{"--race", "7x"}, false, 2, false, -1, ""},
+        {{"--race", " 7"}, false, 2, false, -1, ""},
+        {{"--race"}, false, 2, false, -1, ""},
+        {{"--flow", ""}, false, 2, false, -1, ""},
+        {{"--headless", "--size", "800x600"}, false, 2, false, -1, ""},
+        {{"--fullscreen", "--headless"}, false, 2, false, -1, ""},
+        {{"--headless", "--screenshot", "shot.png"}, false, 2, false, -1, ""},
         {{"--window-size"}, false, 2, false, -1, ""},
         {{"--help"}, false, 0, false, -1, ""},
     };
@@ -43,10 +110,20 @@ TEST(AppOptions, TheCommandLineIsReadOrRefusedWithAnExitCode) {
         Args a(c.args);
         AppOptions options;
         int code = -1;
-        SCOPED_TRACE(a.argc());
+        std::string line;
+        for (const auto& w : c.args) line += "[" + w + "] ";
+        SCOPED_TRACE(line);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(ringroad::app::ParseOptions(a.argc(), a.argv.data(), options, code), c.go);
+        testing::internal::GetCapturedStdout();
+        const std::string said = testing::internal::GetCapturedStderr();
         if (!c.go) {
             EXPECT_EQ(code, c.exitCode);
+            // A refusal is one line.
+            if (c.exitCode != 0) {
+                EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            }
         } else {
             EXPECT_EQ(options.headless, c.headless);
             EXPECT_EQ(options.frames, c.frames);
@@ -55,20 +132,80 @@ TEST(AppOptions, TheCommandLineIsReadOrRefusedWithAnExitCode) {
     }
 }
 
-class DemoFlow : public EngineFixture {};
+TEST_F(AppMain, ALevelThatDoesNotExistIsRefusedWithExitCodeOne) {
+    for (const char* level : {"63", "64", "999"}) {
+        SCOPED_TRACE(level);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run({"--race", level, "--headless"}), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(std::string("level ") + level + " cannot be raced"), std::string::npos) << said;
+    }
+}
 
-TEST_F(DemoFlow, TheDemoSceneDrivesItsCarsRoundTheRing) {
-    ringroad::app::RegisterDemoFlow();
-    engine::SceneManager::LoadScene(ringroad::app::DEMO_SCENE_NAME);
-    Step();
-    auto cars = engine::GameObject::FindGameObjectsWithTag("Player");
-    ASSERT_EQ(cars.size(), 3u);
-    EXPECT_EQ(cars[0]->transform().Find("Body") != nullptr, true);
-    engine::Vector3 before = cars[0]->transform().position();
-    Step(50);
-    engine::Vector3 after = cars[0]->transform().position();
-    EXPECT_GT(engine::Vector3::Distance(before, after), 10.f);
-    EXPECT_NEAR(after.magnitude(), 50.f, 1e-3f);  // still on the ring
+TEST_F(AppMain, ASecondGameOnTheDataFolderSaysSoAndExitsWithOne) {
+    long holder = 0;
+    std::string error;
+    auto first = engine::DataFolderLock::Acquire(folder, holder, error);
+    ASSERT_NE(first, nullptr) << error;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--headless", "--frames", "1"}), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("another game (process " + std::to_string(::getpid()) + ")"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    first.reset();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run({"--headless", "--frames", "2"}), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("ran the drive flow headless"), std::string::npos) << out;
+}
+
+TEST_F(AppMain, WithoutADisplayTheWindowedGameSaysSoAndExitsWithOne) {
+    ringroad::app::RegisterDesktop();
+    // SDL's invisible drivers are what it falls back to without a display.
+    const ScopedEnv noDisplay("DISPLAY", "");
+    const ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--frames", "100"}), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ringroad::app::SetWindowSetup(nullptr);
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+TEST_F(AppMain, TheLogFileGetsEveryLineAndTheConsoleOnlyWarningsUnlessVerbose) {
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        testing::internal::CaptureStderr();
+        {
+            ringroad::app::GameLog log(folder, verbose);
+            engine::Log("race: centre of mass moved");
+            engine::LogWarning("Progress cannot be saved: the disk is full.");
+            engine::LogError("the window could not be opened");
+        }
+        const std::string console = testing::internal::GetCapturedStderr();
+        const std::string file = LogFile();
+        EXPECT_NE(file.find("race: centre of mass moved"), std::string::npos);
+        EXPECT_NE(file.find("warning: Progress cannot be saved"), std::string::npos);
+        EXPECT_NE(file.find("error: the window could not be opened"), std::string::npos);
+        EXPECT_EQ(console.find("centre of mass") != std::string::npos, verbose) << console;
+        EXPECT_NE(console.find("Progress cannot be saved"), std::string::npos);
+        EXPECT_NE(console.find("the window could not be opened"), std::string::npos);
+    }
+}
+
+TEST(AppFlows, TheDefaultFlowIsTheDriveDemoAndTheRaceIsChosenOnlyByName) {
+    ringroad::app::RegisterBuiltInFlows();
+    ringroad::app::RegisterBuiltInFlows();  // again: nothing doubles
+    std::vector<std::string> names;
+    const ringroad::app::Flow* def = nullptr;
+    for (const auto& f : ringroad::app::Flows()) {
+        names.push_back(f.name);
+        if (!f.onlyByName) def = &f;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"race", "drive", "ui-gallery"}));
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->name, "drive");
 }
 
 }  // namespace

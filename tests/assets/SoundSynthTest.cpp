@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "assets/RaceSoundSynth.h"
 
 namespace {
 
@@ -40,6 +45,16 @@ TEST(SoundSynth, EveryGameSoundIsThereAndAudible) {
         EXPECT_GT(peak, 8000) << name << " is too quiet";
     }
     EXPECT_EQ(sounds.Find("nope"), nullptr);
+    // The race's clips too: every one is there under its own name and can be heard.
+    std::vector<std::string> names;
+    for (const auto& clip : sounds.all()) {
+        int peak = 0;
+        for (auto s : clip->data()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 8000) << clip->name() << " is too quiet";
+        EXPECT_EQ(std::count(names.begin(), names.end(), clip->name()), 0) << clip->name();
+        names.push_back(clip->name());
+    }
+    EXPECT_GE(names.size(), 40u);
 }
 
 TEST(SoundSynth, LoopsEndWhereTheyBegin) {
@@ -52,6 +67,15 @@ TEST(SoundSynth, LoopsEndWhereTheyBegin) {
         {"nitro", assets::SynthNitro(1.f)},
         {"skid", assets::SynthSkid(1.f)},
         {"music", assets::SynthMusic()},
+        {"engine band on", assets::SynthEngineBand(4000.f, true)},
+        {"engine band off", assets::SynthEngineBand(8000.f, false)},
+        {"count-down rev", assets::SynthEngineRev()},
+        {"exhaust", assets::SynthExhaust()},
+        {"turbo", assets::SynthTurboLoop()},
+        {"ten-second tick", assets::SynthTenSecondsTick()},
+        {"race music", assets::SynthRaceMusic()},
+        {"replay music", assets::SynthReplayMusic()},
+        {"ambience", assets::SynthAmbience()},
     };
     for (const auto& c : cases) {
         const auto& s = c.samples;
@@ -73,6 +97,16 @@ TEST(SoundSynth, FasterEngineBandsSoundHigher) {
     EXPECT_GT(period(assets::SOUND_ENGINE_IDLE), period(assets::SOUND_ENGINE_LOW));
     EXPECT_GT(period(assets::SOUND_ENGINE_LOW), period(assets::SOUND_ENGINE_MID));
     EXPECT_GT(period(assets::SOUND_ENGINE_MID), period(assets::SOUND_ENGINE_HIGH));
+    // The race's bands, each named for its engine speed, on and off the throttle (firing rates up to 270 a
+    // second, so the search reaches shorter periods).
+    auto band = [&](const char* name) {
+        return Period(sounds.Find(name)->data(), assets::SYNTH_RATE / 400, assets::SYNTH_RATE / 20);
+    };
+    EXPECT_GT(band(assets::SOUND_ENGINE_ON_3000), band(assets::SOUND_ENGINE_ON_4000));
+    EXPECT_GT(band(assets::SOUND_ENGINE_ON_4000), band(assets::SOUND_ENGINE_ON_5000));
+    EXPECT_GT(band(assets::SOUND_ENGINE_ON_5000), band(assets::SOUND_ENGINE_ON_7000));
+    EXPECT_GT(band(assets::SOUND_ENGINE_OFF_3000), band(assets::SOUND_ENGINE_OFF_5000));
+    EXPECT_GT(band(assets::SOUND_ENGINE_OFF_5000), band(assets::SOUND_ENGINE_OFF_8000));
 }
 
 TEST(SoundSynth, TheSameSamplesEveryRun) {

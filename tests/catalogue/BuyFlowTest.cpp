@@ -4,7 +4,7 @@
 
 #include "CatalogueFixture.h"
 #include "FakePlatform.h"
-#include "FakeUi.h"
+#include "FakeUI.h"
 #include "catalogue/BuyInfoModel.h"
 #include "catalogue/ShopInfoData.h"
 #include "catalogue/TypeInfoData.h"
@@ -19,10 +19,10 @@ protected:
         CatalogueFixture::SetUp();
         GameSettings::ResetForTests();
         platform = &FakePlatform::Install();
-        ui = &FakeUi::Install();
+        ui = &FakeUI::Install();
     }
     void TearDown() override {
-        services::Registered<services::UiServices>::ResetForTests();
+        services::Registered<services::UIServices>::ResetForTests();
         PlatformUtil::ResetForTests();
         CatalogueFixture::TearDown();
     }
@@ -33,7 +33,7 @@ protected:
     }
 
     FakePlatform* platform = nullptr;
-    FakeUi* ui = nullptr;
+    FakeUI* ui = nullptr;
 };
 
 TEST_F(BuyFlow, ThePurchaseEndsInsideBuyWhenTheBalanceCoversThePrice) {

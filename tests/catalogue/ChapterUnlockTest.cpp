@@ -3,7 +3,7 @@
 
 #include "CatalogueFixture.h"
 #include "FakePlatform.h"
-#include "FakeUi.h"
+#include "FakeUI.h"
 #include "catalogue/ChapterInfoData.h"
 #include "catalogue/ShopInfoData.h"
 #include "engine/store/Prefs.h"
@@ -17,16 +17,16 @@ protected:
         CatalogueFixture::SetUp();
         GameSettings::ResetForTests();
         PlatformUtil::SetInstanceForTests(std::make_unique<FakePlatform>());
-        ui = &FakeUi::Install();
+        ui = &FakeUI::Install();
     }
     void TearDown() override {
-        services::Registered<services::UiServices>::ResetForTests();
+        services::Registered<services::UIServices>::ResetForTests();
         PlatformUtil::ResetForTests();
         CatalogueFixture::TearDown();
     }
     // Chapter 2 costs 8000 coins.
     static ChapterInfo& Chapter() { return ChapterInfoData::datas()[ChapterInfoData::CPT_3]; }
-    FakeUi* ui = nullptr;
+    FakeUI* ui = nullptr;
     int opened = 0;
     services::ClickDelegate Screen() {
         return [this](engine::GameObject* obj) {

@@ -12,10 +12,10 @@
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 #include "profile/services/OnlineServices.h"
-#include "profile/services/UiServices.h"
+#include "profile/services/UIServices.h"
 
 // Toasts are kept with the time they answer; a not-enough-coins dialog is kept with its Cancel.
-class GarageScreens : public services::UiServices {
+class GarageScreens : public services::UIServices {
 public:
     std::vector<std::string> toasts;
     std::vector<services::ClickDelegate> dialogs;
@@ -49,12 +49,12 @@ protected:
         CatalogueStartup::Register();
         auto ui = std::make_unique<GarageScreens>();
         screens = ui.get();
-        services::Registered<services::UiServices>::Register(std::move(ui));
+        services::Registered<services::UIServices>::Register(std::move(ui));
         content::SetCatalogueEventHooks({[this] { ++firstUpgradeEvents; }, [this] { ++firstPaintEvents; }});
     }
 
     void TearDown() override {
-        services::Registered<services::UiServices>::ResetForTests();
+        services::Registered<services::UIServices>::ResetForTests();
         services::Registered<services::CatalogueServices>::ResetForTests();
         services::Registered<services::EntityAwardRank::Lookups>::ResetForTests();
         content::SetCatalogueEventHooks({});

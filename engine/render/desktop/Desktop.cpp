@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <memory>
+#include <string_view>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -44,7 +45,7 @@ public:
     ~WindowRenderer() override {
         if (!screenshotPath.empty() && drawn < screenshotFrame) {
             // The run ended before the frame to be saved: say so rather than leave no file and a clean exit.
-            Log("desktop: the run ended after " + std::to_string(drawn) + " frames, before the screenshot");
+            LogError("desktop: the run ended after " + std::to_string(drawn) + " frames, before the screenshot");
             ExitCode() = 1;
         }
         if (RenderSystem::device() == this) RenderSystem::SetDevice(nullptr);
@@ -61,8 +62,8 @@ public:
         if (!screenshotPath.empty() && drawn == screenshotFrame) {
             const bool saved = gl->ReadPixels(frame.width, frame.height).WritePng(screenshotPath);
             if (saved) Log("screenshot written to " + screenshotPath);
-            if (!saved) Log("desktop: the screenshot was not written to " + screenshotPath);
-            if (errors != 0) Log("desktop: OpenGL reported errors while drawing");
+            if (!saved) LogError("desktop: the screenshot was not written to " + screenshotPath);
+            if (errors != 0) LogError("desktop: OpenGL reported errors while drawing");
             if (!saved || errors != 0) ExitCode() = 1;
             Application::Quit();
         }
@@ -129,6 +130,12 @@ bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& o, s
 int DesktopExitCode() {
     return ExitCode();
 }
+bool DesktopHasDisplay() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+}
+
 std::string DesktopRendererName() {
     return RendererName();
 }
@@ -142,12 +149,12 @@ bool InstallDesktop(Engine& engine, const DesktopOptions& options) {
     wo.hidden = options.hiddenWindow || screenshot;
     auto window = Window::Open(wo);
     if (!window) {
-        Log("desktop: no window could be opened (is there a display? try xvfb-run, or --headless)");
+        LogError("desktop: no window could be opened (is there a display? try xvfb-run, or --headless)");
         return false;
     }
     auto gl = std::make_unique<GlRenderer>();
     if (!gl->Init()) {
-        Log("desktop: the OpenGL driver cannot run our shaders");
+        LogError("desktop: the OpenGL driver cannot run our shaders");
         return false;
     }
     RendererName() = window->rendererName();

@@ -31,6 +31,10 @@ bool ParseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& opti
 // window's. False, with a log line, when there is no display or no GL 3.3.
 bool InstallDesktop(Engine& engine, const DesktopOptions& options);
 
+// True when SDL finds a display to open windows on; false without one, and for SDL's invisible "offscreen" and
+// "dummy" drivers, on which a window would run unseen.
+bool DesktopHasDisplay();
+
 // The GL_RENDERER string of the window InstallDesktop opened last ("" before).
 std::string DesktopRendererName();
 

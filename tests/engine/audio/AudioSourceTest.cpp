@@ -119,6 +119,22 @@ TEST_F(AudioSourceTest, PlayAfterPauseResumesWhereItWas) {
     EXPECT_FLOAT_EQ(source->time(), at);
 }
 
+TEST_F(AudioSourceTest, PauseHoldsTheOneShotsTooAndPlayLetsThemGoOn) {
+    // A source that only plays one-shots (the race's shared effects source) is paused and resumed as a whole.
+    source->PlayOneShot(Clip(0.1f));
+    source->PlayOneShot(Clip(0.1f));
+    source->Pause();
+    Step(20);
+    EXPECT_EQ(source->oneShotsPlaying(), 2) << "held, not run out";
+    AudioListener::SetPause(true);
+    AudioListener::SetPause(false);
+    Step(20);
+    EXPECT_EQ(source->oneShotsPlaying(), 2) << "the global resume leaves the game's own pause alone";
+    source->Play();
+    Step(10);
+    EXPECT_EQ(source->oneShotsPlaying(), 0);
+}
+
 TEST_F(AudioSourceTest, TheGlobalPauseHoldsEverythingAndKeepsTheGamesOwnPauses) {
     source->clip = Clip(1.f);
     source->Play();

@@ -29,3 +29,15 @@ TEST(Log, LinesFromSeveralThreadsArriveWhole) {
     ASSERT_EQ(capture.Lines().size(), 800u);
     for (const auto& line : capture.Lines()) EXPECT_EQ(line.rfind("thread ", 0), 0u) << line;
 }
+
+TEST(Log, EachLineKeepsItsLevelAndPlainLinesAreInfo) {
+    engine::LogCapture capture;
+    engine::Log("race: centre of mass moved");
+    engine::LogWarning("Progress cannot be saved");
+    engine::LogError("no window");
+    ASSERT_EQ(capture.Levels().size(), 3u);
+    EXPECT_EQ(capture.Levels()[0], engine::LogLevel::Info);
+    EXPECT_EQ(capture.Levels()[1], engine::LogLevel::Warning);
+    EXPECT_EQ(capture.Levels()[2], engine::LogLevel::Error);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1);
+}

@@ -628,3 +628,80 @@ TEST(PhysicsWorld, ACompoundFarFromAWallMeshStillMeetsItWhenDrivenThereAndLeaves
     EXPECT_FALSE(touchesWall());
     EXPECT_LT(w.GetPose(car).position.x, 1.f);
 }
+
+TEST(PhysicsWorld, EachPartOfABodyMeetsOnlyTheLayersItsOwnLayerMeets) {
+    // A car whose wheels (layer 22) ride on the road (11) but pass through walls (21) and other cars (14, 22),
+    // while its body box (14) is stopped by both.
+    PhysicsWorld w;
+    w.IgnoreLayerCollision(22, 21, true);
+    w.IgnoreLayerCollision(22, 14, true);
+    w.IgnoreLayerCollision(22, 22, true);
+    AddRoad(w);
+    const float r = 0.3f;
+    auto car = [&](Vec3 at) {
+        std::vector<ShapeDesc> parts = {Sphere(r, {-0.8f, r, 1.3f}, 22), Sphere(r, {0.8f, r, 1.3f}, 22),
+                                        Sphere(r, {-0.8f, r, -1.3f}, 22), Sphere(r, {0.8f, r, -1.3f}, 22),
+                                        Box({0.6f, 0.3f, 2.f}, {0.f, 0.9f, 0.f}, 14)};
+        for (int i = 0; i < 4; ++i) parts[static_cast<std::size_t>(i)].surface.friction = 0.f;
+        BodyDesc d = Dynamic(parts, at);
+        d.maxAngularVelocity = 0.f;
+        return w.AddBody(d);
+    };
+    // A low kerb the wheels reach but the box clears, and a tall wall the box hits.
+    const BodyId kerb = w.AddBody(Static({Box({0.2f, 0.15f, 5.f}, {}, 21)}, {-5.f, 0.15f, 0.f}));
+    const BodyId wall = w.AddBody(Static({Box({0.2f, 2.f, 5.f}, {}, 21)}, {5.f, 2.f, 0.f}));
+    const BodyId a = car({0.f, 0.02f, 0.f});
+    const BodyId b = car({-10.f, 0.02f, 0.f});
+    bool wheelTouchedOther = false, boxTouchedWall = false;
+    for (int i = 0; i < 300; ++i) {
+        w.SetVelocity(a, {3.f, -10.f, 0.f});
+        w.SetVelocity(b, {3.f, -10.f, 0.f});
+        w.Step(STEP);
+        for (const PairEvent& e : w.Events()) {
+            const bool road = e.a.body == 1 || e.b.body == 1;
+            for (const ContactPointData& p : e.points) {
+                const bool carA = e.a.body == a || e.a.body == b;
+                const int shape = carA ? p.shapeA : p.shapeB;
+                if (!road && shape < 4) wheelTouchedOther = true;
+                if ((e.a.body == wall || e.b.body == wall) && shape == 4) boxTouchedWall = true;
+            }
+        }
+    }
+    EXPECT_FALSE(wheelTouchedOther) << "the wheels touch the road only";
+    EXPECT_TRUE(boxTouchedWall);
+    EXPECT_LT(w.GetPose(a).position.x, 5.f - 0.2f - 0.6f + 0.05f) << "the box stops at the wall";
+    EXPECT_GT(w.GetPose(b).position.x, -5.f + 0.5f) << "the wheels rolled through the kerb";
+    EXPECT_NEAR(w.GetPose(b).position.y, 0.f, 0.03f) << "still on its wheels";
+    (void)kerb;
+}
+
+TEST(PhysicsWorld, AWorldOfPlacedBodiesOnlyStillReportsTriggersAndTheVelocitiesOfTheMoves) {
+    // A replay: the cars are kinematic and placed by hand every step, nothing is simulated.
+    PhysicsWorld w;
+    AddRoad(w);
+    ShapeDesc gate = Box({0.5f, 2.f, 5.f}, {}, 13);
+    gate.isTrigger = true;
+    w.AddBody(Static({gate}, {0.f, 0.f, 0.f}));
+    BodyDesc d =
+        Dynamic({Sphere(0.3f, {0.f, 0.3f, 0.f}, 22), Box({1.f, 0.4f, 2.f}, {0.f, 0.9f, 0.f}, 14)}, {-5.f, 0.f, 0.f});
+    d.kind = BodyKind::Kinematic;
+    const BodyId ghost = w.AddBody(d);
+    int enters = 0, exits = 0, solid = 0;
+    for (int i = 0; i <= 100; ++i) {
+        w.SetPose(ghost, {{-5.f + 0.1f * static_cast<float>(i), 0.f, 0.f}, {}});
+        w.Step(STEP);
+        if (i > 0) {
+            EXPECT_NEAR(w.GetVelocity(ghost).x, 10.f, 1e-2f) << "the velocity of the move, step " << i;
+        }
+        for (const PairEvent& e : w.Events()) {
+            if (!e.trigger) ++solid;
+            enters += e.phase == PairPhase::Enter && e.trigger;
+            exits += e.phase == PairPhase::Exit && e.trigger;
+        }
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(solid, 0) << "a placed body pushes nothing and is pushed by nothing";
+    EXPECT_NEAR(w.GetPose(ghost).position.x, 5.f, 1e-4f);
+    EXPECT_NEAR(w.GetPose(ghost).position.y, 0.f, 1e-6f);
+}

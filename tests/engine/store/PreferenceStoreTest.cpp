@@ -1,6 +1,8 @@
 #include "engine/store/PreferenceStore.h"
 
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
+#include "FaultyVfs.h"
 #include "StoreTestSupport.h"
 #include "engine/core/Log.h"
 
@@ -92,66 +96,268 @@ TEST_F(PreferenceStoreTest, TheFileIsOnlyReadableByItsOwner) {
     }
 }
 
-// Writes a store with enough keys to span several pages, then overwrites part of its last page.
-void WriteStoreWithADamagedLastPage(const std::filesystem::path& file) {
+// The profile of a player well into the career: a few named keys and enough others to span several pages.
+constexpr int FILLER_KEYS = 400;
+void WriteProfile(const std::filesystem::path& file) {
     {
         auto store = PreferenceStore::Open(file);
-        for (int i = 0; i < 400; ++i) ASSERT_TRUE(store->SetString("key" + std::to_string(i), std::string(50, 'v')));
+        ASSERT_TRUE(store->SetInt("coins", 4600));
+        ASSERT_TRUE(store->SetString("name", "Ada"));
+        for (int i = 0; i < FILLER_KEYS; ++i)
+            ASSERT_TRUE(store->SetString("key" + std::to_string(i), std::string(50, 'v')));
     }
     ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));  // closing folded the log into the file
-    const auto size = std::filesystem::file_size(file);
-    ASSERT_GE(size, 4u * 4096u);
-    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
-    f.seekp(static_cast<std::streamoff>(size - 4096 + 100));
-    f << std::string(200, '\xab');
 }
 
-TEST_F(PreferenceStoreTest, ACorruptFileIsKeptAsideAndAFreshStoreStarts) {
-    const struct {
-        const char* what;
-        std::function<void(const std::filesystem::path&)> spoil;
-    } cases[] = {
-        {"not a database at all",
-         [](const std::filesystem::path& file) {
-             std::ofstream bad(file, std::ios::binary);
-             bad << std::string(8192, 'x');
-         }},
-        {"a database with a damaged page", WriteStoreWithADamagedLastPage},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) std::filesystem::remove(entry);
-        c.spoil(File());
-        const auto badSize = std::filesystem::file_size(File());
+void SetVersion(const std::filesystem::path& file, int version) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, ("PRAGMA user_version=" + std::to_string(version)).c_str(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
 
-        engine::LogCapture log;
-        auto store = Open();
-        EXPECT_FALSE(store->InMemory());
-        EXPECT_EQ(store->GetInt("count", 5), 5);
-        EXPECT_FALSE(store->HasKey("key1"));
-        EXPECT_TRUE(store->SetInt("count", 6));
-        EXPECT_TRUE(log.Contains("kept it as"));
+// Garbage over one page in the middle of the table's leaves (page 1 is the schema, page 2 the table's root).
+void DamageMiddlePage(const std::filesystem::path& file) {
+    const auto pages = std::filesystem::file_size(file) / 4096u;
+    ASSERT_GE(pages, 6u);
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>((pages / 2 + 1) * 4096u));
+    f << std::string(4096, '\xab');
+}
 
-        int aside = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("prefs.db.corrupt-", 0) != 0 || name.find("-wal") != std::string::npos ||
-                name.find("-shm") != std::string::npos)
-                continue;
+std::string Contents(const std::filesystem::path& file) {
+    if (std::filesystem::is_directory(file)) return "<folder>";
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int SetAside(const std::filesystem::path& folder) {
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("prefs.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
             ++aside;
-            EXPECT_EQ(std::filesystem::file_size(entry.path()), badSize);
-        }
-        EXPECT_EQ(aside, 1);
-        store.reset();
-        EXPECT_EQ(Open()->GetInt("count"), 6);
     }
+    return aside;
+}
+
+// Every way the profile file can fail to open: what is kept, what is set aside, what the game runs on, what is
+// said, and whether the game saves again once the trouble is gone.
+TEST_F(PreferenceStoreTest, TheOpenPathSetsAsideOnlyWhatSqliteCallsCorruptAndNeverLosesAReadableProfile) {
+    using State = PreferenceStore::SaveState;
+    const auto profile = [](const std::filesystem::path& f) { WriteProfile(f); };
+    const struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        FaultyVfs::Faults faults;
+        bool setAside;
+        bool keptAsIs;  // the file's bytes (or the folder) are as they were, sets and all
+        State state;
+        bool profileRead;
+        const char* said;  // in the one warning; null: no warning at all
+        bool savesOnceFixed;
+    } cases[] = {
+        {"a sound profile", profile, {}, false, false, State::Saving, true, nullptr, true},
+        {"a read-only file",
+         profile,
+         {.readOnlyFile = true},
+         false,
+         true,
+         State::ReadOnly,
+         true,
+         "cannot be written",
+         true},
+        {"a read-only folder",
+         profile,
+         {.noCreate = true},
+         false,
+         true,
+         State::ReadOnly,
+         true,
+         "cannot be written",
+         true},
+        {"a full disk",
+         profile,
+         {.writeError = SQLITE_FULL, .writeErrno = ENOSPC},
+         false,
+         true,
+         State::DiskFull,
+         true,
+         "the disk is full",
+         true},
+        {"a disk that cannot be read",
+         profile,
+         {.readError = true},
+         false,
+         true,
+         State::DiskError,
+         false,
+         "the disk reported an error",
+         true},
+        {"a newer game's layout",
+         [](const std::filesystem::path& f) {
+             WriteProfile(f);
+             SetVersion(f, 9);
+         },
+         {},
+         false,
+         true,
+         State::NewerLayout,
+         true,
+         "newer version of the game",
+         false},
+        {"a damaged page",
+         [](const std::filesystem::path& f) {
+             WriteProfile(f);
+             DamageMiddlePage(f);
+         },
+         {},
+         true,
+         false,
+         State::Saving,
+         true,
+         "carried the",
+         true},
+        {"not a database at all",
+         [](const std::filesystem::path& f) {
+             std::ofstream bad(f, std::ios::binary);
+             bad << std::string(8192, 'x');
+         },
+         {},
+         true,
+         false,
+         State::Saving,
+         false,
+         "is damaged",
+         true},
+        {"a folder in its place",
+         [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         {},
+         false,
+         true,
+         State::DiskError,
+         false,
+         "a folder stands where",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path)) std::filesystem::remove_all(entry);
+        c.make(File());
+        const std::string before = Contents(File());
+
+        FaultyVfs::Set(c.faults);
+        engine::LogCapture log;
+        auto store = PreferenceStore::Open(File(), PreferenceStore::Durability::Process, FaultyVfs::NAME);
+        EXPECT_EQ(store->GetInt("coins", -1), c.profileRead ? 4600 : -1);
+        EXPECT_EQ(store->GetString("name"), c.profileRead ? "Ada" : "");
+        // A set reaches the file only when it can (a full disk shows at the first one); the game reads it back
+        // either way.
+        EXPECT_EQ(store->SetInt("after", 1), c.state == State::Saving);
+        EXPECT_EQ(store->GetInt("after"), 1);
+        EXPECT_EQ(store->GetInt("coins", -1), c.profileRead ? 4600 : -1) << "the profile went with the first set";
+        EXPECT_EQ(store->State(), c.state);
+        EXPECT_EQ(store->CanSave(), c.state == State::Saving);
+        EXPECT_EQ(store->SaveProblem().empty(), c.state == State::Saving);
+
+        EXPECT_EQ(SetAside(folder.path), c.setAside ? 1 : 0);
+        if (c.keptAsIs) {
+            EXPECT_TRUE(Contents(File()) == before) << "the file was changed";
+        }
+        if (c.said) {
+            EXPECT_TRUE(log.Contains(c.said)) << (log.Lines().empty() ? "" : log.Lines().back());
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        } else {
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+        }
+
+        // The trouble goes (space is freed, the file made writable): the next try writes what was set meanwhile.
+        FaultyVfs::Clear();
+        EXPECT_EQ(store->RetrySave(), c.savesOnceFixed);
+        store.reset();
+        if (c.savesOnceFixed) {
+            auto reopened = Open();
+            EXPECT_EQ(reopened->GetInt("after"), 1);
+            EXPECT_EQ(reopened->GetInt("coins", -1), c.profileRead || c.keptAsIs ? 4600 : -1);
+        }
+    }
+}
+
+TEST_F(PreferenceStoreTest, TheKeysStillReadableInADamagedProfileAreCarriedIntoTheFreshOne) {
+    WriteProfile(File());
+    DamageMiddlePage(File());
+    const auto damagedSize = std::filesystem::file_size(File());
+    auto store = Open();
+    EXPECT_TRUE(store->CanSave());
+    int kept = 0;
+    for (int i = 0; i < FILLER_KEYS; ++i) {
+        const std::string value = store->GetString("key" + std::to_string(i), "lost");
+        if (value == "lost") continue;
+        EXPECT_EQ(value, std::string(50, 'v')) << i;
+        ++kept;
+    }
+    // One page of the table's leaves holds about a seventh of the keys; everything else comes back.
+    EXPECT_GE(kept, FILLER_KEYS * 3 / 4);
+    EXPECT_LT(kept, FILLER_KEYS);
+    EXPECT_EQ(store->GetInt("coins"), 4600);
+    EXPECT_EQ(store->GetString("name"), "Ada");
+    // The damaged file stays beside the fresh one, as it was.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("prefs.db.corrupt-", 0) == 0 && name.find('-', 17) == std::string::npos) {
+            EXPECT_EQ(std::filesystem::file_size(entry.path()), damagedSize);
+        }
+    }
+    EXPECT_EQ(SetAside(folder.path), 1);
+}
+
+// A real full disk where the test may mount one: the profile stays, and saving resumes once there is room.
+TEST_F(PreferenceStoreTest, AFullDiskKeepsTheProfileAndSavingResumesOnceThereIsRoom) {
+    const std::filesystem::path mount = folder.path / "small";
+    std::filesystem::create_directory(mount);
+    if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=4m") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        std::filesystem::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mount};
+    const std::filesystem::path file = mount / "prefs.db";
+    WriteProfile(file);
+    const std::string before = Contents(file);
+    {
+        std::ofstream filler(mount / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    engine::LogCapture log;
+    auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(store->GetInt("coins"), 4600);
+    for (int i = 0; i < 50; ++i) store->SetString("more" + std::to_string(i), std::string(200, 'm'));
+    EXPECT_FALSE(store->CanSave());
+    EXPECT_EQ(store->GetString("more49"), std::string(200, 'm'));
+    EXPECT_EQ(store->GetInt("coins"), 4600);
+    EXPECT_EQ(store->GetString("key399"), std::string(50, 'v'));
+    EXPECT_EQ(SetAside(mount), 0);
+    EXPECT_TRUE(log.Contains("cannot be saved"));
+
+    std::filesystem::remove(mount / "filler");
+    EXPECT_TRUE(store->RetrySave());
+    store.reset();
+    EXPECT_FALSE(Contents(file) == before);
+    auto reopened = PreferenceStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("coins"), 4600);
+    EXPECT_EQ(reopened->GetString("more49"), std::string(200, 'm'));
 }
 
 TEST_F(PreferenceStoreTest, AnUncreatableFileFallsBackToMemory) {
     engine::LogCapture log;
     auto store = PreferenceStore::Open(folder.path / "no" / "such" / "folder" / "prefs.db");
     EXPECT_TRUE(store->InMemory());
-    EXPECT_TRUE(store->SetInt("k", 2));
+    EXPECT_FALSE(store->CanSave());
+    // Kept for the run, but not on disk, and the caller is told so.
+    EXPECT_FALSE(store->SetInt("k", 2));
     EXPECT_EQ(store->GetInt("k"), 2);
     EXPECT_TRUE(log.Contains("in memory"));
 }

@@ -12,13 +12,10 @@
 void CarFixture::SetUp() {
     TrackFixture::SetUp();
     CarModels::Register();
-    CarFacotry::ResetForTests();
-    RaceConst::GLOBAL_SPEED_RATIO_DIV = 1.f;
     SetSteps(0.01f, 0.02f);
 }
 
 void CarFixture::TearDown() {
-    RaceConst::GLOBAL_SPEED_RATIO_DIV = 1.f;
     TrackFixture::TearDown();
 }
 

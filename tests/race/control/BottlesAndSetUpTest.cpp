@@ -29,9 +29,11 @@
 #include "race/common/VehicleInfo.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/NitroPoint_Manager.h"
-#include "race/control/Presentation.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
+#include "race/control/RaceStatics.h"
+#include "race/presentation/FPSCounter2.h"
+#include "race/presentation/LapFont.h"
 #include "race/track/ZorRaceWay.h"
 #include "tests/race/control/RaceTestSupport.h"
 
@@ -205,7 +207,6 @@ TEST_F(SetUp, QualityCheckAsksForLessOnlyAboveTheLowestLevelWithEnoughSlowSample
         EXPECT_EQ(QualityManager::totalSamples, c.samples);
         EXPECT_EQ(QualityManager::IsFastest(), c.level == 0);
     }
-    FPSCounter2::totalSamples = 0;
     engine::QualitySettings::SetQualityLevel(0);
 }
 
@@ -253,9 +254,7 @@ protected:
         engine::Prefs::ResetForTests(folder);
     }
     void TearDown() override {
-        DrivenCars::Uninstall();
-        RaceManager::levelConfig.reset();
-        RaceManager::heroVehicle.reset();
+        RaceStatics::ResetForTests();
         engine::Prefs::ResetForTests();
         if (previous)
             setenv("RINGROAD_DATA_DIR", previous->c_str(), 1);

@@ -11,10 +11,11 @@
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
 #include "race/control/NitroPoint_Manager.h"
-#include "race/control/Presentation.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceMode.h"
 #include "race/control/StandInRacer.h"
+#include "race/presentation/RaceUI.h"
+#include "race/presentation/SoundController.h"
 #include "tests/race/control/RaceTestSupport.h"
 
 namespace {

@@ -10,7 +10,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "race/control/RaceManager.h"
+#include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
+#include "race/control/RaceStatics.h"
 #include "race/control/StandInRacer.h"
 #include "race/control/StrategyManager.h"
 
@@ -22,6 +24,7 @@ engine::Engine::Options RaceFixture::MakeOptions() {
 }
 
 void RaceFixture::SetUp() {
+    RaceStatics::ResetForTests();
     EngineFixture::SetUp();
     engine::Physics::Install(Engine());
     engine::QualitySettings::SetQualityLevel(0);
@@ -29,20 +32,14 @@ void RaceFixture::SetUp() {
 }
 
 void RaceFixture::TearDown() {
-    RaceManager::carMaker = nullptr;
-    RaceManager::hudMaker = nullptr;
-    RaceResource::controllerMaker = nullptr;
-    RaceResource::soundMaker = nullptr;
     EngineFixture::TearDown();
-    RaceManager::levelConfig.reset();
-    RaceManager::heroVehicle.reset();
-    RaceManager::isNormal = true;
+    RaceStatics::ResetForTests();
 }
 
 RaceManager* RaceFixture::StartRace(RaceSession::Options options) {
     statusLog.clear();
     scaleOnEnter.clear();
-    RaceResource::controllerMaker = [this](engine::GameObject& go) {
+    RaceParts::Current().controller = [this](engine::GameObject& go) {
         auto* m = go.AddComponent<RaceManager>();
         m->statusListener = [this](RaceStatus from, RaceStatus to) { statusLog.emplace_back(from, to); };
         return m;

@@ -9,10 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "profile/SceneConstant.h"
-#include "race/control/Presentation.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
 #include "race/control/StandInRacer.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/RacePresentation.h"
+#include "race/presentation/RaceUI.h"
+#include "race/presentation/SoundController.h"
 #include "tests/race/control/RaceTestSupport.h"
 
 namespace {
@@ -41,11 +44,13 @@ class StatusMachine : public RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
-        RaceResource::soundMaker = [this](engine::GameObject& go) {
+        RacePresentation parts;
+        parts.soundController = [this](engine::GameObject& go) {
             auto* s = go.AddComponent<LoggingSound>();
             s->log = &sounds;
             return s;
         };
+        RacePresentation::Register(std::move(parts));
         RaceSession::Options o;
         o.levelId = LevelOf(0, 0);
         o.circles = 1;
@@ -54,7 +59,6 @@ protected:
     }
     void TearDown() override {
         SceneConstant::isAwardRank = false;
-        RaceManager::isNormal = true;
         RaceFixture::TearDown();
     }
     int Count(const char* what) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), what)); }

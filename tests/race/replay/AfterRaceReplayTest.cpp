@@ -10,6 +10,7 @@
 #include "catalogue/CarInfo.h"
 #include "catalogue/PaintInfo.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/store/DataFolder.h"
@@ -19,8 +20,11 @@
 #include "race/common/VehicleInfo.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/NitroPoint_Manager.h"
-#include "race/control/Presentation.h"
+#include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
+#include "race/presentation/RacePresentation.h"
+#include "race/presentation/RaceUI.h"
+#include "race/presentation/SoundController.h"
 #include "race/replay/RaceGhostManager.h"
 #include "race/replay/ZorCar_Ghost.h"
 #include "tests/race/control/RaceTestSupport.h"
@@ -48,30 +52,51 @@ bool SameFrame(const std::vector<PBData>& a, const std::vector<PBData>& b) {
     return std::bit_cast<std::uint32_t>(a.back().currentTime) == std::bit_cast<std::uint32_t>(b.back().currentTime);
 }
 
+// Recordings that run out before the replayed finish, as a cut download, a damaged file or a shorter race's give.
+struct SpoiledRecording {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> spoil;
+};
+std::vector<SpoiledRecording> SpoiledRecordings(int carNum) {
+    const std::size_t head = Playback::FPS_BUFFER_HEAD_LENGTH + Playback::FPS_BUFFER_EACH_HEAD_LENGTH * carNum;
+    return {
+        {"twenty bytes of 0xFF after the head",
+         [head](std::vector<std::uint8_t>& f) { f.insert(f.begin() + static_cast<std::ptrdiff_t>(head), 20, 0xFF); }},
+        {"a third of the frames, the end marker kept",
+         [head](std::vector<std::uint8_t>& f) {
+             const std::vector<std::uint8_t> end(f.end() - Playback::FPS_BUFFER_END_LENGTH, f.end());
+             f.resize(head + (f.size() - head) / 3);
+             f.insert(f.end(), end.begin(), end.end());
+         }},
+        {"a flipped bit in the middle of the frames", [](std::vector<std::uint8_t>& f) { f[f.size() / 2] ^= 0x40; }},
+    };
+}
+
+int LinesWith(const engine::LogCapture& log, std::string_view text) {
+    return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    }));
+}
+
 class AfterRaceReplay : public RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
-        RaceGhostManager::ResetFlow();
         DrivenCars::Install();
         ReplaySound::resumed = 0;
-        RaceResource::soundMaker = [](engine::GameObject& go) -> SoundController* {
+        RacePresentation parts;
+        parts.soundController = [](engine::GameObject& go) -> SoundController* {
             return go.AddComponent<ReplaySound>();
         };
+        RacePresentation::Register(std::move(parts));
     }
     // Every race of these tests gets the recording controller, its status switches logged.
     void UseGhostManager() {
-        RaceResource::controllerMaker = [this](engine::GameObject& go) -> RaceManager* {
+        RaceParts::Current().controller = [this](engine::GameObject& go) -> RaceManager* {
             auto* m = go.AddComponent<RaceGhostManager>();
             m->statusListener = [this](RaceStatus from, RaceStatus to) { statusLog.emplace_back(from, to); };
             return m;
         };
-    }
-    void TearDown() override {
-        RaceResource::controllerMaker = nullptr;
-        DrivenCars::Uninstall();
-        RaceGhostManager::ResetFlow();
-        RaceFixture::TearDown();
     }
     // A recorded 1-lap race with one opponent on the first track, run until its replay has started.
     RaceGhostManager* RaceToReplay(const std::function<void(RaceGhostManager&)>& duringFlash = {}, int mode = 0,
@@ -378,4 +403,52 @@ TEST_F(AfterRaceReplay, TheReplayOfAnEliminationRaceEndsAtItsFirstElimination) {
     EXPECT_EQ(g->finishedStatus, RaceConst::RACE_FINISHED_OUT);
     EXPECT_EQ(g->registers, results);
     EXPECT_FALSE(g->GetWatchCar()->RaceFinished()) << "the replay ended before the player's finish";
+}
+
+TEST_F(AfterRaceReplay, AReplayWhoseRecordingRunsOutEndsWithTheRaceResultsWithinTheRaceTime) {
+    for (const SpoiledRecording& c : SpoiledRecordings(2)) {
+        SCOPED_TRACE(c.what);
+        float raceSeconds = 0.f;
+        RaceGhostManager* g = RaceToReplay([&](RaceGhostManager& m) {
+            raceSeconds = m.GetWatchCar()->TotalTime();
+            std::vector<std::uint8_t> file = Recording();
+            ASSERT_GT(file.size(), 400u);
+            c.spoil(file);
+            ASSERT_TRUE(engine::Files::WriteFileAtomic(Playback::Filepath(), file));
+        });
+        ASSERT_NE(g, nullptr);
+        ASSERT_GT(raceSeconds, 1.f);
+        const std::vector<std::shared_ptr<RaceRegister>> results = g->GhostRegister();
+        engine::LogCapture log;
+        ASSERT_TRUE(RunUntil(RaceStatus::Stoped, raceSeconds + 5.f)) << "the replay never ended";
+        EXPECT_EQ(g->finishedStatus, RaceConst::RACE_FINISHED_SUCCESS) << "the race's own finish";
+        EXPECT_EQ(g->registers, results);
+        EXPECT_LE(LinesWith(log, "ran out"), 1);
+        for (IRaceCar* car : g->GhostCars()) EXPECT_FALSE(car->CarObject()->activeSelf());
+        engine::SceneManager::Register("AfterSpoiledReplay", [] {});
+        engine::SceneManager::LoadScene("AfterSpoiledReplay");
+        Step();
+    }
+}
+
+TEST_F(AfterRaceReplay, AGhostGameWhoseRecordingRunsOutEndsWithinTheRaceTime) {
+    const std::vector<std::uint8_t> saved = SavedRecording();
+    ASSERT_GT(saved.size(), 400u);
+    for (const SpoiledRecording& c : SpoiledRecordings(2)) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> file = saved;
+        c.spoil(file);
+        ASSERT_TRUE(engine::Files::WriteFileAtomic(Playback::Filepath(), file));
+        ASSERT_EQ(RaceGhostManager::StartGhostsGame(), GhostGameSetup::READY);
+        ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 50));
+        mgr = RaceManager::instance;
+        engine::LogCapture log;
+        ASSERT_TRUE(RunUntil(RaceStatus::StopPB, 60.f)) << "the ghost game never ended";
+        // A flipped bit may land on a value that still reads as valid; then the ghosts simply play to the end.
+        EXPECT_LE(LinesWith(log, "ran out"), 1);
+        engine::SceneManager::Register("GhostGameMenu", [] {});
+        engine::SceneManager::LoadScene("GhostGameMenu");
+        Step();
+        EXPECT_EQ(RaceManager::instance, nullptr);
+    }
 }

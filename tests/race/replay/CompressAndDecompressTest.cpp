@@ -98,9 +98,14 @@ TEST_F(Packing, StandardToolReadsOurFilesAndWritesFilesWeRead) {
     const Bytes data = SampleBytes(100000, 11);
     Put(In(), data);
     ASSERT_TRUE(CompressAndDecompress::CompressFileLZMA(In(), Packed()));
+    // Packed for 4-byte fields: no literal context, position bits 2 for literals and matches.
+    const int lc = 0, lp = 2, pb = 2;
+    EXPECT_EQ(Get(Packed()).at(0), (pb * 5 + lp) * 9 + lc);
     const std::string dir = engine::DataFolder::Path().string();
     ASSERT_EQ(std::system(("xz --format=lzma -dc '" + dir + "/recode.z7' > '" + dir + "/by_tool.bin'").c_str()), 0);
     EXPECT_EQ(Get(engine::DataFolder::Path() / "by_tool.bin"), data);
+
+    // Files packed before, with the tool's usual settings (lc 3, lp 0, pb 2), still unpack.
 
     ASSERT_EQ(std::system(("xz --format=lzma -c '" + dir + "/recode.bin' > '" + dir + "/tool.z7'").c_str()), 0);
     ASSERT_TRUE(CompressAndDecompress::DecompressFileLZMA(engine::DataFolder::Path() / "tool.z7", Out()));

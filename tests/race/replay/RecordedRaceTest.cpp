@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/store/DataFolder.h"
+#include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
 #include "race/replay/GhostGameSetup.h"
 #include "race/replay/RaceGhostManager.h"
@@ -17,13 +18,9 @@ namespace {
 
 class RecordedRace : public RaceFixture {
 protected:
-    void TearDown() override {
-        RaceGhostManager::SetNeedPlayBack(false);
-        RaceFixture::TearDown();
-    }
     RaceManager* StartRecorded(RaceSession::Options options) {
         RaceGhostManager::SetNeedPlayBack(true);
-        RaceResource::controllerMaker = [](engine::GameObject& go) -> RaceManager* {
+        RaceParts::Current().controller = [](engine::GameObject& go) -> RaceManager* {
             return go.AddComponent<RaceGhostManager>();
         };
         EXPECT_TRUE(RaceSession::Start(options));

@@ -13,11 +13,6 @@ namespace {
 
 class GhostCar : public CarFixture {
 protected:
-    void TearDown() override {
-        RaceGhostManager::TotalTime = 0.f;
-        RaceGhostManager::pbCirclesTime.clear();
-        CarFixture::TearDown();
-    }
     ZorCar_Ghost* Ghost(int slot, bool player) {
         auto info = Vehicle(player ? "V12" : "V06", 250.f, 3.f, player);
         const ZorSpawnPointInfo spawn = way->GetSpawnPosition(slot);

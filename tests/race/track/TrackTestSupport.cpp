@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "race/control/RaceStatics.h"
 #include "race/track/TrackArt.h"
 #include "race/track/TrackBuilder.h"
 #include "race/track/TrackCatalogue.h"
@@ -9,8 +10,14 @@
 #include "race/track/ZorSection.h"
 
 void TrackFixture::SetUp() {
+    RaceStatics::ResetForTests();
     EngineFixture::SetUp();
     engine::Physics::Install(Engine());
+}
+
+void TrackFixture::TearDown() {
+    EngineFixture::TearDown();
+    RaceStatics::ResetForTests();
 }
 
 ZorRaceWay* TrackFixture::BuildTrack(const TrackDescription& desc, bool reverse) {

@@ -12,7 +12,9 @@ class ZorSection;
 
 class TrackFixture : public EngineFixture {
 protected:
+    // Both start from the race's process-wide state as a fresh process has it.
     void SetUp() override;
+    void TearDown() override;
     // Builds, measures and initialises the track for one direction; fails the test when any step fails.
     ZorRaceWay* BuildTrack(const TrackDescription& desc, bool reverse);
     TrackArt* art = nullptr;

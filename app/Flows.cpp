@@ -1,0 +1,19 @@
+// The flows the executable can start. A new flow (a screen gallery, the start-up screens) adds its line here;
+// the last one that is not chosen only by name starts when no --flow or --race is given.
+#include "app/AppMain.h"
+#include "ui/gallery/WidgetGallery.h"
+
+namespace ringroad::app {
+
+void RegisterBuiltInFlows() {
+    RegisterRaceFlow();
+    RegisterDriveFlow();
+    RegisterFlow({ui::gallery::FLOW_NAME, ui::gallery::FLOW_DESCRIPTION,
+                  [](const AppOptions&) {
+                      ui::gallery::StartGallery();
+                      return true;
+                  },
+                  true});
+}
+
+}  // namespace ringroad::app

@@ -1,0 +1,178 @@
+// 200 simulated game clients against one test server on loopback for 30 s (or the seconds given as the first
+// argument, at most 30). Each client registers, then keeps asking: a profile update whose answer must carry its
+// own user id, and a skill-ranking page that must hold its own row. Prints requests per second, answers that were
+// lost or belonged to another client, and the client process's memory. The server runs in a child process, so the
+// memory figures are the client's alone; the child ends with the run (and on its own after 60 s at the latest).
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/net/HttpClient.h"
+#include "online/client/JsonCodec.h"
+#include "profile/Utils.h"
+#include "server/GameServer.h"
+
+namespace {
+
+using namespace online;
+using Clock = std::chrono::steady_clock;
+
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::char_traits<char>::length(field));
+    }
+    return -1;
+}
+
+struct Client {
+    int index = 0;
+    int userId = -1;
+    int coins = 0;
+    int step = 0;
+    std::shared_ptr<engine::HttpRequest> transfer;
+    std::string kind;  // "update" or "userQuery"
+};
+
+std::vector<std::uint8_t> Body(const std::string& json) {
+    return Utils::ConvertString2Bytes(json, true).value_or(std::vector<std::uint8_t>{});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int clients = 200;
+    const double seconds = argc > 1 ? std::clamp(std::atof(argv[1]), 1.0, 30.0) : 30.0;
+
+    int ports[2];
+    if (pipe(ports) != 0) return 1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ports[0]);
+        ringroad::server::GameServer::Options options;
+        options.threads = 32;
+        ringroad::server::GameServer server(options);
+        int port = server.Start() ? server.Port() : -1;
+        if (write(ports[1], &port, sizeof port) != sizeof port) _exit(1);
+        close(ports[1]);
+        std::this_thread::sleep_for(std::chrono::seconds(60));  // bounded even if the parent dies
+        _exit(0);
+    }
+    close(ports[1]);
+    int port = -1;
+    if (read(ports[0], &port, sizeof port) != sizeof port || port <= 0) {
+        std::fprintf(stderr, "the server did not start\n");
+        kill(child, SIGKILL);
+        return 1;
+    }
+    close(ports[0]);
+    const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/vq/";
+
+    const long rssBefore = StatusKb("VmRSS:");
+    engine::HttpOptions http;
+    http.connectTimeoutMs = 5000;
+    http.stallTimeoutMs = 10000;
+    engine::HttpClient client(http);
+    std::vector<Client> sims(clients);
+    long answered = 0, lost = 0, mixed = 0, failed = 0;
+
+    auto start = [&](Client& c) {
+        if (c.userId < 0 || c.step % 2 == 0) {
+            RequestUpdate update;
+            update.user = std::make_shared<RequestUserUpdate>();
+            if (c.userId >= 0) update.user->id = c.userId;
+            update.user->name = "Load" + std::to_string(c.index);
+            update.user->coinCount = ++c.coins;
+            update.user->skillPoint = c.index * 10;
+            c.kind = "update";
+            c.transfer = client.Post(base + "update", Body(ToJsonText(update)), "application/x-www-form-urlencoded");
+        } else {
+            RequestUserQuery query;
+            query.userId = c.userId;
+            query.queryType = 1;
+            query.pageSize = 8;
+            c.kind = "userQuery";
+            c.transfer = client.Post(base + "userQuery", Body(ToJsonText(query)), "application/x-www-form-urlencoded");
+        }
+        ++c.step;
+    };
+    auto finish = [&](Client& c) {
+        auto t = std::move(c.transfer);
+        if (t->HasError()) {
+            ++failed;
+            return;
+        }
+        auto text = Utils::ConvertBytes2String(t->Bytes(), true);
+        if (!text) {
+            ++lost;
+            return;
+        }
+        try {
+            if (c.kind == "update") {
+                const auto a = FromJsonText<ResponseUpdate>(*text);
+                if (!a.user || !a.user->userId) {
+                    ++lost;
+                } else if (c.userId >= 0 && *a.user->userId != c.userId) {
+                    ++mixed;
+                } else {
+                    c.userId = *a.user->userId;
+                    ++answered;
+                }
+            } else {
+                const auto a = FromJsonText<ResponseUserQuery>(*text);
+                bool mine = false;
+                for (const auto& row : a.userList.value_or(std::vector<std::shared_ptr<EntityUserInfo>>{})) {
+                    mine |= row && row->id == c.userId;
+                }
+                mine ? ++answered : ++mixed;
+            }
+        } catch (const std::exception&) {
+            ++lost;
+        }
+    };
+
+    for (int i = 0; i < clients; ++i) {
+        sims[static_cast<std::size_t>(i)].index = i;
+        start(sims[static_cast<std::size_t>(i)]);
+    }
+    const auto begin = Clock::now();
+    const auto stopAt = begin + std::chrono::duration<double>(seconds);
+    const auto drainLimit = stopAt + std::chrono::seconds(15);
+    long peakRss = 0;
+    for (;;) {
+        client.Pump();
+        const auto now = Clock::now();
+        bool anyActive = false;
+        for (auto& c : sims) {
+            if (c.transfer && c.transfer->IsDone()) {
+                finish(c);
+                if (now < stopAt) start(c);
+            }
+            anyActive |= c.transfer != nullptr;
+        }
+        peakRss = std::max(peakRss, StatusKb("VmRSS:"));
+        if ((now >= stopAt && !anyActive) || now >= drainLimit) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+    for (auto& c : sims) lost += c.transfer != nullptr;  // still unanswered at the drain limit
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+
+    std::printf("online load: %d clients, %.1f s on loopback\n", clients, elapsed);
+    std::printf("  answers %ld (%.0f requests/s), transfer failures %ld, lost %ld, mixed up %ld\n", answered,
+                static_cast<double>(answered) / elapsed, failed, lost, mixed);
+    std::printf("  client memory: RSS %ld KiB before, %ld KiB peak, %ld KiB after (high-water %ld KiB)\n", rssBefore,
+                peakRss, StatusKb("VmRSS:"), StatusKb("VmHWM:"));
+    return lost == 0 && mixed == 0 ? 0 : 1;
+}

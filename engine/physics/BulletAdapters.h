@@ -1,0 +1,159 @@
+// The Bullet pieces the physics world is built from: conversions between our value types and Bullet's, shapes whose
+// bounds carry a little slack, the track mesh that answers box queries from its grid, the compound-against-mesh pair
+// that skips cars far from any triangle, a ray down a mesh's own tree, and the solver that only sees contacts that
+// hold points. Used by PhysicsWorld only.
+#pragma once
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/StaticMeshIndex.h"
+
+namespace engine::physics {
+
+// Every shape's bounds reach this far past its surface. Bullet drops the narrow-phase work (and the contact points)
+// of a compound's part whose bounds stop touching the other side's, so a wheel resting exactly on the road would
+// lose its contact for a step whenever it rose by a hair; with the slack the points live as long as Bullet keeps
+// them anyway (its contacts break at 2 cm).
+constexpr float BOUNDS_SLACK = 0.02f;
+
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+    btQuaternion r(q.x, q.y, q.z, q.w);
+    const float len = r.length();
+    if (!(len > 1e-6f)) return btQuaternion::getIdentity();
+    return r / len;
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+inline Pose FromBt(const btTransform& t) {
+    return {FromBt(t.getOrigin()), FromBt(t.getRotation())};
+}
+
+// A Bullet shape whose bounds carry BOUNDS_SLACK; its collisions are the plain shape's.
+template <class Shape>
+struct Slack : Shape {
+    using Shape::Shape;
+    void getAabb(const btTransform& t, btVector3& lo, btVector3& hi) const override {
+        Shape::getAabb(t, lo, hi);
+        const btVector3 slack(BOUNDS_SLACK, BOUNDS_SLACK, BOUNDS_SLACK);
+        lo -= slack;
+        hi += slack;
+    }
+};
+
+// A triangle mesh whose box queries go to a grid instead of Bullet's tree; same triangles, same order.
+struct IndexedMesh final : Slack<btBvhTriangleMeshShape> {
+    using Slack<btBvhTriangleMeshShape>::Slack;
+    StaticMeshIndex index;
+
+    // Every part of every car asks for the track's bounds every step, always at the same pose: the last answer is
+    // kept for that pose.
+    void getAabb(const btTransform& t, btVector3& lo, btVector3& hi) const override;
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& lo, const btVector3& hi) const override;
+
+private:
+    mutable bool boundsKnown = false;
+    mutable float boundsPose[12] = {};
+    mutable btVector3 boundsLo, boundsHi;
+};
+
+// A compound body against a mesh: Bullet's compound algorithm, skipped while no triangle is anywhere near the
+// compound and none of its parts holds a contact from before (then it would find nothing and change nothing). A car
+// is always inside the bounds of the whole track's wall mesh, so without this every wheel and the body would search
+// the walls every step.
+constexpr float NEAR_MESH = 0.1f;
+
+class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
+public:
+    CompoundMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, btCollisionAlgorithm* inner, bool swapped)
+        : btCollisionAlgorithm(ci), inner(inner), swapped(swapped) {}
+    ~CompoundMeshAlgorithm() override;
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+    btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info,
+                                   btManifoldResult* result) override {
+        return inner->calculateTimeOfImpact(a, b, info, result);
+    }
+    void getAllContactManifolds(btManifoldArray& out) override { inner->getAllContactManifolds(out); }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithmCreateFunc* bullets = nullptr;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override;
+    };
+
+private:
+    btCollisionAlgorithm* inner;
+    bool swapped;
+    bool ranOnce = false;
+    btManifoldArray manifolds;
+};
+
+// A ray down a mesh's own tree, for rays too long for its grid.
+struct TreeRay : btTriangleRaycastCallback {
+    btVector3 normal{0, 0, 0};
+    int triangle = -1;
+    TreeRay(const btVector3& from, const btVector3& to, btScalar fraction) : btTriangleRaycastCallback(from, to) {
+        m_hitFraction = fraction;
+    }
+    btScalar reportHit(const btVector3& n, btScalar fraction, int, int index) override {
+        normal = n;
+        triangle = index;
+        return fraction;
+    }
+};
+
+// Bullet's solver, handed only the contact caches that hold points. Every car keeps a cache per part against each
+// mesh and car around it, most of them empty every step; an empty one adds no constraint, only the walk over it.
+// Friction rows of frictionless contacts (every wheel on the road) are dropped too: their impulse is clamped to
+// zero, so solving them never moves anything.
+struct Solver final : btSequentialImpulseConstraintSolver {
+    btAlignedObjectArray<btPersistentManifold*> holding;
+    btAlignedObjectArray<int> remap;
+    void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override;
+};
+
+// Bullet's world, with the time its collision pass and its solver take summed, so the benchmarks can tell which part
+// of a step costs what. Two clock reads per part and step.
+struct TimedWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    using Clock = std::chrono::steady_clock;
+    double collisionSeconds = 0.0, solverSeconds = 0.0;
+
+    void performDiscreteCollisionDetection() override {
+        const auto start = Clock::now();
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        collisionSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    // A step of a world with nothing simulated in it (only static and kinematic bodies): the kinematic bodies get
+    // the velocities of their moves and the pairs are found, so triggers still report, with no motion, islands or
+    // solver to run. What Bullet's own step would do for such a world, without its walks over every object.
+    void StepPosedOnly(btScalar dt) {
+        saveKinematicState(dt);
+        getDispatchInfo().m_timeStep = dt;
+        performDiscreteCollisionDetection();
+    }
+    void solveConstraints(btContactSolverInfo& info) override {
+        const auto start = Clock::now();
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        solverSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+};
+
+}  // namespace engine::physics

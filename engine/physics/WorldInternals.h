@@ -1,0 +1,231 @@
+// The inside of the physics world, shared by its source files: the records kept per body and per Bullet object, and
+// the world's state. Used by engine/physics only.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/BulletAdapters.h"
+#include "engine/physics/PhysicsWorld.h"
+
+class btTriangleInfoMap;
+
+namespace engine::physics {
+
+constexpr float MIN_MASS = 1e-4f;
+
+inline bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The shape's own vertex and index copy, scaled, with the tables Bullet builds over it.
+struct MeshStore {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btTriangleInfoMap> edges;
+};
+
+struct BodyRec;
+
+// One Bullet collision object: a body's solid part, or one of its trigger shapes.
+struct ObjectRec {
+    BodyRec* body = nullptr;
+    std::uint32_t id = 0;
+    int triggerShape = -1;          // index into the body's shapes for a trigger object, -1 for the solid part
+    std::uint32_t layerBits = 0;    // layers of the shapes in this object
+    std::vector<int> childToShape;  // compound child index -> shape index (solid part)
+    btCollisionObject* object = nullptr;
+    IndexedMesh* rayMesh = nullptr;  // a static body that is one bare mesh: rays go to its grid directly
+    std::unique_ptr<btCollisionObject> ownedObject;  // trigger objects and static solids
+    bool inWorld = false;
+};
+
+struct BodyRec {
+    BodyId id = 0;
+    BodyDesc desc;
+    btVector3 com{0, 0, 0};              // centre of mass, relative to the origin
+    std::unique_ptr<btRigidBody> rigid;  // kinematic and dynamic bodies
+    ObjectRec solid;
+    std::vector<std::unique_ptr<ObjectRec>> triggers;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children and roots, deleted after the objects
+    std::vector<std::unique_ptr<MeshStore>> meshes;
+    btTransform originPose = btTransform::getIdentity();  // static bodies keep their pose here
+
+    bool Moves() const { return desc.kind != BodyKind::Static; }
+    btTransform OriginTransform() const {
+        if (!rigid) return solid.object->getWorldTransform();
+        btTransform t = rigid->getWorldTransform();
+        t.setOrigin(t * (-com));
+        return t;
+    }
+};
+
+inline ObjectRec* RecOf(const btCollisionObject* o) {
+    return o ? static_cast<ObjectRec*>(o->getUserPointer()) : nullptr;
+}
+
+inline const ShapeDesc* ShapeOf(const ObjectRec* rec, int index) {
+    if (!rec || index < 0 || index >= static_cast<int>(rec->body->desc.shapes.size())) return nullptr;
+    return &rec->body->desc.shapes[static_cast<std::size_t>(index)];
+}
+
+// Runs for every new or refreshed contact point: smooths contacts on inner mesh edges, stores which of our shapes
+// touch in the point's indices, and mixes the two surfaces.
+bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                    const btCollisionObjectWrapper* w1, int partId1, int index1);
+
+// Pairs that can never matter are kept out of the broadphase: parts of one body, and two static bodies.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const ObjectRec* a = RecOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const ObjectRec* b = RecOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b || a->body == b->body) return false;
+        return a->body->Moves() || b->body->Moves();
+    }
+};
+
+// Bullet keeps pools of contact caches and pair algorithms, written through when made, so their whole size is
+// memory the process holds. A race keeps well under a hundred caches alive; past the pools Bullet allocates one by
+// one, so smaller pools cost nothing but a little speed in a much busier world.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
+struct PhysicsWorld::Impl {
+    // Checked for every pair the broadphase keeps, every step, so matrix and kind changes apply at once.
+    struct Dispatcher : btCollisionDispatcher {
+        Impl* owner;
+        Dispatcher(btCollisionConfiguration* c, Impl* o) : btCollisionDispatcher(c), owner(o) {}
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            return owner->PairWanted(RecOf(a), RecOf(b)) && btCollisionDispatcher::needsCollision(a, b);
+        }
+    };
+
+    btDefaultCollisionConfiguration config{PoolSizes()};
+    Dispatcher dispatcher{&config, this};
+    btDbvtBroadphase broadphase;
+    Solver solver;
+    TimedWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    CompoundMeshAlgorithm::CreateFunc compoundMesh, meshCompound;
+    btVector3 gravity{0.f, -9.81f, 0.f};
+
+    std::uint32_t collides[32];  // collides[l] has bit m set when layers l and m touch
+    std::unordered_map<BodyId, std::unique_ptr<BodyRec>> bodies;
+    // The kinematic and dynamic bodies, in the order they were added: the per-step work looks at these only. A body
+    // never turns static or stops being so, so the list changes only when bodies come and go.
+    std::vector<BodyRec*> moving;
+    StepSplit split;
+    BodyId nextBody = 1;
+    std::uint32_t nextObject = 1;
+
+    struct PairState {
+        std::uint64_t key = 0;
+        PairSide a, b;
+        bool trigger = false;
+    };
+    std::vector<PairState> touching;  // sorted by key
+    std::vector<PairEvent> events;
+
+    // What rays look at: the bare static meshes they query directly, and the layers of everything else.
+    mutable bool rayListsDirty = true;
+    mutable std::vector<const ObjectRec*> rayMeshes;  // by object id
+    mutable std::uint32_t otherSolidLayers = 0, triggerLayers = 0;
+
+    void RefreshRayLists() const;
+
+    Impl();
+    ~Impl();
+
+    std::uint32_t CollideMask(std::uint32_t bits) const {
+        std::uint32_t mask = 0;
+        for (; bits != 0; bits &= bits - 1) mask |= collides[std::countr_zero(bits)];
+        return mask;
+    }
+
+    bool PairWanted(const ObjectRec* a, const ObjectRec* b) const {
+        if (!a || !b || a->body == b->body) return false;
+        const bool trigger = a->triggerShape >= 0 || b->triggerShape >= 0;
+        const BodyKind ka = a->body->desc.kind, kb = b->body->desc.kind;
+        if (trigger) {
+            if (ka == BodyKind::Static && kb == BodyKind::Static) return false;
+        } else if (ka != BodyKind::Dynamic && kb != BodyKind::Dynamic) {
+            return false;
+        }
+        return (a->layerBits & CollideMask(b->layerBits)) != 0;
+    }
+
+    BodyRec* Find(BodyId id) const {
+        auto it = bodies.find(id);
+        return it == bodies.end() ? nullptr : it->second.get();
+    }
+
+    // --- bodies ---------------------------------------------------------------------------------------------
+
+    btCollisionShape* BuildShape(BodyRec& body, const ShapeDesc& s, int index);
+    std::unique_ptr<btCollisionShape> BuildMesh(BodyRec& body, const ShapeDesc& s);
+    // Builds the Bullet side of a body from its description: the solid part (a rigid body for moving bodies, a
+    // plain object for static ones) and one object per trigger shape.
+    void Build(BodyRec& body);
+    static btVector3 CentreOfMass(const BodyDesc& d);
+    // A moving body whose parts only moved relative to its origin (a car's body rolling in a drift) keeps its
+    // Bullet side and its contacts: the parts are moved in place and the mass and centre of mass follow. False
+    // when anything else about the shapes changed; the body is then rebuilt.
+    bool MoveParts(BodyRec& body, const std::vector<ShapeDesc>& shapes);
+    // Mass, gravity, factors and kind flags of a moving body, applied while it is out of the world.
+    void ApplyDynamics(BodyRec& body);
+    void AddObjects(BodyRec& body);
+    void RemoveObjects(BodyRec& body);
+    // Tears down the Bullet side, keeping the solid part's id so pairs carry over a rebuild.
+    void Teardown(BodyRec& body, bool keepSolidId);
+    // Re-inserts a moving body after a change that Bullet only takes while the body is out of the world.
+    void Reinsert(BodyRec& body);
+    void PlaceTriggers(BodyRec& body);
+    void ClampSpin();
+
+    // --- pairs ----------------------------------------------------------------------------------------------
+
+    static std::uint64_t Key(std::uint32_t a, std::uint32_t b) { return (std::uint64_t{a} << 32) | b; }
+
+    // Per-step scratch, kept between steps so a step allocates nothing once the pair counts settle.
+    struct Current {
+        PairState state;
+        std::vector<ContactPointData> points;
+        Vec3 relativeVelocity;
+    };
+    std::vector<Current> currentPool;
+    std::vector<std::uint32_t> currentOrder;
+    std::vector<PairState> nextTouching;
+    std::size_t eventCount = 0;
+
+    PairEvent& NewEvent();
+    void CollectEvents();
+    void EmitExit(const PairState& s);
+    void Forget(std::uint32_t objectId);
+
+    static std::uint64_t UserOf(const ObjectRec* r, int shape) {
+        const ShapeDesc* d = ShapeOf(r, shape);
+        return d ? d->user : 0;
+    }
+
+    static btVector3 VelocityOf(const ObjectRec& r) {
+        return r.body->rigid ? r.body->rigid->getLinearVelocity() : btVector3(0, 0, 0);
+    }
+
+    // Pairs keep their contact points while the narrow phase skips them, and the solver would still push on those:
+    // after a filter change every cached contact is dropped and found again next step. Resting bodies are woken.
+    void DropContactCaches();
+};
+
+}  // namespace engine::physics

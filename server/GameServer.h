@@ -1,0 +1,127 @@
+// A game server to develop and test the online client against. It speaks the client's wire exactly: the eleven
+// interfaces as POST /vq/<name> with enciphered JSON bodies on one port, the recording upload on a second and the
+// recording download on a third, and keeps users, level records, prize races, their results and the uploaded
+// recordings in SQLite. It holds no more game rules than the client's tests need.
+//
+// It listens on 127.0.0.1 only; a port of 0 takes a free one (read back with Port() and friends once started). Faults
+// can be queued per interface to exercise the client's error paths. Each server runs its own threads; Stop() (or the
+// destructor) ends them, hanging answers included.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ringroad::server {
+
+// What a server does instead of a plain answer, for one call.
+struct Fault {
+    enum class Kind {
+        Delay,            // answer normally after delayMs
+        Hang,             // answer nothing until the server stops (or hangLimitMs passes)
+        Http500,          // an HTTP 500 with an empty body
+        Truncated,        // the answer's body without its last byte
+        NotBase64,        // a body that is not Base64 at all
+        OtherKey,         // the right JSON under another key
+        CloseConnection,  // the connection closes before the body is complete
+        Status,           // a normal answer whose top-level status is `status`
+        NoStatus,         // a normal answer without its top-level status
+    };
+    Kind kind = Kind::Delay;
+    int delayMs = 0;
+    int status = 0;
+};
+
+// One request as the server received it.
+struct ReceivedCall {
+    std::string path;         // "/vq/update", "/Vq-replay_fo/replay", "/replay_fo/7/a.z7"
+    std::string json;         // the deciphered JSON text (requests on the interface port)
+    std::string contentType;  // as sent
+    bool hadExpect = false;   // an Expect header came
+    bool hadUserAgent = false;
+    std::map<std::string, std::string> query;             // the upload's query values
+    std::string partName, partFileName, partContentType;  // the upload's form part
+    std::size_t partBytes = 0;
+};
+
+struct SeedOptions {
+    int players = 300;
+    int matchesPerKind = 2;  // free, paid and free-by-rank matches, each in several states
+    unsigned randomSeed = 7;
+    // The packed recording every seeded standing points at; none: the standings have no recording.
+    std::vector<std::uint8_t> replay;
+};
+
+class GameServer {
+public:
+    struct Options {
+        std::string host = "127.0.0.1";
+        int port = 0;
+        int uploadPort = 0;
+        int downloadPort = 0;
+        std::string dbPath = ":memory:";
+        std::string key;  // empty: the game's default pair
+        std::string iv;
+        // The longest a hanging answer holds its connection, so nothing waits for ever.
+        int hangLimitMs = 60000;
+        // Worker threads per port; each connection is closed after its answer, so a worker is never held by an
+        // idle client.
+        int threads = 16;
+        // Largest accepted upload.
+        std::size_t maxUploadBytes = 16u * 1024u * 1024u;
+    };
+
+    explicit GameServer(Options options);
+    GameServer() : GameServer(Options{}) {}
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Opens the store and starts listening on the three ports; false (with the reason logged) when it cannot.
+    bool Start();
+    void Stop();
+
+    int Port() const { return port; }
+    int UploadPort() const { return uploadPort; }
+    int DownloadPort() const { return downloadPort; }
+
+    // Queues a fault for the next call of an interface ("update", ...), of the upload ("upload") or the download
+    // ("download"); "*" matches any call. Faults are used up one per call, in order.
+    void InjectFault(const std::string& name, Fault fault);
+    void ClearFaults();
+
+    // Calls received so far, oldest first; CallsTo keeps those of one path.
+    std::vector<ReceivedCall> Calls() const;
+    std::vector<ReceivedCall> CallsTo(const std::string& path) const;
+    void ClearCalls();
+    std::size_t RequestCount() const { return requests.load(); }
+
+    // Several hundred players with rankings and level records, and prize races (free, paid, free by rank; open,
+    // in review, with prizes, over) with prizes, standings and recordings.
+    void Seed(const SeedOptions& options);
+
+    // A stored recording, or none.
+    std::optional<std::vector<std::uint8_t>> StoredReplay(int matchId, const std::string& fileName);
+    // Adds a prize race whose fields are the given JSON object (matchId included); answers its id.
+    int AddMatch(const std::string& matchJson);
+    // Sets a user's status (-1 black-lists).
+    void SetUserStatus(int userId, int status);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    Options options;
+    int port = 0, uploadPort = 0, downloadPort = 0;
+    std::atomic<std::size_t> requests{0};
+};
+
+}  // namespace ringroad::server

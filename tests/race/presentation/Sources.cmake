@@ -1,0 +1,3 @@
+list(APPEND RINGROAD_RACE_TEST_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/presentation/RacePresentationTest.cpp
+)
