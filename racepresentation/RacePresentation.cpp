@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "race/presentation/RacePresentation.h"
+#include "racepresentation/hud/RaceHud.h"
 #include "racepresentation/sound/MenuSounds.h"
 #include "racepresentation/sound/SoundController.h"
-#include "racepresentation/hud/RaceHud.h"
 
 namespace ringroad::racepresentation {
 
