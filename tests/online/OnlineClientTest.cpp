@@ -284,7 +284,7 @@ TEST_F(OnlineClient, NoFrameWaitsForAHangingRequest) {
 
 TEST_F(OnlineClient, RequestsInFlightTogetherEachReachTheirOwnCallbackAndTheUpdateGoesOnce) {
     UseMatch(1400);
-    server->InjectFault("update", {Fault::Kind::Delay, 2000});
+    server->InjectFault("update", {Fault::Kind::Delay, 600});
     controller->UpdateAll();  // a fresh player's registration, slow
     Answer list;
     controller->ListAwardRank(Into(list));  // quick
