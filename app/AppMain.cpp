@@ -50,8 +50,9 @@ void PrintHelp() {
         "  --fullscreen fill the screen\n"
         "  --screenshot FILE  render N frames (--frames, default 3) and write the last one to FILE as PNG\n"
         "               (works without a display)\n"
-        "  --race ID    race level ID (0 to 62) straight from the content tables, the player's car on the\n"
-        "               auto-pilot; with --headless: prints the result table and quits when the race stops\n"
+        "  --race ID    race level ID (0 to 62) straight from the content tables; the player drives with the\n"
+        "               HUD's keys; with --headless: prints the result table and quits when the race stops\n"
+        "  --autopilot  in a race, the auto-pilot drives the player's car (always so with --headless)\n"
         "  --quality N  graphics quality level 0 (fastest) .. 5 (default: 5, the detailed look from 2 up)\n"
         "  --sound-out FILE  mix every sound into FILE (16-bit PCM WAV) instead of playing it\n"
         "  --verbose    show every log line on the console, not only warnings and errors (all of them are\n"
@@ -124,6 +125,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
             if (!ParseCount(value, 5, n)) return refuse("--quality needs a level from 0 to 5");
             options.quality = static_cast<int>(n);
             ++i;
+        } else if (a == "--autopilot") {
+            options.autopilot = true;
         } else if (a == "--flow") {
             if (!value || !*value) return refuse("--flow needs a flow name");
             options.flow = value;

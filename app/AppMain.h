@@ -28,6 +28,8 @@ struct AppOptions {
     std::string soundOut;
     // --quality N: the graphics quality level (-1 leaves the default).
     int quality = -1;
+    // --autopilot: the auto-pilot drives the player's car in the race flow (headless runs always do).
+    bool autopilot = false;
     // Window options, passed on as given to the window backend: --size WxH, --fullscreen, --screenshot FILE.
     std::vector<std::string> windowArgs;
 };

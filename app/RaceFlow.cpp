@@ -1,7 +1,7 @@
-// The development race flow: `ringroad --race <level id>` starts one level straight from the content tables, with
-// the player's car on the auto-pilot (the HUD that would take the player's input comes later). In a window the
-// camera rides behind the player's car; headless, the result table is printed and the program quits when the race
-// stops.
+// The development race flow: `ringroad --race <level id>` starts one level straight from the content tables. In a
+// window the player drives with the HUD's keys (mouse or keyboard) and the camera rides behind the car; with
+// --autopilot, and always headless, the auto-pilot drives the player's car. Headless, the result table is printed
+// and the program quits when the race stops.
 #include <cstdio>
 
 #include "app/AppMain.h"
@@ -21,6 +21,7 @@
 #include "race/control/RaceResource.h"
 #include "race/control/RaceSession.h"
 #include "race/replay/RaceGhostManager.h"
+#include "racepresentation/hud/RaceHud.h"
 
 namespace ringroad::app {
 
@@ -69,6 +70,7 @@ bool StartRace(const AppOptions& options) {
         return go.AddComponent<RaceGhostManager>();
     };
     RaceGhostManager::SetNeedPlayBack(true);
+    RaceUI_Screen::playerDrives = !(options.autopilot || options.headless);
     RaceSession::Options race;
     race.levelId = options.raceLevel;
     if (!RaceSession::Start(race)) {

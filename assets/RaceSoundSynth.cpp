@@ -191,6 +191,23 @@ std::vector<float> SynthGearShift(bool down) {
     return out;
 }
 
+std::vector<float> SynthTyreSqueal() {
+    const int n = Frames(1.f);
+    const auto grain = LoopedNoise(n, 171u, 0.2f);
+    std::vector<float> out(U(n));
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        // Rubber on tarmac: a squeal that wavers in pitch and loudness over a bed of soft grit; whole cycles of
+        // everything, so the loop closes.
+        const float wobble = 0.9f * std::sin(TAU * 6.f * t) + 0.4f * std::sin(TAU * 11.f * t + 1.f);
+        const float squeal = std::sin(TAU * 1100.f * t + wobble) + 0.3f * std::sin(TAU * 2200.f * t + 2.f * wobble);
+        const float swell = 0.75f + 0.25f * std::sin(TAU * 5.f * t);
+        out[U(i)] = squeal * swell * 0.7f + grain[U(i)] * 1.2f;
+    }
+    Normalise(out, 0.45f);
+    return out;
+}
+
 std::vector<float> SynthCrashCar() {
     const int n = Frames(0.8f);
     Noise noise(111u);
@@ -207,7 +224,7 @@ std::vector<float> SynthCrashCar() {
         out[U(i)] = lp * Env(t, 0.001f, 9.f) + 0.8f * thump + 0.6f * metal;
     }
     FadeEnds(out, 0.01f);
-    Normalise(out, 0.7f);
+    Normalise(out, 0.6f);
     return out;
 }
 
@@ -215,18 +232,18 @@ std::vector<float> SynthCrashRoadLight() {
     const int n = Frames(0.4f);
     Noise noise(121u);
     std::vector<float> out(U(n));
-    float lp = 0, prev = 0;
+    float lp = 0, slow = 0;
     for (int i = 0; i < n; ++i) {
         const float t = At(i);
-        lp += (noise.Next() - lp) * 0.6f;
-        // A scrape: band-limited noise with a grainy tremble.
-        const float band = lp - prev;
-        prev = lp;
+        lp += (noise.Next() - lp) * 0.45f;
+        slow += (lp - slow) * 0.12f;
+        // A scrape: noise kept to a middle band (no hiss above it, no rumble below), with a grainy tremble.
+        const float band = lp - slow;
         const float grain = 0.6f + 0.4f * std::sin(TAU * 37.f * t);
         out[U(i)] = band * grain * Env(t, 0.005f, 8.f) + 0.3f * std::sin(TAU * 140.f * t) * Env(t, 0.002f, 30.f);
     }
     FadeEnds(out, 0.01f);
-    Normalise(out, 0.5f);
+    Normalise(out, 0.45f);
     return out;
 }
 
@@ -250,7 +267,7 @@ std::vector<float> SynthNitroBurst(float seconds, float rumble) {
         const float t = At(i);
         const float u = t / seconds;
         // A whoosh that opens up: the noise's low-pass rises, then the tail dies away.
-        const float smoothing = 0.08f + 0.5f * std::min(1.f, u * 3.f);
+        const float smoothing = 0.06f + 0.24f * std::min(1.f, u * 3.f);
         lp += (noise.Next() - lp) * smoothing;
         const float env = std::min(1.f, t / 0.06f) * (u < 0.7f ? 1.f - 0.4f * u : 0.72f * (1.f - u) / 0.3f);
         const float boom = std::sin(TAU * 55.f * t) * Env(t, 0.005f, 6.f);

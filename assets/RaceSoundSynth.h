@@ -26,6 +26,7 @@ inline constexpr const char* SOUND_TURBO_OFF = "turbo_off";
 inline constexpr const char* SOUND_ENGINE_REV = "engine_rev";
 
 // Race effects.
+inline constexpr const char* SOUND_TYRE_SQUEAL = "tyre_squeal";
 inline constexpr const char* SOUND_CRASH_CAR = "crash_car";
 inline constexpr const char* SOUND_CRASH_ROAD_LIGHT = "crash_road_light";
 inline constexpr const char* SOUND_CRASH_ROAD_HEAVY = "crash_road_heavy";
@@ -56,6 +57,8 @@ std::vector<float> SynthTurboLoop();
 std::vector<float> SynthTurboOff();
 std::vector<float> SynthGearShift(bool down);
 
+// The skid loop: a wavering squeal over soft grit.
+std::vector<float> SynthTyreSqueal();
 std::vector<float> SynthCrashCar();
 std::vector<float> SynthCrashRoadLight();
 // Beeps a second apart: `count` short ones, then a long high one when `go` is set.

@@ -210,9 +210,15 @@ GameSounds::GameSounds() {
     add(SOUND_TURBO_OFF, SynthTurboOff());
     add(SOUND_ENGINE_REV, SynthEngineRev());
 
+    add(SOUND_TYRE_SQUEAL, SynthTyreSqueal());
     add(SOUND_CRASH_CAR, SynthCrashCar());
     add(SOUND_CRASH_ROAD_LIGHT, SynthCrashRoadLight());
-    add(SOUND_CRASH_ROAD_HEAVY, SynthCrash());
+    {
+        // The wall crash, a little under the full-scale menu one, so it sits in the race's mix.
+        auto heavy = SynthCrash();
+        Normalise(heavy, 0.65f);
+        add(SOUND_CRASH_ROAD_HEAVY, heavy);
+    }
     add(SOUND_READY_GO, SynthCountBeeps(3, true));
     add(SOUND_NITRO_PICKED, SynthNitroBurst(2.5f, 0.3f));
     add(SOUND_NITRO_STOCK, SynthNitroBurst(3.5f, 1.f));

@@ -14,17 +14,14 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/HeadlessRace.h"
 #include "catalogue/LevelInfo.h"
-#include "catalogue/LevelInfoManager.h"
 #include "catalogue/TrackInfo.h"
 #include "engine/core/Engine.h"
-#include "engine/core/QualitySettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/store/Prefs.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceSession.h"
@@ -40,21 +37,6 @@ double PeakMiB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The rank level (7 opponents) whose track has the longest lap in the track table.
-int LongestTrackLevel() {
-    int best = -1;
-    int bestLength = 0;
-    for (int id = 0; id <= 62; ++id) {
-        LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(id);
-        if (!level || level->RaceTypeId() != 0) continue;
-        if (level->TrackInfo().Duration() > bestLength) {
-            bestLength = level->TrackInfo().Duration();
-            best = id;
-        }
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,17 +46,11 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     setenv("RINGROAD_DATA_DIR", folder.c_str(), 1);
-    engine::Prefs::ResetForTests(folder);
 
-    engine::Engine::Options options;
-    options.headless = true;
-    options.frameDelta = 0.036f;
-    engine::Engine eng(options);
-    engine::Physics::Install(eng);
-    engine::QualitySettings::SetQualityLevel(0);
-    RaceSession::LoadContent();
+    bench::HeadlessRace race;
+    engine::Engine& eng = race.Engine();
     if (!standIns) DrivenCars::Install();
-    const int level = LongestTrackLevel();
+    const int level = bench::LongestTrackLevel();
     if (level < 0) {
         std::printf("no rank level found\n");
         return 1;
@@ -93,9 +69,7 @@ int main(int argc, char** argv) {
         o.circles = 3;
         o.countDownSeconds = 0.1f;
         if (!RaceSession::Start(o)) return 1;
-        int guard = 0;
-        while ((!RaceManager::instance || RaceManager::instance->Status() != RaceStatus::Racing) && guard++ < 1000)
-            eng.Step();
+        race.StepUntil(RaceStatus::Racing, 1000);
         RaceManager* mgr = RaceManager::instance;
         if (!mgr) return 1;
         const float simStart = engine::Time::time();

@@ -14,16 +14,11 @@
 #include <filesystem>
 #include <string>
 
-#include "catalogue/LevelInfo.h"
-#include "catalogue/LevelInfoManager.h"
-#include "catalogue/TrackInfo.h"
+#include "bench/HeadlessRace.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Mathf.h"
-#include "engine/core/QualitySettings.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/store/DataFolder.h"
-#include "engine/store/Prefs.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
@@ -187,31 +182,12 @@ bool MadeUpRace() {
     return Report("made-up motion", CARS, RACE_SECONDS, playback.FpsCountTotal(), false);
 }
 
-// The rank level (7 opponents) whose track has the longest lap.
-int LongestTrackLevel() {
-    int best = -1, bestLength = 0;
-    for (int id = 0; id <= 62; ++id) {
-        LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(id);
-        if (level && level->RaceTypeId() == 0 && level->TrackInfo().Duration() > bestLength) {
-            bestLength = level->TrackInfo().Duration();
-            best = id;
-        }
-    }
-    return best;
-}
-
-bool HeadlessRace() {
-    engine::Prefs::ResetForTests(engine::DataFolder::Path());
-    engine::Engine::Options options;
-    options.headless = true;
-    options.frameDelta = 0.036f;
-    engine::Engine eng(options);
-    engine::Physics::Install(eng);
-    engine::QualitySettings::SetQualityLevel(0);
-    RaceSession::LoadContent();
+bool RecordedRace() {
+    bench::HeadlessRace headless;
+    engine::Engine& eng = headless.Engine();
     DrivenCars::Install();
     RaceSession::Options race;
-    race.levelId = LongestTrackLevel();
+    race.levelId = bench::LongestTrackLevel();
     race.circles = 3;
     RaceParts::Current().controller = [](engine::GameObject& go) -> RaceManager* {
         return go.AddComponent<RaceGhostManager>();
@@ -262,7 +238,7 @@ int main() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     setenv("RINGROAD_DATA_DIR", dir.c_str(), 1);
-    const bool ok = MadeUpRace() && HeadlessRace();
+    const bool ok = MadeUpRace() && RecordedRace();
     std::filesystem::remove_all(dir);
     return ok ? 0 : 1;
 }

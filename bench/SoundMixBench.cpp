@@ -58,7 +58,7 @@ int main() {
     engine::AudioSource* turbo = loop(assets::SOUND_TURBO_LOOP, 0.3f);
     engine::AudioSource* exhaust = loop(assets::SOUND_ENGINE_EXHAUST, 0.07f);
     engine::AudioSource* shift = loop(assets::SOUND_GEAR_SHIFT, 0.4f);
-    loop(assets::SOUND_SKID, 0.6f);
+    loop(assets::SOUND_TYRE_SQUEAL, 0.6f);
     loop(assets::SOUND_RACE_MUSIC, 0.6f);
     loop(assets::SOUND_TRACK_AMBIENCE, 0.35f);
     loop(assets::SOUND_TEN_SECONDS, 1.f);

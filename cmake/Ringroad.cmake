@@ -28,3 +28,11 @@ function(ringroad_test target)
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
+
+# GCC 12 reports -Wrestrict from inside the standard library's std::string once inlining is aggressive (the Release
+# build's -O3): a known regression of that compiler, in code that is not ours (GCC 13 no longer reports it). With
+# warnings as errors it would stop the Release build, so the warning is off for GCC 12 only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()

@@ -1,6 +1,11 @@
 #include "platform/JniJavaCaller.h"
 
+#include <jni.h>
+
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -160,47 +165,21 @@ void JNICALL NativeSend(JNIEnv* env, jclass, jstring objectName, jstring method,
 
 }  // namespace
 
-JniJavaCaller::MessageSink JniJavaCaller::EngineMessageSink() {
-    return [](const std::string& objectName, const std::string& method, const std::string& text) {
-        engine::PostMessage(objectName, method, text);
-    };
-}
+struct JniJavaCaller::State {
+    explicit State(JavaVM* vm) : vm(vm) {}
+    // The calling thread's environment, attaching the thread when it is not yet; null without a VM.
+    JNIEnv* Env();
+    // A global reference to the class, cached; null (and `error` set) when it is not there.
+    jclass FindClass(JNIEnv* env, const std::string& className, std::string* error);
 
-JniJavaCaller::JniJavaCaller(JavaVM* vm, MessageSink sink) : vm(vm) {
-    {
-        std::lock_guard<std::mutex> lock(sinkMutex);
-        messageSink = std::move(sink);
-    }
-    JNIEnv* env = Env();
-    std::string error;
-    jclass found = env ? FindClass(env, MESSAGE_CLASS, &error) : nullptr;
-    if (found == nullptr) {
-        engine::Log(std::string("Java messages cannot reach the game: ") + MESSAGE_CLASS + " " +
-                    (error.empty() ? "(no Java environment)" : error));
-        return;
-    }
-    static const JNINativeMethod natives[] = {
-        {const_cast<char*>("send"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-         reinterpret_cast<void*>(&NativeSend)},
-    };
-    if (env->RegisterNatives(found, natives, 1) != JNI_OK) {
-        engine::Log(std::string("Java messages cannot reach the game: ") + TakeException(env));
-        return;
-    }
-    messageClass = found;
-}
+    JavaVM* vm;
+    std::mutex mutex;
+    std::map<std::string, jclass> classes;                             // global references
+    std::map<std::pair<std::string, std::string>, jmethodID> methods;  // (class, method + signature)
+    jclass messageClass = nullptr;
+};
 
-JniJavaCaller::~JniJavaCaller() {
-    JNIEnv* env = Env();
-    if (env != nullptr) {
-        if (messageClass != nullptr) env->UnregisterNatives(messageClass);
-        for (auto& [name, cls] : classes) env->DeleteGlobalRef(cls);
-    }
-    std::lock_guard<std::mutex> lock(sinkMutex);
-    messageSink = nullptr;
-}
-
-JNIEnv* JniJavaCaller::Env() {
+JNIEnv* JniJavaCaller::State::Env() {
     if (vm == nullptr) return nullptr;
     void* env = nullptr;
     jint status = vm->GetEnv(&env, JNI_VERSION_1_6);
@@ -212,7 +191,7 @@ JNIEnv* JniJavaCaller::Env() {
     return static_cast<JNIEnv*>(env);
 }
 
-jclass JniJavaCaller::FindClass(JNIEnv* env, const std::string& className, std::string* error) {
+jclass JniJavaCaller::State::FindClass(JNIEnv* env, const std::string& className, std::string* error) {
     {
         std::lock_guard<std::mutex> lock(mutex);
         auto it = classes.find(className);
@@ -231,13 +210,54 @@ jclass JniJavaCaller::FindClass(JNIEnv* env, const std::string& className, std::
     return global;
 }
 
+JniJavaCaller::MessageSink JniJavaCaller::EngineMessageSink() {
+    return [](const std::string& objectName, const std::string& method, const std::string& text) {
+        engine::PostMessage(objectName, method, text);
+    };
+}
+
+JniJavaCaller::JniJavaCaller(void* javaVm, MessageSink sink)
+    : state(std::make_unique<State>(static_cast<JavaVM*>(javaVm))) {
+    {
+        std::lock_guard<std::mutex> lock(sinkMutex);
+        messageSink = std::move(sink);
+    }
+    JNIEnv* env = state->Env();
+    std::string error;
+    jclass found = env ? state->FindClass(env, MESSAGE_CLASS, &error) : nullptr;
+    if (found == nullptr) {
+        engine::Log(std::string("Java messages cannot reach the game: ") + MESSAGE_CLASS + " " +
+                    (error.empty() ? "(no Java environment)" : error));
+        return;
+    }
+    static const JNINativeMethod natives[] = {
+        {const_cast<char*>("send"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&NativeSend)},
+    };
+    if (env->RegisterNatives(found, natives, 1) != JNI_OK) {
+        engine::Log(std::string("Java messages cannot reach the game: ") + TakeException(env));
+        return;
+    }
+    state->messageClass = found;
+}
+
+JniJavaCaller::~JniJavaCaller() {
+    JNIEnv* env = state->Env();
+    if (env != nullptr) {
+        if (state->messageClass != nullptr) env->UnregisterNatives(state->messageClass);
+        for (auto& [name, cls] : state->classes) env->DeleteGlobalRef(cls);
+    }
+    std::lock_guard<std::mutex> lock(sinkMutex);
+    messageSink = nullptr;
+}
+
 bool JniJavaCaller::BindClass(const std::string& className, std::string* error) {
-    JNIEnv* env = Env();
+    JNIEnv* env = state->Env();
     if (env == nullptr) {
         if (error != nullptr) *error = "no Java environment";
         return false;
     }
-    return FindClass(env, className, error) != nullptr;
+    return state->FindClass(env, className, error) != nullptr;
 }
 
 std::string JniJavaCaller::Signature(const std::vector<JavaValue>& args, JavaType result) {
@@ -269,7 +289,7 @@ std::string JniJavaCaller::Signature(const std::vector<JavaValue>& args, JavaTyp
 JavaResult JniJavaCaller::CallStatic(const std::string& className, const std::string& method,
                                      const std::vector<JavaValue>& args, JavaType result) {
     JavaResult answer;
-    JNIEnv* env = Env();
+    JNIEnv* env = state->Env();
     if (env == nullptr) {
         answer.error = "no Java environment";
         return answer;
@@ -279,14 +299,14 @@ JavaResult JniJavaCaller::CallStatic(const std::string& className, const std::st
         answer.error = "an argument has no Java type";
         return answer;
     }
-    jclass cls = FindClass(env, className, &answer.error);
+    jclass cls = state->FindClass(env, className, &answer.error);
     if (cls == nullptr) return answer;
 
     jmethodID id = nullptr;
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        auto it = methods.find({className, method + sig});
-        if (it != methods.end()) id = it->second;
+        std::lock_guard<std::mutex> lock(state->mutex);
+        auto it = state->methods.find({className, method + sig});
+        if (it != state->methods.end()) id = it->second;
     }
     if (id == nullptr) {
         id = env->GetStaticMethodID(cls, method.c_str(), sig.c_str());
@@ -295,8 +315,8 @@ JavaResult JniJavaCaller::CallStatic(const std::string& className, const std::st
             if (answer.error.empty()) answer.error = "no method " + method + sig;
             return answer;
         }
-        std::lock_guard<std::mutex> lock(mutex);
-        methods.emplace(std::make_pair(className, method + sig), id);
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->methods.emplace(std::make_pair(className, method + sig), id);
     }
 
     if (env->PushLocalFrame(static_cast<jint>(args.size() + 4)) != JNI_OK) {

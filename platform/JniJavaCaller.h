@@ -5,13 +5,10 @@
 // passes the engine's PostMessage, which queues the message for the main thread.
 #pragma once
 
-#include <jni.h>
-
 #include <functional>
-#include <map>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "platform/JavaCaller.h"
 
@@ -25,9 +22,11 @@ public:
     // The sink the game uses: the engine's PostMessage, which queues for the main thread.
     static MessageSink EngineMessageSink();
 
-    // vm: the running Java VM (JNI_OnLoad's on the phone; one the test made on the desktop), kept, not owned.
-    // Registers the native side of MESSAGE_CLASS when that class is there (logged when not).
-    JniJavaCaller(JavaVM* vm, MessageSink sink);
+    // javaVm: the running Java VM, a `JavaVM*` (JNI_OnLoad's on the phone; one the test made on the desktop), kept,
+    // not owned. It is passed untyped so that only JniJavaCaller.cpp sees the JNI's headers (each JDK names the
+    // VM's struct its own way). Registers the native side of MESSAGE_CLASS when that class is there (logged when
+    // not).
+    JniJavaCaller(void* javaVm, MessageSink sink);
     ~JniJavaCaller() override;
 
     bool BindClass(const std::string& className, std::string* error) override;
@@ -39,12 +38,7 @@ public:
     static std::string Signature(const std::vector<JavaValue>& args, JavaType result);
 
 private:
-    JNIEnv* Env();
-    jclass FindClass(JNIEnv* env, const std::string& className, std::string* error);
-
-    JavaVM* vm;
-    std::mutex mutex;
-    std::map<std::string, jclass> classes;                             // global references
-    std::map<std::pair<std::string, std::string>, jmethodID> methods;  // (class, method + signature)
-    jclass messageClass = nullptr;
+    // The VM, the class and method caches and the registered message class, in JNI types.
+    struct State;
+    std::unique_ptr<State> state;
 };

@@ -10,6 +10,3 @@ foreach(dep ringroad_engine_physics ringroad_engine_render ringroad_engine_audio
   endif()
   list(APPEND RINGROAD_RACE_DEPS ${dep})
 endforeach()
-# The recording is packed with LZMA for the game server.
-find_package(LibLZMA REQUIRED)
-list(APPEND RINGROAD_RACE_DEPS LibLZMA::LibLZMA)

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "race/presentation/RacePresentation.h"
+#include "racepresentation/hud/RaceHud.h"
 #include "racepresentation/sound/MenuSounds.h"
 #include "racepresentation/sound/SoundController.h"
 
@@ -13,6 +14,7 @@ void RegisterAll() {
     // Each part of the presentation fills its own makers here, one call a part (hud::FillParts(parts), ...);
     // a maker nobody fills keeps the race's default for that seam.
     FillSoundParts(parts);
+    hud::FillParts(parts);
     RacePresentation::Register(std::move(parts));
     // The menus' music and click templates.
     RegisterMenuSounds();

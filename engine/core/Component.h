@@ -129,6 +129,8 @@ private:
     friend class GameObject;
     friend class World;
     friend class Transform;
+    friend class TimerQueue;
+    friend class RoutineScheduler;
 
     void Schedule(std::string name, float delay, float rate, std::function<void()> call);
 

@@ -16,10 +16,6 @@ namespace engine {
 namespace {
 World* currentWorld = nullptr;
 
-// Times are float seconds summed in doubles: five frames of 0.02f fall a hair short of 0.1f. Anything due within
-// this slack counts as due, so "0.1 s" means five such frames, as one would expect.
-constexpr double TIME_SLACK = 1e-6;
-
 std::string Describe(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);
@@ -509,179 +505,38 @@ void World::AdvanceClock(bool headless, float frameDelta, double realNow) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Timers
+// Timers and routines
 
 void World::Schedule(Component& owner, std::string name, float delay, float rate, std::function<void()> call) {
-    if (owner.destroying || owner.gone) return;
-    auto t = std::make_unique<Timer>();
-    t->owner = &owner;
-    t->name = std::move(name);
-    t->due = clock.time + std::max(0.f, delay);
-    t->rate = rate;
-    t->call = std::move(call);
-    t->seq = ++timerSeq;
-    nextTimerDue = timers.empty() ? t->due : std::min(nextTimerDue, t->due);
-    timers.push_back(std::move(t));
-    ++owner.timerCount;
+    timers.Schedule(owner, std::move(name), clock.time, delay, rate, std::move(call));
 }
 
 void World::CancelTimers(Component& owner, const std::string_view* name) {
-    Ref<Component> ref(&owner);
-    for (auto& t : timers)
-        if (!t->dead && t->owner == ref && (!name || t->name == *name)) {
-            t->dead = true;
-            --owner.timerCount;
-        }
+    timers.Cancel(owner, name);
 }
 
 bool World::HasTimer(const Component& owner, const std::string_view* name) const {
-    if (owner.timerCount == 0) return false;
-    Ref<Component> ref(const_cast<Component*>(&owner));
-    for (const auto& t : timers)
-        if (!t->dead && t->owner == ref && (!name || t->name == *name)) return true;
-    return false;
+    return timers.Has(owner, name);
 }
 
 void World::RunTimers() {
-    const double now = clock.time;
-    if (timers.empty() || now + TIME_SLACK < nextTimerDue) return;
-    std::vector<Timer*> due;
-    for (auto& t : timers)
-        if (!t->dead && t->due <= now + TIME_SLACK) due.push_back(t.get());
-    std::sort(due.begin(), due.end(),
-              [](const Timer* a, const Timer* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
-    // Timers live behind unique_ptrs, so one scheduled from a call does not move the one being called.
-    for (Timer* t : due) {
-        while (!t->dead && t->due <= now + TIME_SLACK) {
-            Component* owner = t->owner.Get();
-            if (!owner || owner->destroying) {
-                t->dead = true;
-                if (owner) --owner->timerCount;
-                break;
-            }
-            if (t->rate > 0.f) {
-                t->due += t->rate;
-            } else {
-                t->dead = true;
-                --owner->timerCount;
-            }
-            auto call = t->call;
-            Call(*owner, t->name.c_str(), call);
-        }
-    }
-    std::erase_if(timers, [](const std::unique_ptr<Timer>& t) { return t->dead; });
-    nextTimerDue = 0.0;
-    bool first = true;
-    for (const auto& t : timers) {
-        nextTimerDue = first ? t->due : std::min(nextTimerDue, t->due);
-        first = false;
-    }
+    timers.Run(clock.time);
 }
 
-// ---------------------------------------------------------------------------------------------------------------
-// Routines
-
 RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
-    if (owner.destroying || owner.gone || !owner.owner->activeInHierarchy()) {
-        Log("StartCoroutine: " + owner.owner->name + " is inactive or destroyed; the routine does not run");
-        return 0;
-    }
-    auto handle = routine.Release();
-    if (!handle) return 0;
-    auto entry = std::make_unique<RoutineEntry>();
-    RoutineEntry* e = entry.get();
-    e->id = nextRoutineId++;
-    e->owner = &owner;
-    e->root = handle;
-    e->lastFrame = clock.frameCount;
-    handle.promise().state = &e->state;
-    e->state.leaf = handle;
-    routines.push_back(std::move(entry));
-    ++owner.routineCount;
-    RoutineEntry* outer = executing;
-    executing = e;
-    e->state.leaf.resume();
-    executing = outer;
-    if (e->state.finished) e->stopped = true;
-    return e->id;
+    return routines.Start(owner, std::move(routine));
 }
 
 void World::StopRoutine(Component& owner, RoutineHandle handle) {
-    Ref<Component> ref(&owner);
-    for (auto& e : routines)
-        if (e->id == handle && e->owner == ref) e->stopped = true;
+    routines.Stop(owner, handle);
 }
 
 void World::StopRoutines(Component& owner) {
-    Ref<Component> ref(&owner);
-    for (auto& e : routines)
-        if (e->owner == ref) e->stopped = true;
-}
-
-void World::ResumeRoutines(bool endOfFrame) {
-    const std::size_t n = routines.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        RoutineEntry* e = routines[i].get();
-        if (e->stopped || e->state.finished) continue;
-        Component* owner = e->owner.Get();
-        if (!owner || owner->destroying || !owner->owner->activeInHierarchy()) {
-            e->stopped = true;
-            continue;
-        }
-        using Kind = detail::RoutineWait::Kind;
-        const auto& wait = e->state.wait;
-        bool ready = false;
-        if (endOfFrame) {
-            ready = wait.kind == Kind::EndOfFrame;
-        } else if (e->lastFrame != clock.frameCount) {
-            switch (wait.kind) {
-                case Kind::NextFrame:
-                    ready = true;
-                    break;
-                case Kind::GameTime:
-                    ready = clock.time + TIME_SLACK >= wait.until;
-                    break;
-                case Kind::RealTime:
-                    ready = clock.realtime + TIME_SLACK >= wait.until;
-                    break;
-                case Kind::Predicate:
-                    try {
-                        ready = !wait.predicate || wait.predicate();
-                    } catch (...) {
-                        LogFailure(*owner, "a routine's wait condition");
-                        e->stopped = true;
-                    }
-                    break;
-                case Kind::EndOfFrame:
-                    break;
-            }
-        }
-        if (!ready || e->stopped) continue;
-        e->lastFrame = clock.frameCount;
-        executing = e;
-        e->state.leaf.resume();
-        executing = nullptr;
-        if (e->state.finished) e->stopped = true;
-    }
-    SweepRoutines();
-}
-
-void World::SweepRoutines() {
-    auto keep = std::partition(routines.begin(), routines.end(), [this](const std::unique_ptr<RoutineEntry>& e) {
-        return !(e->stopped || e->state.finished) || e.get() == executing;
-    });
-    // Move the finished ones out first: destroying a frame runs destructors that may start or stop routines.
-    std::vector<std::unique_ptr<RoutineEntry>> done;
-    for (auto it = keep; it != routines.end(); ++it) done.push_back(std::move(*it));
-    routines.erase(keep, routines.end());
-    for (auto& e : done) {
-        if (Component* owner = e->owner.Get()) --owner->routineCount;
-        if (e->root) e->root.destroy();
-    }
+    routines.StopAll(owner);
 }
 
 void World::RunRoutines() {
-    ResumeRoutines(false);
+    routines.Resume(false);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -722,7 +577,7 @@ void World::LoadNow(const std::string& name) {
 }
 
 void World::RunEndOfFrame() {
-    ResumeRoutines(true);
+    routines.Resume(true);
     for (auto& d : delayedDestroys) {
         if (d.due > clock.time + TIME_SLACK) continue;
         if (Object* target = d.target.Get()) {
@@ -762,7 +617,7 @@ void World::RunEndOfFrame() {
             op->done = true;
         }
     }
-    SweepRoutines();
+    routines.Sweep();
     objectGraveyard.clear();
     componentGraveyard.clear();
     Compact();
@@ -783,10 +638,8 @@ void World::Clear() {
     destroyQueue.clear();
     componentDestroyQueue.clear();
     delayedDestroys.clear();
-    for (auto& e : routines) e->stopped = true;
-    executing = nullptr;
-    SweepRoutines();
-    timers.clear();
+    routines.Clear();
+    timers.Clear();
     pendingStarts.clear();
     deferredAwakes.clear();
     objectGraveyard.clear();

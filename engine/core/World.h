@@ -1,9 +1,9 @@
-// The engine's world: the objects, the lists of components to call each frame, timers, routines, pending starts,
-// destroys and scene loads, and the clock. Internal to engine/core; game code goes through GameObject, Component,
+// The engine's world: the objects, the lists of components to call each frame, pending starts, destroys and scene
+// loads, the clock, and the named timers and routines (TimerQueue, RoutineScheduler), which it runs in the frame's
+// order. Internal to engine/core; game code goes through GameObject, Component,
 // Time, SceneManager and Resources. Main thread only.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,32 +11,20 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TimerQueue.h"
 #include "engine/core/Vector3.h"
 
 namespace engine {
 
 class Engine;
 class Template;
-
-struct Clock {
-    double time = 0.0;          // game seconds
-    double unscaledTime = 0.0;  // unscaled game seconds
-    double realtime = 0.0;      // real seconds since start
-    double fixedTime = 0.0;     // game seconds of the fixed steps run
-    float delta = 0.f;
-    float unscaledDelta = 0.f;
-    float smoothDelta = 0.f;
-    float fixedDelta = 0.02f;
-    float timeScale = 1.f;
-    float maxDelta = 1.f / 3.f;
-    int frameCount = 0;
-    bool inFixedStep = false;
-};
 
 class World {
 public:
@@ -117,23 +105,6 @@ public:
 
 private:
     enum ListKind { FIXED = 0, UPDATE = 1, LATE = 2, LIST_COUNT = 3 };
-    struct Timer {
-        Ref<Component> owner;
-        std::string name;
-        double due = 0.0;
-        float rate = -1.f;
-        std::function<void()> call;
-        std::uint64_t seq = 0;
-        bool dead = false;
-    };
-    struct RoutineEntry {
-        RoutineHandle id = 0;
-        Ref<Component> owner;
-        std::coroutine_handle<> root;
-        detail::RoutineState state;
-        int lastFrame = -1;
-        bool stopped = false;
-    };
     struct DelayedDestroy {
         Ref<Object> target;
         bool isObject;
@@ -153,8 +124,6 @@ private:
     void TearDown(Component& c);
     void Unlink(GameObject& o);
     void LoadNow(const std::string& name);
-    void ResumeRoutines(bool endOfFrame);
-    void SweepRoutines();
     static void Subtree(GameObject& top, std::vector<GameObject*>& out);
 
     Engine& engine;
@@ -173,13 +142,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objectGraveyard;
     std::vector<std::unique_ptr<Component>> componentGraveyard;
 
-    std::vector<std::unique_ptr<Timer>> timers;
-    double nextTimerDue = 0.0;
-    std::uint64_t timerSeq = 0;
-
-    std::vector<std::unique_ptr<RoutineEntry>> routines;
-    RoutineEntry* executing = nullptr;
-    RoutineHandle nextRoutineId = 1;
+    TimerQueue timers;
+    RoutineScheduler routines{clock};
 
     std::string activeSceneName;
     std::string pendingLoad;

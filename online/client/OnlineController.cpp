@@ -26,6 +26,9 @@
 #include "profile/text/i18n.h"
 #include "race/replay/CompressAndDecompress.h"
 #include "race/replay/Playback.h"
+#include "ui/base/AbstractController.h"
+#include "ui/dialogs/ComponentConstant.h"
+#include "ui/dialogs/DialogCommon.h"
 
 namespace online {
 
@@ -139,14 +142,19 @@ std::optional<std::string> ServerAddress::DownloadUrl(std::optional<int> matchId
 
 // ---- Dialogs ----
 
-void ErrorDialogs::ShowConfirm(engine::GameObject*, const std::string& title, const std::string&,
-                               Constant::VoidVoidDelegate, Constant::VoidVoidDelegate) {
-    engine::Log("online error dialog: " + title);
+void ErrorDialogs::ShowConfirm(engine::GameObject* parent, const std::string& title, const std::string& message,
+                               ClickDelegate confirm, ClickDelegate cancel) {
+    if (auto* dialog = ComponentConstant::CreateDialog(nullptr, parent, nullptr, title, message, std::move(confirm),
+                                                       std::move(cancel))) {
+        dialog->SetDepth(3);
+    }
 }
 
-void ErrorDialogs::ShowAlert(engine::GameObject*, const std::string& title, const std::string&,
-                             Constant::VoidVoidDelegate) {
-    engine::Log("online error alert: " + title);
+void ErrorDialogs::ShowAlert(engine::GameObject* parent, const std::string& title, const std::string& message,
+                             ClickDelegate cancel) {
+    AbstractController* owner = parent ? parent->GetComponent<AbstractController>() : nullptr;
+    AbstractController* alert = ComponentConstant::CreateAlert(nullptr, owner, title, message, cancel, cancel);
+    if (auto* dialog = dynamic_cast<DialogCommonController*>(alert)) dialog->SetDepth(3);
 }
 
 std::string OnlineController::GetOnlineErrorMsg(int code) {
@@ -191,8 +199,8 @@ std::string OnlineController::GetOnlineErrorTitle(int code) {
     return i18n::GetString(42);
 }
 
-void OnlineController::ShowErrorMessage(int code, engine::GameObject* parent, Constant::VoidVoidDelegate confirm,
-                                        Constant::VoidVoidDelegate cancel) {
+void OnlineController::ShowErrorMessage(int code, engine::GameObject* parent, ClickDelegate confirm,
+                                        ClickDelegate cancel) {
     auto& dialogs = services::Registered<ErrorDialogs>::Get();
     if ((code == Error::SERVER_ERROR || code == Error::NETWORK_ERROR) && confirm) {
         dialogs.ShowConfirm(parent, GetOnlineErrorTitle(code), GetOnlineErrorMsg(code), std::move(confirm),

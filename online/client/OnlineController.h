@@ -18,6 +18,7 @@
 #include "online/client/OnlineRecords.h"
 #include "online/client/UserDelta.h"
 #include "profile/Constant.h"
+#include "ui/base/UiDelegates.h"
 
 namespace engine {
 class HttpClient;
@@ -65,17 +66,18 @@ struct ServerAddress {
 // Text with every byte outside the unreserved characters (letters, digits, "-", ".", "_", "~") as %XX.
 std::string PercentEncode(const std::string& text);
 
-// How the client tells the player about a failed online operation. The UI registers the real dialogs
-// (services::Registered<ErrorDialogs>); the default only logs.
+// How the client tells the player about a failed online operation: the game's dialogs (tests register a stand-in
+// through services::Registered<ErrorDialogs>).
 class ErrorDialogs {
 public:
     virtual ~ErrorDialogs() = default;
-    // A two-button dialog: confirm (a retry) and cancel, placed beside `parent`, at depth 3.
+    // A two-button dialog beside `parent`, on no back stack: confirm (a retry) and cancel, at depth 3.
     virtual void ShowConfirm(engine::GameObject* parent, const std::string& title, const std::string& message,
-                             Constant::VoidVoidDelegate confirm, Constant::VoidVoidDelegate cancel);
-    // A one-button alert on the back stack of the controller on `parent`, at depth 3; `cancel` on its button.
+                             ClickDelegate confirm, ClickDelegate cancel);
+    // A one-button alert on the back stack of the controller on `parent` (none when it has none), at depth 3;
+    // `cancel` on its button and on the back key.
     virtual void ShowAlert(engine::GameObject* parent, const std::string& title, const std::string& message,
-                           Constant::VoidVoidDelegate cancel);
+                           ClickDelegate cancel);
 };
 
 class OnlineController : public engine::Component {
@@ -151,8 +153,7 @@ public:
 
     static std::string GetOnlineErrorMsg(int code);
     static std::string GetOnlineErrorTitle(int code);
-    static void ShowErrorMessage(int code, engine::GameObject* parent, Constant::VoidVoidDelegate confirm,
-                                 Constant::VoidVoidDelegate cancel);
+    static void ShowErrorMessage(int code, engine::GameObject* parent, ClickDelegate confirm, ClickDelegate cancel);
 
     // A race time as the prize race sends it: rounded to hundredths in double precision (halves to even), times
     // 100, truncated; so 1.15 s (a float just below) gives 114, as the time display shows it.

@@ -7,6 +7,7 @@
 #include "assets/MeshBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -22,15 +23,24 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 
-// Two paints a car: a body colour and the rim light that goes with it.
+// Two paints a car, far apart in hue and lightness so the rows of each pair are told apart at a glance.
 Color Paint(int car, int which) {
-    static const Color palette[] = {
-        {0.85f, 0.1f, 0.1f},   {0.1f, 0.3f, 0.85f},   {0.95f, 0.75f, 0.1f},  {0.1f, 0.6f, 0.25f},
-        {0.95f, 0.95f, 0.95f}, {0.15f, 0.15f, 0.17f}, {0.95f, 0.45f, 0.05f}, {0.55f, 0.15f, 0.7f},
-        {0.3f, 0.75f, 0.9f},   {0.7f, 0.7f, 0.72f},   {0.5f, 0.05f, 0.1f},   {0.85f, 0.4f, 0.6f},
+    static const Color pairs[16][2] = {
+        {{0.85f, 0.1f, 0.1f}, {0.95f, 0.95f, 0.95f}},  {{0.1f, 0.3f, 0.85f}, {0.95f, 0.75f, 0.1f}},
+        {{0.1f, 0.6f, 0.25f}, {0.15f, 0.15f, 0.17f}},  {{0.95f, 0.45f, 0.05f}, {0.3f, 0.75f, 0.9f}},
+        {{0.55f, 0.15f, 0.7f}, {0.7f, 0.7f, 0.72f}},   {{0.95f, 0.95f, 0.95f}, {0.5f, 0.05f, 0.1f}},
+        {{0.15f, 0.15f, 0.17f}, {0.95f, 0.75f, 0.1f}}, {{0.3f, 0.75f, 0.9f}, {0.85f, 0.1f, 0.1f}},
+        {{0.95f, 0.75f, 0.1f}, {0.1f, 0.3f, 0.85f}},   {{0.85f, 0.4f, 0.6f}, {0.1f, 0.6f, 0.25f}},
+        {{0.7f, 0.7f, 0.72f}, {0.95f, 0.45f, 0.05f}},  {{0.5f, 0.05f, 0.1f}, {0.3f, 0.75f, 0.9f}},
+        {{0.1f, 0.6f, 0.25f}, {0.95f, 0.95f, 0.95f}},  {{0.85f, 0.1f, 0.1f}, {0.15f, 0.15f, 0.17f}},
+        {{0.1f, 0.3f, 0.85f}, {0.85f, 0.4f, 0.6f}},    {{0.95f, 0.45f, 0.05f}, {0.55f, 0.15f, 0.7f}},
     };
-    constexpr int n = sizeof(palette) / sizeof(palette[0]);
-    return palette[(car * 5 + which * 7) % n];
+    return pairs[car % 16][which % 2];
+}
+
+// The second body colour of a paint: a lighter shade of the first, which the lacquer shows at grazing angles.
+Color Flake(const Color& c) {
+    return {0.45f + c.r * 0.55f, 0.45f + c.g * 0.55f, 0.45f + c.b * 0.55f, 0.3f};
 }
 }  // namespace
 
@@ -47,10 +57,18 @@ int main(int argc, char** argv) {
     options.hiddenWindow = true;
     return engine::RunDesktop(options, [](engine::Engine&) {
         CarModels::Register();
-        engine::RenderSettings::ambientLight = Color(0.45f, 0.46f, 0.5f);
+        engine::QualitySettings::SetQualityLevel(5);
+        engine::RenderSettings::ambientLight = Color(0.36f, 0.37f, 0.41f);
+        // The detailed look: lacquer mirroring a soft studio sky, and sun shadows over the whole sheet.
+        engine::RenderSettings::detailed = true;
+        engine::RenderSettings::shadowMaps = true;
+        engine::RenderSettings::shadowDistance = 170.f;
+        engine::RenderSettings::shadowMapSize = 2048;
+        engine::RenderSettings::skyZenith = Color(0.45f, 0.55f, 0.7f);
+        engine::RenderSettings::skyHorizon = Color(0.9f, 0.92f, 0.95f);
         GameObject* sun = GameObject::Create("Sun");
         sun->transform().SetRotation(engine::Quaternion::Euler(55.f, -40.f, 0.f));
-        sun->AddComponent<engine::Light>()->intensity = 1.05f;
+        sun->AddComponent<engine::Light>()->intensity = 1.15f;
 
         const float dx = 5.2f, dz = 5.6f;
         GameObject* floor = GameObject::Create("Floor");
@@ -69,7 +87,7 @@ int main(int argc, char** argv) {
                 const Vector3 at(col * dx, 0.f, -row * dz);
                 GameObject* car = CarFacotry::CreateViewCar(s.alias, at, engine::Quaternion::Euler(0.f, 140.f, 0.f));
                 if (!car) continue;
-                MaterialFactory::SetupForView(*car, Paint(i, paint), Color(0.35f, 0.35f, 0.4f));
+                MaterialFactory::SetupForView(*car, Paint(i, paint), Flake(Paint(i, paint)));
             }
             ++i;
         }

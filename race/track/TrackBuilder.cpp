@@ -441,11 +441,17 @@ void BuildGround(Built& b) {
             kind = assets::GroundKind::Snow;
             break;
         case GroundLook::Paving:
+        case GroundLook::Water:
             kind = assets::GroundKind::Paving;
             break;
     }
     Indices(*mesh, 1);
     auto earth = TrackDressing::Textured("Diffuse", assets::GroundTexture(kind, b.desc->theme.ground));
+    if (b.desc->theme.groundLook == GroundLook::Water) {
+        // Canal water all around the walls, with the sky's sheen on it.
+        earth = TrackDressing::Textured("Diffuse", assets::WaterTexture(b.desc->theme.ground));
+        earth->SetFloat("_Gloss", 0.6f);
+    }
     auto water = TrackDressing::Textured("Diffuse", assets::WaterTexture(b.desc->theme.sea));
     water->SetFloat("_Gloss", 0.6f);
     AddRenderer(ground, mesh, {earth, water})->castShadows = false;

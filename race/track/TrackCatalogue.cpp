@@ -150,7 +150,7 @@ std::vector<TrackDescription> Build() {
              {Rgb(215, 150, 80), Rgb(190, 90, 60), Rgb(230, 190, 120), Rgb(200, 120, 100)}),
         Rule(SceneryKind::Billboard, 120.f, 2.f, 3.f, 3.5f, 4.f, 5.f, {Rgb(40, 40, 120)}),
     };
-    canals.groundLook = GroundLook::Paving;
+    canals.groundLook = GroundLook::Water;
     canals.treeLook = TreeLook::Broadleaf;
     canals.horizon = HorizonLook::Hills;
     canals.horizonColour = Rgb(160, 150, 130);
@@ -194,7 +194,7 @@ std::vector<TrackDescription> Build() {
     neon.skyZenith = Rgb(8, 10, 30);
     neon.skyHorizon = Rgb(70, 45, 95);
     neon.sunColour = Rgb(150, 165, 230);
-    neon.sunIntensity = 0.45f;
+    neon.sunIntensity = 0.5f;
     neon.sunPitch = 40.f;
     neon.cloudCover = 0.3f;
     neon.fogEnd = 1400.f;

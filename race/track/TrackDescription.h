@@ -29,7 +29,7 @@ struct SceneryRule {
 };
 
 // The detailed look's choices for a theme (the quality levels that draw it).
-enum class GroundLook { Grass, Sand, Snow, Paving };
+enum class GroundLook { Grass, Sand, Snow, Paving, Water };
 enum class TreeLook { Broadleaf, Palm, Pine, Cactus };
 enum class HorizonLook { Hills, Towers, Mountains, Dunes };
 

@@ -325,10 +325,12 @@ void TrackDressing::Light(GameObject& root, const TrackDescription& desc) {
     light->intensity = theme.sunIntensity;
     // Shade lit by the sky: bluish by day, deep blue at night.
     const Color zen = theme.skyZenith, hor = theme.skyHorizon;
-    const float amb = theme.night ? 0.55f : 0.42f;
+    const float amb = theme.night ? 0.6f : 0.42f;
+    // Street light fills the night's shade, so the road still reads.
+    const float fill = theme.night ? 0.22f : 0.08f;
     RenderSettings::ambientLight =
-        Color(amb * (0.55f * hor.r + 0.45f * zen.r) + 0.08f, amb * (0.55f * hor.g + 0.45f * zen.g) + 0.08f,
-              amb * (0.55f * hor.b + 0.45f * zen.b) + 0.1f, 1.f);
+        Color(amb * (0.55f * hor.r + 0.45f * zen.r) + fill, amb * (0.55f * hor.g + 0.45f * zen.g) + fill * 0.95f,
+              amb * (0.55f * hor.b + 0.45f * zen.b) + fill * 1.1f, 1.f);
     RenderSettings::fog = true;
     RenderSettings::fogMode = engine::FogMode::Linear;
     RenderSettings::fogColor = hor;

@@ -36,14 +36,11 @@ void SoundController::Awake() {
     backgroundVolume = 0.6f;
     const auto& sounds = assets::GameSounds::Get();
     const char* names[AUDIO_COUNT] = {
-        assets::SOUND_SKID,        assets::SOUND_CLICK,
-        assets::SOUND_CRASH_CAR,   assets::SOUND_CRASH_ROAD_LIGHT,
-        assets::SOUND_CRASH_CAR,   assets::SOUND_CRASH_ROAD_HEAVY,
-        assets::SOUND_READY_GO,    assets::SOUND_NITRO_PICKED,
-        assets::SOUND_NITRO_STOCK, assets::SOUND_PERFECT,
-        assets::SOUND_OUT,         assets::SOUND_TEN_SECONDS,
-        assets::SOUND_RESUME,      assets::SOUND_ADD_TIME,
-        assets::SOUND_EAT_NITRO,
+        assets::SOUND_TYRE_SQUEAL,      assets::SOUND_CLICK,        assets::SOUND_CRASH_CAR,
+        assets::SOUND_CRASH_ROAD_LIGHT, assets::SOUND_CRASH_CAR,    assets::SOUND_CRASH_ROAD_HEAVY,
+        assets::SOUND_READY_GO,         assets::SOUND_NITRO_PICKED, assets::SOUND_NITRO_STOCK,
+        assets::SOUND_PERFECT,          assets::SOUND_OUT,          assets::SOUND_TEN_SECONDS,
+        assets::SOUND_RESUME,           assets::SOUND_ADD_TIME,     assets::SOUND_EAT_NITRO,
     };
     for (int i = 0; i < AUDIO_COUNT; ++i)
         if (!raceSounds[static_cast<std::size_t>(i)]) raceSounds[static_cast<std::size_t>(i)] = sounds.Find(names[i]);

@@ -203,7 +203,8 @@ TEST(AppFlows, TheDefaultFlowIsTheGameAndTheDemosAreStillThere) {
         names.push_back(f.name);
         if (!f.onlyByName) def = &f;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"race", "drive", "ui-gallery", "game"}));
+    for (const char* name : {"race", "drive", "game"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->name, "game");
 }

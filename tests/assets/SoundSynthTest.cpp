@@ -76,6 +76,7 @@ TEST(SoundSynth, LoopsEndWhereTheyBegin) {
         {"race music", assets::SynthRaceMusic()},
         {"replay music", assets::SynthReplayMusic()},
         {"ambience", assets::SynthAmbience()},
+        {"tyre squeal", assets::SynthTyreSqueal()},
     };
     for (const auto& c : cases) {
         const auto& s = c.samples;

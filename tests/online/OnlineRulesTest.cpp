@@ -150,12 +150,11 @@ TEST_F(OnlineRules, APrizeRaceIsRaceableOnlyOnAKnownTrackWithOneToThreeLaps) {
 struct FakeDialogs : ErrorDialogs {
     std::vector<std::string>* shown;
     explicit FakeDialogs(std::vector<std::string>* shown) : shown(shown) {}
-    void ShowConfirm(engine::GameObject*, const std::string& title, const std::string& message,
-                     Constant::VoidVoidDelegate confirm, Constant::VoidVoidDelegate) override {
+    void ShowConfirm(engine::GameObject*, const std::string& title, const std::string& message, ClickDelegate confirm,
+                     ClickDelegate) override {
         shown->push_back("confirm|" + title + "|" + message + (confirm ? "|retry" : ""));
     }
-    void ShowAlert(engine::GameObject*, const std::string& title, const std::string& message,
-                   Constant::VoidVoidDelegate) override {
+    void ShowAlert(engine::GameObject*, const std::string& title, const std::string& message, ClickDelegate) override {
         shown->push_back("alert|" + title + "|" + message);
     }
 };
@@ -174,7 +173,7 @@ TEST_F(OnlineRules, ErrorsShowTheirTextsWithARetryOnlyWhereOneCanHelp) {
 
     std::vector<std::string> shown;
     services::Registered<ErrorDialogs>::Register(std::make_unique<FakeDialogs>(&shown));
-    const auto retry = [] {};
+    const ClickDelegate retry = [](engine::GameObject*) {};
     OnlineController::ShowErrorMessage(2, nullptr, nullptr, nullptr);
     OnlineController::ShowErrorMessage(1, nullptr, retry, nullptr);
     OnlineController::ShowErrorMessage(-1, nullptr, retry, nullptr);  // a verdict: retrying changes nothing

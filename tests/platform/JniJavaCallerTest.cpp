@@ -39,7 +39,7 @@ protected:
 
     std::string Recorded() { return caller->CallString(RECORDER, "take").value_or("<null>"); }
 
-    JavaVM* vm = nullptr;
+    void* vm = nullptr;
     std::unique_ptr<JniJavaCaller> caller;
     std::mutex mutex;
     std::vector<Message> messages;

@@ -265,7 +265,9 @@ void DialogsCard(GameObject* root) {
 }
 
 void DrawerOverlay() {
-    GameObject* root = build::PanelChild(PanelRoot(), "ProfileDrawer", DEPTH_DIALOG);
+    // Beside the screen's panel, as the dialogs are, so it covers the title bar too.
+    GameObject* root =
+        build::PanelChild(PanelRoot()->transform().parent()->gameObject(), "ProfileDrawer", DEPTH_DIALOG);
     build::Dim(root, 0)->gameObject()->AddComponent<engine::UIEventListener>()->onClick = [](GameObject* mask) {
         engine::Destroy(mask->transform().parent()->gameObject());
     };

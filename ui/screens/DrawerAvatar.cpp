@@ -111,6 +111,7 @@ DrawerAvatar* DrawerAvatar::Build(engine::GameObject* parent) {
     auto* field = box->gameObject()->AddComponent<engine::UIInput>();
     field->label = label;
     field->characterLimit = 12;
+    field->defaultText = i18n::GetString(30);
     auto* grid = ui::build::Child(panel, "Container", {0, -60, 0});
     auto* drawer = panel->AddComponent<DrawerAvatar>();
     drawer->needAdapt = false;

@@ -114,6 +114,7 @@ void HelpController::BuildTemplate(engine::GameObject& root) {
     scroll->movement = engine::UIScrollView::Movement::Vertical;
     auto* text = ui::build::Label(list, "LabelHint", "", FONT_SMALL, {0, 310, 0}, 2, TEXT_SECONDARY, 1340);
     text->pivot = {0.5f, 1.f};
+    text->alignment = engine::UILabel::Alignment::Left;
     text->spacingY = 6;
     text->gameObject()->AddComponent<engine::UICollider>();
     text->gameObject()->AddComponent<engine::UIDragScrollView>();

@@ -66,7 +66,6 @@ in vec4 vShadow;
 uniform sampler2D uMainTex;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
-uniform float uShadowTexel;
 uniform int uDetail;
 uniform int uOpaque;
 uniform float uGloss;
@@ -89,17 +88,15 @@ uniform vec2 uFogRange;
 uniform int uFogMode;
 uniform float uFogDensity;
 out vec4 fragColor;
-// 1 in the sun, 0 in shadow: four filtered taps of the sun's depth picture, fading out at its edges.
+// 1 in the sun, 0 in shadow: one filtered lookup of the sun's depth picture (the compare blends its four nearest
+// texels, which softens the edge enough), fading out toward the picture's border.
 float SunLight() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.z >= 1.0) return 1.0;
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     if (fade <= 0.0) return 1.0;
-    float o = uShadowTexel * 0.75;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z));
-    return mix(1.0, s * 0.25, fade);
+    return mix(1.0, texture(uShadowMap, p), fade);
 }
 void main() {
     vec4 tex = texture(uMainTex, vUV);
@@ -351,7 +348,9 @@ void ApplySampling(const Texture& t, bool mipmaps) {
     GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
     if (t.filterMode == FilterMode::Point) minFilter = magFilter = GL_NEAREST;
     // No anisotropic filtering: on the software renderer it costs the frame rate many times over.
-    if (t.filterMode == FilterMode::Trilinear && mipmaps) minFilter = GL_LINEAR_MIPMAP_LINEAR;
+    // Mip levels picked, not blended: half the texel reads of full trilinear on the software renderer, and the
+    // painted pictures hide the step between levels.
+    if (t.filterMode == FilterMode::Trilinear && mipmaps) minFilter = GL_LINEAR_MIPMAP_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
 }
@@ -585,7 +584,6 @@ struct GlRenderer::Impl {
         glUniform1i(p["uShadowMap"], 1);
         glUniform1i(p["uShadowOn"], cam.shadow.enabled && shadowSize > 0 ? 1 : 0);
         glUniformMatrix4fv(p["uShadowMat"], 1, GL_FALSE, glm::value_ptr(cam.shadow.viewProjection));
-        glUniform1f(p["uShadowTexel"], 1.f / static_cast<float>(std::max(shadowSize, 1)));
         glUniform1i(p["uDetail"], cam.lighting.detailed ? 1 : 0);
         glUniform3fv(p["uSkyZenith"], 1, glm::value_ptr(cam.lighting.skyZenith));
         glUniform3fv(p["uSkyHorizon"], 1, glm::value_ptr(cam.lighting.skyHorizon));

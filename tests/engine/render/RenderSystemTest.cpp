@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "assets/MeshBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -191,6 +194,57 @@ TEST_F(RenderSystemTest, TheBrightestDirectionalLightIsTheSunAndFogSettingsCarry
     EXPECT_NEAR(l.sunDirection.y, -1.f, 1e-5f);
     EXPECT_NEAR(l.sunColor.r, 0.9f, 1e-5f);
     EXPECT_NEAR(l.ambient.b, 0.3f, 1e-5f);
+}
+
+// The detailed look: the window camera gets the sun's shadow picture of what casts near where it looks, drawn
+// with the sky behind; pictures drawn for the game (a render texture) get neither, and the plain look has none.
+TEST_F(RenderSystemTest, TheSunsShadowPictureHoldsNearbyCastersOnlyForTheWindowCameraInTheDetailedLook) {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform().SetRotation(Quaternion::Euler(50, 30, 0));
+    MeshRenderer* near = Box("near", {0, 0, 20});
+    MeshRenderer* quiet = Box("ground", {2, -1, 20});
+    quiet->castShadows = false;
+    Box("far", {0, 0, 900});
+    Box("glow", {1, 0, 20}, 0, "Particles/Additive");
+    RenderSettings::shadowDistance = 90.f;
+    RenderSettings::shadowMapSize = 1024;
+    camera->farClipPlane = 2000.f;
+    auto* mirror = GameObject::Create("Mirror")->AddComponent<Camera>();
+    mirror->targetTexture = RenderTexture::Create(64, 64);
+
+    struct Case {
+        bool detailed, shadowMaps, sky;
+        std::size_t windowCasters;
+        bool windowSky;
+    };
+    for (const Case c : {Case{false, true, true, 0u, false}, Case{true, false, true, 0u, true},
+                         Case{true, true, false, 1u, false}, Case{true, true, true, 1u, true}}) {
+        SCOPED_TRACE(std::to_string(c.detailed) + std::to_string(c.shadowMaps) + std::to_string(c.sky));
+        RenderSettings::detailed = c.detailed;
+        RenderSettings::shadowMaps = c.shadowMaps;
+        RenderSettings::sky = c.sky;
+        Step();
+        const auto& cams = RenderSystem::lastFrame().cameras;
+        ASSERT_EQ(cams.size(), 2u);
+        for (const CameraPass& pass : cams) {
+            const bool window = pass.target == nullptr;
+            EXPECT_EQ(pass.shadow.enabled, window && c.windowCasters > 0);
+            EXPECT_EQ(pass.shadow.casters.size(), window ? c.windowCasters : 0u);
+            EXPECT_EQ(pass.lighting.sky, window && c.windowSky);
+            EXPECT_EQ(pass.lighting.detailed, c.detailed);
+            if (!pass.shadow.casters.empty()) {
+                EXPECT_EQ(pass.shadow.casters[0].mesh, near->meshForDrawing());
+            }
+        }
+    }
+    // The caster sits inside the sun's picture, the far box (outside it) would fall beyond its edge.
+    const auto& cams = RenderSystem::lastFrame().cameras;
+    const CameraPass& window = cams[0].target ? cams[1] : cams[0];
+    const glm::vec4 p = window.shadow.viewProjection * glm::vec4(0, 0.5f, 20, 1);
+    EXPECT_LT(std::abs(p.x / p.w), 1.f);
+    EXPECT_LT(std::abs(p.y / p.w), 1.f);
+    const glm::vec4 q = window.shadow.viewProjection * glm::vec4(0, 0.5f, 900, 1);
+    EXPECT_GT(std::max(std::abs(q.x / q.w), std::abs(q.y / q.w)), 1.f);
 }
 
 TEST_F(RenderSystemTest, ScreenPointsMatchTheProjection) {

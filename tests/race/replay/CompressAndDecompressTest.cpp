@@ -1,13 +1,13 @@
 #include "race/replay/CompressAndDecompress.h"
 
 #include <gtest/gtest.h>
-#include <lzma.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
+#include "engine/store/Lzma.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -27,19 +27,8 @@ Bytes SampleBytes(std::size_t size, std::uint32_t seed = 7) {
 
 // The classic encoder of the same layout, which writes "unknown length" (all ones) in the header.
 Bytes PackWithUnknownLength(const Bytes& in, std::uint32_t dictSize = 1u << 20) {
-    lzma_options_lzma opt{};
-    lzma_lzma_preset(&opt, 1);
-    opt.dict_size = dictSize;
-    lzma_stream strm = LZMA_STREAM_INIT;
-    EXPECT_EQ(lzma_alone_encoder(&strm, &opt), LZMA_OK);
-    Bytes out(in.size() + in.size() / 2 + 1024);
-    strm.next_in = in.data();
-    strm.avail_in = in.size();
-    strm.next_out = out.data();
-    strm.avail_out = out.size();
-    EXPECT_EQ(lzma_code(&strm, LZMA_FINISH), LZMA_STREAM_END);
-    out.resize(out.size() - strm.avail_out);
-    lzma_end(&strm);
+    Bytes out;
+    EXPECT_EQ(engine::Lzma::PackWithEndMarker(in, 1, dictSize, out), engine::Lzma::Result::Ok);
     return out;
 }
 

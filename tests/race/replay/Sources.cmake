@@ -2,6 +2,7 @@ list(APPEND RINGROAD_RACE_TEST_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/replay/AfterRaceReplayTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/replay/CompressAndDecompressTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/replay/GhostReplayTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/replay/GoldenRaceTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/replay/PlaybackReaderTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/replay/PlaybackWriterTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/replay/RecordedRaceTest.cpp

@@ -115,3 +115,18 @@ TEST_F(TitleBar, TheCoinAndN2OCountersGlowWithTheItemLight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Toasts, AToastIsDrawnOverTheScreenWhileItShows) {
+    ToastWidget::Toast("get 300 coins ");
+    Step(20);
+    auto toasts = engine::GameObject::FindObjectsOfType<ToastWidget>();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_GT(toasts[0]->background->finalAlpha(), 0.9f);
+    std::size_t quads = 0;
+    for (const auto& batch : uiRoot->GetComponent<engine::UIRoot>()->BuildBatches()) quads += batch.quads.size();
+    EXPECT_GT(quads, 0u);
+}
+
+}  // namespace

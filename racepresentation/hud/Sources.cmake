@@ -1,0 +1,7 @@
+# The race HUD, the race input and the screen effects.
+list(APPEND RINGROAD_RACEPRESENTATION_SOURCES
+     ${CMAKE_CURRENT_LIST_DIR}/RaceKeys.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/RaceHud.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/HudWidgets.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/ScreenEffects.cpp)
+list(APPEND RINGROAD_RACEPRESENTATION_DEPS ringroad_profile ringroad_platform)

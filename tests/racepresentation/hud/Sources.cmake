@@ -1,0 +1,14 @@
+# The race HUD's tests: input, effects and headless races in the presentation's test executable; the drawn HUD in
+# one of its own that runs under a display.
+list(APPEND RINGROAD_RACEPRESENTATION_TEST_SOURCES
+     ${CMAKE_CURRENT_LIST_DIR}/RaceKeysTest.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/ScreenEffectsTest.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/HudWidgetsTest.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/HudRaceTest.cpp
+     ${PROJECT_SOURCE_DIR}/tests/race/control/RaceTestSupport.cpp)
+
+ringroad_test(ringroad_racepresentation_hud_display_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/HudDrawnTest.cpp
+  DEPS ringroad_racepresentation ringroad_engine_desktop ringroad_test_support ringroad_assets
+  LABELS display
+)
