@@ -72,14 +72,13 @@ void CarView::UpdateCar() {
     if (auto* l = labelLevel.Get()) {
         l->gameObject()->SetActive(level != nullptr);
         if (level)
-            l->text = Format(i18n::GetString(79), level->ChapterId() + 1, level->Id() % 6 + 1,
-                             level->RaceType().ModeName()) +
-                      "\n" +
-                      Format(i18n::GetString(81), level->TrackInfo().TrackName(), level->RoundAmount());
+            l->text =
+                Format(i18n::GetString(79), level->ChapterId() + 1, level->Id() % 6 + 1, level->RaceType().ModeName()) +
+                "\n" + Format(i18n::GetString(81), level->TrackInfo().TrackName(), level->RoundAmount());
     }
     if (auto* l = labelLimit.Get()) {
-        const bool limited = level && (level->LimitTypeId() == LimitInfoData::LMT_CAR ||
-                                       level->LimitTypeId() == LimitInfoData::LMT_LVL);
+        const bool limited =
+            level && (level->LimitTypeId() == LimitInfoData::LMT_CAR || level->LimitTypeId() == LimitInfoData::LMT_LVL);
         l->gameObject()->SetActive(limited);
         if (limited) {
             const bool fits = CarController::CheckLimit(*level, *car);
@@ -96,7 +95,8 @@ void CarView::UpdateCar() {
     if (auto* b = btnMain.Get()) {
         if (car->IsLocked()) {
             const ShopInfo* shop = const_cast<CarInfo*>(car)->BuyShopInfo();
-            b->SetLabel(shop ? Format(i18n::GetString(84), std::to_string(shop->PharseCurrency())) : std::string("Buy"));
+            b->SetLabel(shop ? Format(i18n::GetString(84), std::to_string(shop->PharseCurrency()))
+                             : std::string("Buy"));
         } else {
             b->SetLabel(entry == garage ? i18n::GetString(82) : std::string("START"));
         }
@@ -104,8 +104,7 @@ void CarView::UpdateCar() {
     if (auto* b = btnUpgrade.Get()) {
         const bool top = car->CurrentMaxSpeedLevel() >= CarInfo::LEVEL_COUNT - 1 &&
                          car->CurrentAcceleLevel() >= CarInfo::LEVEL_COUNT - 1;
-        b->SetLabel(top ? std::string("MAX")
-                        : i18n::GetString(98) + "  " + std::to_string(car->UpgradeCarCurrency()));
+        b->SetLabel(top ? std::string("MAX") : i18n::GetString(98) + "  " + std::to_string(car->UpgradeCarCurrency()));
         if (car->IsLocked() || top)
             b->Disabled(true);
         else
@@ -191,7 +190,8 @@ void CarController::MainButton(engine::GameObject* button) {
 }
 
 void CarController::BuyCar(engine::GameObject*) {
-    if (CarInfo* car = CarInfoManager::GetCurrentCarInfo()) car->UnlockCar(this, ui::Weak(this, &CarController::BuyCarSuccess));
+    if (CarInfo* car = CarInfoManager::GetCurrentCarInfo())
+        car->UnlockCar(this, ui::Weak(this, &CarController::BuyCarSuccess));
 }
 
 void CarController::BuyCarSuccess(engine::GameObject*) {
@@ -322,14 +322,14 @@ void CarController::BuildTemplate(engine::GameObject& root) {
     ui::build::Frame(level, "Frame", {500, 300}, 0);
     view->labelLevel = ui::build::Label(level, "LabelLevel", "", FONT_BODY, {0, 40, 0}, 2, TEXT, 460);
     view->labelLimit = ui::build::Label(level, "LabelLimit", "", FONT_SMALL, {0, -90, 0}, 2, TEXT_SECONDARY, 460);
-    engine::GameObject* prev =
-        ui::build::Button(&root, "BtnPrev", SPRITE_BUTTON_SECONDARY, "<", {-890, -180, 0}, 3, {110, 200}, FONT_HEADLINE);
+    engine::GameObject* prev = ui::build::Button(&root, "BtnPrev", SPRITE_BUTTON_SECONDARY, "<", {-890, -180, 0}, 3,
+                                                 {110, 200}, FONT_HEADLINE);
     view->btnPrev = prev->AddComponent<ImageButtonWidget>();
     engine::GameObject* next =
         ui::build::Button(&root, "BtnNext", SPRITE_BUTTON_SECONDARY, ">", {890, -180, 0}, 3, {110, 200}, FONT_HEADLINE);
     view->btnNext = next->AddComponent<ImageButtonWidget>();
-    view->btnUpgrade = AddLabelButton(
-        ui::build::Button(&root, "BtnUpgrade", SPRITE_BUTTON_SECONDARY, "Upgrade", {-420, -420, 0}, 3, {440, BUTTON_HEIGHT}));
+    view->btnUpgrade = AddLabelButton(ui::build::Button(&root, "BtnUpgrade", SPRITE_BUTTON_SECONDARY, "Upgrade",
+                                                        {-420, -420, 0}, 3, {440, BUTTON_HEIGHT}));
     view->btnMain = AddLabelButton(
         ui::build::Button(&root, "BtnMain", SPRITE_BUTTON_PRIMARY, "START", {420, -420, 0}, 3, {440, BUTTON_HEIGHT}));
     root.AddComponent<CarController>();

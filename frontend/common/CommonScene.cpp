@@ -180,7 +180,8 @@ void CommonController::ShowOperateView() {
 
 void InstallFrontend() {
     RaceSession::LoadContent();
-    if (auto* engine = engine::Engine::Current(); engine && !engine::Physics::installed()) engine::Physics::Install(*engine);
+    if (auto* engine = engine::Engine::Current(); engine && !engine::Physics::installed())
+        engine::Physics::Install(*engine);
     DrivenCars::Install();
     // Every race is recorded, and after the finish it is replayed before the results.
     RaceParts::Current().controller = [](engine::GameObject& go) -> RaceManager* {

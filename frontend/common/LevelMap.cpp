@@ -13,8 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Screen.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UISprite.h"
@@ -78,8 +78,8 @@ ChapterPage BuildPage(engine::GameObject* grid, int index) {
     p.lockDesc = ui::build::Label(lock, "LabelDesc", "", FONT_BODY, {0, 110, 0}, 3, TEXT, 1000);
     ui::build::Sprite(lock, "IconCoin", SPRITE_ICON_COIN, {56, 56}, {-240, -30, 0}, 3);
     p.lockPrice = ui::build::Label(lock, "LabelCurrency", "", FONT_BODY, {-60, -30, 0}, 3, GOLD);
-    engine::GameObject* buy =
-        ui::build::Button(lock, "BtnBuyChapter", SPRITE_BUTTON_PRIMARY, "Unlock", {0, -160, 0}, 3, {420, BUTTON_HEIGHT});
+    engine::GameObject* buy = ui::build::Button(lock, "BtnBuyChapter", SPRITE_BUTTON_PRIMARY, "Unlock", {0, -160, 0}, 3,
+                                                {420, BUTTON_HEIGHT});
     auto* buyButton = buy->AddComponent<LabelButtonWidget>();
     if (auto* l = buy->transform().Find("Label")) buyButton->label = l->gameObject()->GetComponent<engine::UILabel>();
     p.buyButton = buyButton;

@@ -30,8 +30,8 @@ void LoadingView::ShowBriefing() {
     const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
     if (level) {
         if (auto* l = labelTitle.Get())
-            l->text = Format(i18n::GetString(79), level->ChapterId() + 1, level->Id() % 6 + 1,
-                             level->RaceType().ModeName());
+            l->text =
+                Format(i18n::GetString(79), level->ChapterId() + 1, level->Id() % 6 + 1, level->RaceType().ModeName());
         if (auto* l = labelRule.Get()) l->text = Format(i18n::GetString(107), level->RaceType().ModeName());
         if (auto* l = labelTrack.Get())
             l->text = Format(i18n::GetString(108), level->TrackInfo().TrackName(), level->RoundAmount()) + " " +

@@ -13,8 +13,8 @@
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/LimitInfoData.h"
 #include "engine/core/GameObject.h"
-#include "engine/store/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/store/Prefs.h"
 #include "engine/store/Settings.h"
 #include "frontend/common/CarScreen.h"
 #include "frontend/common/CommonScene.h"
@@ -169,9 +169,16 @@ TEST_F(CommonSceneTest, ADoubleTapOnStartStartsTheRaceOnce) {
     car->MainButton(nullptr);
     EXPECT_TRUE(car->IsStarting());
     EXPECT_TRUE(car->IsInvoking("StartGameInvoke"));
-    StepSeconds(0.4f);
-    Step(2);
-    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), Constant::SCENE_NAME_LOADING);
+    // The start goes through the loading scene, which hands over to the level's track.
+    bool sawLoading = false;
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            sawLoading |= engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_LOADING;
+            return !Constant::SceneName2Load().empty() &&
+                   engine::SceneManager::GetActiveSceneName() == Constant::SceneName2Load();
+        },
+        200));
+    EXPECT_TRUE(sawLoading);
 }
 
 }  // namespace
