@@ -22,7 +22,9 @@
 #include "profile/Constant.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
+#include "race/control/RaceManager.h"
 #include "race/control/RaceStatics.h"
+#include "racepresentation/hud/RaceHud.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -179,6 +181,22 @@ TEST_F(CommonSceneTest, ADoubleTapOnStartStartsTheRaceOnce) {
         },
         200));
     EXPECT_TRUE(sawLoading);
+}
+
+TEST_F(CommonSceneTest, ARaceStartedFromTheCarScreenRacesTheChosenLevelToTheFinish) {
+    RaceUI_Screen::playerDrives = false;  // the auto-pilot drives the player's car
+    Open(SceneConstant::Level);
+    LevelController::instance.Get()->ShowCarSelect(0);
+    Step(3);
+    ASSERT_NE(CarController::instance.Get(), nullptr);
+    CarController::instance.Get()->MainButton(nullptr);
+    ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 400));
+    ASSERT_TRUE(StepUntil([] { return RaceManager::instance && RaceManager::instance->Status() == RaceStatus::Stoped; },
+                          40000));
+    ASSERT_NE(RaceManager::instance->Level(), nullptr);
+    EXPECT_EQ(RaceManager::instance->Level()->Id(), 0);
+    EXPECT_EQ(RaceManager::instance->GetStartPlayerCount(), 8) << "seven opponents and the player in the last slot";
+    RaceUI_Screen::playerDrives = true;
 }
 
 }  // namespace
