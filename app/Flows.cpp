@@ -2,6 +2,7 @@
 // the last one that is not chosen only by name starts when no --flow or --race is given.
 #include "app/AppMain.h"
 #include "frontend/Frontend.h"
+#include "frontend/common/CommonScene.h"
 #include "ui/gallery/WidgetGallery.h"
 
 namespace ringroad::app {
@@ -19,6 +20,13 @@ void RegisterBuiltInFlows() {
                       frontend::StartGame();
                       return true;
                   }});
+    RegisterFlow({frontend::FLOW_COMMON,
+                  "the level map, or with --race <level id> the car screen for that level; races from the menus",
+                  [](const AppOptions& options) {
+                      frontend::StartCommonScene(options.raceLevel, !(options.autopilot || options.headless));
+                      return true;
+                  },
+                  true});
 }
 
 }  // namespace ringroad::app
