@@ -1,6 +1,7 @@
 // The flows the executable can start. A new flow (a screen gallery, the start-up screens) adds its line here;
 // the last one that is not chosen only by name starts when no --flow or --race is given.
 #include "app/AppMain.h"
+#include "racepresentation/results/ResultPreview.h"
 #include "ui/gallery/WidgetGallery.h"
 
 namespace ringroad::app {
@@ -14,6 +15,10 @@ void RegisterBuiltInFlows() {
                       return true;
                   },
                   true});
+    for (const char* name : {results::PREVIEW_WIN, results::PREVIEW_LOSS, results::PREVIEW_PAUSE}) {
+        RegisterFlow({name, "the result or pause screen filled with a fixed race",
+                      [name](const AppOptions&) { return results::StartPreview(name); }, true});
+    }
 }
 
 }  // namespace ringroad::app
