@@ -52,8 +52,8 @@ void PauseScreen::Build() {
     auto row = [&](const char* name, int textId, float y) {
         auto* l = ui::build::Label(panel, name, i18n::GetString(textId), FONT_BODY, {-300, y, 0}, 3);
         l->pivot = {0.f, 0.5f};
-        auto* b = ui::dialog::Button(panel, std::string("Btn") + name, SPRITE_BUTTON_SECONDARY, "", {200, y, 0},
-                                     {220, 76});
+        auto* b = ui::dialog::Button(panel, std::string("Btn") + name, SPRITE_BUTTON_SECONDARY, i18n::GetString(264),
+                                     {200, y, 0}, {220, 76});
         return b;
     };
     btnMusic = row("Music", 258, 120.f);
@@ -61,14 +61,14 @@ void PauseScreen::Build() {
     btnSound = row("Sound", 259, 20.f);
     btnSound->SetDelegate([this](engine::GameObject*) { SoundChange(); });
 
-    auto* resume = ui::dialog::Button(panel, "BtnResume", SPRITE_BUTTON_PRIMARY, i18n::GetString(121), {0, -100, 0},
-                                      {440, 88});
+    auto* resume =
+        ui::dialog::Button(panel, "BtnResume", SPRITE_BUTTON_PRIMARY, i18n::GetString(121), {0, -100, 0}, {440, 88});
     resume->SetDelegate([this](engine::GameObject*) { Resume(); });
     auto* restart = ui::dialog::Button(panel, "BtnRestart", SPRITE_BUTTON_SECONDARY, i18n::GetString(123),
                                        {-120, -222, 0}, {200, 80});
     restart->SetDelegate([this](engine::GameObject*) { Restart(); });
-    auto* quit = ui::dialog::Button(panel, "BtnQuit", SPRITE_BUTTON_MUTED, i18n::GetString(122), {120, -222, 0},
-                                    {200, 80});
+    auto* quit =
+        ui::dialog::Button(panel, "BtnQuit", SPRITE_BUTTON_MUTED, i18n::GetString(122), {120, -222, 0}, {200, 80});
     quit->SetDelegate([this](engine::GameObject*) { Quit(); });
 
     soundOn = GameSettings::SoundSwitch() > 0;
@@ -86,9 +86,13 @@ void PauseScreen::ShowSwitches() {
     show(btnSound, soundOn);
 }
 
-void PauseScreen::Start() { PushView(this); }
+void PauseScreen::Start() {
+    PushView(this);
+}
 
-void PauseScreen::Back(engine::GameObject*) { Resume(); }
+void PauseScreen::Back(engine::GameObject*) {
+    Resume();
+}
 
 void PauseScreen::Resume() {
     if (done) return;

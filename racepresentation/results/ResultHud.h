@@ -1,5 +1,6 @@
 // The race HUD with the screens that follow it: after the finish flash (and the replay, when there is one) the
-// result screen opens, once per run; while paused the pause screen shows; a retry from it starts the run again and the next finish opens a new one.
+// result screen opens, once per run; while paused the pause screen shows; a retry from it starts the run again and the
+// next finish opens a new one.
 #pragma once
 
 #include "racepresentation/hud/RaceHud.h"

@@ -20,16 +20,19 @@ ScreenData Race(bool win) {
     ScreenData d;
     d.modeId = kModeRank;
     d.circles = 2;
-    d.laps = {LapData{41.37f, 2, 0}, LapData{39.92f, 1, 1}};
-    const float hero = 81.29f;
-    std::vector<RacerData> racers = {
-        {false, "Viktor", "Hawk GT", 80.64f, true},     {false, "Mia", "Falcon S", 81.02f, true},
-        {false, "Kenji", "Arrow R", 82.15f, true},      {false, "Lena", "Falcon S", 83.40f, true},
-        {false, "Oskar", "Comet", 84.77f, true},        {false, "Sara", "Comet", 86.03f, true},
-    };
-    const auto at = racers.begin() + (win ? 0 : 6);
-    racers.insert(at, RacerData{true, "Player", "Comet", hero, true});
-    d.racers = racers;
+    if (win) {
+        d.laps = {LapData{41.37f, 2, 0}, LapData{39.92f, 1, 1}};
+        d.racers = {{true, "Player", "Comet", 81.29f, true},   {false, "Viktor", "Hawk GT", 81.88f, true},
+                    {false, "Mia", "Falcon S", 82.40f, true},  {false, "Kenji", "Arrow R", 83.15f, true},
+                    {false, "Lena", "Falcon S", 84.02f, true}, {false, "Oskar", "Comet", 85.77f, true},
+                    {false, "Sara", "Comet", 87.03f, true}};
+    } else {
+        d.laps = {LapData{43.55f, 0, 2}, LapData{43.16f, 1, 3}};
+        d.racers = {{false, "Viktor", "Hawk GT", 80.64f, true}, {false, "Mia", "Falcon S", 81.02f, true},
+                    {false, "Kenji", "Arrow R", 82.15f, true},  {false, "Lena", "Falcon S", 83.40f, true},
+                    {false, "Oskar", "Comet", 84.77f, true},    {false, "Sara", "Comet", 86.03f, true},
+                    {true, "Player", "Comet", 86.71f, true}};
+    }
     d.advice = {true, "Comet", true, "Arrow R", 3};
     return d;
 }

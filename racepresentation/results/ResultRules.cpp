@@ -19,9 +19,13 @@ namespace {
 constexpr int kExamChapter = 9;
 constexpr int kLevelsPerChapter = LevelInfoManager::PAGE_LEVEL_CAPACITY;
 
-bool IsRateLevel(int levelId) { return levelId % 10 == 6; }
+bool IsRateLevel(int levelId) {
+    return levelId % 10 == 6;
+}
 
-int GradeId() { return ArchiveInfoManager::GetCurrentArchivement().Id(); }
+int GradeId() {
+    return ArchiveInfoManager::GetCurrentArchivement().Id();
+}
 
 void UnlockChapterOfGrade(int grade) {
     ChapterInfo* chapter = LevelInfoManager::GetChapterInfoById(grade);

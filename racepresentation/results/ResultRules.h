@@ -19,9 +19,9 @@ enum RaceModeId { kModeRank = 0, kModeTime = 1, kModeElimination = 2 };
 
 // The player's result as the rules need it.
 struct HeroResult {
-    int standing = 0;     // 0-based place
-    int finishCode = 0;   // 0 success, 1 out of time, 2 eliminated
-    float totalTime = 0;  // seconds as the race measured it
+    int standing = 0;                 // 0-based place
+    int finishCode = 0;               // 0 success, 1 out of time, 2 eliminated
+    float totalTime = 0;              // seconds as the race measured it
     std::array<float, 3> lapTimes{};  // per lap; 0 or less when the lap has no time
     int circles = 1;                  // laps of the race
     int n2oFireCount = 0;             // over the race
@@ -47,10 +47,10 @@ Outcome Decide(int modeId, bool exam, const HeroResult& hero, const std::array<f
 struct Report {
     Outcome outcome;
     bool exam = false;
-    int examNumber = 0;   // 1..9 for an exam
-    float total = -1.f;   // the run's total from its laps, -1 untimed
+    int examNumber = 0;        // 1..9 for an exam
+    float total = -1.f;        // the run's total from its laps, -1 untimed
     float priorRecord = -1.f;  // the level's record time before this race
-    int gradeBefore = 0;  // the player's grade id when the race ended
+    int gradeBefore = 0;       // the player's grade id when the race ended
     int gradeAfter = 0;
 
     // Reward rows of a career win: 0 first pass, 1 stars, 2 record.
@@ -62,13 +62,13 @@ struct Report {
     std::array<Row, 3> rows{};
     // First-pass skill points: paid now, given earlier (by play or by an exam), or withheld for a lower chapter.
     enum class FirstPassPoints { None, Paid, HadByPlay, HadByExam, Withheld } firstPassPoints = FirstPassPoints::None;
-    bool newRecord = false;    // the record reward was paid
+    bool newRecord = false;  // the record reward was paid
     bool failCounted = false;
     bool recordQueued = false;  // the run waits for upload as the level's online record
     bool unlockedNext = false;
-    bool rateOffer = false;     // the rating offer opens over the screen
-    int coins = 0;              // all coins paid
-    int skillPoints = 0;        // all skill points paid
+    bool rateOffer = false;  // the rating offer opens over the screen
+    int coins = 0;           // all coins paid
+    int skillPoints = 0;     // all skill points paid
 };
 
 class ResultRules {

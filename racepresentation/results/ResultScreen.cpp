@@ -110,42 +110,39 @@ void ResultScreen::Build() {
     ui::build::Dim(root, 0);
     panelResult = ui::build::Child(root, "PanelResult");
     ui::build::Frame(panelResult, "Frame", {w, h}, 1);
-    ui::build::Sprite(panelResult, "Header", SPRITE_PANEL_HEADER, {w - 24.f, 150.f}, {0, h / 2 - 87.f, 0}, 2,
+    ui::build::Sprite(panelResult, "Header", SPRITE_PANEL_HEADER, {w - 24.f, 184.f}, {0, h / 2 - 104.f, 0}, 2,
                       BORDER_PANEL);
-    labelTitle = Line(panelResult, "LabelTitle", {0, h / 2 - 62.f, 0}, FONT_HEADLINE, TEXT, 0.5f);
-    labelStamp = Line(panelResult, "LabelStamp", {0, h / 2 - 122.f, 0}, FONT_TITLE, GOLD, 0.5f);
+    labelTitle = Line(panelResult, "LabelTitle", {0, h / 2 - 58.f, 0}, FONT_HEADLINE, TEXT, 0.5f);
+    labelStamp = Line(panelResult, "LabelStamp", {0, h / 2 - 142.f, 0}, FONT_TITLE, GOLD, 0.5f);
     panelStar = ui::build::Child(panelResult, "PanelStar");
     for (int i = 0; i < 3; ++i) {
-        ui::build::Sprite(panelStar, "StarSlot", SPRITE_STAR_EMPTY, {64, 64}, {(i - 1) * 84.f, h / 2 - 124.f, 0},
-                          3);
-        stars[i] = ui::build::Sprite(panelStar, "Star", SPRITE_STAR, {72, 72}, {(i - 1) * 84.f, h / 2 - 124.f, 0},
-                                     4);
+        ui::build::Sprite(panelStar, "StarSlot", SPRITE_STAR_EMPTY, {64, 64}, {(i - 1) * 84.f, h / 2 - 142.f, 0}, 3);
+        stars[i] = ui::build::Sprite(panelStar, "Star", SPRITE_STAR, {72, 72}, {(i - 1) * 84.f, h / 2 - 142.f, 0}, 4);
         stars[i]->gameObject()->SetActive(false);
     }
 
     // Left: the player's laps, the total against the record, the time race's star limits.
     panelLeft = ui::build::Child(panelResult, "PanelResultLeft", {-colX, 0, 0});
-    ui::build::Sprite(panelLeft, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, 470.f}, {0, 35.f, 0}, 2,
-                      BORDER_PANEL);
+    ui::build::Sprite(panelLeft, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, 440.f}, {0, 10.f, 0}, 2, BORDER_PANEL);
     const float left = -(w / 4 - 60.f), right = w / 4 - 60.f;
     for (int c = 0; c < 3; ++c) {
-        lapRows[c] = ui::build::Child(panelLeft, "Lap", {0, 220.f - c * 84.f, 0});
+        lapRows[c] = ui::build::Child(panelLeft, "Lap", {0, 176.f - c * 84.f, 0});
         lapName[c] = Line(lapRows[c], "Name", {left, 14.f, 0}, FONT_BODY, TEXT, 0.f);
         lapTime[c] = Line(lapRows[c], "Time", {right, 14.f, 0}, FONT_BODY, TEXT, 1.f);
         lapDetail[c] = Line(lapRows[c], "Detail", {left, -22.f, 0}, FONT_CAPTION, TEXT_SECONDARY, 0.f);
     }
-    totalRow = ui::build::Child(panelLeft, "Total", {0, 220.f - 3 * 84.f, 0});
+    totalRow = ui::build::Child(panelLeft, "Total", {0, 176.f - 3 * 84.f, 0});
     totalTitle = Line(totalRow, "Title", {left, 14.f, 0}, FONT_TITLE, GOLD, 0.f);
     totalTime = Line(totalRow, "Time", {right, 14.f, 0}, FONT_TITLE, GOLD, 1.f);
     totalRecord = Line(totalRow, "Record", {left, -26.f, 0}, FONT_CAPTION, TEXT_SECONDARY, 0.f);
-    for (int i = 0; i < 3; ++i) limits[i] = Line(panelLeft, "Limit", {left, -90.f - i * 44.f, 0}, FONT_SMALL, TEXT, 0.f);
+    for (int i = 0; i < 3; ++i)
+        limits[i] = Line(panelLeft, "Limit", {left, -122.f - i * 40.f, 0}, FONT_SMALL, TEXT, 0.f);
 
     // Right: every racer in final order.
     panelRight = ui::build::Child(panelResult, "PanelResultRight", {colX, 0, 0});
-    ui::build::Sprite(panelRight, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, 470.f}, {0, 35.f, 0}, 2,
-                      BORDER_PANEL);
+    ui::build::Sprite(panelRight, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, 440.f}, {0, 10.f, 0}, 2, BORDER_PANEL);
     for (int i = 0; i < 8; ++i) {
-        racerRows[i] = ui::build::Child(panelRight, "Racer", {0, 236.f - i * rowHeight, 0});
+        racerRows[i] = ui::build::Child(panelRight, "Racer", {0, 192.f - i * rowHeight, 0});
         racerIndex[i] = Line(racerRows[i], "Index", {left, 0, 0}, FONT_SMALL, TEXT, 0.f);
         racerName[i] = Line(racerRows[i], "Name", {left + 56.f, 0, 0}, FONT_SMALL, TEXT, 0.f);
         racerCar[i] = Line(racerRows[i], "Car", {right - 190.f, 0, 0}, FONT_CAPTION, TEXT_SECONDARY, 1.f);
@@ -168,8 +165,8 @@ void ResultScreen::Build() {
     auto* retry = ui::dialog::Button(panelButtons, "BtnRetry", SPRITE_BUTTON_SECONDARY, i18n::GetString(154),
                                      {-340.f, 0, 0}, {300, 88});
     retry->SetDelegate([this](engine::GameObject*) { Retry(); });
-    auto* suggestion = ui::dialog::Button(panelButtons, "BtnUpload", SPRITE_BUTTON_SECONDARY, "", {0, 0, 0},
-                                          {300, 88});
+    auto* suggestion =
+        ui::dialog::Button(panelButtons, "BtnUpload", SPRITE_BUTTON_SECONDARY, "Use N2O", {0, 0, 0}, {300, 88});
     suggestion->SetDelegate([this](engine::GameObject*) { Suggestion(); });
     btnSuggestion = suggestion->gameObject();
     auto* cont = ui::dialog::Button(panelButtons, "BtnContinue", SPRITE_BUTTON_PRIMARY, i18n::GetString(1),
@@ -192,8 +189,8 @@ ResultScreen* ResultScreen::Create(RaceManager& mgr) {
     o->name = "UI Root (2D)";
     auto* screen = o->GetComponent<ResultScreen>();
 
-    LevelInfo* level = mgr.levelConfig && mgr.levelConfig->info ? mgr.levelConfig->info
-                                                                : LevelInfoManager::GetSelectedLevelInfo();
+    LevelInfo* level =
+        mgr.levelConfig && mgr.levelConfig->info ? mgr.levelConfig->info : LevelInfoManager::GetSelectedLevelInfo();
     const int circles = mgr.Circles();
     const RaceRegister* hero = nullptr;
     ScreenData data;
@@ -304,7 +301,9 @@ void ResultScreen::Fill(const ScreenData& data, const Report& report, int rank, 
     Advance(0.f);
 }
 
-void ResultScreen::Update() { Advance(engine::Time::unscaledDeltaTime()); }
+void ResultScreen::Update() {
+    Advance(engine::Time::unscaledDeltaTime());
+}
 
 void ResultScreen::Advance(float seconds) {
     clock += seconds;

@@ -11,9 +11,13 @@ namespace ringroad::results {
 
 namespace {
 
-std::string Text(int id) { return i18n::GetString(id); }
+std::string Text(int id) {
+    return i18n::GetString(id);
+}
 
-std::string Time(float seconds) { return Utils::ConvertTime2String(seconds); }
+std::string Time(float seconds) {
+    return Utils::ConvertTime2String(seconds);
+}
 
 std::string Untimed(int modeId, const std::string& otherwise) {
     if (modeId == kModeElimination) return Text(135);
@@ -70,9 +74,8 @@ ScreenTexts BuildTexts(const ScreenData& d, const Report& r, int rank) {
         if (record > 0.f) {
             t.recordShown = true;
             const float diff = record - total;
-            t.totalRecord = Format(Text(137), Time(record)) +
-                            (diff > 0.f ? Format(Text(140), Format("{0:F2}", diff))
-                                        : Format(Text(141), Format("{0:F2}", -diff)));
+            t.totalRecord = Format(Text(137), Time(record)) + (diff > 0.f ? Format(Text(140), Format("{0:F2}", diff))
+                                                                          : Format(Text(141), Format("{0:F2}", -diff)));
         }
     }
     t.time = total > 0.f ? Time(total) : Untimed(d.modeId, "--");
@@ -104,8 +107,8 @@ ScreenTexts BuildTexts(const ScreenData& d, const Report& r, int rank) {
         if (d.modeId == kModeElimination) {
             time = i < 2 ? Time(racer.totalTime) : Text(135);
         } else if (d.modeId == kModeTime) {
-            const bool untimed = racer.isHero ? racer.totalTime < 0.f
-                                              : !racer.finishedLaps || racer.totalTime > d.timeLimits[2];
+            const bool untimed =
+                racer.isHero ? racer.totalTime < 0.f : !racer.finishedLaps || racer.totalTime > d.timeLimits[2];
             time = untimed ? Text(136) : Time(racer.totalTime);
         } else {
             time = racer.totalTime >= 0.f ? Time(racer.totalTime) : "--";

@@ -29,8 +29,8 @@ struct RacerData {
 
 // What decides the suggestion after a loss.
 struct CarAdvice {
-    bool canUpgrade = false;   // the player's car has top-speed levels left
-    std::string carName;       // the player's car
+    bool canUpgrade = false;       // the player's car has top-speed levels left
+    std::string carName;           // the player's car
     bool betterCarExists = false;  // a next car is worth driving under the level's car limit
     std::string betterCarName;
     int betterCarId = -1;

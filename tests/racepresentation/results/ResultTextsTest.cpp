@@ -63,8 +63,8 @@ TEST_F(ResultTextsTest, AnEliminationLostAfterTheFirstLapShowsOutForTheRest) {
     d.modeId = kModeElimination;
     d.circles = 3;
     d.laps[0] = {40.f};
-    d.racers = {{false, "Ann", "Car A", 120.f, true}, {false, "Bo", "Car B", 121.f, true},
-                {true, "Me", "Car C", -1.f, false}};
+    d.racers = {
+        {false, "Ann", "Car A", 120.f, true}, {false, "Bo", "Car B", 121.f, true}, {true, "Me", "Car C", -1.f, false}};
     const ScreenTexts t = BuildTexts(d, Lost(-1.f), 3);
     EXPECT_EQ(t.laps[0].time, "00:40.00");
     EXPECT_EQ(t.laps[1].time, "OUT");
@@ -142,9 +142,15 @@ TEST_F(ResultTextsTest, TheRevealShowsEachStarHalfASecondApartThenTheTablesAndBu
         std::vector<std::pair<float, RevealStep>> expected;
     } cases[] = {
         {3,
-         {{0.f, RevealStep::Panel}, {0.5f, RevealStep::Star1}, {1.f, RevealStep::Star2}, {1.5f, RevealStep::Star3},
-          {2.f, RevealStep::Left}, {3.f, RevealStep::Right}, {4.f, RevealStep::Buttons}}},
-        {0, {{0.f, RevealStep::Panel}, {0.5f, RevealStep::Left}, {1.5f, RevealStep::Right}, {2.5f, RevealStep::Buttons}}},
+         {{0.f, RevealStep::Panel},
+          {0.5f, RevealStep::Star1},
+          {1.f, RevealStep::Star2},
+          {1.5f, RevealStep::Star3},
+          {2.f, RevealStep::Left},
+          {3.f, RevealStep::Right},
+          {4.f, RevealStep::Buttons}}},
+        {0,
+         {{0.f, RevealStep::Panel}, {0.5f, RevealStep::Left}, {1.5f, RevealStep::Right}, {2.5f, RevealStep::Buttons}}},
     };
     for (const auto& c : cases) {
         const auto s = RevealSchedule(c.stars);
