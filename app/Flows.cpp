@@ -3,6 +3,7 @@
 #include "app/AppMain.h"
 #include "frontend/Frontend.h"
 #include "frontend/common/CommonScene.h"
+#include "racepresentation/results/ResultPreview.h"
 #include "ui/gallery/WidgetGallery.h"
 
 namespace ringroad::app {
@@ -16,6 +17,10 @@ void RegisterBuiltInFlows() {
                       return true;
                   },
                   true});
+    for (const char* name : {results::PREVIEW_WIN, results::PREVIEW_LOSS, results::PREVIEW_PAUSE}) {
+        RegisterFlow({name, "the result or pause screen filled with a fixed race",
+                      [name](const AppOptions&) { return results::StartPreview(name); }, true});
+    }
     RegisterFlow({frontend::FLOW_NAME, frontend::FLOW_DESCRIPTION, [](const AppOptions&) {
                       frontend::StartGame();
                       return true;

@@ -25,6 +25,7 @@
 #include "race/presentation/FPSCounter2.h"
 #include "race/presentation/RacePresentation.h"
 #include "race/presentation/SoundController.h"
+#include "race/replay/RaceGhostManager.h"
 #include "race/track/TrackArt.h"
 #include "race/track/TrackScenes.h"
 #include "race/track/ZorRaceWay.h"
@@ -138,9 +139,8 @@ void StartGame::StartGameInvoke() {
     if (startNormalLevel) {
         startNormalLevel(config, racer, position);
     } else {
-        RaceManager::isNormal = true;
-        RaceManager::afterGame = false;
-        RaceManager::StartLevel(config, racer, position, true);
+        // Through the replay manager, so a restarted race is recorded and replayed like the first one.
+        RaceGhostManager::StartNornalLevel(config, racer, position, true);
     }
 }
 
