@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "race/presentation/RacePresentation.h"
+#include "racepresentation/camera/ChaseCamera.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "racepresentation/sound/MenuSounds.h"
 #include "racepresentation/sound/SoundController.h"
@@ -15,6 +16,7 @@ void RegisterAll() {
     // a maker nobody fills keeps the race's default for that seam.
     FillSoundParts(parts);
     hud::FillParts(parts);
+    camera::FillParts(parts);
     RacePresentation::Register(std::move(parts));
     // The menus' music and click templates.
     RegisterMenuSounds();
