@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/GameFont.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -124,7 +125,8 @@ void CarObserver::Stop() {
     if (!playing) return;
     playing = false;
     auto& paths = Paths();
-    if (currentStep >= 0 && currentStep < static_cast<int>(paths.size())) Leave(paths[static_cast<size_t>(currentStep)]);
+    if (currentStep >= 0 && currentStep < static_cast<int>(paths.size()))
+        Leave(paths[static_cast<size_t>(currentStep)]);
 }
 
 void CarObserver::Step() {
@@ -186,6 +188,7 @@ void CarObserver::Enter(ObserverStep& s) {
         number->transform().SetLocalPosition(s.numPosition);
         auto* text = number->AddComponent<engine::TextMesh>();
         text->text = NumberText(s.viewStep);
+        text->font = assets::GameFont(128);
         text->characterSize = 1.4f;
         text->color = s.viewStep == 3 ? engine::Color(1.f, 0.82f, 0.15f, 1.f) : engine::Color(1.f, 1.f, 1.f, 1.f);
         s.ownObject = anchor;
@@ -205,8 +208,9 @@ void CarObserver::Enter(ObserverStep& s) {
         }
         const Vector3 p = start->position();
         const Vector3 origin = p + Vector3::up() * 50.f - start->right() * 2.f;
-        const float d = roadProbe ? roadProbe(origin)
-                                  : RaceUtils::CaculateDistanceToCollider(origin, Vector3::down(), RaceConst::LAYER_ROAD, 200.f);
+        const float d =
+            roadProbe ? roadProbe(origin)
+                      : RaceUtils::CaculateDistanceToCollider(origin, Vector3::down(), RaceConst::LAYER_ROAD, 200.f);
         s.positionFrom = p + Vector3::up() * (52.f - d);
         const float reverse = mgr && mgr->raceway ? static_cast<float>(mgr->raceway->racingReverse) : 1.f;
         const float width = mgr && mgr->raceway ? mgr->raceway->RoadWidth() : 10.f;
@@ -235,6 +239,12 @@ void CarObserver::Forward(ObserverStep& s, float t) {
     const Vector3 p = Vector3::Lerp(s.positionFrom, s.positionTo, k);
     myTarget->SetPosition(s.worldSpace || !s.lookat ? p : s.lookat->TransformPoint(p));
     if (s.lookat) myTarget->LookAt(s.lookat->position());
+    // The number turns with the camera so it always reads the right way round.
+    if (s.ownObject && s.ownObject->transform().childCount() > 0) {
+        Transform& number = *s.ownObject->transform().GetChild(0);
+        const Vector3 away = number.position() - myTarget->position();
+        if (away.sqrMagnitude() > 0.f) number.SetRotation(engine::Quaternion::LookRotation(away));
+    }
     if (script == Script::CountDown && s.viewStep <= 0 && t > 1.f && engine::Time::timeScale() > 0.05f)
         engine::Time::SetTimeScale(0.f);
     if (!s.hasShowFlashScreen && t > s.duration - 0.2f) {

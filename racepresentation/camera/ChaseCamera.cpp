@@ -121,8 +121,8 @@ CarState ChaseCamera::ReadCar() const {
 
 void ChaseCamera::FixedUpdate() {
     if (observing != Observer::None || !car || !car->bodyTransform) return;
-    chaseDirection =
-        rig.StepChaseDirection(chaseDirection, car->bodyTransform->forward(), ReadCar(), engine::Time::fixedDeltaTime());
+    chaseDirection = rig.StepChaseDirection(chaseDirection, car->bodyTransform->forward(), ReadCar(),
+                                            engine::Time::fixedDeltaTime());
 }
 
 void ChaseCamera::Update() {
@@ -144,9 +144,9 @@ void ChaseCamera::PlaceRig(float dt) {
     const CarState s = ReadCar();
     Vector3 p;
     if (s.drifting && s.driftTime > 0.1f) {
-        const float smoothing =
-            car->driftStopTime > 0.f ? Mathf::Lerp(0.05f, 0.01f, car->driftStopTime * 5.f) : 0.05f;
-        if (dt > 0.f) lastDriftAngle = ChaseRig::DampedAngleStep(lastDriftAngle, car->BodyRotationAngle(), smoothing, dt);
+        const float smoothing = car->driftStopTime > 0.f ? Mathf::Lerp(0.05f, 0.01f, car->driftStopTime * 5.f) : 0.05f;
+        if (dt > 0.f)
+            lastDriftAngle = ChaseRig::DampedAngleStep(lastDriftAngle, car->BodyRotationAngle(), smoothing, dt);
         const float k = lastDriftAngle / RaceConst::DRIFT_ANGLE_MAX;
         p = look - body.forward() * (rig.Distance() - 0.5f * k * k) + body.up() * rig.Height();
         p = RaceUtils::RotatePointAroundPivot(p, look, Vector3(0.f, 0.2f * lastDriftAngle, 0.f));

@@ -35,7 +35,7 @@ public:
     static constexpr float kCountDownFieldOfView = 50.f;
 
     // Behind the car, a little above the roof.
-    ViewPoint thirdViewPoint{{0.f, 0.9f, 0.f}, 6.2f, 2.1f, 5.f};
+    ViewPoint thirdViewPoint{{0.f, 1.4f, 0.f}, 7.f, 1.9f, 5.f};
     // From the driver's seat, looking down the bonnet.
     ViewPoint ownerViewPoint{{0.f, 0.8f, 2.4f}, 2.2f, 0.35f, 14.f};
 
