@@ -2,4 +2,5 @@
 list(APPEND RINGROAD_RACEPRESENTATION_SOURCES
      ${CMAKE_CURRENT_LIST_DIR}/ChaseRig.cpp
      ${CMAKE_CURRENT_LIST_DIR}/CarObserver.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/ReplayCuts.cpp
      ${CMAKE_CURRENT_LIST_DIR}/ChaseCamera.cpp)

@@ -15,8 +15,8 @@
 
 namespace {
 
-using ringroad::racepresentation::camera::CarObserver;
 using engine::Vector3;
+using ringroad::racepresentation::camera::CarObserver;
 
 class CarObserverTest : public EngineFixture {
 protected:

@@ -7,9 +7,9 @@
 
 namespace {
 
+using engine::Vector3;
 using ringroad::racepresentation::camera::CarState;
 using ringroad::racepresentation::camera::ChaseRig;
-using engine::Vector3;
 
 constexpr float kFrame = 1.f / 60.f;
 

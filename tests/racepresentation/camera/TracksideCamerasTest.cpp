@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "race/track/TrackCatalogue.h"
 #include "race/track/ZorRaceWay.h"
 #include "race/track/ZorSectionPositionInfo.h"
+#include "racepresentation/camera/ReplayCuts.h"
 #include "tests/race/track/TrackTestSupport.h"
 
 namespace {
@@ -76,6 +78,54 @@ TEST_F(TracksideCameraOrder, CamerasTakeOverInLapOrderAlongALap) {
         }
     }
     EXPECT_EQ(static_cast<int>(used.size()), n);
+}
+
+TEST_F(TracksideCameraOrder, AReplayCutsToEachCameraBehindAFlash) {
+    using ringroad::racepresentation::camera::ReplayCuts;
+    const TrackDescription* desc = TrackCatalogue::Find(TrackInfoData::datas()[0].ModelName());
+    ASSERT_NE(desc, nullptr);
+    ZorRaceWay* way = BuildTrack(*desc, false);
+    ASSERT_TRUE(way);
+    ReplayCuts cuts;
+    cuts.SetSpots(TracksideCameras::Place(*way));
+    int flashes = 0;
+    std::function<void()> black;
+    const ReplayCuts::Flash flash = [&](std::function<void()> onBlack) {
+        ++flashes;
+        black = std::move(onBlack);
+    };
+    float now = 0.f;
+    for (float d = 0.f; d < way->RoadLength(); d += 2.f, now += 0.05f) {
+        ZorSectionPositionInfo info;
+        ASSERT_TRUE(way->FindSection(d, info));
+        const int before = cuts.Shown();
+        cuts.Step(info.position, now, flash);
+        // The picture never changes in the step that asks for the flash, only at its black moment.
+        EXPECT_EQ(cuts.Shown(), before) << "at " << d << " m";
+        if (black) {
+            black();
+            black = nullptr;
+        }
+    }
+    EXPECT_EQ(flashes, cuts.Cuts());
+    EXPECT_GE(cuts.Cuts(), static_cast<int>(cuts.Spots().size()));
+}
+
+TEST_F(TracksideCameraOrder, AFlashThatNeverTurnsBlackStillCutsASecondLate) {
+    using ringroad::racepresentation::camera::ReplayCuts;
+    ReplayCuts cuts;
+    TracksideCameraSpot spot;
+    spot.position = {0.f, 3.f, 0.f};
+    cuts.SetSpots({spot});
+    const ReplayCuts::Flash lost = [](std::function<void()>) {};
+    cuts.Step({1.f, 0.f, 1.f}, 10.f, lost);
+    cuts.Step({1.f, 0.f, 1.f}, 10.5f, lost);
+    EXPECT_EQ(cuts.Shown(), -1);
+    cuts.Step({1.f, 0.f, 1.f}, 11.2f, lost);
+    EXPECT_EQ(cuts.Shown(), 0);
+    // A restart goes back to the chase camera at once.
+    cuts.Restart();
+    EXPECT_EQ(cuts.Shown(), -1);
 }
 
 }  // namespace
