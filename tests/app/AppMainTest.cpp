@@ -157,7 +157,7 @@ TEST_F(AppMain, ASecondGameOnTheDataFolderSaysSoAndExitsWithOne) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Run({"--headless", "--frames", "2"}), 0);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("ran the drive flow headless"), std::string::npos) << out;
+    EXPECT_NE(out.find("ran the game flow headless"), std::string::npos) << out;
 }
 
 TEST_F(AppMain, WithoutADisplayTheWindowedGameSaysSoAndExitsWithOne) {
