@@ -78,6 +78,7 @@ void MainView::Start() {
     Label(btnExam, 65);
     BindButton(btnGarage, delShowGarage);
     BindButton(btnService, delService);
+    if (auto* b = btnService.Get()) b->SetLabel(i18n::CurrentLanguage() == 0 ? "客服" : "Service");
     if (auto* b = btnArchive.Get()) b->SetLabel(std::to_string(ArchiveInfoManager::SkillPoint()));
     if (auto* m = imgMedal.Get()) m->spriteName = ArchiveInfoManager::GetCurrentArchivement().Icon();
     ShowUserInfo();
