@@ -22,6 +22,7 @@
 #include "race/control/RaceSession.h"
 #include "race/replay/RaceGhostManager.h"
 #include "racepresentation/hud/RaceHud.h"
+#include "racepresentation/results/ResultScreen.h"
 
 namespace ringroad::app {
 
@@ -83,6 +84,17 @@ bool StartRace(const AppOptions& options) {
                      LevelInfoData::_ID_MAX - 1);
         return false;
     }
+    // Until the menus exist, the result screen's "Continue" goes back to where the game starts by default.
+    results::ResultScreen::onContinue = [options](int) {
+        const auto& flows = Flows();
+        for (auto it = flows.rbegin(); it != flows.rend(); ++it) {
+            if (it->onlyByName) continue;
+            AppOptions start = options;
+            start.flow = it->name;
+            it->start(start);
+            return;
+        }
+    };
     auto* watcher = engine::GameObject::Create("RaceFlowWatcher");
     engine::DontDestroyOnLoad(watcher);
     watcher->AddComponent<RaceFlowWatcher>()->headless = options.headless;

@@ -5,6 +5,7 @@
 #include "race/presentation/RacePresentation.h"
 #include "racepresentation/camera/ChaseCamera.h"
 #include "racepresentation/hud/RaceHud.h"
+#include "racepresentation/results/ResultHud.h"
 #include "racepresentation/sound/MenuSounds.h"
 #include "racepresentation/sound/SoundController.h"
 
@@ -16,6 +17,8 @@ void RegisterAll() {
     // a maker nobody fills keeps the race's default for that seam.
     FillSoundParts(parts);
     hud::FillParts(parts);
+    // The HUD with the result screen after the finish (it takes the HUD's maker, so it comes after it).
+    results::FillParts(parts);
     camera::FillParts(parts);
     RacePresentation::Register(std::move(parts));
     // The menus' music and click templates.

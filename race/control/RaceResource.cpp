@@ -25,6 +25,7 @@
 #include "race/presentation/FPSCounter2.h"
 #include "race/presentation/RacePresentation.h"
 #include "race/presentation/SoundController.h"
+#include "race/replay/RaceGhostManager.h"
 #include "race/track/TrackArt.h"
 #include "race/track/TrackScenes.h"
 #include "race/track/ZorRaceWay.h"
@@ -78,6 +79,13 @@ void RaceResource::RegisterWithTrackScenes() {
         source->loop = true;
         source->SetVolume(0.35f);
         res->envSounds.emplace_back(source);
+        // At the lowest quality the road is drawn with the plain diffuse shader.
+        auto* quality = go->AddComponent<RoadQuality>();
+        if (engine::Transform* road = art.transform().Find("Road"))
+            quality->roadRenders = road->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true);
+        // The screen stays on from the first race to the end of the run (the keeper outlives the scene).
+        if (!SleepModeManager::instance)
+            engine::GameObject::Create("SleepModeManager")->AddComponent<SleepModeManager>();
     });
 }
 
@@ -131,9 +139,8 @@ void StartGame::StartGameInvoke() {
     if (startNormalLevel) {
         startNormalLevel(config, racer, position);
     } else {
-        RaceManager::isNormal = true;
-        RaceManager::afterGame = false;
-        RaceManager::StartLevel(config, racer, position, true);
+        // Through the replay manager, so a restarted race is recorded and replayed like the first one.
+        RaceGhostManager::StartNornalLevel(config, racer, position, true);
     }
 }
 

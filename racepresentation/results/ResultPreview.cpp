@@ -1,0 +1,91 @@
+#include "racepresentation/results/ResultPreview.h"
+
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "profile/text/i18n.h"
+#include "racepresentation/results/PauseScreen.h"
+#include "racepresentation/results/ResultScreen.h"
+#include "ui/UiRegistration.h"
+#include "ui/UiStyle.h"
+
+namespace ringroad::results {
+
+namespace {
+
+ScreenData Race(bool win) {
+    ScreenData d;
+    d.modeId = kModeRank;
+    d.circles = 2;
+    if (win) {
+        d.laps = {LapData{41.37f, 2, 0}, LapData{39.92f, 1, 1}};
+        d.racers = {{true, "Player", "Comet", 81.29f, true},   {false, "Viktor", "Hawk GT", 81.88f, true},
+                    {false, "Mia", "Falcon S", 82.40f, true},  {false, "Kenji", "Arrow R", 83.15f, true},
+                    {false, "Lena", "Falcon S", 84.02f, true}, {false, "Oskar", "Comet", 85.77f, true},
+                    {false, "Sara", "Comet", 87.03f, true}};
+    } else {
+        d.laps = {LapData{43.55f, 0, 2}, LapData{43.16f, 1, 3}};
+        d.racers = {{false, "Viktor", "Hawk GT", 80.64f, true}, {false, "Mia", "Falcon S", 81.02f, true},
+                    {false, "Kenji", "Arrow R", 82.15f, true},  {false, "Lena", "Falcon S", 83.40f, true},
+                    {false, "Oskar", "Comet", 84.77f, true},    {false, "Sara", "Comet", 86.03f, true},
+                    {true, "Player", "Comet", 86.71f, true}};
+    }
+    d.advice = {true, "Comet", true, "Arrow R", 3};
+    return d;
+}
+
+Report WinReport() {
+    Report r;
+    r.outcome = {true, 3, true};
+    r.total = 81.29f;
+    r.priorRecord = -1.f;
+    r.rows[0] = {true, 1000, 100};
+    r.rows[1] = {true, 200, 50};
+    r.rows[2] = {true, 100, 30};
+    r.firstPassPoints = Report::FirstPassPoints::Paid;
+    r.newRecord = true;
+    return r;
+}
+
+Report LossReport() {
+    Report r;
+    r.total = 86.71f;
+    r.priorRecord = 84.10f;
+    return r;
+}
+
+void Backdrop() {
+    if (const char* lang = std::getenv("RINGROAD_LANG"); lang && std::string(lang) == "zh") i18n::SetCurrentLanguage(0);
+    engine::GameObject* cameraObject = engine::GameObject::Create("Preview Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = ui::style::BACKDROP_TOP;
+    camera->cullingMask = 0;
+}
+
+}  // namespace
+
+bool StartPreview(const std::string& name) {
+    if (name != PREVIEW_WIN && name != PREVIEW_LOSS && name != PREVIEW_PAUSE) return false;
+    ui::RegisterUi();
+    ResultScreen::RegisterTemplate();
+    PauseScreen::RegisterTemplate();
+    engine::SceneManager::Register(name, [name] {
+        Backdrop();
+        if (name == PREVIEW_PAUSE) {
+            PauseScreen::Create();
+            return;
+        }
+        const bool win = name == PREVIEW_WIN;
+        const engine::Template* t = engine::Resources::Load(ResultScreen::RES_VIEW_RESULT);
+        auto* screen = engine::Instantiate(t)->GetComponent<ResultScreen>();
+        screen->Fill(Race(win), win ? WinReport() : LossReport(), win ? 1 : 7, 0);
+    });
+    engine::SceneManager::LoadScene(name);
+    return true;
+}
+
+}  // namespace ringroad::results

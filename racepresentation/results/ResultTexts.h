@@ -1,0 +1,89 @@
+// What the result screen writes, built from the race's results and the rules' report: the title, the lap table,
+// the total against the record, the time race's star limits, the racers' table and the suggestion after a loss.
+// Pure text building, so the screen's words can be checked without drawing it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "racepresentation/results/ResultRules.h"
+
+namespace ringroad::results {
+
+// One lap of the player's race.
+struct LapData {
+    float time = 0.f;  // 0 or less: no time
+    int n2oFireCount = 0;
+    int crashCount = 0;
+};
+
+// One racer of the results table, in final standing order.
+struct RacerData {
+    bool isHero = false;
+    std::string name;
+    std::string carName;
+    float totalTime = -1.f;
+    bool finishedLaps = true;
+};
+
+// What decides the suggestion after a loss.
+struct CarAdvice {
+    bool canUpgrade = false;       // the player's car has top-speed levels left
+    std::string carName;           // the player's car
+    bool betterCarExists = false;  // a next car is worth driving under the level's car limit
+    std::string betterCarName;
+    int betterCarId = -1;
+};
+
+enum class SuggestionAction { None, Upgrade, BetterCar, Retry };
+
+struct ScreenData {
+    int modeId = kModeRank;
+    int circles = 1;
+    std::array<LapData, 3> laps{};
+    std::array<float, 3> timeLimits{};
+    std::vector<RacerData> racers;
+    CarAdvice advice;
+};
+
+struct ScreenTexts {
+    std::string title;  // "No.1 01:02.33"
+    std::string time;   // the race time, or "OUT" / "Timeout"
+
+    struct Lap {
+        bool shown = false;
+        std::string name, time, detail;
+    };
+    std::array<Lap, 3> laps{};
+    int totalRow = 3;  // the lap row the total sits in: the first one without a lap
+    std::string totalTitle, totalTime, totalRecord;
+    bool recordShown = false;
+
+    bool limitsShown = false;
+    std::array<std::string, 3> limits{};  // the 3-, 2- and 1-star rows of a time race
+
+    struct Racer {
+        bool shown = false;
+        bool hero = false;
+        std::string index, name, car, time;
+    };
+    std::array<Racer, 8> racers{};
+
+    // Reward rows of a career win (title, "+coins", "+points").
+    struct Reward {
+        bool shown = false;
+        std::string title, coins, points, note;
+    };
+    std::array<Reward, 3> rewards{};
+
+    std::string suggestion;
+    SuggestionAction action = SuggestionAction::None;
+};
+
+ScreenTexts BuildTexts(const ScreenData& data, const Report& report, int rank);
+
+// Removes "[RRGGBB]" and "[-]" colour tags; a text without tags comes back as it is.
+std::string StripColourTags(const std::string& text);
+
+}  // namespace ringroad::results

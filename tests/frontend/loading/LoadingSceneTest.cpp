@@ -1,0 +1,57 @@
+// The loading scene shows the briefing, loads the named scene once and always goes on: with nothing to load it
+// goes back to the menus instead of staying on the briefing.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "frontend/loading/LoadingScene.h"
+#include "profile/Constant.h"
+#include "tests/ui/UiFixture.h"
+
+namespace {
+
+class LoadingSceneTest : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        frontend::RegisterLoadingScene();
+        engine::SceneManager::Register("LoadingTestTrack", [this] {
+            ++trackBuilds;
+            engine::GameObject::Create("Track");
+        });
+        engine::SceneManager::Register(Constant::SCENE_NAME_COMMON, [this] { ++menuBuilds; });
+    }
+    void TearDown() override {
+        Constant::SetSceneName2Load("");
+        UiFixture::TearDown();
+    }
+    int trackBuilds = 0;
+    int menuBuilds = 0;
+};
+
+TEST_F(LoadingSceneTest, TheTrackIsLoadedOnceAndTakesOver) {
+    Constant::ReplaceSceneWithLoading("", "LoadingTestTrack");
+    Step();
+    ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), Constant::SCENE_NAME_LOADING);
+    auto* root = engine::GameObject::FindWithTag(Constant::TAG_PANEL_ROOT);
+    ASSERT_NE(root, nullptr);
+    auto* controller = root->GetComponent<frontend::LoadingController>();
+    ASSERT_NE(controller, nullptr);
+    controller->LoadScene();
+    controller->LoadScene();
+    EXPECT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveSceneName() == "LoadingTestTrack"; }, 20));
+    Step(5);
+    EXPECT_EQ(trackBuilds, 1);
+    EXPECT_EQ(menuBuilds, 0);
+}
+
+TEST_F(LoadingSceneTest, NothingToLoadGoesBackToTheMenus) {
+    Constant::ReplaceSceneWithLoading("", "NoSuchTrack");
+    EXPECT_TRUE(
+        StepUntil([] { return engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_COMMON; }, 20));
+    EXPECT_EQ(menuBuilds, 1);
+}
+
+}  // namespace

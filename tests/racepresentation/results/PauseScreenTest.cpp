@@ -1,0 +1,69 @@
+// The pause screen on its own: the back key resumes, the switches store their settings at once, and quitting
+// goes to the exam list after an exam and to the level list otherwise.
+#include "racepresentation/results/PauseScreen.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/LevelInfoManager.h"
+#include "engine/core/SceneManager.h"
+#include "profile/Constant.h"
+#include "profile/GameSettings.h"
+#include "profile/SceneConstant.h"
+#include "tests/catalogue/CatalogueFixture.h"
+
+namespace {
+
+using ringroad::results::PauseScreen;
+
+class PauseScreenTest : public CatalogueFixture {
+protected:
+    PauseScreen* Open() {
+        PauseScreen* p = PauseScreen::Create();
+        Step();
+        return p;
+    }
+};
+
+TEST_F(PauseScreenTest, TheBackKeyResumesOnceLikeTheResumeButton) {
+    PauseScreen* p = Open();
+    int resumed = 0, restarted = 0;
+    p->onResume = [&] { ++resumed; };
+    p->onRestart = [&] { ++restarted; };
+    p->Back(nullptr);
+    p->Resume();
+    p->Restart();
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(restarted, 0);
+}
+
+TEST_F(PauseScreenTest, TheSwitchesStoreTheirSettingsAtOnce) {
+    GameSettings::SetMusicSwitch(1);
+    GameSettings::SetSoundSwitch(1);
+    PauseScreen* p = Open();
+    p->MusicChange();
+    EXPECT_EQ(GameSettings::MusicSwitch(), 0);
+    p->MusicChange();
+    EXPECT_EQ(GameSettings::MusicSwitch(), 1);
+    EXPECT_TRUE(p->MusicOn());
+    p->SoundChange();
+    EXPECT_EQ(GameSettings::SoundSwitch(), 0);
+    EXPECT_FALSE(p->SoundOn());
+}
+
+TEST_F(PauseScreenTest, QuitOpensTheExamListAfterAnExamElseTheLevelList) {
+    struct Case {
+        int level;
+        int scene;
+    } cases[] = {{54, SceneConstant::Exam}, {62, SceneConstant::Exam}, {3, SceneConstant::Level}};
+    for (const auto& c : cases) {
+        int opened = -1;
+        engine::SceneManager::Register(Constant::SCENE_NAME_COMMON, [&] { opened = SceneConstant::sceneIndex; });
+        LevelInfoManager::SetSelectedLevelInfo(c.level);
+        PauseScreen* p = Open();
+        p->Quit();
+        Step(2);
+        EXPECT_EQ(opened, c.scene) << c.level;
+    }
+}
+
+}  // namespace
