@@ -24,7 +24,7 @@ public:
     static constexpr float kRange = 50.f;
     // Metres beyond the road's edge and above the road.
     static constexpr float kSideOffset = 4.f;
-    static constexpr float kHeight = 3.5f;
+    static constexpr float kHeight = 5.5f;
 
     // The spots in lap order; none for a way without sections.
     static std::vector<TracksideCameraSpot> Place(const ZorRaceWay& way, float spacing = kSpacing);
