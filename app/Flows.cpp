@@ -1,6 +1,8 @@
 // The flows the executable can start. A new flow (a screen gallery, the start-up screens) adds its line here;
 // the last one that is not chosen only by name starts when no --flow or --race is given.
 #include "app/AppMain.h"
+#include "frontend/Frontend.h"
+#include "frontend/common/CommonScene.h"
 #include "racepresentation/results/ResultPreview.h"
 #include "ui/gallery/WidgetGallery.h"
 
@@ -19,6 +21,17 @@ void RegisterBuiltInFlows() {
         RegisterFlow({name, "the result or pause screen filled with a fixed race",
                       [name](const AppOptions&) { return results::StartPreview(name); }, true});
     }
+    RegisterFlow({frontend::FLOW_NAME, frontend::FLOW_DESCRIPTION, [](const AppOptions&) {
+                      frontend::StartGame();
+                      return true;
+                  }});
+    RegisterFlow({frontend::FLOW_COMMON,
+                  "the level map, or with --race <level id> the car screen for that level; races from the menus",
+                  [](const AppOptions& options) {
+                      frontend::StartCommonScene(options.raceLevel, !(options.autopilot || options.headless));
+                      return true;
+                  },
+                  true});
 }
 
 }  // namespace ringroad::app

@@ -33,6 +33,7 @@ class RaceFlowWatcher : public engine::Component {
 public:
     bool headless = true;
     bool printed = false;
+    bool ownCamera = false;
 
     void LateUpdate() override {
         RaceManager* mgr = RaceManager::instance;
@@ -49,8 +50,12 @@ public:
         IRaceCar* car = mgr.GetWatchCar();
         engine::GameObject* camObject = engine::GameObject::FindWithTag("MainCamera");
         if (!car || !camObject) return;
-        if (!camObject->GetComponent<engine::Camera>())
+        // A race camera of the presentation's own places itself; this one only stands in for a missing one.
+        if (!ownCamera && camObject->GetComponent<engine::Camera>()) return;
+        if (!camObject->GetComponent<engine::Camera>()) {
             camObject->AddComponent<engine::Camera>()->farClipPlane = 3000.f;
+            ownCamera = true;
+        }
         const engine::Transform& t = car->CarObject()->transform();
         const engine::Vector3 forward = t.rotation() * engine::Vector3(0.f, 0.f, 1.f);
         camObject->transform().SetPosition(t.position() - forward * 9.f + engine::Vector3(0.f, 3.5f, 0.f));

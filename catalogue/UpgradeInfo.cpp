@@ -23,9 +23,8 @@ std::shared_ptr<BuyInfo> UpgradeInfo::UpgradeBuyInfo() {
                                   speedRow->PharseCurrency() + accelRow->PharseCurrency(), speedRow->GoodTypeId(),
                                   speedRow->GoodAmountOrId(), std::nullopt, speedRow->HintId());
     mUpgradeBuyInfo = request;
-    const CarInfo* car = CarInfoManager::GetCarInfoById(mCarId);
-    const std::string carName = car ? car->CarName() : std::string();
-    request->SetName(Format(content::Text(speedRow->GoodNameId()), carName, mLevel));
-    request->SetDesc(Format(content::Text(speedRow->HintId()), carName, mLevel));
+    // The step's name and its success toast read "... from level {0} to {1}": the level it starts from and this one.
+    request->SetName(Format(content::Text(speedRow->GoodNameId()), mLevel - 1, mLevel));
+    request->SetDesc(Format(content::Text(speedRow->HintId()), mLevel - 1, mLevel));
     return request;
 }

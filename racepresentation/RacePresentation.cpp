@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "race/presentation/RacePresentation.h"
+#include "racepresentation/camera/ChaseCamera.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "racepresentation/results/ResultHud.h"
 #include "racepresentation/sound/MenuSounds.h"
@@ -18,6 +19,7 @@ void RegisterAll() {
     hud::FillParts(parts);
     // The HUD with the result screen after the finish (it takes the HUD's maker, so it comes after it).
     results::FillParts(parts);
+    camera::FillParts(parts);
     RacePresentation::Register(std::move(parts));
     // The menus' music and click templates.
     RegisterMenuSounds();

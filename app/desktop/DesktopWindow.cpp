@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/gui/UITextFeed.h"
 #include "engine/render/desktop/Desktop.h"
+#include "platform/PlatformEditor.h"
 
 namespace ringroad::app {
 
@@ -66,6 +67,8 @@ void RegisterDesktop() {
         if (!engine::InstallDesktop(engine, desktop)) return false;
         // Typed text reaches the UI's text inputs once there is a window to type into.
         engine::InstallSdlTextInput();
+        // Copied texts (the profile's user id, the service contacts) go to the desktop's own clipboard.
+        PlatformEditor::SetClipboardSink([](const std::string& text) { engine::SetDesktopClipboardText(text); });
         return true;
     });
 }

@@ -79,6 +79,13 @@ void RaceResource::RegisterWithTrackScenes() {
         source->loop = true;
         source->SetVolume(0.35f);
         res->envSounds.emplace_back(source);
+        // At the lowest quality the road is drawn with the plain diffuse shader.
+        auto* quality = go->AddComponent<RoadQuality>();
+        if (engine::Transform* road = art.transform().Find("Road"))
+            quality->roadRenders = road->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true);
+        // The screen stays on from the first race to the end of the run (the keeper outlives the scene).
+        if (!SleepModeManager::instance)
+            engine::GameObject::Create("SleepModeManager")->AddComponent<SleepModeManager>();
     });
 }
 

@@ -5,6 +5,7 @@ list(APPEND RINGROAD_RACE_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackLayout.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackMinimap.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackScenes.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/track/TracksideCameras.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/ZorRaceWay.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/ZorRaceWayAwareness.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/ZorSection.cpp

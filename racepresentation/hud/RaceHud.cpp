@@ -36,6 +36,7 @@
 #include "race/presentation/RacePresentation.h"
 #include "race/presentation/SoundController.h"
 #include "racepresentation/hud/ScreenEffects.h"
+#include "racepresentation/sound/TenSecondsCountDown.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -290,6 +291,12 @@ void RaceUI_Screen::BuildWidgets() {
     Clickable(btnExit, [this] { ExitRace(); });
     btnExit->SetActive(false);
     labelKickout = Label(racingWindow, "Kickout", {0, hh - 170.f}, 34, {0.5f, 1.f}, Color::FromBytes(255, 120, 100));
+    // A time race's last ten seconds, large in the middle of the screen; a checkpoint's bonus flies to the lap time.
+    UILabel* tenLabel = Label(racingWindow, "TenSeconds", {0, 50.f}, 120, {0.5f, 0.5f}, GOLD, 6);
+    auto* tenCount = tenLabel->gameObject()->AddComponent<ringroad::racepresentation::TenSecondsCountDown>();
+    tenCount->targetTransform = &labelTimes[0]->transform();
+    tenLabel->gameObject()->SetActive(false);
+    label10sCountDown = std::make_unique<ringroad::racepresentation::CountDownLink>(tenCount);
 
     // Top right: pause, camera and input buttons; the minimap under them.
     auto* pause = Sprite(racingWindow, "Pause", "hud_pause", {hw - 84.f, hh - 80.f}, {96, 96}, 2);

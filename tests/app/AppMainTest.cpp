@@ -194,7 +194,7 @@ TEST_F(AppMain, TheLogFileGetsEveryLineAndTheConsoleOnlyWarningsUnlessVerbose) {
     }
 }
 
-TEST(AppFlows, TheDefaultFlowIsTheDriveDemoAndTheRaceIsChosenOnlyByName) {
+TEST(AppFlows, TheDefaultFlowIsTheGameAndTheDemosAreStillThere) {
     ringroad::app::RegisterBuiltInFlows();
     ringroad::app::RegisterBuiltInFlows();  // again: nothing doubles
     std::vector<std::string> names;
@@ -203,9 +203,10 @@ TEST(AppFlows, TheDefaultFlowIsTheDriveDemoAndTheRaceIsChosenOnlyByName) {
         names.push_back(f.name);
         if (!f.onlyByName) def = &f;
     }
-    for (const char* name : {"race", "drive"}) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+    for (const char* name : {"race", "drive", "game"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     ASSERT_NE(def, nullptr);
-    EXPECT_EQ(def->name, "drive");
+    EXPECT_EQ(def->name, "game");
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(CarRecord, ACombinedUpgradeSpendsOnceToastsOnceAndCallsBackOnce) {
     Car(6).UpgradeCar(nullptr, Counting());
     EXPECT_EQ(GameSettings::CountCoin(), 6000) << "3000 for top speed and 1000 for acceleration, taken once";
     ASSERT_EQ(Toasts().size(), 1u);
-    EXPECT_NE(Toasts()[0].find(Car(6).CarName()), std::string::npos) << Toasts()[0];
+    EXPECT_EQ(Toasts()[0], "Succeed in upgrading from level 0 to 1!");
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(firstUpgradeEvents, 1);
     EXPECT_EQ(Car(6).CurrentMaxSpeed(), 318);

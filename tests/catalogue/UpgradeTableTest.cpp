@@ -74,3 +74,17 @@ TEST_F(UpgradeTable, EachReadOfAStepsRequestIsANewEqualRequest) {
     EXPECT_EQ(second->Desc(), first->Desc());
     EXPECT_EQ(second->TypeItem(), first->TypeItem());
 }
+
+TEST_F(UpgradeTable, AStepsNameAndToastSayFromWhichLevelToWhich) {
+    const struct {
+        int car, level;
+        const char *name, *toast;
+    } cases[] = {{6, 1, "Upgrade from level 0 to 1", "Succeed in upgrading from level 0 to 1!"},
+                 {0, 5, "Upgrade from level 4 to 5", "Succeed in upgrading from level 4 to 5!"}};
+    for (const auto& c : cases) {
+        auto request = UpgradeInfoData::Inner(c.car)[static_cast<std::size_t>(c.level)].UpgradeBuyInfo();
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->Name(), c.name);
+        EXPECT_EQ(request->Desc(), c.toast);
+    }
+}

@@ -136,6 +136,11 @@ bool DesktopHasDisplay() {
     return driver != nullptr && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
 }
 
+void SetDesktopClipboardText(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (SDL_SetClipboardText(text.c_str()) != 0) Log(std::string("clipboard: ") + SDL_GetError());
+}
+
 std::string DesktopRendererName() {
     return RendererName();
 }

@@ -35,6 +35,9 @@ bool InstallDesktop(Engine& engine, const DesktopOptions& options);
 // "dummy" drivers, on which a window would run unseen.
 bool DesktopHasDisplay();
 
+// Puts text on the window system's clipboard (nothing without a window).
+void SetDesktopClipboardText(const std::string& text);
+
 // The GL_RENDERER string of the window InstallDesktop opened last ("" before).
 std::string DesktopRendererName();
 

@@ -1,0 +1,213 @@
+#include "racepresentation/camera/ChaseCamera.h"
+
+#include <functional>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RadialBlur.h"
+#include "race/car/ZorA1.h"
+#include "race/common/RaceConst.h"
+#include "race/common/RaceUtils.h"
+#include "race/control/IRaceCar.h"
+#include "race/control/RaceManager.h"
+#include "race/control/RaceResource.h"
+#include "race/presentation/RacePresentation.h"
+#include "race/presentation/RaceUI.h"
+#include "race/track/TracksideCameras.h"
+
+namespace ringroad::racepresentation::camera {
+
+using engine::Mathf;
+using engine::Transform;
+using engine::Vector3;
+
+std::array<float, 32> ChaseCamera::distances{};
+
+float ChaseCamera::ApplyQuality(bool fastest, bool farClippingFastest, const std::vector<float>& farClippings) {
+    const auto clip = [&](size_t i) { return i < farClippings.size() ? farClippings[i] : 1000.f; };
+    distances[LAYER_NITRO] = distances[LAYER_COIN] = 150.f;
+    distances[LAYER_CAR] = 120.f;
+    if (!fastest) return clip(1);
+    distances[LAYER_TREE] = 200.f;
+    if (farClippingFastest) distances[LAYER_BILLBOARD] = distances[LAYER_ROCK] = distances[LAYER_BUILDING] = 200.f;
+    return clip(0);
+}
+
+void ChaseCamera::Awake() {
+    mainCamera = gameObject()->GetComponent<engine::Camera>();
+    if (!mainCamera) mainCamera = gameObject()->AddComponent<engine::Camera>();
+    mainCamera->fieldOfView = ChaseRig::kFieldOfViewMin;
+    mainCamera->farClipPlane = 1000.f;
+    radialBlur = gameObject()->GetComponent<engine::RadialBlur>();
+    if (!radialBlur && engine::RadialBlur::IsSupported()) radialBlur = gameObject()->AddComponent<engine::RadialBlur>();
+    if (radialBlur) radialBlur->SetEnabled(false);
+    observer.onEnd = [this] { StopCarObserver(); };
+    thirdView = rig.IsThirdView();
+}
+
+void ChaseCamera::Setup(RaceResource& res, IRaceCar* watch) {
+    watchCar = watch;
+    const float farClip = ApplyQuality(QualityManager::IsFastest(), res.farClippingFastest, res.cameraFarClippings);
+    if (mainCamera) {
+        mainCamera->farClipPlane = farClip;
+        mainCamera->layerCullDistances = distances;
+    }
+    car = watch && watch->CarObject() ? watch->CarObject()->GetComponent<ZorA1>() : nullptr;
+    rig.SetView(true, false);
+    thirdView = true;
+    // Only the replays cut to the trackside; a race is always chased.
+    RaceManager* mgr = RaceManager::instance;
+    if (!RaceManager::IsNormal() && mgr && mgr->raceway)
+        replayCuts.SetSpots(TracksideCameras::Place(*mgr->raceway));
+    else
+        replayCuts.SetSpots({});
+    onTrackside = false;
+    Reset();
+}
+
+void ChaseCamera::Reset() {
+    if (car && car->bodyTransform) chaseDirection = car->bodyTransform->forward();
+    rig.Reset();
+    PlaceRig(0.f);
+    if (mainCamera) mainCamera->fieldOfView = ChaseRig::kFieldOfViewMin;
+    if (radialBlur) {
+        radialBlur->SetEnabled(false);
+        radialBlur->Reset();
+    }
+}
+
+bool ChaseCamera::SwitchView() {
+    const bool switched = rig.SetView(!rig.IsThirdView(), true);
+    thirdView = rig.IsThirdView();
+    return switched;
+}
+
+void ChaseCamera::SetView(bool third, bool smooth) {
+    rig.SetView(third, smooth);
+    thirdView = rig.IsThirdView();
+}
+
+void ChaseCamera::OnHeroNitroFired(bool fired) {
+    if (!radialBlur) return;
+    if (fired) {
+        radialBlur->sampleDist = radialBlur->enabled() ? 0.7f : 0.6f;
+        radialBlur->sampleStrength = 2.f;
+        radialBlur->SetEnabled(true);
+    } else {
+        radialBlur->SetEnabled(false);
+        radialBlur->Reset();
+    }
+}
+
+void ChaseCamera::StartCountDownCarObserver() {
+    observing = Observer::CountDown;
+    if (mainCamera) mainCamera->fieldOfView = ChaseRig::kCountDownFieldOfView;
+    observer.Play(CarObserver::Script::CountDown, false, transform());
+}
+
+void ChaseCamera::StartFinishedCarObserver() {
+    observing = Observer::Finish;
+    observer.Play(CarObserver::Script::Finish, true, transform());
+}
+
+void ChaseCamera::StopCarObserver() {
+    observer.Stop();
+    observing = Observer::None;
+    Reset();
+}
+
+CarState ChaseCamera::ReadCar() const {
+    CarState s;
+    if (!car) return s;
+    s.nitro = car->carNitro;
+    s.speedKm = car->carSpeedKM;
+    s.steer = car->carSteer;
+    s.brake = car->carBrake;
+    s.drifting = car->IsDrift();
+    s.driftTime = car->driftTime;
+    return s;
+}
+
+void ChaseCamera::FixedUpdate() {
+    if (observing != Observer::None || !car || !car->bodyTransform) return;
+    chaseDirection = rig.StepChaseDirection(chaseDirection, car->bodyTransform->forward(), ReadCar(),
+                                            engine::Time::fixedDeltaTime());
+}
+
+void ChaseCamera::Update() {
+    if (observing != Observer::None) {
+        observer.Step();
+        return;
+    }
+    if (PlaceTrackside()) return;
+    const float dt = engine::Time::deltaTime();
+    rig.StepFrame(dt, ReadCar());
+    if (mainCamera) mainCamera->fieldOfView = rig.fieldOfView;
+    PlaceRig(dt);
+}
+
+void ChaseCamera::PlaceRig(float dt) {
+    // Without a car there is nothing to follow; the rig stays where it is.
+    if (!car || !car->bodyTransform) return;
+    const Transform& body = *car->bodyTransform;
+    const Vector3 look = body.TransformPoint(rig.LookOffset());
+    const CarState s = ReadCar();
+    Vector3 p;
+    if (s.drifting && s.driftTime > 0.1f) {
+        const float smoothing = car->driftStopTime > 0.f ? Mathf::Lerp(0.05f, 0.01f, car->driftStopTime * 5.f) : 0.05f;
+        if (dt > 0.f)
+            lastDriftAngle = ChaseRig::DampedAngleStep(lastDriftAngle, car->BodyRotationAngle(), smoothing, dt);
+        const float k = lastDriftAngle / RaceConst::DRIFT_ANGLE_MAX;
+        p = look - body.forward() * (rig.Distance() - 0.5f * k * k) + body.up() * rig.Height();
+        p = RaceUtils::RotatePointAroundPivot(p, look, Vector3(0.f, 0.2f * lastDriftAngle, 0.f));
+    } else {
+        p = look - chaseDirection * rig.Distance() + body.up() * rig.Height();
+    }
+    transform().SetPosition(p);
+    transform().LookAt(look);
+    // Pitch and roll on top of the aim.
+    transform().SetRotation(transform().rotation() * engine::Quaternion::Euler(rig.pitch, 0.f, rig.roll));
+}
+
+bool ChaseCamera::PlaceTrackside() {
+    RaceManager* mgr = RaceManager::instance;
+    if (replayCuts.Spots().empty() || !car || !mgr) return false;
+    const RaceStatus status = mgr->Status();
+    if (status != RaceStatus::Racing && status != RaceStatus::StopAfterGamePB) return false;
+    const engine::Vector3 at = car->transform().position();
+    RaceUI* hud = mgr->raceUI;
+    const int shown = replayCuts.Step(at, engine::Time::realtimeSinceStartup(), [hud](std::function<void()> black) {
+        if (hud)
+            hud->FlashScreen(std::move(black));
+        else
+            black();
+    });
+    if (shown < 0) {
+        // Back from the trackside: the chase starts afresh behind the car.
+        if (onTrackside) {
+            onTrackside = false;
+            Reset();
+        }
+        return false;
+    }
+    onTrackside = true;
+    Vector3 spot = replayCuts.Spots()[static_cast<size_t>(shown)].position;
+    // The spot keeps its place beside the road and rides at the car's height.
+    spot.y = at.y + TracksideCameras::kHeight;
+    transform().SetPosition(spot);
+    transform().LookAt(at);
+    if (mainCamera) mainCamera->fieldOfView = kTracksideFieldOfView;
+    return true;
+}
+
+void FillParts(RacePresentation& parts) {
+    parts.carCamera = [](engine::GameObject& cameraObject) -> CarCamera* {
+        return cameraObject.AddComponent<ChaseCamera>();
+    };
+}
+
+}  // namespace ringroad::racepresentation::camera

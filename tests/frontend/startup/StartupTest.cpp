@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/store/Prefs.h"
+#include "tests/frontend/FrontendFixture.h"
+
+namespace {
+
+class Startup : public FrontendFixture {};
+
+// The index of the first line containing the text, or -1.
+int LineOf(const engine::LogCapture& log, const std::string& text) {
+    for (std::size_t i = 0; i < log.Lines().size(); ++i)
+        if (log.Lines()[i].find(text) != std::string::npos) return static_cast<int>(i);
+    return -1;
+}
+
+TEST_F(Startup, TheSplashMeasuresTheScreenAgainstTheDesignAndLogsTheRatios) {
+    const struct {
+        int w, h;
+        float width, height, changed, full;
+    } cases[] = {
+        {1920, 1080, 1.f, 1.f, 1.f, 1.f},
+        {1280, 720, 1.f, 1.f, 1.f, 1.f},
+        {2160, 1080, 1.f, 8.f / 9.f, 8.f / 9.f, 1.125f},
+        {1024, 768, 0.75f, 1.f, 0.75f, 0.75f},
+        {800, 480, 0.9375f, 1.f, 0.9375f, 0.9375f},
+        {2340, 1080, 1.f, 0.8205128f, 0.8205128f, 1.21875f},
+    };
+    frontend::Welcome::holdForTests = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        engine::Screen::SetSize(c.w, c.h);
+        engine::LogCapture log;
+        engine::SceneManager::LoadScene(frontend::SCENE_NAME_WELCOME);
+        Step(3);
+        EXPECT_FLOAT_EQ(Constant::ratioWidth, c.width);
+        EXPECT_FLOAT_EQ(Constant::ratioHeight, c.height);
+        EXPECT_FLOAT_EQ(Constant::ratioChanged, c.changed);
+        EXPECT_FLOAT_EQ(Constant::ratioFull, c.full);
+        EXPECT_TRUE(log.Contains(frontend::Welcome::RatioLine()));
+    }
+    engine::Screen::SetSize(2160, 1080);
+    Constant::SetScreenRatios(2160, 1080);
+    EXPECT_EQ(frontend::Welcome::RatioLine(), "ratioWidth : 1; ratioHeight : 0.8888889, ratioFull : 1.125");
+}
+
+TEST_F(Startup, AFreshStartGoesSplashPreloadMainMenuWithAClimbingPercentageAndOffersTheSignIn) {
+    engine::LogCapture log;
+    auto* menu = StartGame();
+    ASSERT_NE(menu, nullptr);
+    const int splash = LineOf(log, "start-up: splash");
+    const int preload = LineOf(log, "start-up: preload");
+    const int main = LineOf(log, "main menu: ready");
+    EXPECT_GE(splash, 0);
+    EXPECT_LT(splash, preload);
+    EXPECT_LT(preload, main);
+    EXPECT_LT(LineOf(log, "ratioWidth : "), preload);
+    std::vector<int> shown;
+    for (const std::string& line : log.Lines()) {
+        const auto at = line.find("start-up: preload ");
+        if (at != std::string::npos) shown.push_back(std::atoi(line.c_str() + at + 18));
+    }
+    ASSERT_FALSE(shown.empty());
+    for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i - 1], shown[i]);
+    EXPECT_LE(shown.back(), 100);
+    EXPECT_TRUE(GameSettings::isLoaded);
+    EXPECT_TRUE(frontend::MainController::isShowed);
+    EXPECT_GE(LineOf(log, "the daily sign-in opens"), 0);
+}
+
+TEST_F(Startup, ASecondStartKeepsTheFirstLaunchTimeAndOffersNoSecondSignInTheSameDay) {
+    ASSERT_NE(StartGame(), nullptr);
+    const std::string firstLaunch = GameSettings::FirstLaunchTime();
+    ASSERT_FALSE(firstLaunch.empty());
+    auto* signIn = TaggedChild(Constant::TAG_VIEW_SIGN_IN, "PanMain/BtnSignIn");
+    Tap(signIn);
+    StepSeconds(4.f);
+    EXPECT_EQ(engine::Prefs::GetInt(Constant::KEY_COUNT_SIGNIN_CONTINUE, 0), 1);
+
+    engine::LogCapture log;
+    ASSERT_NE(RestartGame(), nullptr);
+    EXPECT_EQ(GameSettings::FirstLaunchTime(), firstLaunch);
+    EXPECT_FALSE(log.Contains("the daily sign-in opens"));
+    EXPECT_FALSE(frontend::MainController::isShowed);
+}
+
+TEST_F(Startup, WithSoundSwitchedOffTheSplashIsSilentAndButtonsDoNotClick) {
+    engine::Prefs::SetInt(Constant::KEY_SOUND_SWITCH, 0);
+    frontend::Welcome::holdForTests = true;
+    engine::SceneManager::LoadScene(frontend::SCENE_NAME_WELCOME);
+    Step(2);
+    EXPECT_FALSE(GameSettings::isLoaded);
+    auto* splash = engine::GameObject::FindWithTag(Constant::TAG_PANEL_ROOT);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(splash->GetComponent<engine::AudioSource>()->enabled());
+    EXPECT_EQ(engine::UISound::volume(), 0.f);
+}
+
+TEST_F(Startup, ThePreloadSceneIgnoresTheBackKey) {
+    frontend::PreloadController::holdForTests = true;
+    engine::SceneManager::LoadScene(Constant::SCENE_NAME_PRELOAD);
+    Step(3);
+    ReleaseBack();
+    EXPECT_FALSE(engine::Application::isQuitting());
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), Constant::SCENE_NAME_PRELOAD);
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+# The race effects' tests.
+list(APPEND RINGROAD_RACEPRESENTATION_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/NitroFireTest.cpp)
