@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "profile/text/i18n.h"
+#include "race/control/RaceSession.h"
 #include "racepresentation/results/PauseScreen.h"
 #include "racepresentation/results/ResultScreen.h"
 #include "ui/UiRegistration.h"
@@ -70,6 +71,8 @@ void Backdrop() {
 
 bool StartPreview(const std::string& name) {
     if (name != PREVIEW_WIN && name != PREVIEW_LOSS && name != PREVIEW_PAUSE) return false;
+    // The stored switches and texts the screens show.
+    RaceSession::LoadContent();
     ui::RegisterUi();
     ResultScreen::RegisterTemplate();
     PauseScreen::RegisterTemplate();

@@ -199,7 +199,8 @@ const Report& ResultRules::Apply(LevelInfo& level, const HeroResult& hero) {
     if (timed) level.SetRecordTime(r.total);
 
     r.gradeAfter = GradeId();
-    if (o.win && !exam) UnlockChapterOfGrade(r.gradeAfter);
+    // The chapter of the grade now held opens with it (an exam has opened it already).
+    if (o.win) UnlockChapterOfGrade(r.gradeAfter);
     return r;
 }
 

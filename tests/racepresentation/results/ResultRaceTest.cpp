@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/store/DataFolder.h"
+#include "profile/Constant.h"
 #include "profile/GameSettings.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/RaceManager.h"
@@ -106,6 +107,44 @@ TEST_F(ResultRace, ARaceEndsOnTheResultScreenAndEachRetryIsRecordedAndReplayedAg
     }
     // Each run paid what its own screen reports, once.
     EXPECT_EQ(GameSettings::CountCoin() - coins0, paid);
+}
+
+TEST_F(ResultRace, TheRestartSceneStartsARecordedRunThatIsReplayedEachTime) {
+    RaceSession::Options o;
+    o.levelId = 0;
+    o.circles = 1;
+    o.opponents = 1;
+    o.countDownSeconds = 0.2f;
+    UseGhostManager();
+    ASSERT_TRUE(RaceSession::Start(o));
+    ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 5));
+    mgr = RaceManager::instance;
+    ASSERT_TRUE(RunToResult());
+    // The restart scene takes no controller of its own: the game's default starter is the one under test.
+    StartGame::startNormalLevel = nullptr;
+    // The menus' loading scene, as far as a race needs it: straight on to the track.
+    engine::SceneManager::Register(Constant::SCENE_NAME_LOADING,
+                                   [] { engine::SceneManager::LoadScene(Constant::SceneName2Load()); });
+    for (int restart = 0; restart < 2; ++restart) {
+        SCOPED_TRACE(restart);
+        const std::size_t complete = Recording().size();
+        ASSERT_GT(complete, 0u);
+        engine::SceneManager::LoadScene(StartGame::SCENE_NAME);
+        // A new controller (it may take the old one's address) that has not finished.
+        ASSERT_TRUE(StepUntil(
+            [] { return RaceManager::instance && RaceManager::instance->Status() != RaceStatus::Stoped; }, 600));
+        mgr = RaceManager::instance;
+        ASSERT_NE(dynamic_cast<RaceGhostManager*>(mgr), nullptr);
+        EXPECT_TRUE(RaceGhostManager::NeedPlayBack());
+        ASSERT_TRUE(RunUntil(RaceStatus::Racing));
+        StepSeconds(1.f);
+        EXPECT_LT(Recording().size(), complete);
+        Playback reader;
+        reader.PlayReset();
+        RecodeHead head;
+        EXPECT_EQ(head.Read(reader), Playback::READ_ERROR_NOT_COMPLETE) << "a fresh recording";
+        EXPECT_TRUE(RunToResult()) << "the restarted run is replayed";
+    }
 }
 
 TEST_F(ResultRace, ThePauseScreenComesWithThePauseAndTheBackKeyResumes) {
