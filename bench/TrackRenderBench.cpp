@@ -26,7 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/desktop/Desktop.h"
 #include "race/control/DrivenCar.h"
-#include "race/control/RaceCar.h"
+#include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceSession.h"
 
