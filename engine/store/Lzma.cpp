@@ -19,6 +19,33 @@ void SetCode(int* code, lzma_ret ret) {
     if (code) *code = static_cast<int>(ret);
 }
 
+// Runs a started encoder over the whole input into `out` after its first `offset` bytes, growing `out` from
+// `capacity` as needed, and ends the stream. `out` holds exactly the packed file on success.
+Lzma::Result Encode(lzma_stream& strm, const std::vector<std::uint8_t>& input, std::size_t capacity, std::size_t offset,
+                    std::vector<std::uint8_t>& out, int* code) {
+    out.resize(capacity);
+    strm.next_in = input.data();
+    strm.avail_in = input.size();
+    strm.next_out = out.data() + offset;
+    strm.avail_out = out.size() - offset;
+    lzma_ret ret = LZMA_OK;
+    while (ret == LZMA_OK) {
+        if (strm.avail_out == 0) {
+            const std::size_t used = out.size();
+            out.resize(used * 2);
+            strm.next_out = out.data() + used;
+            strm.avail_out = out.size() - used;
+        }
+        ret = lzma_code(&strm, LZMA_FINISH);
+    }
+    const std::size_t packed = static_cast<std::size_t>(strm.next_out - out.data());
+    lzma_end(&strm);
+    SetCode(code, ret);
+    if (ret != LZMA_STREAM_END) return Lzma::Result::Failed;
+    out.resize(packed);
+    return Lzma::Result::Ok;
+}
+
 }  // namespace
 
 Lzma::Result Lzma::Pack(const std::vector<std::uint8_t>& input, const PackOptions& pack, std::vector<std::uint8_t>& out,
@@ -47,27 +74,7 @@ Lzma::Result Lzma::Pack(const std::vector<std::uint8_t>& input, const PackOption
         SetCode(code, start);
         return Result::CannotStart;
     }
-    out.resize(HEADER_LENGTH + lzma_stream_buffer_bound(input.size()));
-    strm.next_in = input.data();
-    strm.avail_in = input.size();
-    strm.next_out = out.data() + HEADER_LENGTH;
-    strm.avail_out = out.size() - HEADER_LENGTH;
-    lzma_ret ret = LZMA_OK;
-    while (ret == LZMA_OK) {
-        if (strm.avail_out == 0) {
-            const std::size_t used = out.size();
-            out.resize(used * 2);
-            strm.next_out = out.data() + used;
-            strm.avail_out = out.size() - used;
-        }
-        ret = lzma_code(&strm, LZMA_FINISH);
-    }
-    const std::size_t packed = static_cast<std::size_t>(strm.next_out - out.data());
-    lzma_end(&strm);
-    SetCode(code, ret);
-    if (ret != LZMA_STREAM_END) return Result::Failed;
-    out.resize(packed);
-    return Result::Ok;
+    return Encode(strm, input, HEADER_LENGTH + lzma_stream_buffer_bound(input.size()), HEADER_LENGTH, out, code);
 }
 
 Lzma::Result Lzma::PackWithEndMarker(const std::vector<std::uint8_t>& input, std::uint32_t preset,
@@ -80,27 +87,7 @@ Lzma::Result Lzma::PackWithEndMarker(const std::vector<std::uint8_t>& input, std
         SetCode(code, start);
         return Result::CannotStart;
     }
-    out.resize(input.size() + input.size() / 2 + 1024);
-    strm.next_in = input.data();
-    strm.avail_in = input.size();
-    strm.next_out = out.data();
-    strm.avail_out = out.size();
-    lzma_ret ret = LZMA_OK;
-    while (ret == LZMA_OK) {
-        if (strm.avail_out == 0) {
-            const std::size_t used = out.size();
-            out.resize(used * 2);
-            strm.next_out = out.data() + used;
-            strm.avail_out = out.size() - used;
-        }
-        ret = lzma_code(&strm, LZMA_FINISH);
-    }
-    const std::size_t packed = static_cast<std::size_t>(strm.next_out - out.data());
-    lzma_end(&strm);
-    SetCode(code, ret);
-    if (ret != LZMA_STREAM_END) return Result::Failed;
-    out.resize(packed);
-    return Result::Ok;
+    return Encode(strm, input, input.size() + input.size() / 2 + 1024, 0, out, code);
 }
 
 Lzma::Result Lzma::Unpack(const std::vector<std::uint8_t>& input, std::size_t sizeHint, std::uint64_t limit,
