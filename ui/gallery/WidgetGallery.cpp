@@ -358,7 +358,7 @@ void TableOverlay() {
         ranking->columns = 6;
         ranking->pageSize = 8;
         ranking->rowLayouts = tab.layouts;
-        auto* table = TableWidget::Build(bodyObject, "Table", {0, 200, 0}, 1440, 64, 80, 2);
+        auto* table = TableWidget::Build(bodyObject, "Table", {0, 200, 0}, 1440, 64, 80, DEPTH_DIALOG + 1);
         table->needAdapt = false;
         table->height = 480;
         body->table = table;

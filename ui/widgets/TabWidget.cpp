@@ -1,10 +1,10 @@
 #include "ui/widgets/TabWidget.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UISprite.h"
 #include "profile/text/i18n.h"
-#include "engine/core/Transform.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
 
@@ -75,7 +75,8 @@ TabButton* TabButton::Build(engine::GameObject* parent, const std::string& name,
                             engine::Vector2 size, int depth) {
     engine::GameObject* o = ui::build::Button(parent, name, SPRITE_OFF, " ", at, depth, size, ui::style::FONT_BUTTON);
     auto* b = o->AddComponent<TabButton>();
-    if (auto* bg = o->transform().Find("Background")) b->spriteBackground = bg->gameObject()->GetComponent<engine::UISprite>();
+    if (auto* bg = o->transform().Find("Background"))
+        b->spriteBackground = bg->gameObject()->GetComponent<engine::UISprite>();
     if (auto* l = o->transform().Find("Label")) b->label = l->gameObject()->GetComponent<engine::UILabel>();
     b->Measure();
     return b;

@@ -18,7 +18,8 @@ const std::vector<CellLayout>& TableSource::GetHeaderLayout() {
     if (!headerLayoutsBuilt) {
         headerLayoutsBuilt = true;
         headerLayouts.clear();
-        for (const CellLayout& l : rowLayouts) headerLayouts.emplace_back(CellLayout::STR, CellLayout::CENTER, l.width, 0, 0);
+        for (const CellLayout& l : rowLayouts)
+            headerLayouts.emplace_back(CellLayout::STR, CellLayout::CENTER, l.width, 0, 0);
     }
     return headerLayouts;
 }

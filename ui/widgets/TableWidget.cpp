@@ -218,14 +218,12 @@ void TableRow::OnRowClicked(engine::GameObject* /*sender*/) {
 void TableRow::RegisterTemplates() {
     using namespace ui::style;
     engine::Resources::Register(RES_ROW, [](engine::GameObject& root) {
-        // The strip: the rows are placed by the table, so the screen adaptation leaves their positions alone.
-        auto* strip = root.AddComponent<engine::UISprite>();
-        ui::build::UseUiAtlas(strip);
-        strip->spriteName = SPRITE_WHITE;
-        strip->color = Rgb(255, 255, 255, 14);
-        strip->depth = 1;
+        // The strip is a child: a widget's alpha carries to everything below it, and the cells must stay opaque.
+        auto* strip =
+            ui::build::Sprite(&root, "Background", SPRITE_WHITE, {100, 100}, {}, 1, 0.f, Rgb(255, 255, 255, 14));
         root.AddComponent<engine::UICollider>();
         root.AddComponent<engine::UIDragScrollView>();
+        // Rows are placed by the table, so the screen adaptation leaves their positions alone.
         auto* row = root.AddComponent<TableRow>();
         row->needAdapt = false;
         row->background = strip;
@@ -292,9 +290,9 @@ void TableWidget::Create(TableSource* provider) {
     const auto rh = static_cast<float>(rowHeight);
 
     provider->hiliColor = TableSource::COLOR_HEADER;
-    if (TableRow* header = TableRow::Create(&transform(), {0, static_cast<float>(headerHeight) * 0.5f, 0},
-                                            {fw, static_cast<float>(headerHeight)}, provider->GetHeaderLayout(),
-                                            nullptr)) {
+    if (TableRow* header =
+            TableRow::Create(&transform(), {0, static_cast<float>(headerHeight) * 0.5f, 0},
+                             {fw, static_cast<float>(headerHeight)}, provider->GetHeaderLayout(), nullptr)) {
         mHeader = header;
         header->gameObject()->name = "Header";
         if (auto* bg = header->background.Get()) {
@@ -368,6 +366,11 @@ void TableWidget::SetFirstRow(std::optional<int> firstRow) {
     } else {
         const int own = Own();
         r = own == -1 ? 0 : std::max(0, own - Offset() - static_cast<int>(static_cast<float>(rowCount) * 0.5f));
+        // Near the end of a ranking the view stops at the last row rather than showing empty rows below it.
+        int shown = 0;
+        for (const auto& row : mRows)
+            if (row && row->gameObject()->activeSelf()) ++shown;
+        r = std::min(r, std::max(0, shown - rowCount));
     }
     engine::UIScrollView* drag = dragPanel.Get();
     engine::Transform* s = scrollView.Get();

@@ -43,7 +43,8 @@ protected:
             engine::GameObject* button =
                 ui::build::Button(pageObject, "Title", ui::style::SPRITE_BUTTON_MUTED, "", {0, 0, 0}, 2, {300, 90});
             auto* title = button->AddComponent<TabButton>();
-            title->spriteBackground = button->transform().Find("Background")->gameObject()->GetComponent<engine::UISprite>();
+            title->spriteBackground =
+                button->transform().Find("Background")->gameObject()->GetComponent<engine::UISprite>();
             title->label = ui::build::Label(button, "Label", "", 30, {}, 3);
             auto* bodyObject = ui::build::Child(pageObject, "Body");
             auto* body = bodyObject->AddComponent<CountingBody>();

@@ -207,7 +207,8 @@ TEST_F(Table, TheFirstRowIsTheOneAskedForOrPutsThePlayerAboutTheMiddle) {
         {"asked for row 2", 0, -1, 2, 2, false},
         {"unranked player: from the top", 0, -1, std::nullopt, 0, false},
         {"the player in the first half of the view: from the top", 20, 21, std::nullopt, 0, true},
-        {"the player further down: about the middle", 20, 26, std::nullopt, 4, true},
+        {"the player further down: about the middle", 20, 25, std::nullopt, 3, true},
+        {"the player near the end of the page: the view stops at its last row", 20, 27, std::nullopt, 3, true},
         {"the player on another page: from the top", 20, 3, std::nullopt, 0, false},
     };
     MakeTable();
@@ -263,9 +264,9 @@ struct LargeNumberCase {
 
 TEST(TableSourceFormat, LargeNumbersShowInTenThousands) {
     const LargeNumberCase cases[] = {
-        {0, "0"},           {9999, "9999"},     {10000, "1.0W"},       {12345, "1.2W"},
-        {15500, "1.6W"},    {99999, "10.0W"},   {100000, "10.0W"},     {100001, "10W"},
-        {123456, "12W"},    {999999, "99W"},    {2147483647, "214748W"}, {-5, "-5"},
+        {0, "0"},           {9999, "9999"},   {10000, "1.0W"},         {12345, "1.2W"},
+        {15500, "1.6W"},    {99999, "10.0W"}, {100000, "10.0W"},       {100001, "10W"},
+        {123456, "12W"},    {999999, "99W"},  {2147483647, "214748W"}, {-5, "-5"},
         {std::nullopt, ""},
     };
     for (const auto& c : cases)
