@@ -163,9 +163,7 @@ protected:
         Step();
     }
     TableWidget* Table() const { return tab->tableWidget.Get(); }
-    std::string Name(int pageRow) const {
-        return Table()->GetRow(pageRow)->mCells[1]->label->text;
-    }
+    std::string Name(int pageRow) const { return Table()->GetRow(pageRow)->mCells[1]->label->text; }
     // Loads the page at an offset, scrolled to a first row.
     void Show(int offset, int first) {
         tab->RequestDatas(offset, first);
@@ -191,7 +189,7 @@ TEST_F(Paging, TheFirstPageIsTheOneTheServerChoosesForThePlayer) {
 
 struct DragCase {
     const char* what;
-    int offset, first;  // the loaded page, scrolled so that `first` is on top (last = first + 5)
+    int offset, first;               // the loaded page, scrolled so that `first` is on top (last = first + 5)
     std::optional<int> lastRequest;  // an earlier request for this offset is still the last one
     std::optional<int> newOffset, newFirst;
     const char* log;
