@@ -113,11 +113,10 @@ void RaceTutorial::Build() {
     const float textWidth = w - 520.f;
     labelTip1 = Text(objMsgBox, "LabelTip1", "", FONT_BODY, {textLeft, 72.f, 0}, 3, TEXT, 0.f, textWidth);
     labelTip2 = Text(objMsgBox, "LabelTip2", "", FONT_SMALL, {textLeft, 4.f, 0}, 3, TEXT, 0.f, textWidth);
-    labelTip3 = Text(objMsgBox, "LabelTip3", "", FONT_SMALL, {textLeft, -70.f, 0}, 3, TEXT_SECONDARY, 0.f,
-                     textWidth);
+    labelTip3 = Text(objMsgBox, "LabelTip3", "", FONT_SMALL, {textLeft, -70.f, 0}, 3, TEXT_SECONDARY, 0.f, textWidth);
     const engine::Vector3 getAt{w / 2 - 230.f, 0, 0};
-    objGetButtonHili = ui::build::Sprite(objMsgBox, "GetHili", SPRITE_GLOW, {480, 190}, getAt, 2, 0.f, GOLD)
-                           ->gameObject();
+    objGetButtonHili =
+        ui::build::Sprite(objMsgBox, "GetHili", SPRITE_GLOW, {480, 190}, getAt, 2, 0.f, GOLD)->gameObject();
     objGetButtonHili->SetActive(false);
     auto* get = ui::dialog::Button(objMsgBox, "BtnGet", SPRITE_BUTTON_PRIMARY, "", getAt, {400, 110});
     get->SetDelegate([this](engine::GameObject*) { OnGet(); });
@@ -133,11 +132,11 @@ void RaceTutorial::Build() {
         ui::build::Sprite(o, "Header", SPRITE_PANEL_HEADER, {1216, 110}, {0, 214, 0}, 2, 20.f);
         Text(o, "Title", PlainText(592), FONT_TITLE, {0, 214, 0}, 3);
         auto card = [&](const char* name, float x, int title, int desc, std::function<void()> onTap) {
-            auto* b = ui::dialog::Button(o, name, SPRITE_BUTTON_SECONDARY, i18n::GetString(title), {x, 10, 0},
-                                         {500, 150});
+            auto* b =
+                ui::dialog::Button(o, name, SPRITE_BUTTON_SECONDARY, i18n::GetString(title), {x, 10, 0}, {500, 150});
             b->SetDelegate([onTap](engine::GameObject*) { onTap(); });
-            auto* d = Text(b->gameObject(), "Desc", i18n::GetString(desc), FONT_SMALL, {0, -150, 0}, 4, TEXT, 0.5f,
-                           460.f);
+            auto* d =
+                Text(b->gameObject(), "Desc", i18n::GetString(desc), FONT_SMALL, {0, -150, 0}, 4, TEXT, 0.5f, 460.f);
             (void)d;
             return b->gameObject();
         };

@@ -280,9 +280,8 @@ void ViewTouchDrift::OnShown() {
         if (ZorSection* s = way->FindSection(stepDistances[i])) currentSection = s->Next();
     }
     if (currentSection) {
-        engine::Log("next drift :" + currentSection->CachedGameObject()->name +
-                    ", from:" + std::to_string(currentSection->distance) +
-                    ", distance:" + std::to_string(currentSection->length));
+        engine::Log("next drift :" + currentSection->CachedGameObject()->name + ", from:" +
+                    std::to_string(currentSection->distance) + ", distance:" + std::to_string(currentSection->length));
     }
 }
 
@@ -333,8 +332,7 @@ void ViewTouchDrift::OnDriftStop() {
         float start = currentSection->distance - way->StartPointOffset();
         if (road > 0.f) start = std::fmod(std::fmod(start, road) + road, road);
         engine::Log("OnDriftStop:" + std::to_string(beginDistance) + " to " + std::to_string(endDistance) +
-                    ", check begin:" + std::to_string(start) + " => " +
-                    std::to_string(start + currentSection->length));
+                    ", check begin:" + std::to_string(start) + " => " + std::to_string(start + currentSection->length));
         if (DriftCoversTurn(beginDistance, endDistance, start, currentSection->length, road)) {
             engine::Log("OnDriftStop ======= drift SUCCESS===================");
             SetPassDrift(1);

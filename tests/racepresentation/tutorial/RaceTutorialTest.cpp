@@ -118,8 +118,9 @@ protected:
     }
     // Steps until the current step shows; answers it.
     TutorialStep* UntilStepShows(int frames = 20000) {
-        StepUntil([this] { return Tutorial() && Tutorial()->GetCurrentView() && Tutorial()->GetCurrentView()->isVisible; },
-                  frames);
+        StepUntil(
+            [this] { return Tutorial() && Tutorial()->GetCurrentView() && Tutorial()->GetCurrentView()->isVisible; },
+            frames);
         return Tutorial() ? Tutorial()->GetCurrentView() : nullptr;
     }
     // The control choice, answered with the keys; the count-down follows the flash.
@@ -137,7 +138,9 @@ TEST_F(TutorialRace, OnlyTheFirstLevelsWithTheirLessonUnfinishedGetATutorial) {
         const char* flag;
         bool tutorial;
     };
-    const Case cases[] = {{1, nullptr, false}, {0, RaceConst::KEY_LEVEL11, false}, {2, RaceConst::KEY_LEVEL13, false},
+    const Case cases[] = {{1, nullptr, false},
+                          {0, RaceConst::KEY_LEVEL11, false},
+                          {2, RaceConst::KEY_LEVEL13, false},
                           {2, nullptr, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
