@@ -107,8 +107,7 @@ int ExamView::RestoredPage() {
 
 int ExamView::ExamLevelId(int page) {
     const auto& exams = LevelInfoManager::GetExamChapter().LevelInfos();
-    if (page < 0 || static_cast<std::size_t>(page) >= exams.size() || !exams[static_cast<std::size_t>(page)])
-        return -1;
+    if (page < 0 || static_cast<std::size_t>(page) >= exams.size() || !exams[static_cast<std::size_t>(page)]) return -1;
     return exams[static_cast<std::size_t>(page)]->Id();
 }
 
@@ -132,8 +131,8 @@ void ExamView::ShowInfo(int k) {
     if (auto* l = p.labelHint1.Get()) l->text = Format(i18n::GetString(172), rank->ArchiveName(), rank->SkillPoint());
     if (auto* l = p.labelHint2.Get()) {
         const ChapterInfo* chapter = ChapterInfoData::GetById(k + 1);
-        l->text = Format(i18n::GetString(173), k + 1 >= PAGE_COUNT || !chapter ? i18n::GetString(373)
-                                                                                : chapter->NameString());
+        l->text = Format(i18n::GetString(173),
+                         k + 1 >= PAGE_COUNT || !chapter ? i18n::GetString(373) : chapter->NameString());
     }
     if (auto* l = p.labelHint3.Get()) l->text = Format(i18n::GetString(174), rank->N2OAddon());
     if (auto* l = p.labelLevelTitle.Get()) l->text = "L-" + std::to_string(k + 1) + " " + i18n::GetString(383);

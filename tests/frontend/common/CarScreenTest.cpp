@@ -49,7 +49,8 @@ TEST_F(CarScreen, PerformanceStepsFillUpToTheLevelAndTheNextOneShowsItsGain) {
     for (const Case& c : {Case{0, {S::Next, S::Empty, S::Empty, S::Empty, S::Empty}},
                           Case{2, {S::Filled, S::Filled, S::Next, S::Empty, S::Empty}},
                           Case{5, {S::Filled, S::Filled, S::Filled, S::Filled, S::Filled}}})
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(CarView::Segment(i, c.level), c.steps[static_cast<std::size_t>(i)]) << c.level << " " << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(CarView::Segment(i, c.level), c.steps[static_cast<std::size_t>(i)]) << c.level << " " << i;
 
     ASSERT_NE(OpenFor(0, CarController::level), nullptr);
     const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
@@ -107,12 +108,12 @@ TEST_F(CarScreen, TheWayBackFollowsWhereTheScreenWasOpenedFrom) {
         BackTarget to;
     };
     const Case cases[] = {
-        {CarController::main, -1, career, false, BackTarget::MainScene},    // the garage from the menu
+        {CarController::main, -1, career, false, BackTarget::MainScene},  // the garage from the menu
         {CarController::level, SceneConstant::Level, career, false, BackTarget::Last},
         {CarController::exam, SceneConstant::Exam, exam, false, BackTarget::Last},
-        {CarController::result, -1, career, false, BackTarget::Level},      // after a career race
-        {CarController::result, -1, exam, false, BackTarget::Exam},         // after an exam
-        {CarController::result, -1, exam, true, BackTarget::Level},         // a prize race is never an exam
+        {CarController::result, -1, career, false, BackTarget::Level},  // after a career race
+        {CarController::result, -1, exam, false, BackTarget::Exam},     // after an exam
+        {CarController::result, -1, exam, true, BackTarget::Level},     // a prize race is never an exam
         {CarController::result, -1, nullptr, false, BackTarget::Level},
     };
     for (const Case& c : cases)

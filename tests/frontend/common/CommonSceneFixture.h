@@ -45,11 +45,12 @@ protected:
         SceneConstant::ShowCommonScene(screen);
         Step(3);
     }
-    static frontend::CommonController* Root() { return dynamic_cast<frontend::CommonController*>(SceneConstant::CommonController()); }
+    static frontend::CommonController* Root() {
+        return dynamic_cast<frontend::CommonController*>(SceneConstant::CommonController());
+    }
     static bool ShowroomOn() {
         frontend::CommonController* root = Root();
         return root && root->carShowWidget.Get() && root->carShowWidget.Get()->IsShowing();
     }
     std::filesystem::path folder;
 };
-

@@ -91,8 +91,8 @@ TEST_F(ShowroomScene, TheCarScreenFieldOfViewIsDividedByTheRatioOnceAt4To3And2To
         ASSERT_NE(Show(), nullptr);
         const float expected = CarShowWidget::CAMERA_VIEW_FIELD_OPERATE / Constant::ratioChanged;
         EXPECT_FLOAT_EQ(Show()->camera.Get()->fieldOfView, expected);
-        EXPECT_FLOAT_EQ(Show()->carShow.Get()->maxView, (CarShowWidget::CAMERA_VIEW_FIELD_OPERATE + 5.f) /
-                                                            Constant::ratioWidth);
+        EXPECT_FLOAT_EQ(Show()->carShow.Get()->maxView,
+                        (CarShowWidget::CAMERA_VIEW_FIELD_OPERATE + 5.f) / Constant::ratioWidth);
         // The scene started a second time does the same, not a second division.
         Open(SceneConstant::Car);
         EXPECT_FLOAT_EQ(Show()->camera.Get()->fieldOfView, expected);

@@ -8,6 +8,7 @@
 
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
+#include "catalogue/CatalogueStartup.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "frontend/common/CommonScene.h"
 #include "frontend/common/LevelMap.h"
 #include "frontend/loading/LoadingScene.h"
+#include "platform/PlatformUtil.h"
 #include "profile/Constant.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
@@ -24,6 +26,7 @@
 #include "race/control/RaceManager.h"
 #include "race/control/RaceStatics.h"
 #include "race/replay/RaceGhostManager.h"
+#include "racepresentation/RacePresentation.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "racepresentation/results/ResultHud.h"
 #include "racepresentation/results/ResultScreen.h"
@@ -40,6 +43,10 @@ protected:
         FrontendFixture::SetUp();
         RaceStatics::ResetForTests();
         SceneConstant::ResetForTests();
+        // What the executable connects before the game starts, short of the online client.
+        PlatformUtil::RegisterWithProfile();
+        CatalogueStartup::Register();
+        ringroad::racepresentation::RegisterAll();
         frontend::InstallFrontend();
         RaceUI_Screen::playerDrives = false;  // the auto-pilot drives the player's car
     }
@@ -55,8 +62,10 @@ protected:
         frontend::MainController* menu = restart ? RestartGame() : StartGame();
         ASSERT_NE(menu, nullptr);
         frontend::InstallFrontend();
-        if (engine::GameObject::FindWithTag(Constant::TAG_VIEW_SIGN_IN)) ReleaseBack();
-        Step(3);
+        if (engine::GameObject::FindWithTag(Constant::TAG_VIEW_SIGN_IN)) {
+            ReleaseBack();
+            StepSeconds(0.5f);
+        }
         ASSERT_EQ(engine::GameObject::FindWithTag(Constant::TAG_VIEW_SIGN_IN), nullptr);
     }
     // The career button, then the map.
@@ -68,8 +77,8 @@ protected:
     }
     void TapLevel(LevelController* map, int place) {
         ASSERT_NE(map, nullptr);
-        auto* tile = map->gameObject()->transform().Find("PanMain/ItemGrid/ItemChapter0/NewItemLevel" +
-                                                         std::to_string(place));
+        auto* tile =
+            map->gameObject()->transform().Find("PanMain/ItemGrid/ItemChapter0/NewItemLevel" + std::to_string(place));
         ASSERT_NE(tile, nullptr);
         Tap(tile->gameObject());
         Step(3);
@@ -85,6 +94,7 @@ protected:
                                      : nullptr;
     }
 
+    int finishStanding = -1;
     // Presses start and runs the race, its replay (skipped by a tap) and the results' reveal. `hold` slows the
     // opponents (true) or the player's car (false) down every frame.
     void Race(bool holdOpponents) {
@@ -100,17 +110,22 @@ protected:
         auto hold = [holdOpponents] {
             if (RaceManager* m = RaceManager::instance)
                 for (IRaceCar* c : m->cars)
-                    if (c && c->IsHero() != holdOpponents) c->SetVelocityRatio(0.45f);
+                    if (c && c->IsHero() != holdOpponents) c->SetVelocityRatio(holdOpponents ? 0.45f : 0.8f);
         };
+        ASSERT_TRUE(StepUntil(
+            [] { return RaceManager::instance && RaceManager::instance->Status() == RaceStatus::Racing; }, 3000));
+        // The race runs to the finish; then the replay of it plays, which a tap skips to the results.
         ASSERT_TRUE(StepUntil(
             [&] {
                 hold();
-                return RaceManager::instance && RaceManager::instance->Status() == RaceStatus::Stoped;
+                if (RaceGhostManager::Flow().AfterGame) return true;
+                // The standing as the race ends (0 is the winner); the replay that follows has cars of its own.
+                if (IRaceCar* me = RaceManager::instance ? RaceManager::instance->GetWatchCar() : nullptr)
+                    finishStanding = me->Standing();
+                return false;
             },
-            60000));
-        // The replay runs after the finish; a tap skips it to the results.
-        StepUntil([] { return RaceGhostManager::Flow().AfterGame; }, 600);
-        Step(20);
+            200000));
+        Step(30);
         TouchDown(0, {640, 360});
         Step();
         TouchUp(0, {640, 360});
@@ -137,8 +152,8 @@ TEST_F(CareerLoop, AWonFirstLevelPaysOpensTheNextAndIsKeptWithTheUpgradeForTheNe
     ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
     ASSERT_TRUE(LevelInfoManager::IsLevelLocked(0, 1));
     Race(true);
-    ASSERT_EQ(RaceManager::instance->Level()->Id(), 0);
-    EXPECT_EQ(RaceManager::instance->GetWatchCar()->Standing(), 1) << "the player wins against the held-back field";
+    ASSERT_EQ(LevelInfoManager::GetSelectedLevelInfo()->Id(), 0);
+    EXPECT_EQ(finishStanding, 0) << "the player wins against the held-back field";
 
     // Continue leads to the car screen, where the winnings buy an upgrade.
     Continue();
@@ -183,7 +198,7 @@ TEST_F(CareerLoop, ALostRaceOpensNothingAndCountsTheFail) {
     TapLevel(OpenMap(), 0);
     ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
     Race(false);
-    EXPECT_GT(RaceManager::instance->GetWatchCar()->Standing(), 1) << "the held-back player does not win";
+    EXPECT_GT(finishStanding, 0) << "the held-back player does not win";
     Continue();
     ReleaseBack();
     ASSERT_TRUE(StepUntil([] { return ui::IsAlive(LevelController::instance.Get()); }, 100));
