@@ -107,7 +107,7 @@ void CarView::UpdateCar() {
             b->SetLabel(shop ? Format(i18n::GetString(84), std::to_string(shop->PharseCurrency()))
                              : std::string("Buy"));
         } else {
-            b->SetLabel(entry == garage ? i18n::GetString(82) : std::string("START"));
+            b->SetLabel(entry == garage ? PlainText(i18n::GetString(82)) : std::string("START"));
         }
     }
     if (auto* b = btnUpgrade.Get()) {
@@ -145,9 +145,12 @@ void CarView::UpdatePerformance(const CarInfo& car) {
             engine::UISprite* seg = r.row.segments[static_cast<std::size_t>(i)].Get();
             if (!seg) continue;
             const SegmentState state = Segment(i, level);
+            // The next step to buy shows as a faint fill in the accent colour, next to its gain.
             seg->spriteName =
-                state == SegmentState::Filled ? ui::style::SPRITE_SEGMENT_FG : ui::style::SPRITE_SEGMENT_BG;
-            seg->color = state == SegmentState::Next ? engine::Color(1.f, 1.f, 1.f, 0.55f) : engine::Color::white();
+                state == SegmentState::Empty ? ui::style::SPRITE_SEGMENT_BG : ui::style::SPRITE_SEGMENT_FG;
+            seg->color = state == SegmentState::Next
+                             ? engine::Color(ui::style::ACCENT.r, ui::style::ACCENT.g, ui::style::ACCENT.b, 0.6f)
+                             : engine::Color::white();
         }
         if (auto* l = r.row.gain.Get()) {
             l->gameObject()->SetActive(!top);
@@ -239,6 +242,7 @@ void CarController::Start() {
     PushView(this);
     CarView* v = carView.Get();
     if (v) {
+        FitToScreenWidth(v->panContent.Get());
         if (auto* b = v->btnPrev.Get()) b->SetDelegate(ui::Weak(this, &CarController::SelectPrev));
         if (auto* b = v->btnNext.Get()) b->SetDelegate(ui::Weak(this, &CarController::SelectNext));
         if (auto* b = v->btnMain.Get()) b->SetDelegate(ui::Weak(this, &CarController::MainButton));
@@ -480,8 +484,11 @@ PerformanceRow BuildRow(engine::GameObject* parent, const std::string& name, flo
 void CarController::BuildTemplate(engine::GameObject& root) {
     ui::build::Panel(&root, 1);
     auto* view = root.AddComponent<CarView>();
+    // Everything but the title bar; narrower screens than 16:9 show it scaled down to their width.
+    engine::GameObject* content = ui::build::Child(&root, "PanContent");
+    view->panContent = content;
     // The car stands in the middle of the screen; the panels keep to the sides and the bottom.
-    engine::GameObject* info = ui::build::PanelChild(&root, "PanInfo", 2, {-610, 140, 0});
+    engine::GameObject* info = ui::build::PanelChild(content, "PanInfo", 2, {-610, 140, 0});
     ui::build::Frame(info, "Frame", {500, 480}, 0);
     view->labelName = ui::build::Label(info, "LabelName", "", FONT_HEADLINE, {0, 175, 0}, 2);
     view->labelClass = ui::build::Label(info, "LabelClass", "", FONT_BODY, {0, 112, 0}, 2, GOLD);
@@ -490,14 +497,14 @@ void CarController::BuildTemplate(engine::GameObject& root) {
     view->labelAccele = ui::build::Label(info, "LabelAccele", "", FONT_BODY, {0, -80, 0}, 2, TEXT_SECONDARY);
     view->rowAccele = BuildRow(info, "Accele", -130);
 
-    engine::GameObject* level = ui::build::PanelChild(&root, "PanLevel", 2, {610, 210, 0});
+    engine::GameObject* level = ui::build::PanelChild(content, "PanLevel", 2, {610, 210, 0});
     view->panLevel = level;
-    ui::build::Frame(level, "Frame", {500, 300}, 0);
-    view->labelLevel = ui::build::Label(level, "LabelLevel", "", FONT_BODY, {0, 40, 0}, 2, TEXT, 460);
-    view->labelLimit = ui::build::Label(level, "LabelLimit", "", FONT_SMALL, {0, -90, 0}, 2, TEXT_SECONDARY, 460);
+    ui::build::Frame(level, "Frame", {500, 250}, 0, {0, 20, 0});
+    view->labelLevel = ui::build::Label(level, "LabelLevel", "", FONT_BODY, {0, 50, 0}, 2, TEXT, 460);
+    view->labelLimit = ui::build::Label(level, "LabelLimit", "", FONT_SMALL, {0, -50, 0}, 2, TEXT_SECONDARY, 460);
 
     // The garage's class selector stands where a race's level is shown.
-    engine::GameObject* classes = ui::build::PanelChild(&root, "PanClasses", 2, {610, 210, 0});
+    engine::GameObject* classes = ui::build::PanelChild(content, "PanClasses", 2, {610, 210, 0});
     view->panClasses = classes;
     ui::build::Frame(classes, "Frame", {500, 240}, 0);
     ui::build::Label(classes, "LabelClasses", "Class", FONT_BODY, {0, 70, 0}, 2, TEXT_SECONDARY);
@@ -513,7 +520,7 @@ void CarController::BuildTemplate(engine::GameObject& root) {
     }
 
     // The paints of the current car, under the turntable.
-    engine::GameObject* paints = ui::build::PanelChild(&root, "ContainerItemPaint", 3, {-100, -285, 0});
+    engine::GameObject* paints = ui::build::PanelChild(content, "ContainerItemPaint", 3, {-40, -285, 0});
     view->containerItemPaint = paints;
     for (int i = 0; i < 7; ++i) {
         PaintSwatch w;
@@ -527,16 +534,16 @@ void CarController::BuildTemplate(engine::GameObject& root) {
     }
     view->labelPaintName = ui::build::Label(paints, "LabelPaintName", "", FONT_SMALL, {0, 0, 0}, 4, TEXT, 210);
 
-    engine::GameObject* prev = ui::build::Button(&root, "BtnPrev", SPRITE_BUTTON_SECONDARY, "<", {-890, -180, 0}, 3,
+    engine::GameObject* prev = ui::build::Button(content, "BtnPrev", SPRITE_BUTTON_SECONDARY, "<", {-890, -180, 0}, 3,
                                                  {110, 200}, FONT_HEADLINE);
     view->btnPrev = prev->AddComponent<ImageButtonWidget>();
-    engine::GameObject* next =
-        ui::build::Button(&root, "BtnNext", SPRITE_BUTTON_SECONDARY, ">", {890, -180, 0}, 3, {110, 200}, FONT_HEADLINE);
+    engine::GameObject* next = ui::build::Button(content, "BtnNext", SPRITE_BUTTON_SECONDARY, ">", {890, -180, 0}, 3,
+                                                 {110, 200}, FONT_HEADLINE);
     view->btnNext = next->AddComponent<ImageButtonWidget>();
-    view->btnUpgrade = AddLabelButton(ui::build::Button(&root, "BtnUpgrade", SPRITE_BUTTON_SECONDARY, "Upgrade",
+    view->btnUpgrade = AddLabelButton(ui::build::Button(content, "BtnUpgrade", SPRITE_BUTTON_SECONDARY, "Upgrade",
                                                         {-420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
     view->btnMain = AddLabelButton(
-        ui::build::Button(&root, "BtnMain", SPRITE_BUTTON_PRIMARY, "START", {420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
+        ui::build::Button(content, "BtnMain", SPRITE_BUTTON_PRIMARY, "START", {420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
     root.AddComponent<CarController>();
     view->titleBar = NewTitleBarInfoWidget::Create(&root, nullptr, nullptr);
 }

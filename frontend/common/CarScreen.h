@@ -53,6 +53,7 @@ public:
     static constexpr int CLASS_COUNT = 4;
 
     engine::Ref<NewTitleBarInfoWidget> titleBar;
+    engine::Ref<engine::GameObject> panContent;
     engine::Ref<engine::UILabel> labelName, labelClass, labelSpeed, labelAccele, labelLevel, labelLimit;
     engine::Ref<ImageButtonWidget> btnPrev, btnNext;
     engine::Ref<LabelButtonWidget> btnMain, btnUpgrade;

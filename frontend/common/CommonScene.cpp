@@ -1,12 +1,15 @@
 #include "frontend/common/CommonScene.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "assets/MeshBuilder.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
+#include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,8 +31,10 @@
 #include "frontend/common/LevelMap.h"
 #include "frontend/loading/LoadingScene.h"
 #include "profile/Constant.h"
+#include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 #include "profile/services/Registered.h"
+#include "profile/text/i18n.h"
 #include "race/car/CarFacotry.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/RaceParts.h"
@@ -69,8 +74,8 @@ void BuildShowroom(CommonController& root) {
     auto* widget = show->AddComponent<CarShowWidget>();
     root.carShowWidget = widget;
 
-    engine::GameObject* camObject = ui::build::Child(show, "ShowCamera", {0.f, 1.35f, -6.1f});
-    camObject->transform().LookAt({0.f, 0.25f, 0.f});
+    engine::GameObject* camObject = ui::build::Child(show, "ShowCamera", {0.f, 1.9f, -6.9f});
+    camObject->transform().LookAt({0.f, 0.15f, 0.f});
     auto* camera = camObject->AddComponent<engine::Camera>();
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = ui::style::BACKDROP_TOP;
@@ -351,6 +356,34 @@ void CommonController::ShowOperateView() {
 
 // ---- start-up -----------------------------------------------------------------------------------------------
 
+void FitToScreenWidth(engine::GameObject* content) {
+    if (!content) return;
+    const float k = std::min(1.f, Constant::ratioWidth);
+    content->transform().SetLocalScale({k, k, 1.f});
+}
+
+std::string PlainText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            if (text.compare(i, 3, "[-]") == 0) {
+                i += 2;
+                continue;
+            }
+            if (i + 7 < text.size() && text[i + 7] == ']' &&
+                std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            text.begin() + static_cast<std::ptrdiff_t>(i) + 7,
+                            [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+                i += 7;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 void InstallFrontend() {
     RaceSession::LoadContent();
     if (auto* engine = engine::Engine::Current(); engine && !engine::Physics::installed())
@@ -379,8 +412,33 @@ void InstallFrontend() {
 
 void StartCommonScene(int levelId, bool playerDrives) {
     InstallFrontend();
+    // Opened without the splash, which measures the screen and picks the language in the game.
+    Constant::SetScreenRatios(engine::Screen::width(), engine::Screen::height());
+    if (const char* lang = std::getenv("RINGROAD_LANG"); lang && std::string(lang) == "zh") i18n::SetCurrentLanguage(0);
     RaceUI_Screen::playerDrives = playerDrives;
-    if (levelId >= 0 && LevelInfoManager::GetLevelInfoByLevelId(levelId)) {
+    const char* open = std::getenv("RINGROAD_FRONTEND_OPEN");
+    const std::string key = open ? open : "";
+    const bool known = levelId >= 0 && LevelInfoManager::GetLevelInfoByLevelId(levelId);
+    if (key == "exam") {
+        if (known && levelId >= LevelInfo::FIRST_EXAM_ID)
+            GameSettings::SetIndexExamPage(levelId - LevelInfo::FIRST_EXAM_ID);
+        SceneConstant::ShowCommonScene(SceneConstant::Exam);
+        return;
+    }
+    if (key == "garage") {
+        CarController::entry = CarController::main;
+        CarView::entry = CarView::garage;
+        SceneConstant::ShowCommonScene(SceneConstant::Car);
+        return;
+    }
+    if (key == "loading") {
+        // The briefing of the level, held on the screen.
+        LevelInfoManager::SetSelectedLevelInfo(known ? levelId : 0);
+        LoadingController::holdForScreenshots = true;
+        Constant::ReplaceSceneWithLoading("", "NoTrackForTheBriefing");
+        return;
+    }
+    if (known) {
         LevelInfoManager::SetSelectedLevelInfo(levelId);
         CarController::entry = CarController::level;
         CarView::entry = CarView::normal;

@@ -125,11 +125,20 @@ public:
     void ShowOperateView();
 };
 
+// Scales a screen's content down to the width of a screen narrower than 16:9 (ratioWidth below 1); wider
+// screens keep the design size and show more backdrop at the sides.
+void FitToScreenWidth(engine::GameObject* content);
+
+// A text of the table without its colour mark-up ("[949494]", "[-]"), for captions drawn on coloured buttons.
+std::string PlainText(const std::string& text);
+
 // Everything the menus need once per process: the catalogue and profile, the UI templates, the car models and
 // track scenes, the common and loading scenes and the front end's side of the scene switch. Safe to call again.
 void InstallFrontend();
 // InstallFrontend, then opens the common scene on the level map, or with a level id on the car screen with that
-// level chosen. Without playerDrives the auto-pilot drives the player's car in the races (headless runs).
+// level chosen. RINGROAD_FRONTEND_OPEN=exam opens the exam list (on the exam page of an exam's level id), garage
+// the garage, loading the loading scene's briefing of the level, held there (for screenshots). Without playerDrives the
+// auto-pilot drives the player's car in the races (headless runs).
 void StartCommonScene(int levelId = -1, bool playerDrives = true);
 
 }  // namespace frontend

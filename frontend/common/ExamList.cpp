@@ -63,11 +63,11 @@ ExamPage BuildPage(engine::GameObject* grid, int index) {
     engine::GameObject* page = ui::build::Child(grid, "ItemExam" + std::to_string(index), {0, -20, 0});
     p.root = page;
     // Left card: the rank the exam grants and what it brings.
-    engine::GameObject* rank = ui::build::Child(page, "PanRank", {-380, 10, 0});
-    ui::build::Frame(rank, "Frame", {900, 640}, 1);
-    ui::build::Sprite(rank, "Header", SPRITE_PANEL_HEADER, {884, 96}, {0, 262, 0}, 2, 14);
+    engine::GameObject* rank = ui::build::Child(page, "PanRank", {-400, 10, 0});
+    ui::build::Frame(rank, "Frame", {860, 640}, 1);
+    ui::build::Sprite(rank, "Header", SPRITE_PANEL_HEADER, {844, 96}, {0, 262, 0}, 2, 14);
     p.labelTitle = ui::build::Label(rank, "LabelTitle", "", FONT_TITLE, {0, 262, 0}, 4);
-    p.imgBarge = Medal(rank, "ImgBarge", {150, 188}, {-300, 70, 0}, 3);
+    p.imgBarge = Medal(rank, "ImgBarge", {150, 188}, {-290, 70, 0}, 3);
     p.labelHintTitle = LeftLabel(rank, "LabelHintTitle", {-190, 150, 0}, FONT_BODY);
     p.labelHint1 = LeftLabel(rank, "LabelHint1", {-190, 70, 0}, FONT_SMALL, TEXT, 600);
     p.labelHint2 = LeftLabel(rank, "LabelHint2", {-190, 0, 0}, FONT_SMALL, TEXT, 600);
@@ -81,11 +81,11 @@ ExamPage BuildPage(engine::GameObject* grid, int index) {
     p.labelObtained = LeftLabel(obtained, "LabelObtained", {-160, 0, 0}, FONT_SMALL, TEXT_SECONDARY);
 
     // Right card: the exam's track, the ticket and the button.
-    engine::GameObject* race = ui::build::Child(page, "PanRace", {520, 10, 0});
-    ui::build::Frame(race, "Frame", {640, 640}, 1);
-    ui::build::Sprite(race, "Header", SPRITE_PANEL_HEADER, {624, 96}, {0, 262, 0}, 2, 14);
+    engine::GameObject* race = ui::build::Child(page, "PanRace", {460, 10, 0});
+    ui::build::Frame(race, "Frame", {600, 640}, 1);
+    ui::build::Sprite(race, "Header", SPRITE_PANEL_HEADER, {584, 96}, {0, 262, 0}, 2, 14);
     p.labelLevelTitle = ui::build::Label(race, "LabelLevelTitle", "", FONT_HEADLINE, {0, 262, 0}, 4);
-    ui::build::Sprite(race, "ImgLevel", SPRITE_PANEL_INNER, {560, 230}, {0, 90, 0}, 2, 12,
+    ui::build::Sprite(race, "ImgLevel", SPRITE_PANEL_INNER, {530, 230}, {0, 90, 0}, 2, 12,
                       engine::Color(STEEL.r, STEEL.g, STEEL.b, 0.9f));
     p.labelLevelLapHint = ui::build::Label(race, "LabelLevelLapHint", "", FONT_BODY, {0, 90, 0}, 4, TEXT, 520);
     p.labelLevelTicketCurrency = ui::build::Label(race, "LabelTicket", "", FONT_BODY, {0, -80, 0}, 4, GOLD, 560);
@@ -202,11 +202,12 @@ void ExamController::Start() {
     PushView(this);
     ExamView* v = examView.Get();
     if (!v) return;
+    FitToScreenWidth(v->panMain.Get());
     if (auto* b = v->imgPrev.Get()) b->SetDelegate(ui::Weak(this, &ExamController::SelectPrev));
     if (auto* b = v->imgNext.Get()) b->SetDelegate(ui::Weak(this, &ExamController::SelectNext));
     if (auto* bar = v->titleBar.Get()) {
         bar->SetNeededController(this, commonController.Get());
-        bar->SetStateSingleLine(i18n::GetString(178), nullptr);
+        bar->SetStateSingleLine(PlainText(i18n::GetString(178)), nullptr);
     }
     if (auto* dots = v->itemIndex.Get()) dots->Init(ExamView::PAGE_COUNT, 40, 121);
     for (int i = 0; i < ExamView::PAGE_COUNT; ++i) v->ShowInfo(i);
@@ -330,11 +331,12 @@ void ExamController::BuildTemplate(engine::GameObject& root) {
     ui::build::Panel(&root, 0);
     auto* view = root.AddComponent<ExamView>();
     engine::GameObject* main = ui::build::Child(&root, "PanMain");
+    view->panMain = main;
     engine::GameObject* backdrop = ui::build::PanelChild(main, "Backdrop", -5);
     ui::build::Dim(backdrop, 0, BACKDROP_BOTTOM);
     ui::build::Sprite(backdrop, "Glow", SPRITE_GLOW, {2600, 1400}, {0, 120, 0}, 1, 0.f,
                       engine::Color(STEEL.r, STEEL.g, STEEL.b, 0.35f));
-    engine::GameObject* grid = ui::build::PanelChild(main, "ItemGrid", 1, {60, -40, 0});
+    engine::GameObject* grid = ui::build::PanelChild(main, "ItemGrid", 1, {0, -40, 0});
     for (int i = 0; i < ExamView::PAGE_COUNT; ++i) view->pages[static_cast<std::size_t>(i)] = BuildPage(grid, i);
     engine::GameObject* prev =
         ui::build::Button(main, "ImgPrev", SPRITE_BUTTON_SECONDARY, "<", {-890, -40, 0}, 3, {90, 200}, FONT_HEADLINE);

@@ -45,6 +45,7 @@ public:
     engine::Ref<NewTitleBarInfoWidget> titleBar;
     engine::Ref<ImageButtonWidget> imgPrev, imgNext;
     engine::Ref<ItemIndexWidget> itemIndex;
+    engine::Ref<engine::GameObject> panMain;
 
     // The stored exam page clamped to 0..8 (no jump as on the level map).
     static int RestoredPage();

@@ -67,7 +67,7 @@ Briefing Briefing::Of(const LevelInfo& level, const CarInfo* car) {
                          Format(i18n::GetString(170), rank ? rank->ArchiveName() : std::string()));
         if (rank) b.examBadge = rank->IconLarge();
         b.examHint = ArchiveInfoManager::GetCurrentArchivement().Id() < n && rank
-                         ? Format(i18n::GetString(16), 1) + Format(i18n::GetString(114), rank->SkillPoint())
+                         ? Format(i18n::GetString(16), 1) + "\n" + Format(i18n::GetString(114), rank->SkillPoint())
                          : i18n::GetString(113);
         return b;
     }
@@ -160,7 +160,7 @@ void LoadingController::LoadScene() {
 void LoadingController::Update() {
     AbstractController::Update();
     // One drawn frame of the briefing before the track's build takes the main thread.
-    if (++frames == 2) LoadScene();
+    if (++frames == 2 && !holdForScreenshots) LoadScene();
     if (!async) return;
     const float progress = async->progress();
     if (progress < 0.9f) {

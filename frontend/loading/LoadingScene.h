@@ -75,6 +75,8 @@ public:
     // Starts the background load of the track scene; a second call loads nothing more.
     void LoadScene();
     bool HasStartedLoad() const { return started; }
+    // Screenshots of the briefing: nothing is loaded, the screen stays.
+    static inline bool holdForScreenshots = false;
 
     static void BuildScene();
 

@@ -86,7 +86,7 @@ protected:
     static engine::GameObject* CarButton(const char* name) {
         CarController* car = CarController::instance.Get();
         if (!ui::IsAlive(car)) return nullptr;
-        auto* t = car->gameObject()->transform().Find(name);
+        auto* t = car->gameObject()->transform().Find(std::string("PanContent/") + name);
         return t ? t->gameObject() : nullptr;
     }
     static ringroad::results::ResultHud* Hud() {

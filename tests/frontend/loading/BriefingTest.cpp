@@ -94,7 +94,7 @@ TEST_F(LoadingBriefing, AnExamNamesItsRankAndWhetherItStillPays) {
     EXPECT_TRUE(b.exam);
     EXPECT_EQ(b.rule, Format(i18n::GetString(107), i18n::GetString(384)));
     EXPECT_EQ(b.title, Format(i18n::GetString(79), "L", n, Format(i18n::GetString(170), rank->ArchiveName())));
-    EXPECT_EQ(b.examHint, Format(i18n::GetString(16), 1) + Format(i18n::GetString(114), rank->SkillPoint()));
+    EXPECT_EQ(b.examHint, Format(i18n::GetString(16), 1) + "\n" + Format(i18n::GetString(114), rank->SkillPoint()));
     EXPECT_EQ(b.examBadge, rank->IconLarge());
     // Holding the rank already, the exam pays no skill points.
     ArchiveInfoManager::SetSkillPoint(rank->SkillPoint());
