@@ -49,8 +49,7 @@ bool RayIntoBox(const btVector3& from, const btVector3& to, const btVector3& hal
     return true;
 }
 
-bool RayIntoSphere(const btVector3& from, const btVector3& to, btScalar radius, btScalar& fraction,
-                   btVector3& normal) {
+bool RayIntoSphere(const btVector3& from, const btVector3& to, btScalar radius, btScalar& fraction, btVector3& normal) {
     const btVector3 d = to - from;
     const btScalar a = d.length2(), b = from.dot(d), c = from.length2() - radius * radius;
     if (c <= 0 || a < 1e-12f) return false;
@@ -117,8 +116,8 @@ const PhysicsWorld::Impl::SolidsFor& PhysicsWorld::Impl::StaticSolidsFor(std::ui
     return solidsByMask.back();
 }
 
-bool PhysicsWorld::Impl::CastStatic(const btVector3& from, const btVector3& to, std::uint32_t mask,
-                                    btScalar& fraction, btVector3& normal) const {
+bool PhysicsWorld::Impl::CastStatic(const btVector3& from, const btVector3& to, std::uint32_t mask, btScalar& fraction,
+                                    btVector3& normal) const {
     bool hit = CastMeshes(from, to, mask, fraction, normal) != nullptr;
     if ((otherStaticLayers & mask) == 0) return hit;
 
@@ -243,7 +242,8 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
                 const btScalar need = allowed - v.dot(c.normal);
                 // The velocity change at the point per unit of impulse along the normal, with the body's locks.
                 const btVector3 spin = (inverseInertia * c.arm.cross(c.normal)) * angularFactor;
-                const btScalar k = inverseMass * (c.normal * linearFactor).dot(c.normal) + spin.cross(c.arm).dot(c.normal);
+                const btScalar k =
+                    inverseMass * (c.normal * linearFactor).dot(c.normal) + spin.cross(c.arm).dot(c.normal);
                 if (!(k > 1e-12f)) continue;
                 const btScalar total = std::max<btScalar>(0, c.impulse + need / k);
                 const btScalar step = total - c.impulse;

@@ -72,8 +72,8 @@ BodyDesc Car(Vec3 at, BodyKind kind = BodyKind::Dynamic) {
     d.maxAngularVelocity = 0.f;
     d.pose.position = at;
     // Pointing along +x, the way it is driven.
-    for (Vec3 wheel : {Vec3{1.3f, WHEEL, -0.8f}, Vec3{1.3f, WHEEL, 0.8f}, Vec3{-1.3f, WHEEL, -0.8f},
-                       Vec3{-1.3f, WHEEL, 0.8f}}) {
+    for (Vec3 wheel :
+         {Vec3{1.3f, WHEEL, -0.8f}, Vec3{1.3f, WHEEL, 0.8f}, Vec3{-1.3f, WHEEL, -0.8f}, Vec3{-1.3f, WHEEL, 0.8f}}) {
         ShapeDesc s;
         s.radius = WHEEL;
         s.local.position = wheel;
@@ -101,11 +101,11 @@ void Drive(PhysicsWorld& w, BodyId car, float speed, int steps) {
 TEST(GroundRays, ACarRestsOnItsWheelsOnEachKindOfGround) {
     struct Case {
         const char* ground;
-        float slope;     // of a mesh road; ignored for the box
-        bool box;        // the ground is a static box instead of a mesh
-        int layer;       // the ground's layer
-        bool holds;      // the wheels meet that layer
-        float startY;    // where the car's origin starts above the ground at x = 0
+        float slope;   // of a mesh road; ignored for the box
+        bool box;      // the ground is a static box instead of a mesh
+        int layer;     // the ground's layer
+        bool holds;    // the wheels meet that layer
+        float startY;  // where the car's origin starts above the ground at x = 0
     };
     const Case cases[] = {
         {"flat road", 0.f, false, LAYER_ROAD, true, 0.2f},
@@ -162,7 +162,8 @@ TEST(GroundRays, WheelsTouchNothingAndReportNothingWhileTheBoxMeetsCarsAndWalls)
                 if (e.a.body == first || e.a.body == second) EXPECT_EQ(p.shapeA, CAR_BOX);
                 if (e.b.body == first || e.b.body == second) EXPECT_EQ(p.shapeB, CAR_BOX);
             }
-            const bool bothCars = (e.a.body == first || e.a.body == second) && (e.b.body == first || e.b.body == second);
+            const bool bothCars =
+                (e.a.body == first || e.a.body == second) && (e.b.body == first || e.b.body == second);
             carsMet = carsMet || bothCars;
             wallMet = wallMet || !bothCars;
         }
