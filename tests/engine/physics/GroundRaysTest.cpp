@@ -137,8 +137,9 @@ TEST(GroundRays, ACarRestsOnItsWheelsOnEachKindOfGround) {
         const float cosine = 1.f / std::sqrt(1.f + c.slope * c.slope);
         const float wheelCentreY = groundY + WHEEL / cosine;
         EXPECT_NEAR(p.position.y + WHEEL, wheelCentreY, 0.01f);
-        if (c.slope == 0.f)
+        if (c.slope == 0.f) {
             EXPECT_NEAR(p.position.x, 5.f * 100 * STEP, 0.3f) << "the wheels hold the car without slowing it";
+        }
         const Vec3 v = w.GetVelocity(car);
         EXPECT_NEAR((v.y - v.x * c.slope) * cosine, 0.f, 0.05f) << "no speed left into the ground";
     }
@@ -159,8 +160,12 @@ TEST(GroundRays, WheelsTouchNothingAndReportNothingWhileTheBoxMeetsCarsAndWalls)
         w.Step(STEP);
         for (const PairEvent& e : w.Events()) {
             for (const ContactPointData& p : e.points) {
-                if (e.a.body == first || e.a.body == second) EXPECT_EQ(p.shapeA, CAR_BOX);
-                if (e.b.body == first || e.b.body == second) EXPECT_EQ(p.shapeB, CAR_BOX);
+                if (e.a.body == first || e.a.body == second) {
+                    EXPECT_EQ(p.shapeA, CAR_BOX);
+                }
+                if (e.b.body == first || e.b.body == second) {
+                    EXPECT_EQ(p.shapeB, CAR_BOX);
+                }
             }
             const bool bothCars =
                 (e.a.body == first || e.a.body == second) && (e.b.body == first || e.b.body == second);
