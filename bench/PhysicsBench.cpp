@@ -49,7 +49,7 @@ int CARS = 8;  // set from the command line
 constexpr int LAYER_ROAD = 11, LAYER_ROADSIDE = 21, LAYER_CAR = 14, LAYER_WHEEL = 22;
 
 // The car: four frictionless wheel spheres and a body box, under a model root scaled by 0.75. As in the race, the
-// wheels meet the road only; walls and other cars meet the box.
+// wheels ride on the road by rays and meet nothing else; walls and other cars meet the box, which never meets the road.
 constexpr float MODEL_SCALE = 0.75f;
 constexpr float WHEEL_RADIUS = 0.4f;
 const Vector3 WHEEL_AT[4] = {{-0.8f, 0.4f, 1.3f}, {0.8f, 0.4f, 1.3f}, {-0.8f, 0.4f, -1.3f}, {0.8f, 0.4f, -1.3f}};
@@ -193,7 +193,7 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
     Figures f;
     p::PhysicsWorld world;
     for (int l = 0; l < 32; ++l) {
-        if (l != LAYER_ROAD && l != LAYER_ROADSIDE && l != LAYER_CAR) world.IgnoreLayerCollision(LAYER_CAR, l, true);
+        if (l != LAYER_ROADSIDE && l != LAYER_CAR) world.IgnoreLayerCollision(LAYER_CAR, l, true);
         if (l != LAYER_ROAD) world.IgnoreLayerCollision(LAYER_WHEEL, l, true);
     }
     const auto built = Clock::now();
@@ -314,8 +314,7 @@ Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
     engine::Physics::Install(eng);
     engine::Time::SetFixedDeltaTime(STEP);
     for (int l = 0; l < 32; ++l) {
-        if (l != LAYER_ROAD && l != LAYER_ROADSIDE && l != LAYER_CAR)
-            engine::Physics::IgnoreLayerCollision(LAYER_CAR, l);
+        if (l != LAYER_ROADSIDE && l != LAYER_CAR) engine::Physics::IgnoreLayerCollision(LAYER_CAR, l);
         if (l != LAYER_ROAD) engine::Physics::IgnoreLayerCollision(LAYER_WHEEL, l);
     }
     const auto built = Clock::now();
@@ -388,7 +387,7 @@ int main(int argc, char** argv) {
     if (argc > 2) CARS = std::clamp(std::atoi(argv[2]), 1, 32);
     const Mesh road = Road(), walls = Walls();
     std::printf(
-        "%d car-like bodies (4 wheel spheres and a box each) on a %.0f m ring: road %zu and walls %zu "
+        "%d car-like bodies (4 ground-ray wheels and a box each) on a %.0f m ring: road %zu and walls %zu "
         "triangles, %d rays per step, steps of %.2f s\n",
         CARS, LAP, road.triangles.size() / 3, walls.triangles.size() / 3, CARS * 4, STEP);
     const long before = PeakKilobytes();
