@@ -119,6 +119,7 @@ void ResultScreen::Build() {
     const float w = std::min(1640.f, content.x - 80.f);
     const float h = kFrameHeight;
     const float colX = w / 4.f;
+    frameWidth = w;
 
     ui::build::Dim(root, 0);
     panelResult = ui::build::Child(root, "PanelResult");
@@ -409,10 +410,17 @@ void ResultScreen::LayoutButtons() {
     std::vector<engine::GameObject*> shown;
     for (engine::GameObject* b : {btnRetry, btnSuggestion, btnOnline, btnVideo, btnNext, btnContinue})
         if (b && b->activeSelf()) shown.push_back(b);
+    if (shown.empty()) return;
+    // A row wider than the frame (a narrow screen with every button offered) is shrunk to fit.
     constexpr float kStep = 316.f;
-    const float x0 = -kStep * static_cast<float>(shown.size() - 1) / 2.f;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        shown[i]->transform().SetLocalPosition({x0 + kStep * static_cast<float>(i), 0, 0});
+    const float n = static_cast<float>(shown.size());
+    const float scale = std::min(1.f, (frameWidth - 60.f) / (n * kStep));
+    const float step = kStep * scale;
+    const float x0 = -step * (n - 1.f) / 2.f;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->transform().SetLocalPosition({x0 + step * static_cast<float>(i), 0, 0});
+        shown[i]->transform().SetLocalScale({scale, scale, 1.f});
+    }
 }
 
 void ResultScreen::Leave(std::function<void()> action) {
