@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "catalogue/AIInfoManager.h"
 #include "catalogue/BuyInfoModel.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
@@ -11,6 +10,7 @@
 #include "catalogue/ShopInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
@@ -24,13 +24,12 @@
 #include "profile/SceneConstant.h"
 #include "profile/services/FrontendServices.h"
 #include "profile/services/OnlineServices.h"
-#include "profile/services/RaceServices.h"
 #include "profile/text/i18n.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
 #include "race/control/RaceManager.h"
-#include "race/replay/RaceGhostManager.h"
+#include "race/control/RaceResource.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
 #include "ui/dialogs/ComponentConstant.h"
@@ -521,17 +520,13 @@ void ResultScreen::NextLevel() {
         case Kind::Level:
             break;
     }
-    LevelInfoManager::SetSelectedLevelInfo(next.levelId);
-    LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
-    CarInfo* car = CarInfoManager::GetCurrentCarInfo();
-    const auto opponents = AIInfoManager::GetAIInfosByLevelId(next.levelId);
-    if (!level || level->Id() != next.levelId || !car || opponents.empty()) return;
-    auto racer = std::make_shared<VehicleInfo>(true, GameSettings::HeroName(), GameSettings::HeroHead(), car);
-    std::shared_ptr<RaceConfig> config = RaceConfig::GetLevelConfig(*level, *racer);
-    if (!config) return;
-    Leave([level, config, racer, n = static_cast<int>(opponents.size())] {
-        services::RaceGhostManager::currentLevelInfo = std::shared_ptr<LevelInfo>(std::shared_ptr<LevelInfo>(), level);
-        RaceGhostManager::StartNornalLevel(config, racer, n + 1, true);
+    // Started from the restart scene, once this race and its request are gone: the race ending takes its
+    // request with it, so a request made from here would be lost. It builds the player's racer with the
+    // level's opponents and starts it recorded, as a restart does.
+    const int id = next.levelId;
+    Leave([id] {
+        LevelInfoManager::SetSelectedLevelInfo(id);
+        engine::SceneManager::LoadScene(StartGame::SCENE_NAME);
     });
 }
 
