@@ -87,6 +87,11 @@ CarAdvice AdviceFor(const LevelInfo& level, const VehicleInfo* hero) {
     return a;
 }
 
+// The few captions the text table has no row for.
+std::string Caption(const char* english, const char* chinese) {
+    return i18n::CurrentLanguage() == 0 ? chinese : english;
+}
+
 }  // namespace
 
 std::vector<RevealItem> RevealSchedule(int stars) {
@@ -185,7 +190,7 @@ void ResultScreen::Build() {
     btnOnline = button("BtnOnline", SPRITE_BUTTON_SECONDARY, i18n::GetString(153), [this] { ShowOnlineView(); });
     btnVideo = button("BtnVideo", SPRITE_BUTTON_SECONDARY, "+200", [this] { ShowVideoAds(); });
     ui::build::Sprite(btnVideo, "Icon", SPRITE_ICON_COIN, {40, 40}, {-90.f, 0, 0}, 6);
-    btnNext = button("BtnNext", SPRITE_BUTTON_PRIMARY, "Next Level", [this] { NextLevel(); });
+    btnNext = button("BtnNext", SPRITE_BUTTON_PRIMARY, Caption("Next Level", "下一关"), [this] { NextLevel(); });
     btnContinue = button("BtnContinue", SPRITE_BUTTON_PRIMARY, i18n::GetString(1), [this] { Continue(); });
 
     // The prize race's upload: a waiting line over the buttons while it runs.
@@ -310,13 +315,13 @@ void ResultScreen::Fill(const ScreenData& data, const Report& report, int rank, 
         if (auto* b = btnSuggestion->GetComponent<LabelButtonWidget>()) {
             switch (texts.action) {
                 case SuggestionAction::Upgrade:
-                    b->SetLabel("Upgrade");
+                    b->SetLabel(Caption("Upgrade", "升级"));
                     break;
                 case SuggestionAction::BetterCar:
-                    b->SetLabel("Garage");
+                    b->SetLabel(Caption("Garage", "车库"));
                     break;
                 default:
-                    b->SetLabel("Use N2O");
+                    b->SetLabel(Caption("Use N2O", "使用氮气"));
                     break;
             }
         }
