@@ -17,7 +17,6 @@
 #include "engine/gui/UIPanel.h"
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
-#include "engine/store/Prefs.h"
 #include "platform/PlatformUtil.h"
 #include "platform/Plexa.h"
 #include "profile/GameSettings.h"
@@ -537,12 +536,8 @@ void ResultScreen::NextLevel() {
 
 void ResultScreen::ShowOnlineView() {
     if (left) return;
-    const bool exam = levelId >= LevelInfo::FIRST_EXAM_ID;
-    auto& online = services::Registered<services::OnlineServices>::Get();
-    if (exam)
-        online.ShowRanking(panelRoot, 3, engine::Prefs::GetInt(KEY_LAST_PASS_LEVEL, 0), levelId);
-    else
-        online.ShowRanking(panelRoot, 2, levelId, engine::Prefs::GetInt(KEY_LAST_PASS_EXAM, 0));
+    // The exam tab after an exam, the level tab after a career level, each on the level just raced.
+    services::OpenRankingsForLevel(levelId);
 }
 
 void ResultScreen::ShowVideoAds() {
