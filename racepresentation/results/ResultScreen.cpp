@@ -248,6 +248,8 @@ ResultScreen* ResultScreen::Create(RaceManager& mgr) {
     else
         screen->rules.Apply(*level, result);
     screen->Fill(data, screen->rules.Last(), hero->standing + 1, level->Id());
+    // The advert page between races, where the platform has one.
+    PlatformUtil::Nox_ShowInterstitial(std::string(screen->rules.Last().outcome.win ? "success" : "fail"));
     return screen;
 }
 
