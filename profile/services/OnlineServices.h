@@ -43,12 +43,6 @@ public:
     // After a won race of a level: remembers it as the last level (or exam) won, which the rankings open on.
     virtual void RememberWonLevel(int /*levelId*/) {}
 
-    // ViewOnline::Show: the rankings over `parent` on tab `tab` (2 levels, 3 exams) at the level and exam ids
-    // given; the screen opens over the running screen, so by default this is OpenRankings.
-    virtual void ShowRanking(engine::GameObject* /*parent*/, int tab, int levelId, int examId) {
-        OpenRankings(tab, levelId, examId);
-    }
-
     // The prize race's result upload (OnlineController::UploadMatchRecode): the run's nitro uses, road-side crashes
     // and time in seconds for the current match. `done` runs once with the answer; before it runs on an accepted
     // answer the client has stored the match's entry (best time, car, nitro, crashes) and the award list it sent.

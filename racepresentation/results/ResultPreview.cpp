@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "catalogue/ChapterInfo.h"
+#include "catalogue/LevelInfoManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -83,6 +85,11 @@ bool StartPreview(const std::string& name) {
             return;
         }
         const bool win = name == PREVIEW_WIN;
+        // A first win opens the next level, as the rules would have done.
+        if (win) {
+            const ChapterInfo* chapter = LevelInfoManager::GetChapterInfoById(0);
+            if (chapter && chapter->CurrentUnlockLevel() < 1) LevelInfoManager::UnlockNextLevel(0);
+        }
         const engine::Template* t = engine::Resources::Load(ResultScreen::RES_VIEW_RESULT);
         auto* screen = engine::Instantiate(t)->GetComponent<ResultScreen>();
         screen->Fill(Race(win), win ? WinReport() : LossReport(), win ? 1 : 7, 0);

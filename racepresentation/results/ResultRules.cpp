@@ -12,7 +12,6 @@
 #include "catalogue/LevelInfoData.h"
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/LimitInfoData.h"
-#include "engine/store/Prefs.h"
 #include "profile/GameSettings.h"
 #include "profile/services/OnlineServices.h"
 #include "race/common/RaceConst.h"
@@ -230,7 +229,8 @@ const Report& ResultRules::Apply(LevelInfo& level, const HeroResult& hero) {
     // The chapter of the grade now held opens with it (an exam has opened it already).
     if (o.win) UnlockChapterOfGrade(r.gradeAfter);
     if (o.win) {
-        engine::Prefs::SetInt(exam ? KEY_LAST_PASS_EXAM : KEY_LAST_PASS_LEVEL, level.Id());
+        // The rankings open on the level (or exam) last won.
+        services::Registered<services::OnlineServices>::Get().RememberWonLevel(level.Id());
         // The profile's change and the queued record go to the server.
         services::Registered<services::OnlineServices>::Get().UpdateAll();
     }

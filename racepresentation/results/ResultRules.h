@@ -14,10 +14,6 @@ class RaceRegister;
 
 namespace ringroad::results {
 
-// Where the rankings open: the level and the exam last won (the rankings screen reads the same keys).
-inline constexpr const char* KEY_LAST_PASS_LEVEL = "LAST_PASS_LEVEL";
-inline constexpr const char* KEY_LAST_PASS_EXAM = "LAST_PASS_EXAM";
-
 // Race modes as the level table names them.
 enum RaceModeId { kModeRank = 0, kModeTime = 1, kModeElimination = 2 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "catalogue/AIInfoManager.h"
 #include "catalogue/BuyInfoModel.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
@@ -11,26 +10,25 @@
 #include "catalogue/ShopInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UIPanel.h"
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
-#include "engine/store/Prefs.h"
 #include "platform/PlatformUtil.h"
 #include "platform/Plexa.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 #include "profile/services/FrontendServices.h"
 #include "profile/services/OnlineServices.h"
-#include "profile/services/RaceServices.h"
 #include "profile/text/i18n.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
 #include "race/control/RaceManager.h"
-#include "race/replay/RaceGhostManager.h"
+#include "race/control/RaceResource.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
 #include "ui/dialogs/ComponentConstant.h"
@@ -88,6 +86,11 @@ CarAdvice AdviceFor(const LevelInfo& level, const VehicleInfo* hero) {
     return a;
 }
 
+// The few captions the text table has no row for.
+std::string Caption(const char* english, const char* chinese) {
+    return i18n::CurrentLanguage() == 0 ? chinese : english;
+}
+
 }  // namespace
 
 std::vector<RevealItem> RevealSchedule(int stars) {
@@ -119,6 +122,7 @@ void ResultScreen::Build() {
     const float w = std::min(1640.f, content.x - 80.f);
     const float h = kFrameHeight;
     const float colX = w / 4.f;
+    frameWidth = w;
 
     ui::build::Dim(root, 0);
     panelResult = ui::build::Child(root, "PanelResult");
@@ -185,7 +189,7 @@ void ResultScreen::Build() {
     btnOnline = button("BtnOnline", SPRITE_BUTTON_SECONDARY, i18n::GetString(153), [this] { ShowOnlineView(); });
     btnVideo = button("BtnVideo", SPRITE_BUTTON_SECONDARY, "+200", [this] { ShowVideoAds(); });
     ui::build::Sprite(btnVideo, "Icon", SPRITE_ICON_COIN, {40, 40}, {-90.f, 0, 0}, 6);
-    btnNext = button("BtnNext", SPRITE_BUTTON_PRIMARY, "Next Level", [this] { NextLevel(); });
+    btnNext = button("BtnNext", SPRITE_BUTTON_PRIMARY, Caption("Next Level", "下一关"), [this] { NextLevel(); });
     btnContinue = button("BtnContinue", SPRITE_BUTTON_PRIMARY, i18n::GetString(1), [this] { Continue(); });
 
     // The prize race's upload: a waiting line over the buttons while it runs.
@@ -244,6 +248,8 @@ ResultScreen* ResultScreen::Create(RaceManager& mgr) {
     else
         screen->rules.Apply(*level, result);
     screen->Fill(data, screen->rules.Last(), hero->standing + 1, level->Id());
+    // The advert page between races, where the platform has one.
+    PlatformUtil::Nox_ShowInterstitial(std::string(screen->rules.Last().outcome.win ? "success" : "fail"));
     return screen;
 }
 
@@ -310,13 +316,13 @@ void ResultScreen::Fill(const ScreenData& data, const Report& report, int rank, 
         if (auto* b = btnSuggestion->GetComponent<LabelButtonWidget>()) {
             switch (texts.action) {
                 case SuggestionAction::Upgrade:
-                    b->SetLabel("Upgrade");
+                    b->SetLabel(Caption("Upgrade", "升级"));
                     break;
                 case SuggestionAction::BetterCar:
-                    b->SetLabel("Garage");
+                    b->SetLabel(Caption("Garage", "车库"));
                     break;
                 default:
-                    b->SetLabel("Use N2O");
+                    b->SetLabel(Caption("Use N2O", "使用氮气"));
                     break;
             }
         }
@@ -409,10 +415,17 @@ void ResultScreen::LayoutButtons() {
     std::vector<engine::GameObject*> shown;
     for (engine::GameObject* b : {btnRetry, btnSuggestion, btnOnline, btnVideo, btnNext, btnContinue})
         if (b && b->activeSelf()) shown.push_back(b);
+    if (shown.empty()) return;
+    // A row wider than the frame (a narrow screen with every button offered) is shrunk to fit.
     constexpr float kStep = 316.f;
-    const float x0 = -kStep * static_cast<float>(shown.size() - 1) / 2.f;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        shown[i]->transform().SetLocalPosition({x0 + kStep * static_cast<float>(i), 0, 0});
+    const float n = static_cast<float>(shown.size());
+    const float scale = std::min(1.f, (frameWidth - 60.f) / (n * kStep));
+    const float step = kStep * scale;
+    const float x0 = -step * (n - 1.f) / 2.f;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->transform().SetLocalPosition({x0 + step * static_cast<float>(i), 0, 0});
+        shown[i]->transform().SetLocalScale({scale, scale, 1.f});
+    }
 }
 
 void ResultScreen::Leave(std::function<void()> action) {
@@ -513,28 +526,20 @@ void ResultScreen::NextLevel() {
         case Kind::Level:
             break;
     }
-    LevelInfoManager::SetSelectedLevelInfo(next.levelId);
-    LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
-    CarInfo* car = CarInfoManager::GetCurrentCarInfo();
-    const auto opponents = AIInfoManager::GetAIInfosByLevelId(next.levelId);
-    if (!level || level->Id() != next.levelId || !car || opponents.empty()) return;
-    auto racer = std::make_shared<VehicleInfo>(true, GameSettings::HeroName(), GameSettings::HeroHead(), car);
-    std::shared_ptr<RaceConfig> config = RaceConfig::GetLevelConfig(*level, *racer);
-    if (!config) return;
-    Leave([level, config, racer, n = static_cast<int>(opponents.size())] {
-        services::RaceGhostManager::currentLevelInfo = std::shared_ptr<LevelInfo>(std::shared_ptr<LevelInfo>(), level);
-        RaceGhostManager::StartNornalLevel(config, racer, n + 1, true);
+    // Started from the restart scene, once this race and its request are gone: the race ending takes its
+    // request with it, so a request made from here would be lost. It builds the player's racer with the
+    // level's opponents and starts it recorded, as a restart does.
+    const int id = next.levelId;
+    Leave([id] {
+        LevelInfoManager::SetSelectedLevelInfo(id);
+        engine::SceneManager::LoadScene(StartGame::SCENE_NAME);
     });
 }
 
 void ResultScreen::ShowOnlineView() {
     if (left) return;
-    const bool exam = levelId >= LevelInfo::FIRST_EXAM_ID;
-    auto& online = services::Registered<services::OnlineServices>::Get();
-    if (exam)
-        online.ShowRanking(panelRoot, 3, engine::Prefs::GetInt(KEY_LAST_PASS_LEVEL, 0), levelId);
-    else
-        online.ShowRanking(panelRoot, 2, levelId, engine::Prefs::GetInt(KEY_LAST_PASS_EXAM, 0));
+    // The exam tab after an exam, the level tab after a career level, each on the level just raced.
+    services::OpenRankingsForLevel(levelId);
 }
 
 void ResultScreen::ShowVideoAds() {

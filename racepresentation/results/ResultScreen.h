@@ -153,6 +153,7 @@ private:
     engine::UILabel* labelWaiting = nullptr;
     engine::GameObject* panelRoot = nullptr;
     float rowHeight = 56.f;
+    float frameWidth = 1640.f;
 };
 
 }  // namespace ringroad::results

@@ -35,7 +35,10 @@ namespace ringroad::tutorial {
 namespace {
 
 constexpr int kDepth = 20;  // over the HUD, under the pause and result screens
-constexpr float kBoxHeight = 260.f;
+constexpr float kBoxHeight = 240.f;
+constexpr float kHintLift = 110.f;  // from a key's middle to its hint
+constexpr float kHintWidth = 260.f;
+constexpr float kNitroHintY = -150.f;  // under the HUD's nitro button
 
 // Where the touch guide's steps show (metres driven) and the drift lesson's first targets.
 constexpr float kTurnAt = 40.f;
@@ -57,9 +60,10 @@ engine::UILabel* Text(engine::GameObject* parent, const std::string& name, const
 }
 
 // A hint beside a HUD control: a caption on a dark plate.
-engine::GameObject* Hint(engine::GameObject* parent, const std::string& name, int textId, engine::Vector3 at) {
+engine::GameObject* Hint(engine::GameObject* parent, const std::string& name, int textId, engine::Vector3 at,
+                         float width = kHintWidth) {
     auto* o = ui::build::Child(parent, name, at);
-    ui::build::Sprite(o, "Plate", SPRITE_TOAST, {300, 64}, {}, 5, 20.f);
+    ui::build::Sprite(o, "Plate", SPRITE_TOAST, {width, 64}, {}, 5, 20.f);
     Text(o, "Label", i18n::GetString(textId), FONT_SMALL, {}, 6);
     o->SetActive(false);
     return o;
@@ -98,7 +102,7 @@ void RaceTutorial::Build() {
     const float hw = content.x / 2.f, hh = content.y / 2.f;
 
     // The tap mask under everything the tutorial shows; it also keeps taps off the race while a step is up.
-    auto* mask = ui::build::Dim(root, 0, engine::Color{0.f, 0.f, 0.f, 0.35f});
+    auto* mask = ui::build::Dim(root, 0, engine::Color{0.f, 0.f, 0.f, 0.3f});
     screenMask = mask->gameObject();
     engine::UIEventListener::Get(screenMask)->onClick = [this](engine::GameObject* o) { OnScreenClicked(o); };
     screenMask->SetActive(false);
@@ -111,17 +115,16 @@ void RaceTutorial::Build() {
                       ACCENT);
     const float textLeft = -w / 2 + 52.f;
     const float textWidth = w - 520.f;
-    labelTip1 = Text(objMsgBox, "LabelTip1", "", FONT_BODY, {textLeft, 72.f, 0}, 3, TEXT, 0.f, textWidth);
-    labelTip2 = Text(objMsgBox, "LabelTip2", "", FONT_SMALL, {textLeft, 4.f, 0}, 3, TEXT, 0.f, textWidth);
-    labelTip3 = Text(objMsgBox, "LabelTip3", "", FONT_SMALL, {textLeft, -70.f, 0}, 3, TEXT_SECONDARY, 0.f, textWidth);
+    labelTip1 = Text(objMsgBox, "LabelTip1", "", FONT_BODY, {textLeft, 66.f, 0}, 3, TEXT, 0.f, textWidth);
+    labelTip2 = Text(objMsgBox, "LabelTip2", "", FONT_SMALL, {textLeft, 2.f, 0}, 3, TEXT, 0.f, textWidth);
+    labelTip3 = Text(objMsgBox, "LabelTip3", "", FONT_SMALL, {textLeft, -64.f, 0}, 3, TEXT_SECONDARY, 0.f, textWidth);
     const engine::Vector3 getAt{w / 2 - 230.f, 0, 0};
     objGetButtonHili =
         ui::build::Sprite(objMsgBox, "GetHili", SPRITE_GLOW, {480, 190}, getAt, 2, 0.f, GOLD)->gameObject();
     objGetButtonHili->SetActive(false);
-    auto* get = ui::dialog::Button(objMsgBox, "BtnGet", SPRITE_BUTTON_PRIMARY, "", getAt, {400, 110});
-    get->SetDelegate([this](engine::GameObject*) { OnGet(); });
-    get->SetLabelSize(FONT_SMALL);
-    labelButton = get->gameObject()->GetComponentInChildren<engine::UILabel>(true);
+    getButton = ui::dialog::Button(objMsgBox, "BtnGet", SPRITE_BUTTON_PRIMARY, "GET", getAt, {400, 110});
+    getButton->SetDelegate([this](engine::GameObject*) { OnGet(); });
+    getButton->SetLabelSize(FONT_SMALL);
     objMsgBox->SetActive(false);
 
     // The steps and their objects.
@@ -143,20 +146,32 @@ void RaceTutorial::Build() {
         ViewControlSelect* c = control.get();
         c->buttonGravity = card("BtnGravity", -290.f, 260, 575, [c] { c->OnGravitySelected(); });
         c->buttonTouch = card("BtnTouch", 290.f, 261, 576, [c] { c->OnTouchSelected(); });
+        c->touchX = 290.f;
+        c->touchY = 10.f;
         o->SetActive(false);
         c->object = o;
     }
 
+    // The hints sit just above the HUD's keys, which the HUD places by the same layout.
+    const float ratio = engine::UIRoot::screenRatios().ratioFull;
+    // Kept whole on the screen where the keys sit close to its edges.
+    const float edge = hw - kHintWidth / 2.f - 12.f;
+    auto above = [ratio, edge](RaceKeys::Key key, RaceKeys::InputMode mode) {
+        const auto at = RaceKeys::Place(key, mode).sprite;
+        return engine::Vector3{std::clamp(at.x * ratio, -edge, edge), at.y + kHintLift, 0.f};
+    };
+    using Mode = RaceKeys::InputMode;
     auto turn = std::make_unique<ViewTouchTurn>("GuideTouchTurn");
     {
         auto* o = ui::build::Child(root, "ViewTouchTurn");
         turn->touchTurn = ui::build::Child(o, "TouchTurn");
-        Hint(turn->touchTurn, "Left", 580, {-hw + 200.f, -hh + 250.f, 0})->SetActive(true);
-        Hint(turn->touchTurn, "Right", 581, {hw - 200.f, -hh + 250.f, 0})->SetActive(true);
-        Hint(turn->touchTurn, "Brake", 582, {-hw + 520.f, -hh + 250.f, 0})->SetActive(true);
+        Hint(turn->touchTurn, "Left", 580, above(RaceKeys::TURN_LEFT, Mode::ScreenMode))->SetActive(true);
+        Hint(turn->touchTurn, "Right", 581, above(RaceKeys::TURN_RIGHT, Mode::ScreenMode))->SetActive(true);
+        Hint(turn->touchTurn, "Brake", 582, above(RaceKeys::BRAKE_LEFT, Mode::ScreenMode))->SetActive(true);
+        Hint(turn->touchTurn, "Brake2", 582, above(RaceKeys::BRAKE_RIGHT, Mode::ScreenMode))->SetActive(true);
         turn->gravityTurn = ui::build::Child(o, "GravityTurn");
-        Hint(turn->gravityTurn, "Brake", 582, {-hw + 200.f, -hh + 250.f, 0})->SetActive(true);
-        Hint(turn->gravityTurn, "Brake2", 582, {hw - 200.f, -hh + 250.f, 0})->SetActive(true);
+        Hint(turn->gravityTurn, "Brake", 582, above(RaceKeys::BRAKE_LEFT, Mode::SensorMode))->SetActive(true);
+        Hint(turn->gravityTurn, "Brake2", 582, above(RaceKeys::BRAKE_RIGHT, Mode::SensorMode))->SetActive(true);
         turn->touchTurn->SetActive(false);
         turn->gravityTurn->SetActive(false);
         o->SetActive(false);
@@ -171,7 +186,7 @@ void RaceTutorial::Build() {
     use->showDistance = kUseNitroAt;
     {
         auto* o = ui::build::Child(root, "ViewUseNitro");
-        Hint(o, "Nitro", 631, {hw - 200.f, -hh + 420.f, 0})->SetActive(true);
+        Hint(o, "Nitro", 631, {hw - 200.f, kNitroHintY, 0})->SetActive(true);
         o->SetActive(false);
         use->object = o;
     }
@@ -180,8 +195,8 @@ void RaceTutorial::Build() {
     buttons->showDistance = kButtonsAt;
     {
         auto* o = ui::build::Child(root, "ViewButtons");
-        Hint(o, "Camera", 630, {hw - 196.f, hh - 170.f, 0})->SetActive(true);
-        Hint(o, "Input", 629, {hw - 510.f, hh - 170.f, 0})->SetActive(true);
+        Hint(o, "Camera", 630, {hw - 196.f, hh - 170.f, 0}, 150.f)->SetActive(true);
+        buttons->inputHint = Hint(o, "Input", 629, {hw - 320.f, hh - 170.f, 0}, 150.f);
         o->SetActive(false);
         buttons->object = o;
     }
@@ -190,10 +205,10 @@ void RaceTutorial::Build() {
     auto lesson = std::make_unique<ViewTouchDrift>("GuideTouchDrift");
     {
         auto* o = ui::build::Child(root, "ViewTouchDrift");
-        lesson->touchLeft = Hint(o, "TouchLeft", 580, {-hw + 200.f, -hh + 250.f, 0});
-        lesson->touchRight = Hint(o, "TouchRight", 581, {hw - 200.f, -hh + 250.f, 0});
-        lesson->gravityLeft = Hint(o, "GravityLeft", 627, {-hw + 260.f, -hh + 250.f, 0});
-        lesson->gravityRight = Hint(o, "GravityRight", 628, {hw - 260.f, -hh + 250.f, 0});
+        lesson->touchLeft = Hint(o, "TouchLeft", 580, above(RaceKeys::TURN_LEFT, Mode::ScreenMode));
+        lesson->touchRight = Hint(o, "TouchRight", 581, above(RaceKeys::TURN_RIGHT, Mode::ScreenMode));
+        lesson->gravityLeft = Hint(o, "GravityLeft", 627, {-hw + 300.f, -hh + 420.f, 0});
+        lesson->gravityRight = Hint(o, "GravityRight", 628, {hw - 300.f, -hh + 420.f, 0});
         o->SetActive(false);
         lesson->object = o;
     }
@@ -389,7 +404,7 @@ void RaceTutorial::ShowMsgBox(int position, const std::string& line1, const std:
     if (labelTip1) labelTip1->text = line1;
     if (labelTip2) labelTip2->text = line2;
     if (labelTip3) labelTip3->text = line3;
-    if (labelButton) labelButton->text = button;
+    if (getButton) getButton->SetLabel(button);
     if (objGetButtonHili) objGetButtonHili->SetActive(false);
     msgBoxShowTime = engine::Time::realtimeSinceStartup();
 }

@@ -19,6 +19,7 @@
 #include "race/presentation/TutorialController.h"
 #include "racepresentation/tutorial/TutorialSteps.h"
 
+class LabelButtonWidget;
 class RaceManager;
 class RaceUI_Screen;
 class ZorRaceWay;
@@ -109,7 +110,7 @@ private:
     engine::UILabel* labelTip1 = nullptr;
     engine::UILabel* labelTip2 = nullptr;
     engine::UILabel* labelTip3 = nullptr;
-    engine::UILabel* labelButton = nullptr;
+    LabelButtonWidget* getButton = nullptr;
 };
 
 // The tutorial's text id with its colour tags taken off ("[RRGGBB]...[-]" only; any other text as it is).

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/store/Prefs.h"
 #include "platform/PlatformUtil.h"
 #include "profile/GameSettings.h"
@@ -106,6 +107,12 @@ void MessageStep::OnHidden() {
 
 ViewButtons::ViewButtons(std::string name_) : MessageStep(std::move(name_), {0, 592, 593, 594, 595, 583}) {}
 
+void ViewButtons::OnShown() {
+    MessageStep::OnShown();
+    const RaceUI_Screen* hud = tc ? tc->raceUI : nullptr;
+    SetShown(inputHint, hud && hud->btnSwitchInput && hud->btnSwitchInput->activeInHierarchy());
+}
+
 ViewTurnAdvance1::ViewTurnAdvance1(std::string name_) : MessageStep(std::move(name_), {1, 608, 609, 611, 612, 610}) {}
 
 ViewTurnAdvance2::ViewTurnAdvance2(std::string name_) : MessageStep(std::move(name_), {1, 614, 615, 616, 617, 610}) {
@@ -183,6 +190,8 @@ void ViewControlSelect::OnShown() {
     if (tc) tc->EnableScreenCollider(true);
     SetShown(buttonGravity, GravityOffered());
     SetShown(buttonTouch, true);
+    // Alone, the keys' card takes the middle.
+    if (buttonTouch) buttonTouch->transform().SetLocalPosition({GravityOffered() ? touchX : 0.f, touchY, 0.f});
 }
 
 void ViewControlSelect::OnHidden() {

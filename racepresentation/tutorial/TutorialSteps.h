@@ -83,6 +83,11 @@ protected:
 class ViewButtons : public MessageStep {
 public:
     explicit ViewButtons(std::string name);
+    // The steering switch's hint, shown where the HUD shows the switch (only with a sensor).
+    engine::GameObject* inputHint = nullptr;
+
+protected:
+    void OnShown() override;
 };
 
 // The choice between tilt and keys, before the count-down. Tilt is offered only where an accelerometer was seen.
@@ -98,6 +103,7 @@ public:
     bool GravityOffered() const;
     engine::GameObject* buttonGravity = nullptr;
     engine::GameObject* buttonTouch = nullptr;
+    float touchX = 0.f, touchY = 0.f;  // the keys' card beside the tilt card
 
 protected:
     void OnShown() override;

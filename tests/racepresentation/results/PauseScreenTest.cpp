@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/LevelInfoManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "profile/Constant.h"
 #include "profile/GameSettings.h"
@@ -64,6 +68,43 @@ TEST_F(PauseScreenTest, QuitOpensTheExamListAfterAnExamElseTheLevelList) {
         Step(2);
         EXPECT_EQ(opened, c.scene) << c.level;
     }
+}
+
+TEST_F(PauseScreenTest, MusicSwitchedOffStopsTheMusicAndOnAgainOnlyStoresTheChoice) {
+    engine::AudioSystem::ResetForTests();
+    Engine().SetAudio(std::make_unique<engine::AudioStage>());
+    for (bool withMusic : {true, false}) {
+        SCOPED_TRACE(withMusic);
+        GameSettings::SetMusicSwitch(1);
+        engine::AudioSource* music = nullptr;
+        if (withMusic) {
+            auto* o = engine::GameObject::Create("Music");
+            o->tag = PauseScreen::TAG_SOUND_BACKGROUND;
+            music = o->AddComponent<engine::AudioSource>();
+            music->clip = engine::AudioClip::FromFloats("loop", std::vector<float>(4000, 0.1f), 1000);
+            music->loop = true;
+            music->Play();
+            Step();
+            ASSERT_TRUE(music->isPlaying());
+        }
+        PauseScreen* p = Open();
+        p->MusicChange();
+        EXPECT_EQ(GameSettings::MusicSwitch(), 0);
+        if (music) {
+            EXPECT_FALSE(music->isPlaying());
+        }
+        p->MusicChange();
+        Step();
+        EXPECT_EQ(GameSettings::MusicSwitch(), 1);
+        EXPECT_TRUE(p->MusicOn());
+        if (music) {
+            EXPECT_FALSE(music->isPlaying()) << "the pause screen does not start the music again";
+            engine::Destroy(music->gameObject());
+        }
+        engine::Destroy(p->gameObject());
+        Step();
+    }
+    engine::AudioSystem::ResetForTests();
 }
 
 }  // namespace

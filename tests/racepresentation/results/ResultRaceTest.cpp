@@ -147,6 +147,39 @@ TEST_F(ResultRace, TheRestartSceneStartsARecordedRunThatIsReplayedEachTime) {
     }
 }
 
+TEST_F(ResultRace, AFirstWinOffersTheNextLevelWhichStartsRecordedWithItsOpponents) {
+    RaceSession::Options o;
+    o.levelId = 0;
+    o.circles = 1;
+    o.opponents = 0;  // alone on the track: a sure win
+    o.countDownSeconds = 0.2f;
+    UseGhostManager();
+    ASSERT_TRUE(RaceSession::Start(o));
+    ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 5));
+    mgr = RaceManager::instance;
+    ASSERT_TRUE(RunToResult());
+    ResultScreen* screen = Hud()->Result();
+    ASSERT_TRUE(screen->GetReport().outcome.win);
+    ASSERT_EQ(screen->Next().kind, ringroad::results::NextStep::Kind::Level);
+    EXPECT_EQ(screen->Next().levelId, 1);
+    StartGame::startNormalLevel = nullptr;  // the game's own starter
+    engine::SceneManager::Register(Constant::SCENE_NAME_LOADING,
+                                   [] { engine::SceneManager::LoadScene(Constant::SceneName2Load()); });
+    screen->NextLevel();
+    screen->NextLevel();  // a second tap starts nothing more
+    ASSERT_TRUE(StepUntil(
+        [] {
+            return RaceManager::instance && RaceManager::instance->Level() && RaceManager::instance->Level()->Id() == 1;
+        },
+        600));
+    mgr = RaceManager::instance;
+    EXPECT_EQ(LevelInfoManager::GetSelectedLevelInfo()->Id(), 1);
+    EXPECT_NE(dynamic_cast<RaceGhostManager*>(mgr), nullptr);
+    EXPECT_TRUE(RaceGhostManager::NeedPlayBack()) << "the next level is recorded and replayed like the first";
+    ASSERT_TRUE(RunUntil(RaceStatus::Racing));
+    EXPECT_GT(mgr->PlayerCount(), 1) << "with the level's opponents";
+}
+
 TEST_F(ResultRace, ThePauseScreenComesWithThePauseAndTheBackKeyResumes) {
     RaceSession::Options o;
     o.levelId = 0;

@@ -132,6 +132,22 @@ TEST_F(ResultScreenTest, TheVideoAndTheRateOfferPayOnceAndNoUnknownAddressIsOpen
     EXPECT_TRUE(opened.empty()) << "the desktop knows no store page";
 }
 
+TEST_F(ResultScreenTest, TheRevealRunsOnItsOwnClockStarByStarThenTheTablesAndTheButtons) {
+    ResultScreen* screen = Open(0, Hero(0, 60.f), Data(60.f));
+    ASSERT_EQ(screen->GetReport().outcome.stars, 3);
+    const RevealStep steps[] = {RevealStep::Panel, RevealStep::Star1, RevealStep::Star2,  RevealStep::Star3,
+                                RevealStep::Left,  RevealStep::Right, RevealStep::Buttons};
+    std::vector<float> seen(std::size(steps), -1.f);
+    // A simulated clock of eighths of a second (exact in binary), noting when each part first shows.
+    for (int tick = 0; tick <= 40; ++tick) {
+        for (std::size_t i = 0; i < std::size(steps); ++i)
+            if (seen[i] < 0.f && screen->Revealed(steps[i])) seen[i] = tick * 0.125f;
+        screen->Advance(0.125f);
+    }
+    const float expected[] = {0.f, 0.5f, 1.f, 1.5f, 2.f, 3.f, 4.f};
+    for (std::size_t i = 0; i < std::size(steps); ++i) EXPECT_NEAR(seen[i], expected[i], 0.01f) << i;
+}
+
 TEST_F(ResultScreenTest, ALossSuggestionLeadsToTheCarScreenWithTheSuggestedCar) {
     struct Case {
         CarAdvice advice;
