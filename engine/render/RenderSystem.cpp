@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -44,6 +45,7 @@ void RemoveFrom(std::vector<T*>& list, T* item) {
 struct SystemState {
     std::shared_ptr<RenderDevice> device;
     RenderFrame last;
+    RenderStats stats;
     int frames = 0;
     std::map<int, std::function<void()>> hooks;
     int nextHook = 1;
@@ -394,10 +396,16 @@ RenderFrame RenderSystem::BuildFrame(int width, int height) {
 
 void RenderSystem::Render() {
     SystemState& s = State();
+    const auto start = std::chrono::steady_clock::now();
     for (auto& [id, hook] : s.hooks) hook();
     s.last = BuildFrame(Screen::width(), Screen::height());
+    s.stats = {};
+    s.stats.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Renderer::lastRenderedFrame() = s.frames;
-    if (s.device) s.device->Draw(s.last);
+    if (s.device) {
+        s.device->Draw(s.last);
+        s.device->FillStats(s.stats);
+    }
     ++s.frames;
 }
 
@@ -410,6 +418,9 @@ const RenderFrame& RenderSystem::lastFrame() {
 }
 int RenderSystem::framesRendered() {
     return State().frames;
+}
+const RenderStats& RenderSystem::lastStats() {
+    return State().stats;
 }
 
 int RenderSystem::AddOverlayHook(std::function<void()> hook) {
@@ -425,6 +436,7 @@ void RenderSystem::RemoveOverlayHook(int id) {
 void RenderSystem::ResetForTests() {
     SystemState& s = State();
     s.last = {};
+    s.stats = {};
     s.frames = 0;
     s.hooks.clear();
     Draw2D::Clear();
