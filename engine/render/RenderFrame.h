@@ -51,6 +51,9 @@ struct DrawItem {
     int submesh = 0;
     DrawMaterial material;
     glm::mat4 model{1.f};
+    // The sun's shadow picture can fall on it: it touches the picture's box. Items beyond it skip the lookup,
+    // which would answer "in the sun" for every one of their pixels anyway.
+    bool sunShadow = false;
 };
 
 struct ProjectorPass {

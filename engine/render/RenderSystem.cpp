@@ -128,7 +128,7 @@ Lighting SceneLighting() {
 
 // The sun's view for a camera: an upright box of `reach` metres around the stretch the camera looks at, seen
 // along the sun's direction, its texels snapped to whole steps so shadow edges stand still while the camera moves.
-void BuildShadowPass(const Camera& cam, CameraPass& pass) {
+void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Renderer*>& owners) {
     if (!RenderSettings::detailed || !RenderSettings::shadowMaps || cam.replacementShader() || pass.target) return;
     if (glm::length(pass.lighting.sunColor) < 1e-3f) return;
     const float reach = std::max(10.f, RenderSettings::shadowDistance);
@@ -152,6 +152,8 @@ void BuildShadowPass(const Camera& cam, CameraPass& pass) {
     pass.shadow.size = size;
     pass.shadow.viewProjection = proj * view;
     const Frustum box(pass.shadow.viewProjection);
+    for (std::size_t i = 0; i < pass.items.size() && i < owners.size(); ++i)
+        pass.items[i].sunShadow = box.Touches(owners[i]->bounds());
     for (Renderer* r : Reg().renderers) {
         if (!r->castShadows || !r->isActiveAndEnabled()) continue;
         if (!LayerIn(cam.cullingMask, r->gameObject()->layer)) continue;
@@ -382,7 +384,7 @@ RenderFrame RenderSystem::BuildFrame(int width, int height) {
         std::vector<Renderer*> owners;
         CollectItems(*cam, pass, pass.projection * pass.view, frameNo, owners);
         CollectProjectors(*cam, pass, owners);
-        BuildShadowPass(*cam, pass);
+        BuildShadowPass(*cam, pass, owners);
         if (auto* blur = cam->GetComponent<RadialBlur>(); blur && blur->isActiveAndEnabled() && !pass.target) {
             pass.radialBlur = true;
             pass.blurDistance = blur->sampleDist;

@@ -239,7 +239,12 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     const Vector3 at[4] = {
         {-wx, s.wheelRadius, axle}, {wx, s.wheelRadius, axle}, {-wx, s.wheelRadius, -axle}, {wx, s.wheelRadius, -axle}};
-    for (int i = 0; i < 4; ++i) Draw(*Part(root, names[i], at[i]), wheelMesh, {tyre});
+    for (int i = 0; i < 4; ++i) {
+        GameObject* wheel = Part(root, names[i], at[i]);
+        Draw(*wheel, wheelMesh, {tyre});
+        // The body's shadow covers the wheels' own; four more casters a car would double the sun's picture.
+        wheel->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    }
 
     auto paint = engine::Material::Create("Car/Paint");
     paint->SetColor("_Color", engine::Color(0.8f, 0.8f, 0.8f));

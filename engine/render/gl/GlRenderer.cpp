@@ -653,7 +653,8 @@ struct GlRenderer::Impl {
         const DrawMaterial& m = item.material;
         glActiveTexture(GL_TEXTURE0);
         const GLuint tex = TextureFor(m.mainTexture);
-        const unsigned key = VariantFor(m, cam, tex != whiteTexture, cam.shadow.enabled && shadowSize > 0);
+        const bool shadowed = cam.shadow.enabled && shadowSize > 0 && item.sunShadow;
+        const unsigned key = VariantFor(m, cam, tex != whiteTexture, shadowed);
         Program* program = VariantProgram(key);
         if (!program) return 0;
         Program& p = *program;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "assets/MeshBuilder.h"
@@ -245,6 +247,43 @@ TEST_F(RenderSystemTest, TheSunsShadowPictureHoldsNearbyCastersOnlyForTheWindowC
     EXPECT_LT(std::abs(p.y / p.w), 1.f);
     const glm::vec4 q = window.shadow.viewProjection * glm::vec4(0, 0.5f, 900, 1);
     EXPECT_GT(std::max(std::abs(q.x / q.w), std::abs(q.y / q.w)), 1.f);
+}
+
+TEST_F(RenderSystemTest, OnlyWhatTouchesTheSunsPictureLooksUpItsShadow) {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform().SetRotation(Quaternion::Euler(50, 30, 0));
+    RenderSettings::detailed = true;
+    RenderSettings::shadowMaps = true;
+    RenderSettings::shadowDistance = 90.f;
+    camera->farClipPlane = 2000.f;
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool shadowed;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 20}, true},
+        {"near the camera", {-3, 0, 6}, true},
+        {"past the picture's far edge", {0, 0, 150}, false},
+        {"far ahead", {0, 0, 900}, false},
+    };
+    for (const Case& c : cases) Box(c.name, c.at)->GetComponent<MeshFilter>()->mesh = assets::BuildBox(1, 1, 1);
+    Step();
+    const CameraPass& pass = RenderSystem::lastFrame().cameras.at(0);
+    ASSERT_TRUE(pass.shadow.enabled);
+    ASSERT_EQ(pass.items.size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = std::find_if(pass.items.begin(), pass.items.end(), [&](const DrawItem& item) {
+            return item.mesh == GameObject::Find(c.name)->GetComponent<MeshRenderer>()->meshForDrawing();
+        });
+        ASSERT_NE(drawn, pass.items.end());
+        EXPECT_EQ(drawn->sunShadow, c.shadowed);
+    }
+    // Without the sun's picture nothing looks it up.
+    RenderSettings::shadowMaps = false;
+    Step();
+    for (const DrawItem& item : RenderSystem::lastFrame().cameras.at(0).items) EXPECT_FALSE(item.sunShadow);
 }
 
 TEST_F(RenderSystemTest, ScreenPointsMatchTheProjection) {
