@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -182,7 +183,16 @@ void PrintItems() {
         list("items", cam.items);
         if (cam.shadow.enabled) list("sun shadow casters", cam.shadow.casters);
     }
-    std::printf("overlay: %zu quads\n", engine::RenderSystem::lastFrame().overlay.size());
+    double area = 0, clear = 0;
+    for (const engine::OverlayQuad& q : engine::RenderSystem::lastFrame().overlay) {
+        const double a = std::abs(static_cast<double>(q.x1 - q.x0) * static_cast<double>(q.y1 - q.y0));
+        area += a;
+        if (q.color.a <= 0.f) clear += a;
+    }
+    const engine::RenderFrame& frame = engine::RenderSystem::lastFrame();
+    const double screen = static_cast<double>(frame.width) * static_cast<double>(frame.height);
+    std::printf("overlay: %zu quads covering %.2f screens (%.2f of them fully transparent)\n", frame.overlay.size(),
+                area / screen, clear / screen);
 }
 
 int RunOne(const Config& c) {

@@ -164,11 +164,21 @@ void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Rend
         const glm::mat4 model = r->transform().localToWorldMatrix().m;
         const auto& mats = r->sharedMaterials();
         const int count = std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
+        bool extends = false;  // the last caster is this renderer's previous sub-mesh
         for (int i = 0; i < count; ++i) {
             const Material* m = mats[static_cast<std::size_t>(i)].get();
-            if (!m || m->shader()->blend != BlendMode::Opaque) continue;
-            const ShaderKind kind = m->shader()->kind;
-            if (kind != ShaderKind::Lit && kind != ShaderKind::Unlit) continue;
+            const ShaderKind kind = m ? m->shader()->kind : ShaderKind::Text;
+            if (!m || m->shader()->blend != BlendMode::Opaque ||
+                (kind != ShaderKind::Lit && kind != ShaderKind::Unlit)) {
+                extends = false;
+                continue;
+            }
+            // Neighbouring parts of one mesh go in one draw: the backend keeps a mesh's sub-meshes in order.
+            if (extends) {
+                ++pass.shadow.casters.back().submeshRun;
+                continue;
+            }
+            extends = true;
             DrawItem item;
             item.mesh = mesh;
             item.submesh = i;

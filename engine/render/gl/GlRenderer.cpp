@@ -780,11 +780,15 @@ struct GlRenderer::Impl {
         int n = 0;
         for (const DrawItem& item : shadow.casters) {
             const Mesh& mesh = *item.mesh;
-            if (item.submesh < 0 || item.submesh >= mesh.subMeshCount()) continue;
-            if (mesh.submeshes[static_cast<std::size_t>(item.submesh)].empty()) continue;
+            const int run = std::max(item.submeshRun, 1);
+            if (item.submesh < 0 || item.submesh + run > mesh.subMeshCount()) continue;
             GpuMesh* gpu = MeshFor(mesh);
+            // The run's index ranges lie one after the other in the mesh's index buffer.
+            const std::size_t first = gpu->ranges[static_cast<std::size_t>(item.submesh)].first;
+            const auto& last = gpu->ranges[static_cast<std::size_t>(item.submesh + run - 1)];
+            const std::size_t count = last.first + last.second - first;
+            if (count == 0) continue;
             glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(item.model));
-            const auto [first, count] = gpu->ranges[static_cast<std::size_t>(item.submesh)];
             DrawIndexed(first, count);
             ++n;
         }

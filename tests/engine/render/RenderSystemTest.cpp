@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/MeshBuilder.h"
 #include "engine/core/GameObject.h"
@@ -284,6 +286,41 @@ TEST_F(RenderSystemTest, OnlyWhatTouchesTheSunsPictureLooksUpItsShadow) {
     RenderSettings::shadowMaps = false;
     Step();
     for (const DrawItem& item : RenderSystem::lastFrame().cameras.at(0).items) EXPECT_FALSE(item.sunShadow);
+}
+
+TEST_F(RenderSystemTest, NeighbouringOpaquePartsOfAMeshCastAsOneRun) {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform().SetRotation(Quaternion::Euler(50, 30, 0));
+    RenderSettings::detailed = true;
+    RenderSettings::shadowMaps = true;
+    // "o" an opaque part, "t" a see-through one (which casts nothing); the runs each mesh casts, as (first, count).
+    struct Case {
+        const char* parts;
+        std::vector<std::pair<int, int>> runs;
+    };
+    const Case cases[] = {
+        {"ooooo", {{0, 5}}}, {"oot", {{0, 2}}}, {"oto", {{0, 1}, {2, 1}}}, {"toot", {{1, 2}}}, {"tt", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parts);
+        MeshRenderer* r = Box("parts", {0, 0, 20});
+        auto mesh = assets::BuildBox(1, 1, 1);
+        const std::string parts = c.parts;
+        mesh->submeshes.assign(parts.size(), mesh->submeshes[0]);
+        mesh->MarkChanged();
+        r->GetComponent<MeshFilter>()->mesh = mesh;
+        std::vector<std::shared_ptr<Material>> mats;
+        for (char part : parts)
+            mats.push_back(Material::Create(part == 'o' ? "Mobile/Diffuse" : "Transparent/Diffuse"));
+        r->SetSharedMaterials(mats);
+        Step();
+        std::vector<std::pair<int, int>> runs;
+        for (const DrawItem& caster : RenderSystem::lastFrame().cameras.at(0).shadow.casters)
+            if (caster.mesh == mesh.get()) runs.emplace_back(caster.submesh, caster.submeshRun);
+        EXPECT_EQ(runs, c.runs);
+        engine::Destroy(r->gameObject());
+        Step();
+    }
 }
 
 TEST_F(RenderSystemTest, ScreenPointsMatchTheProjection) {
