@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "racepresentation/camera/ChaseCamera.h"
 #include "racepresentation/camera/TracksideCameraManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -64,35 +65,83 @@ TEST_F(EnvCameraTest, EachMotionKindPlacesTheCameraAroundTheCar) {
         EnvCameraType playing;
     } cases[] = {
         // The side hover swings out from 10 m behind (left) or ahead (right) and holds at 8.5 m after 0.25 s.
-        {"side hover, open road", EnvCameraType::ENVC_SIDE_HOVER, open, 0.3f, {-5.27f, 1.5f, -8.5f},
+        {"side hover, open road",
+         EnvCameraType::ENVC_SIDE_HOVER,
+         open,
+         0.3f,
+         {-5.27f, 1.5f, -8.5f},
          EnvCameraType::ENVC_SIDE_HOVER},
-        {"side hover, left wall near", EnvCameraType::ENVC_SIDE_HOVER, nearLeft, 0.3f, {5.27f, 1.5f, 8.5f},
+        {"side hover, left wall near",
+         EnvCameraType::ENVC_SIDE_HOVER,
+         nearLeft,
+         0.3f,
+         {5.27f, 1.5f, 8.5f},
          EnvCameraType::ENVC_SIDE_HOVER},
         // The round sweep: abreast of the car, 6 m out, half-way; 10 m ahead at one second; then 20 m ahead.
-        {"round hover, half-way", EnvCameraType::ENVC_ROUND_HOVER, open, 0.51f, {-6.f, 4.f, 0.f},
+        {"round hover, half-way",
+         EnvCameraType::ENVC_ROUND_HOVER,
+         open,
+         0.51f,
+         {-6.f, 4.f, 0.f},
          EnvCameraType::ENVC_ROUND_HOVER},
-        {"round hover, one second", EnvCameraType::ENVC_ROUND_HOVER, open, 1.01f, {0.f, 4.f, 10.f},
+        {"round hover, one second",
+         EnvCameraType::ENVC_ROUND_HOVER,
+         open,
+         1.01f,
+         {0.f, 4.f, 10.f},
          EnvCameraType::ENVC_ROUND_HOVER},
-        {"round hover, held ahead", EnvCameraType::ENVC_ROUND_HOVER, nearLeft, 3.f, {0.f, 4.f, 20.f},
+        {"round hover, held ahead",
+         EnvCameraType::ENVC_ROUND_HOVER,
+         nearLeft,
+         3.f,
+         {0.f, 4.f, 20.f},
          EnvCameraType::ENVC_ROUND_HOVER},
         // Trail and front hover start behind / ahead of the car; near a wall they play as a side hover away
         // from it.
-        {"trail hover, open road", EnvCameraType::ENVC_TRAIL_HOVER, open, 0.01f, {0.05f, 2.4f, -9.f},
+        {"trail hover, open road",
+         EnvCameraType::ENVC_TRAIL_HOVER,
+         open,
+         0.01f,
+         {0.05f, 2.4f, -9.f},
          EnvCameraType::ENVC_TRAIL_HOVER},
-        {"front hover, open road", EnvCameraType::ENVC_FRONT_HOVER, open, 0.01f, {0.05f, 1.4f, 11.f},
+        {"front hover, open road",
+         EnvCameraType::ENVC_FRONT_HOVER,
+         open,
+         0.01f,
+         {0.05f, 1.4f, 11.f},
          EnvCameraType::ENVC_FRONT_HOVER},
-        {"trail hover, left wall near", EnvCameraType::ENVC_TRAIL_HOVER, nearLeft, 0.3f, {5.27f, 1.5f, 8.5f},
+        {"trail hover, left wall near",
+         EnvCameraType::ENVC_TRAIL_HOVER,
+         nearLeft,
+         0.3f,
+         {5.27f, 1.5f, 8.5f},
          EnvCameraType::ENVC_SIDE_HOVER},
-        {"front hover, right wall near", EnvCameraType::ENVC_FRONT_HOVER, nearRight, 0.3f, {-5.27f, 1.5f, -8.5f},
+        {"front hover, right wall near",
+         EnvCameraType::ENVC_FRONT_HOVER,
+         nearRight,
+         0.3f,
+         {-5.27f, 1.5f, -8.5f},
          EnvCameraType::ENVC_SIDE_HOVER},
         // The trail hover's second phase falls back to 30 m and rises to 4 m.
-        {"trail hover, long", EnvCameraType::ENVC_TRAIL_HOVER, open, 12.f, {0.f, 4.f, -30.f},
+        {"trail hover, long",
+         EnvCameraType::ENVC_TRAIL_HOVER,
+         open,
+         12.f,
+         {0.f, 4.f, -30.f},
          EnvCameraType::ENVC_TRAIL_HOVER},
-        {"front hover, long", EnvCameraType::ENVC_FRONT_HOVER, open, 12.f, {0.f, 4.f, 30.f},
+        {"front hover, long",
+         EnvCameraType::ENVC_FRONT_HOVER,
+         open,
+         12.f,
+         {0.f, 4.f, 30.f},
          EnvCameraType::ENVC_FRONT_HOVER},
         // Riding above the car, on the side away from the nearer wall first.
         {"driver view", EnvCameraType::ENVC_OWNER_VIEW, open, 0.5f, {0.5f, 2.f, 0.f}, EnvCameraType::ENVC_OWNER_VIEW},
-        {"driver view, left wall near", EnvCameraType::ENVC_OWNER_VIEW, nearLeft, 0.5f, {-0.5f, 2.f, 0.f},
+        {"driver view, left wall near",
+         EnvCameraType::ENVC_OWNER_VIEW,
+         nearLeft,
+         0.5f,
+         {-0.5f, 2.f, 0.f},
          EnvCameraType::ENVC_OWNER_VIEW},
     };
     for (const auto& c : cases) {
@@ -153,7 +202,8 @@ protected:
         std::vector<TracksideCameraSpot> spots(3);
         for (int i = 0; i < 3; ++i) {
             const float a = static_cast<float>(i) * 2.0943951f;
-            spots[static_cast<size_t>(i)].position = {std::sin(a) * (kRadius + 8.f), 5.f, std::cos(a) * (kRadius + 8.f)};
+            spots[static_cast<size_t>(i)].position = {std::sin(a) * (kRadius + 8.f), 5.f,
+                                                      std::cos(a) * (kRadius + 8.f)};
             spots[static_cast<size_t>(i)].range = range;
         }
         manager.running = [] { return true; };
@@ -280,6 +330,27 @@ TEST_F(ThreeCamerasWithGaps, AFlashThatNeverTurnsBlackStillCutsASecondLateAndARe
     manager.Restart();
     EXPECT_FALSE(first->mainCamera->enabled());
     EXPECT_EQ(manager.GetCurrentCameraId(), -1);
+}
+
+TEST_F(EnvCameraTest, CamerasWithoutATargetStayWhereTheyAre) {
+    // A trackside camera that never got a car, and one whose car is gone.
+    auto* lone = engine::GameObject::Create("Cam0");
+    lone->transform().SetPosition({1.f, 2.f, 3.f});
+    lone->AddComponent<engine::Camera>();
+    auto* idle = lone->AddComponent<EnvCamera>();
+    idle->Step(0.02f);
+    EnvCamera* orphan = ShownCamera(EnvCameraType::ENVC_TRAIL_HOVER, {}, {5.f, 5.f, 5.f});
+    const Vector3 at = orphan->transform().position();
+    engine::DestroyImmediate(car);
+    orphan->Step(0.02f);
+    EXPECT_EQ(orphan->transform().position(), at);
+    EXPECT_EQ(idle->transform().position(), Vector3(1.f, 2.f, 3.f));
+    // The chase camera with no car to follow.
+    auto* rig = engine::GameObject::Create("RaceCamera");
+    rig->transform().SetPosition({0.f, 9.f, 0.f});
+    rig->AddComponent<ringroad::racepresentation::camera::ChaseCamera>();
+    Step(5);
+    EXPECT_EQ(rig->transform().position(), Vector3(0.f, 9.f, 0.f));
 }
 
 TEST(TracksideCameraManagerAlone, WithoutCamerasEveryCallDoesNothing) {
