@@ -567,6 +567,9 @@ void RaceGhostManager::RestartGame() {
             }
         }
         cars.clear();
+        // The recorder's views of the old cars go with them: a new car made where an old one lay must not be
+        // taken for it (its view would read a car that is gone).
+        samples.clear();
         registers.clear();
         ghostCars.clear();
         ghostRegister.clear();
