@@ -4,6 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "race/car/ZorCar.h"
 #include "race/common/RaceConfig.h"
@@ -124,6 +127,27 @@ TEST_F(RaceShow, TimeGatesAndBottlesCarryTheirModels) {
         EXPECT_EQ(drawnParts(*gate), 5) << gate->name;
         EXPECT_NE(gate->transform().Find("Banner"), nullptr);
     }
+    // The race camera 40 m short of the gate due next (the only one shown), looking at it, draws its banner.
+    engine::GameObject* gate = nullptr;
+    for (int i = 0; i < mgr->cpm->checkPointCount; ++i)
+        if (mgr->cpm->checkpoints[static_cast<std::size_t>(i)]->activeSelf())
+            gate = mgr->cpm->checkpoints[static_cast<std::size_t>(i)];
+    ASSERT_NE(gate, nullptr);
+    engine::Transform* banner = gate->transform().Find("Banner");
+    ASSERT_NE(banner, nullptr);
+    // A plain race camera draws nothing itself: give it a lens.
+    mgr->carCamera->SetEnabled(false);
+    if (!mgr->carCamera->gameObject()->GetComponent<engine::Camera>())
+        mgr->carCamera->gameObject()->AddComponent<engine::Camera>();
+    engine::Transform& eye = mgr->carCamera->transform();
+    eye.SetPosition(banner->position() + gate->transform().forward() * 40.f - Vector3(0.f, 3.f, 0.f));
+    eye.LookAt(banner->position());
+    const engine::RenderFrame frame = engine::RenderSystem::BuildFrame(1280, 720);
+    const engine::Mesh* bannerMesh = banner->gameObject()->GetComponent<engine::MeshFilter>()->mesh.get();
+    bool drawn = false;
+    for (const auto& pass : frame.cameras)
+        for (const auto& item : pass.items) drawn = drawn || item.mesh == bannerMesh;
+    EXPECT_TRUE(drawn);
     ASSERT_NE(mgr->npm, nullptr);
     ASSERT_GT(mgr->npm->totalCount, 0);
     for (int i = 0; i < mgr->npm->totalCount; ++i) {
