@@ -228,6 +228,9 @@ CarController* CarController::Create(CommonController* common) {
 void CarController::Init(CommonController* common) {
     commonController = common;
     starting = leaving = false;
+    // Opened from the menus (the garage, or a level record of the rankings) the screen races the selected career
+    // level, never the prize race of an earlier visit.
+    if (entry == main) SceneConstant::isAwardRank = false;
     // The garage narrows nothing: its cars are browsed without a level's limits.
     if (CarView::entry == CarView::garage) LevelInfoManager::SetSelectedLevelInfo(0);
     if (common) common->ShowOperateView();

@@ -177,4 +177,20 @@ TEST_F(CarScreen, AStartRefusedByTheCarLimitBuysNoTicket) {
     EXPECT_TRUE(CarController::instance.Get()->IsStarting());
 }
 
+TEST_F(CarScreen, OpenedFromTheMenusItRacesTheCareerLevelNotAnEarlierPrizeRace) {
+    struct Case {
+        int entry;
+        bool prizeAfter;
+    };
+    // A prize race left the flag on; the menus' openers (the garage, a level record) clear it, the others keep it.
+    for (const Case c :
+         {Case{CarController::main, false}, Case{CarController::result, true}, Case{CarController::awardrank, true}}) {
+        SceneConstant::ShowCommonScene(SceneConstant::Level);
+        Step(2);
+        SceneConstant::isAwardRank = true;
+        ASSERT_NE(OpenFor(0, c.entry), nullptr);
+        EXPECT_EQ(SceneConstant::isAwardRank, c.prizeAfter) << c.entry;
+    }
+}
+
 }  // namespace
