@@ -425,6 +425,12 @@ void StartCommonScene(int levelId, bool playerDrives) {
         SceneConstant::ShowCommonScene(SceneConstant::Exam);
         return;
     }
+    if (key == "map-locked") {
+        // The map on the first chapter a new player has not opened yet.
+        GameSettings::SetIndexLevelPage(1);
+        SceneConstant::ShowCommonScene(SceneConstant::Level);
+        return;
+    }
     if (key == "garage") {
         CarController::entry = CarController::main;
         CarView::entry = CarView::garage;
