@@ -3,6 +3,7 @@
 #include "app/AppMain.h"
 #include "frontend/Frontend.h"
 #include "frontend/common/CommonScene.h"
+#include "online/rankings/RankingsFlow.h"
 #include "racepresentation/results/ResultPreview.h"
 #include "ui/gallery/WidgetGallery.h"
 
@@ -14,6 +15,12 @@ void RegisterBuiltInFlows() {
     RegisterFlow({ui::gallery::FLOW_NAME, ui::gallery::FLOW_DESCRIPTION,
                   [](const AppOptions&) {
                       ui::gallery::StartGallery();
+                      return true;
+                  },
+                  true});
+    RegisterFlow({online::FLOW_RANKINGS, online::FLOW_RANKINGS_DESCRIPTION,
+                  [](const AppOptions&) {
+                      online::StartRankings();
                       return true;
                   },
                   true});
