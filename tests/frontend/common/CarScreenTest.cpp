@@ -193,4 +193,28 @@ TEST_F(CarScreen, OpenedFromTheMenusItRacesTheCareerLevelNotAnEarlierPrizeRace) 
     }
 }
 
+TEST_F(CarScreen, TheResultsSuggestionOpensOnTheSuggestedCarOrLightsTheUpgradeOnce) {
+    auto& frontend = services::Registered<services::FrontendServices>::Get();
+    const int suggested = CarInfoManager::GetCarList()[1].front()->Id();
+    frontend.SuggestFromResult(suggested);
+    LevelInfoManager::SetSelectedLevelInfo(0);
+    Open(SceneConstant::Car);
+    ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
+    EXPECT_EQ(CarController::entry, CarController::result);
+    EXPECT_EQ(CarInfoManager::GetCurrentCarInfo()->Id(), suggested);
+    EXPECT_TRUE(View()->imgBuyCar.Get()->activeSelf());
+    EXPECT_FALSE(View()->upgradeHighLight.Get()->activeSelf());
+    // Browsing on puts the mark out.
+    CarController::instance.Get()->SelectNext();
+    EXPECT_FALSE(View()->imgBuyCar.Get()->activeSelf());
+
+    frontend.SuggestFromResult(-1);
+    Open(SceneConstant::Car);
+    EXPECT_TRUE(View()->upgradeHighLight.Get()->activeSelf());
+    // The suggestion is used up: the next opening shows no mark.
+    Open(SceneConstant::Car);
+    EXPECT_FALSE(View()->upgradeHighLight.Get()->activeSelf());
+    EXPECT_FALSE(View()->imgBuyCar.Get()->activeSelf());
+}
+
 }  // namespace
