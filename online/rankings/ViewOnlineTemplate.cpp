@@ -3,6 +3,7 @@
 // and the bottom bar; the record tabs add the level and chapter paging, the car switch and the race button. The
 // layout is laid out here for the screen's width (narrower screens get a narrower frame), so the widgets do not
 // adapt their positions again.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,19 +117,23 @@ Page BuildPage(GameObject* bar, ViewOnline* view, int index, float width, std::v
     const float tableWidth = width - 140.f;
     auto* table = NoAdapt(TableWidget::Build(bodyObject, "Table", {-10, TABLE_TOP, 0}, static_cast<int>(tableWidth), 60,
                                              ROW_HEIGHT, DEPTH_CLIP));
+    // The table scales its rows with the screen's ratio; the visible area holds a whole number of them, so no
+    // part of a row peeks out below.
+    const int row = std::max(1, static_cast<int>(static_cast<float>(ROW_HEIGHT) * Constant::ratioChanged));
+    const float visible = static_cast<float>((VISIBLE_ROWS * ROW_HEIGHT / row) * row);
     // Behind the rows: a darker well for the visible area.
-    ui::build::Sprite(bodyObject, "Well", SPRITE_PANEL_INNER, {tableWidth + 8, VISIBLE_ROWS * ROW_HEIGHT + 8.f},
-                      {-10, TABLE_TOP - VISIBLE_ROWS * ROW_HEIGHT / 2.f, 0}, 2, 12);
-    // The anchor sits one row below the visible rows, so exactly VISIBLE_ROWS rows show.
-    GameObject* anchor = ui::build::Child(bodyObject, "Self", {-10, TABLE_TOP - (VISIBLE_ROWS + 1) * ROW_HEIGHT, 0});
-    ui::build::Sprite(anchor, "OwnBack", SPRITE_PANEL_HEADER, {tableWidth + 8, ROW_HEIGHT + 4.f}, {}, 1, 14);
+    ui::build::Sprite(bodyObject, "Well", SPRITE_PANEL_INNER, {tableWidth + 8, visible + 8.f},
+                      {-10, TABLE_TOP - visible / 2.f, 0}, 2, 12);
+    // The anchor sits one template row below the visible rows (the table's height is the distance less a row).
+    GameObject* anchor = ui::build::Child(bodyObject, "Self", {-10, TABLE_TOP - visible - ROW_HEIGHT, 0});
+    ui::build::Sprite(anchor, "OwnBack", SPRITE_PANEL_HEADER, {tableWidth + 8, row + 4.f}, {}, 1, 14);
     // The own row draws over its strip.
     ui::build::Panel(anchor, DEPTH_CLIP);
 
     // The scroll bar beside the table.
-    GameObject* scroll = ui::build::Child(bodyObject, "ScrollBar",
-                                          {tableWidth / 2 + 14.f, TABLE_TOP - VISIBLE_ROWS * ROW_HEIGHT / 2.f, 0});
-    auto* track = ui::build::Sprite(scroll, "Track", SPRITE_PROGRESS_BG, {14, VISIBLE_ROWS * ROW_HEIGHT}, {}, 3, 7);
+    GameObject* scroll =
+        ui::build::Child(bodyObject, "ScrollBar", {tableWidth / 2 + 14.f, TABLE_TOP - visible / 2.f, 0});
+    auto* track = ui::build::Sprite(scroll, "Track", SPRITE_PROGRESS_BG, {14, visible}, {}, 3, 7);
     auto* thumb = ui::build::Sprite(scroll, "Thumb", SPRITE_PROGRESS_FG, {14, 40}, {}, 4, 7);
     auto* scrollBar = scroll->AddComponent<engine::UIScrollBar>();
     scrollBar->direction = engine::UIScrollBar::Direction::Vertical;
@@ -220,8 +225,8 @@ void RecordControls(TabRecord* tab, GameObject* body, float width, bool chapters
     const float switchLeft = switchRight - sideW;
     GameObject* sw = ui::build::Child(controls, "Switch");
     auto* swWidget = NoAdapt(sw->AddComponent<OnlineSwitchWidget>());
-    auto* leftSide = ui::build::Sprite(sw, "BtnLeft", OnlineSwitchWidget::SPRITE_NORMAL, {sideW, 76}, {switchLeft, 0, 0},
-                                       3, BORDER_BUTTON);
+    auto* leftSide = ui::build::Sprite(sw, "BtnLeft", OnlineSwitchWidget::SPRITE_NORMAL, {sideW, 76},
+                                       {switchLeft, 0, 0}, 3, BORDER_BUTTON);
     leftSide->gameObject()->AddComponent<engine::UICollider>()->size = {sideW, 76};
     auto* rightSide = ui::build::Sprite(sw, "BtnRight", OnlineSwitchWidget::SPRITE_PRESSED, {sideW, 76},
                                         {switchRight, 0, 0}, 3, BORDER_BUTTON);
@@ -256,8 +261,8 @@ void ViewOnline::BuildTemplate(engine::GameObject& root) {
     const float width = FrameWidth();
     ui::build::Frame(&root, "Frame", {width, 1050}, 1, {0, -5, 0});
     ui::build::Sprite(&root, "TopStrip", SPRITE_PANEL_HEADER, {width - 16, 112}, {0, 460, 0}, 2, 14);
-    auto* back = NoAdapt(ui::dialog::IconButton(&root, "BtnBack", SPRITE_BUTTON_BACK, {-width / 2 + 70, 460, 0},
-                                                {96, 84}));
+    auto* back =
+        NoAdapt(ui::dialog::IconButton(&root, "BtnBack", SPRITE_BUTTON_BACK, {-width / 2 + 70, 460, 0}, {96, 84}));
     view->btnBack = back->gameObject();
 
     GameObject* barObject = ui::build::Child(&root, "Tabs");

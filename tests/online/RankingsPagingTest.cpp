@@ -222,7 +222,9 @@ TEST_F(Paging, ADragThatEndsAtAnEndOfThePageLoadsTheNextOrThePreviousPage) {
         } else {
             EXPECT_TRUE(ranking->asked.empty());
         }
-        if (c.log) EXPECT_TRUE(log.Contains(c.log)) << c.log;
+        if (c.log) {
+            EXPECT_TRUE(log.Contains(c.log)) << c.log;
+        }
     }
 }
 
