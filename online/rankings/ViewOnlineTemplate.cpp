@@ -196,24 +196,28 @@ void RecordControls(TabRecord* tab, GameObject* body, float width, bool chapters
     const float inner = width - 140.f;
     const float scale = std::min(1.f, inner / 1640.f);
     const float chapterW = 150 * scale, levelW = 190 * scale, currentW = 200 * scale;
+    // On narrow screens the row's texts shrink with its buttons.
+    const int small = std::max(20, static_cast<int>(static_cast<float>(FONT_SMALL) * scale));
+    const int large = std::max(24, static_cast<int>(static_cast<float>(FONT_BODY) * scale));
     std::vector<float> widths = {levelW, currentW, levelW};
     if (chapters) widths = {chapterW, levelW, currentW, levelW, chapterW};
     const auto x = Row(-inner / 2, widths, 10 * scale);
     std::size_t k = 0;
     if (chapters) {
-        auto* left = TextButton(controls, "BtnChapterLeft", SPRITE_BUTTON_MUTED, {x[k++], 0, 0}, {chapterW, 76});
+        auto* left = TextButton(controls, "BtnChapterLeft", SPRITE_BUTTON_MUTED, {x[k++], 0, 0}, {chapterW, 76}, small);
         left->SetDelegate(call(&TabRecord::OnChapterLeft));
         tab->labelChapterLeft = left->label;
     }
-    auto* prev = TextButton(controls, "BtnLevelLeft", SPRITE_BUTTON_SECONDARY, {x[k++], 0, 0}, {levelW, 76});
+    auto* prev = TextButton(controls, "BtnLevelLeft", SPRITE_BUTTON_SECONDARY, {x[k++], 0, 0}, {levelW, 76}, small);
     prev->SetDelegate(call(&TabRecord::OnLevelLeft));
     auto* current = ui::build::Sprite(controls, "Current", SPRITE_PANEL_HEADER, {currentW, 76}, {x[k++], 0, 0}, 3, 14);
-    auto* currentLabel = ui::build::Label(current->gameObject(), "Label", "", FONT_BODY, {0, 2, 0}, 4, GOLD);
-    auto* next = TextButton(controls, "BtnLevelRight", SPRITE_BUTTON_SECONDARY, {x[k++], 0, 0}, {levelW, 76});
+    auto* currentLabel = ui::build::Label(current->gameObject(), "Label", "", large, {0, 2, 0}, 4, GOLD);
+    auto* next = TextButton(controls, "BtnLevelRight", SPRITE_BUTTON_SECONDARY, {x[k++], 0, 0}, {levelW, 76}, small);
     next->SetDelegate(call(&TabRecord::OnLevelRight));
     tab->btnLevels = {prev->label, currentLabel, next->label};
     if (chapters) {
-        auto* right = TextButton(controls, "BtnChapterRight", SPRITE_BUTTON_MUTED, {x[k++], 0, 0}, {chapterW, 76});
+        auto* right =
+            TextButton(controls, "BtnChapterRight", SPRITE_BUTTON_MUTED, {x[k++], 0, 0}, {chapterW, 76}, small);
         right->SetDelegate(call(&TabRecord::OnChapterRight));
         tab->labelChapterRight = right->label;
     }
@@ -233,16 +237,17 @@ void RecordControls(TabRecord* tab, GameObject* body, float width, bool chapters
     rightSide->gameObject()->AddComponent<engine::UICollider>()->size = {sideW, 76};
     swWidget->btnLeft = leftSide;
     swWidget->btnRight = rightSide;
-    swWidget->labelCenter = ui::build::Label(leftSide->gameObject(), "Label", "", FONT_CAPTION, {0, 2, 0}, 4);
-    swWidget->labelRight = ui::build::Label(rightSide->gameObject(), "Label", "", FONT_CAPTION, {0, 2, 0}, 4);
+    const int caption = std::max(18, static_cast<int>(static_cast<float>(FONT_CAPTION) * scale));
+    swWidget->labelCenter = ui::build::Label(leftSide->gameObject(), "Label", "", caption, {0, 2, 0}, 4);
+    swWidget->labelRight = ui::build::Label(rightSide->gameObject(), "Label", "", caption, {0, 2, 0}, 4);
     tab->switchWidget = swWidget;
     tab->labelCar = swWidget->labelRight;
 
-    auto* fresh = TextButton(controls, "BtnNew", SPRITE_BUTTON_PRIMARY, {raceX, 0, 0}, {raceW, 84}, FONT_BODY);
+    auto* fresh = TextButton(controls, "BtnNew", SPRITE_BUTTON_PRIMARY, {raceX, 0, 0}, {raceW, 84}, large);
     fresh->SetDelegate(call(&TabRecord::StartGame));
     tab->btnNew = fresh->gameObject();
     tab->labelNewGame = fresh->label;
-    auto* better = TextButton(controls, "BtnStart", SPRITE_BUTTON_PRIMARY, {raceX, 0, 0}, {raceW, 84}, FONT_BODY);
+    auto* better = TextButton(controls, "BtnStart", SPRITE_BUTTON_PRIMARY, {raceX, 0, 0}, {raceW, 84}, large);
     better->SetDelegate(call(&TabRecord::StartGame));
     tab->btnStart = better->gameObject();
     tab->labelBetterGame = better->label;
