@@ -914,6 +914,31 @@ void GameServer::Seed(const SeedOptions& o) {
             impl->Exec("COMMIT");
         }
     }
+    SeedRankings(o, users);
+}
+
+void GameServer::SeedRankings(const SeedOptions& o, const std::vector<int>& users) {
+    // A generator of its own, so the rest of the seed stays as it was.
+    std::mt19937 rng(o.randomSeed + 1001);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::lock_guard lock(impl->dbMutex);
+    impl->Exec("BEGIN");
+    // Career levels 12..53 (GIDs 20013..20054) and exams 55..62 (GIDs 20056..20063); the seed above covers the
+    // first twelve levels and the first exam.
+    for (int uid : users) {
+        for (int gid = 20013; gid <= 20063; ++gid) {
+            if (gid == 20055 || pick(0, 3) != 0) continue;
+            Statement st(impl->db, "INSERT INTO records(uid, levelId, cid, t, n2o, crash) VALUES(?,?,?,?,?,?)");
+            st.Bind(1, uid).Bind(2, gid).Bind(3, 30001 + pick(0, 15)).Bind(4, pick(4500, 18000));
+            st.Bind(5, pick(0, 6)).Bind(6, pick(0, 8)).Run();
+        }
+    }
+    const char* marked[] = {"[FF0000]Red[-]Baron", "Ace[-]", "[00FF00]"};
+    for (std::size_t i = 0; i < 3 && i + 1 < users.size(); ++i) {
+        Statement st(impl->db, "UPDATE users SET name=? WHERE id=?");
+        st.Bind(1, std::string(marked[i])).Bind(2, users[i + 1]).Run();
+    }
+    impl->Exec("COMMIT");
 }
 
 }  // namespace ringroad::server

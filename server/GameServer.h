@@ -117,6 +117,10 @@ public:
     void SetUserStatus(int userId, int status);
 
 private:
+    // The rankings' share of the seed: level records on every career level and exam, and a few players whose
+    // nicknames hold colour mark-up, so the rankings screen shows them as typed.
+    void SeedRankings(const SeedOptions& options, const std::vector<int>& users);
+
     struct Impl;
     std::unique_ptr<Impl> impl;
     Options options;
