@@ -1,6 +1,8 @@
 #include "online/Online.h"
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "engine/core/Resources.h"
 #include "frontend/common/CommonScene.h"
@@ -41,6 +43,9 @@ void RegisterPrizeRaceScreens() {
 void StartPrizeRaces() {
     frontend::InstallFrontend();
     RegisterAll();
+    // RINGROAD_PRIZE_OPEN=rank opens the detailed ranking of the first match shown, for screenshots.
+    const char* open = std::getenv("RINGROAD_PRIZE_OPEN");
+    AwardRankController::openRankAtStart = open && std::string(open) == "rank";
     SceneConstant::ShowCommonScene(SceneConstant::Award);
 }
 

@@ -24,6 +24,7 @@
 #include "profile/SceneConstant.h"
 #include "profile/services/FrontendServices.h"
 #include "profile/text/i18n.h"
+#include "race/control/RaceStatusItem.h"
 #include "ui/widgets/ImageButtonWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
 
@@ -44,6 +45,27 @@ int CodeOf(const std::any& answer, int code, std::shared_ptr<T>* out = nullptr) 
 }
 
 }  // namespace
+
+std::string AwardRankController::PlainText(const std::string& text) {
+    // The title bar's buttons have a look of their own: the texts' colour mark-up is left out there.
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            const std::size_t close = text.find(']', i);
+            if (close != std::string::npos) {
+                const std::string inner = text.substr(i + 1, close - i - 1);
+                const bool colour =
+                    inner.size() == 6 && inner.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+                if (colour || inner == "-") {
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
 
 AwardRankController* AwardRankController::Create(services::CommonController* common) {
     if (auto* live = instance.Get(); ui::IsAlive(live)) {
@@ -89,7 +111,7 @@ void AwardRankController::Start() {
     if (auto* b = v->imgNext.Get()) b->SetDelegate(v->delSelectNext);
     if (auto* bar = v->titleBar.Get()) {
         bar->SetNeededController(this, commonController.Get());
-        bar->SetStateSingleLine(i18n::GetString(194), v->delShowRank);
+        bar->SetStateSingleLine(PlainText(i18n::GetString(194)), v->delShowRank);
     }
     LoadList();
 }
@@ -99,6 +121,11 @@ void AwardRankController::Start() {
 void AwardRankController::LoadList() {
     AwardRankView* v = rankView.Get();
     if (!v) return;
+    // Back from a prize match's ghost race: its ranking opens again.
+    if (RaceStatusStopPB::fromAwardRank) {
+        RaceStatusStopPB::fromAwardRank = false;
+        AwardRankView::FromAwardRank = true;
+    }
     v->SetWatting(true, i18n::GetString(27) + "...");
     if (AwardRankManager::IsLoaded) {
         v->Init();
@@ -118,6 +145,10 @@ void AwardRankController::OnListAnswer(const std::any&, const std::any&, int cod
         AwardRankManager& m = AwardRankManager::Instance();
         m.SetCurrentItem(m.GetFitFirstIndex());
         v->Init();
+        if (openRankAtStart) {
+            openRankAtStart = false;
+            ShowAwardRank();
+        }
         return;
     }
     v->SetWatting(false, "");
@@ -390,6 +421,7 @@ void AwardRankController::BackInvoke() {
 
 void AwardRankController::ResetForTests() {
     instance = nullptr;
+    openRankAtStart = false;
     AwardRankView::FromAwardRank = false;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <any>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "ui/base/AbstractController.h"
@@ -25,6 +26,8 @@ class AwardRankController : public AbstractController {
 public:
     static constexpr const char* EVENT_JOIN = "JoinR";
     static inline engine::Ref<AwardRankController> instance;
+    // The development flow's request to open the detailed ranking once the first list has loaded.
+    static inline bool openRankAtStart = false;
 
     // Re-shows the live screen or instantiates "Prefab/View/ViewAwardRank".
     static AwardRankController* Create(services::CommonController* common);
@@ -59,6 +62,8 @@ public:
 
     // The JoinR label: the match id's last two digits and whether a fee was paid ("07_1").
     static std::string JoinLabel(int matchId, bool paid);
+    // The text without its colour mark-up ("[00B0F0]Rank[-]" -> "Rank").
+    static std::string PlainText(const std::string& text);
     // Whether a swipe from x0 to x1 pages, and which way (-1 previous, +1 next, 0 none).
     static int SwipeDirection(float x0, float x1);
 

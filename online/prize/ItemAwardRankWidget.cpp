@@ -28,6 +28,7 @@ constexpr float LEFT_X = -400.f;
 constexpr float RIGHT_X = 400.f;
 constexpr float ROW_W = 740.f;
 constexpr float ROW_H = 104.f;
+constexpr float ROW_TOP = 200.f;
 
 bool Has(const std::optional<int>& v) {
     return v && *v != 0;
@@ -176,10 +177,10 @@ ItemAwardRankWidget* ItemAwardRankWidget::Create(AwardRankView* view, engine::Ga
 
     static const char* badgeNames[BADGES] = {"BadgeAward", "BadgeReview", "BadgeComing"};
     static const engine::Color badgeColours[BADGES] = {GOLD, N2O, TEXT_SECONDARY};
-    static const int badgeTexts[BADGES] = {208, 223, 222};
+    static const int badgeTexts[BADGES] = {220, 223, 222};
     for (int i = 0; i < BADGES; ++i) {
-        auto* badge = ui::build::Sprite(page, badgeNames[i], SPRITE_PANEL_HEADER, {300, 56}, {RIGHT_X + 220, 300, 0}, 4,
-                                        BORDER_BAR, badgeColours[i]);
+        auto* badge = ui::build::Sprite(page, badgeNames[i], SPRITE_WHITE, {300, 56}, {RIGHT_X + 220, 300, 0}, 4, 0.f,
+                                        badgeColours[i]);
         ui::build::Label(badge->gameObject(), "Label", i18n::GetString(badgeTexts[i]), FONT_CAPTION, {}, 5, TEXT_DARK);
         w->spriteState[static_cast<std::size_t>(i)] = badge;
     }
@@ -187,13 +188,13 @@ ItemAwardRankWidget* ItemAwardRankWidget::Create(AwardRankView* view, engine::Ga
 
     for (int r = 0; r < AWARD_ROWS; ++r) {
         AwardRankRow& row = w->rankItems[static_cast<std::size_t>(r)];
-        const float y = 200.f - static_cast<float>(r) * (ROW_H + 14.f);
+        const float y = ROW_TOP - static_cast<float>(r) * (ROW_H + 14.f);
         engine::GameObject* o = ui::build::Child(page, "Row" + std::to_string(r), {RIGHT_X, y, 0});
         row.root = o;
         ui::build::Sprite(o, "Bg", SPRITE_PANEL_INNER, {ROW_W, ROW_H}, {}, 2, BORDER_BAR);
         if (r == AWARD_ROWS - 1)
-            row.highlight = ui::build::Sprite(o, "Highlight", SPRITE_PANEL_INNER, {ROW_W, ROW_H}, {}, 3, BORDER_BAR,
-                                              engine::Color(ACCENT.r, ACCENT.g, ACCENT.b, 0.55f));
+            row.highlight = ui::build::Sprite(o, "Highlight", SPRITE_WHITE, {ROW_W - 12, ROW_H - 12}, {}, 3, 0.f,
+                                              engine::Color(ACCENT.r, ACCENT.g, ACCENT.b, 0.3f));
         row.labels[0] = ui::build::Label(o, "LabelPlace", "", FONT_BODY, {-ROW_W / 2 + 50, 0, 0}, 5, GOLD);
         row.labels[1] = LeftLabel(o, "LabelSecond", FONT_CAPTION, {-ROW_W / 2 + 110, -30, 0}, 5, TEXT_SECONDARY);
         row.labels[2] = LeftLabel(o, "LabelName", FONT_SMALL, {-ROW_W / 2 + 100, 0, 0}, 5);
@@ -270,12 +271,25 @@ void ItemAwardRankWidget::ShowMatchState(std::optional<int> state) {
 void ItemAwardRankWidget::RefreshAwardRankList() {
     const EntityAwardRank* m = entityAwardRank.get();
     const int n = m ? m->GetEntityAwardRankResultNum() : 0;
+    // The rows shown stack from the top, so hidden rows leave no hole; the player's row keeps a little distance
+    // from the winners above it.
+    int slot = 0;
+    bool skipped = false;
     for (int r = 0; r < AWARD_ROWS; ++r) {
         AwardRankRow& row = rankItems[static_cast<std::size_t>(r)];
         const int e = AwardRowEntry(r, n, AWARD_ROWS);
         auto entry = e >= 0 ? m->GetEntityAwardRankResult(e) : nullptr;
-        if (auto* o = row.root.Get()) o->SetActive(entry != nullptr);
-        if (!entry) continue;
+        engine::GameObject* o = row.root.Get();
+        if (o) o->SetActive(entry != nullptr);
+        if (!entry) {
+            skipped = true;
+            continue;
+        }
+        if (o) {
+            const float gap = skipped && r == AWARD_ROWS - 1 ? 24.f : 0.f;
+            o->transform().SetLocalPosition({RIGHT_X, ROW_TOP - static_cast<float>(slot) * (ROW_H + 14.f) - gap, 0});
+        }
+        ++slot;
         const RowTexts t = AwardRowTexts(*entry, m->state);
         if (auto* h = row.highlight.Get()) h->gameObject()->SetActive(t.highlight);
         const std::string texts[5] = {t.place, "", t.name, t.time, t.prize};

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "catalogue/ArchiveInfo.h"
 #include "catalogue/ArchiveInfoManager.h"
+#include "catalogue/CarInfo.h"
+#include "catalogue/CarInfoManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -11,6 +14,7 @@
 #include "online/client/OnlineSettings.h"
 #include "online/prize/AwardRankManager.h"
 #include "profile/GameSettings.h"
+#include "profile/Utils.h"
 #include "profile/text/i18n.h"
 #include "race/replay/RaceGhostManager.h"
 #include "ui/UiBuild.h"
@@ -92,6 +96,26 @@ TabMatch::Plan TabMatch::PlanFor(std::optional<int> state, int p, bool hasAward,
 
 TabMatch::Plan TabMatch::FailedPlan() {
     return {};
+}
+
+std::vector<int> TabMatch::HeaderStrings() {
+    return {295, 296, 297, 307, 308, 309, 310, 43};
+}
+
+std::vector<std::string> TabMatch::RowTexts(int row, const EntityAwardRankItem& item) {
+    auto number = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string(); };
+    std::vector<std::string> t(COLUMNS);
+    t[0] = std::to_string(row + 1);
+    t[1] = item.userName.value_or("");
+    if (item.skillPoint) t[2] = ArchiveInfoManager::GetArchivementBySkillPoint(*item.skillPoint).ArchiveName();
+    // A run without a time (the stored -1 s of a match never raced) shows none.
+    if (item.matchTime && *item.matchTime >= 0)
+        t[3] = Utils::ConvertTime2String(static_cast<float>(*item.matchTime) / 100.f);
+    if (item.carId)
+        if (CarInfo* car = CarInfoManager::GetCarInfoByGID(*item.carId)) t[4] = car->CarName();
+    t[5] = number(item.n2oCount);
+    t[6] = number(item.crashCount);
+    return t;
 }
 
 // ---- the answer ---------------------------------------------------------------------------------------------
@@ -210,6 +234,12 @@ void TabMatch::AfterRequestCallback(int code) {
         return;
     }
     GetSelfInfo();
+    if (auto* l = labelOwnRow.Get()) {
+        std::string line;
+        for (const std::string& text : RowTexts(MyPosition(), *recordSelf))
+            if (!text.empty()) line += (line.empty() ? "" : "      ") + text;
+        l->text = line;
+    }
     auto match = AwardRankManager::CurrentEntity();
     if (!match) return;
     Apply(PlanFor(match->state, MyPosition(), match->isUserHasAward(),
@@ -336,7 +366,8 @@ TabMatch* TabMatch::Build(engine::GameObject* body) {
     tab->ownRowAnchor = own;
     ui::build::Sprite(own, "Bg", SPRITE_PANEL_INNER, {1700, 74}, {}, 2, BORDER_BAR,
                       engine::Color(ACCENT.r, ACCENT.g, ACCENT.b, 0.45f));
-    tab->labelOwnRow = ui::build::Label(own, "Label", "", FONT_SMALL, {}, 4);
+    tab->labelOwnRow = ui::build::Label(own, "Label", "", FONT_SMALL, {}, 4, ui::style::Rgb(255, 255, 0));
+    tab->labelOwnRow->supportEncoding = false;
     tab->labelTip = ui::build::Label(body, "LabelTip", "", FONT_BODY, {0, -270, 0}, 4, TEXT_SECONDARY);
     tab->btnNew = MakeButton(body, "BtnNew", SPRITE_BUTTON_PRIMARY, {640, -420, 0}, &tab->labelNewGame);
     tab->btnStart = MakeButton(body, "BtnStart", SPRITE_BUTTON_PRIMARY, {640, -420, 0}, &tab->labelBetterGame);
@@ -346,7 +377,7 @@ TabMatch* TabMatch::Build(engine::GameObject* body) {
     ui::build::Dim(waiting, 0);
     ui::build::Frame(waiting, "Frame", {700, 200}, 1);
     ui::build::Sprite(waiting, "Spinner", SPRITE_SPINNER, {72, 72}, {-250, 0, 0}, 2);
-    ui::build::Label(waiting, "Label", i18n::GetString(27) + "...", FONT_BODY, {40, 0, 0}, 2);
+    tab->labelWaiting = ui::build::Label(waiting, "Label", i18n::GetString(27) + "...", FONT_BODY, {40, 0, 0}, 2);
     waiting->SetActive(false);
     return tab;
 }

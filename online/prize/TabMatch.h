@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "online/client/OnlineRecords.h"
@@ -41,6 +42,12 @@ public:
         bool awardEnabled = false;
     };
     static Plan PlanFor(std::optional<int> state, int myPosition, bool hasAward, bool claimed);
+    static constexpr int COLUMNS = 8;
+    // The texts of a ranking row at absolute row `row`: rank, name, skill grade, time, car, N2O, crashes and the
+    // replay column (empty: it shows a button). Unknown cars and absent numbers show as empty texts.
+    static std::vector<std::string> RowTexts(int row, const EntityAwardRankItem& item);
+    // The text ids of the columns' headers.
+    static std::vector<int> HeaderStrings();
     // The plan of a failed answer: no race button and no own row; the prize button and the tip stay as they are.
     static Plan FailedPlan();
 
@@ -49,7 +56,7 @@ public:
     engine::Ref<engine::UILabel> btnMatchTitle, labelNewGame, labelBetterGame, labAwardGame, labelTip;
     engine::Ref<ImageButtonWidget> btnLeft, btnRight;
     engine::Ref<engine::GameObject> panWaiting, ownRowAnchor;
-    engine::Ref<engine::UILabel> labelOwnRow;
+    engine::Ref<engine::UILabel> labelOwnRow, labelWaiting;
 
     // The detail view's start and claim, run by the three buttons.
     ClickDelegate delStartGame, delGetAward;

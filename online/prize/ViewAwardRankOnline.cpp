@@ -56,7 +56,8 @@ void ViewAwardRankOnline::Start() {
         bar->delBackToLastView = ui::Weak(this, &ViewAwardRankOnline::OnBackButtomClicked);
         if (auto* back = bar->btnBack.Get())
             back->SetDelegate(ui::Weak(this, &ViewAwardRankOnline::OnBackButtomClicked));
-        bar->SetStateSingleLine(i18n::GetString(210), ui::Weak(this, &ViewAwardRankOnline::OnBackButtomClicked));
+        bar->SetStateSingleLine(AwardRankController::PlainText(i18n::GetString(210)),
+                                ui::Weak(this, &ViewAwardRankOnline::OnBackButtomClicked));
     }
     if (auto* tab = tblAwarkRank.Get()) {
         tab->delStartGame = ui::Weak(this, &ViewAwardRankOnline::StartGame);
@@ -128,12 +129,14 @@ void ViewAwardRankOnline::BuildTemplate(engine::GameObject& root) {
                       engine::Color(STEEL.r, STEEL.g, STEEL.b, 0.3f));
     engine::GameObject* body = ui::build::Child(&root, "TabMatch", {0, -50, 0});
     view->tblAwarkRank = TabMatch::Build(body);
-    engine::GameObject* back = ui::build::Button(&root, "BtnBack", SPRITE_BUTTON_MUTED, i18n::GetString(210),
-                                                 {-700, -470, 0}, 6, {380, 84}, FONT_SMALL);
+    engine::GameObject* back =
+        ui::build::Button(&root, "BtnBack", SPRITE_BUTTON_MUTED, AwardRankController::PlainText(i18n::GetString(210)),
+                          {-700, -470, 0}, 6, {380, 84}, FONT_SMALL);
     auto* b = back->AddComponent<LabelButtonWidget>();
     if (auto* l = back->transform().Find("Label")) b->label = l->gameObject()->GetComponent<engine::UILabel>();
     view->btnBack = b;
-    view->labelWaiting = ui::build::Label(&root, "LabelWaiting", "", FONT_CAPTION, {0, -470, 0}, 6, TEXT_SECONDARY);
+    // The waiting text is the one of the tab's waiting box.
+    view->labelWaiting = view->tblAwarkRank->labelWaiting;
     view->titleBar = NewTitleBarInfoWidget::Create(&root, nullptr, nullptr);
 }
 

@@ -104,6 +104,12 @@ TEST_F(PrizeListRules, ASwipeMustBeLongerThanAHundredDesignPixels) {
     for (const auto& c : cases) EXPECT_EQ(AwardRankController::SwipeDirection(c.x0, c.x1), c.direction);
 }
 
+TEST_F(PrizeListRules, TheTitleBarsTextsLoseOnlyTheirColourMarkup) {
+    EXPECT_EQ(AwardRankController::PlainText("[00B0F0]Detailed Rank List[-]"), "Detailed Rank List");
+    EXPECT_EQ(AwardRankController::PlainText("[For] x [12345G]"), "[For] x [12345G]");
+    EXPECT_EQ(AwardRankController::PlainText("a[-]b[ffffff"), "ab[ffffff");
+}
+
 class PrizeList : public PrizeFixture {
 protected:
     void SetUp() override {

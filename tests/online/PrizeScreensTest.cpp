@@ -246,4 +246,30 @@ TEST(MatchRankStates, TheStateTableSaysWhichButtonsTheOwnRowAndTheTipShow) {
     }
 }
 
+TEST_F(PrizePageTexts, ARankingRowShowsEmptyTextsForUnknownCarsAndAbsentNumbers) {
+    online::EntityAwardRankItem item;
+    item.userName = "[FF0000]Red[-]";
+    item.skillPoint = 0;
+    item.matchTime = 6123;
+    item.carId = 30001;
+    item.n2oCount = 2;
+    item.crashCount = 0;
+    item.replayFile = "r1.z7";
+    auto t = TabMatch::RowTexts(12, item);
+    ASSERT_EQ(t.size(), 8u);
+    EXPECT_EQ(t[0], "13");
+    EXPECT_EQ(t[1], "[FF0000]Red[-]");  // as typed; the table draws server texts without mark-up
+    EXPECT_FALSE(t[2].empty());
+    EXPECT_EQ(t[3], "01:01.23");
+    EXPECT_FALSE(t[4].empty());
+    EXPECT_EQ(t[5], "2");
+    EXPECT_EQ(t[6], "0");
+    EXPECT_EQ(t[7], "");
+    online::EntityAwardRankItem odd;
+    odd.carId = 31234;
+    odd.matchTime = -100;  // the stored time of a match never raced
+    t = TabMatch::RowTexts(0, odd);
+    EXPECT_EQ(std::vector<std::string>(t.begin() + 1, t.end()), std::vector<std::string>(7, ""));
+}
+
 }  // namespace
