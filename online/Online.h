@@ -9,8 +9,9 @@ void RegisterAll();
 void RegisterPrizeRaceScreens();
 
 // The development flow of the prize races: no menu leads to their list with the English texts, so this flow opens
-// the common scene on it. The server is the one of the settings (server.host, server.port, ...); with
-// RINGROAD_PRIZE_OPEN=rank the detailed ranking of the first match shown opens at once.
+// the common scene on it. The server is the one of the settings (server.host, server.port, ...). For
+// screenshots, RINGROAD_PRIZE_OPEN=<match id> shows that match first and "rank" or "<match id>:rank" also opens
+// its detailed ranking.
 inline constexpr const char* FLOW_PRIZE_RACES = "prize-races";
 inline constexpr const char* FLOW_PRIZE_RACES_DESCRIPTION =
     "the prize-race list against the server of the settings (ringroad-server --seed N runs one)";

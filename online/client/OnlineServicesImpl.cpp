@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
 #include "frontend/common/CommonScene.h"
 #include "online/client/OnlineController.h"
 #include "online/client/OnlineSettings.h"
@@ -15,6 +16,7 @@
 #include "profile/SceneConstant.h"
 #include "profile/services/OnlineServices.h"
 #include "profile/services/Registered.h"
+#include "profile/text/i18n.h"
 
 namespace online {
 
@@ -41,11 +43,17 @@ void RegisterPrizeRaceScreens() {
 }
 
 void StartPrizeRaces() {
+    if (const char* lang = std::getenv("RINGROAD_LANG"); lang && std::string(lang) == "zh") i18n::SetCurrentLanguage(0);
+    // The splash measures the screen in the game; this flow starts without it.
+    Constant::SetScreenRatios(engine::Screen::width(), engine::Screen::height());
     frontend::InstallFrontend();
     RegisterAll();
-    // RINGROAD_PRIZE_OPEN=rank opens the detailed ranking of the first match shown, for screenshots.
-    const char* open = std::getenv("RINGROAD_PRIZE_OPEN");
-    AwardRankController::openRankAtStart = open && std::string(open) == "rank";
+    // For screenshots: RINGROAD_PRIZE_OPEN=<match id> shows that match first, "rank" (or "<match id>:rank") opens
+    // the detailed ranking too.
+    const char* env = std::getenv("RINGROAD_PRIZE_OPEN");
+    const std::string open = env ? env : "";
+    AwardRankController::openRankAtStart = open.find("rank") != std::string::npos;
+    AwardRankController::openMatchAtStart = OnlineController::ParseDigits(open.substr(0, open.find(':')));
     SceneConstant::ShowCommonScene(SceneConstant::Award);
 }
 

@@ -107,6 +107,7 @@ void AwardRankController::Start() {
     PushView(this);
     AwardRankView* v = rankView.Get();
     if (!v) return;
+    v->FitToScreen();
     if (auto* b = v->imgPrev.Get()) b->SetDelegate(v->delSelectPrev);
     if (auto* b = v->imgNext.Get()) b->SetDelegate(v->delSelectNext);
     if (auto* bar = v->titleBar.Get()) {
@@ -144,6 +145,11 @@ void AwardRankController::OnListAnswer(const std::any&, const std::any&, int cod
     if (code == Error::SUCCESS) {
         AwardRankManager& m = AwardRankManager::Instance();
         m.SetCurrentItem(m.GetFitFirstIndex());
+        if (openMatchAtStart) {
+            for (int i = 0; i < m.GetEntityAwardRankNum(); ++i)
+                if (m.GetEntityAwardRank(i)->matchId == openMatchAtStart) m.SetCurrentItem(i);
+            openMatchAtStart.reset();
+        }
         v->Init();
         if (openRankAtStart) {
             openRankAtStart = false;
@@ -422,6 +428,7 @@ void AwardRankController::BackInvoke() {
 void AwardRankController::ResetForTests() {
     instance = nullptr;
     openRankAtStart = false;
+    openMatchAtStart.reset();
     AwardRankView::FromAwardRank = false;
 }
 

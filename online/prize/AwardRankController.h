@@ -7,6 +7,7 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -28,6 +29,8 @@ public:
     static inline engine::Ref<AwardRankController> instance;
     // The development flow's request to open the detailed ranking once the first list has loaded.
     static inline bool openRankAtStart = false;
+    // And its request to show a given match first.
+    static inline std::optional<int> openMatchAtStart;
 
     // Re-shows the live screen or instantiates "Prefab/View/ViewAwardRank".
     static AwardRankController* Create(services::CommonController* common);

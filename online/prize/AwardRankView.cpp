@@ -6,9 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
+#include "engine/gui/UIPanel.h"
 #include "online/prize/AwardRankController.h"
 #include "online/prize/AwardRankManager.h"
 #include "online/prize/ItemAwardRankWidget.h"
+#include "profile/Constant.h"
 #include "profile/text/i18n.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
@@ -19,6 +21,11 @@
 using namespace ui::style;
 
 namespace online {
+
+namespace {
+constexpr float SCROLL_Y = 0.f;
+constexpr float PAGE_Y = -20.f;  // the pages' height in the carousel
+}  // namespace
 
 bool AwardRankView::LeftArrowShown(int n, int current) {
     if (n >= AwardRankManager::WRAP_FROM) return true;
@@ -81,8 +88,7 @@ void AwardRankView::RestoreLevelPageIndex() {
     int current = std::max(manager.CurrentItem(), 0);
     current = std::min(current, n - 1);
     manager.SetCurrentItem(current);
-    if (auto* scroll = viewScroll.Get())
-        scroll->transform().SetLocalPosition({-static_cast<float>(std::max(current, 0)) * ITEM_WIDTH, 0.f, 0.f});
+    ScrollTo(static_cast<float>(std::max(current, 0)) * ITEM_WIDTH);
     if (n >= 2) StartUpdatePageIndex();
 }
 
@@ -122,7 +128,35 @@ void AwardRankView::UpdateTransform() {
         page->transform().SetLocalPosition(p);
     }
     // The carousel follows the current page wherever the wrap put it.
-    if (auto* scroll = viewScroll.Get()) scroll->transform().SetLocalPosition({-a, 0.f, 0.f});
+    ScrollTo(a);
+}
+
+float AwardRankView::VisibleWidth() {
+    // The screen is always 1080 design units high; its width follows the screen's shape.
+    return Constant::designWidth * Constant::ratioFull;
+}
+
+void AwardRankView::FitToScreen() {
+    const float visible = VisibleWidth();
+    // A screen narrower than the design shows the whole page, a little smaller, with the arrows at its edges.
+    const float s = std::min(1.f, (visible - 260.f) / 1600.f);
+    if (auto* scroll = viewScroll.Get()) scroll->transform().SetLocalScale({s, s, 1.f});
+    const float arrowX = std::min(880.f, visible / 2.f - 60.f);
+    if (auto* b = imgPrev.Get()) b->transform().SetLocalPosition({-arrowX, -60.f, 0.f});
+    if (auto* b = imgNext.Get()) b->transform().SetLocalPosition({arrowX, -60.f, 0.f});
+}
+
+void AwardRankView::ScrollTo(float pageX) {
+    engine::GameObject* scroll = viewScroll.Get();
+    if (!scroll) return;
+    const float s = scroll->transform().localScale().x;
+    scroll->transform().SetLocalPosition({-pageX * s, SCROLL_Y, 0.f});
+    // Only the current page shows, also on screens wider than the design.
+    if (auto* panel = scroll->GetComponent<engine::UIPanel>()) {
+        panel->clipping = true;
+        panel->baseClipRegion = {pageX - CLIP_WIDTH / 2, PAGE_Y - CLIP_HEIGHT / 2, CLIP_WIDTH, CLIP_HEIGHT};
+        panel->clipOffset = {};
+    }
 }
 
 void AwardRankView::RefershAllStartButtonState() {
@@ -147,7 +181,7 @@ void AwardRankView::BuildTemplate(engine::GameObject& root) {
                       engine::Color(ACCENT.r, ACCENT.g, ACCENT.b, 0.18f));
     ui::build::Sprite(backdrop, "GlowLow", SPRITE_GLOW, {2200, 900}, {0, -420, 0}, 1, 0.f,
                       engine::Color(STEEL.r, STEEL.g, STEEL.b, 0.35f));
-    engine::GameObject* scroll = ui::build::PanelChild(main, "ViewScroll", DEPTH_VIEW_SCROLL + 1, {0, -40, 0});
+    engine::GameObject* scroll = ui::build::PanelChild(main, "ViewScroll", DEPTH_VIEW_SCROLL + 1, {0, SCROLL_Y, 0});
     view->viewScroll = scroll;
     view->itemGrid = ui::build::Child(scroll, "ItemGrid");
     view->labelEmpty =
@@ -156,9 +190,11 @@ void AwardRankView::BuildTemplate(engine::GameObject& root) {
     engine::GameObject* prev =
         ui::build::Button(main, "ImgPrev", SPRITE_BUTTON_SECONDARY, "<", {-880, -60, 0}, 6, {100, 200}, FONT_HEADLINE);
     view->imgPrev = prev->AddComponent<ImageButtonWidget>();
+    view->imgPrev->needAdapt = false;  // placed by FitToScreen
     engine::GameObject* next =
         ui::build::Button(main, "ImgNext", SPRITE_BUTTON_SECONDARY, ">", {880, -60, 0}, 6, {100, 200}, FONT_HEADLINE);
     view->imgNext = next->AddComponent<ImageButtonWidget>();
+    view->imgNext->needAdapt = false;
     engine::GameObject* dots = ui::build::Child(main, "ItemIndex", {0, -480, 0});
     view->itemIndex = dots->AddComponent<ItemIndexWidget>();
 

@@ -31,6 +31,9 @@ public:
     static constexpr int DEPTH_VIEW_SCROLL = 0;
     // Design units between two pages of the carousel.
     static constexpr float ITEM_WIDTH = 1920.f;
+    // The window the carousel shows its current page in.
+    static constexpr float CLIP_WIDTH = 1680.f;
+    static constexpr float CLIP_HEIGHT = 900.f;
 
     // Open the detailed ranking once after the next carousel build (a start from it, or a prize race ending).
     static inline bool FromAwardRank = false;
@@ -64,10 +67,14 @@ public:
     void RefershAllStartButtonState();
     void Resume();
     int PageCount() const;
+    // Scales the carousel and places the arrows for the screen's width.
+    void FitToScreen();
+    static float VisibleWidth();
 
     static void BuildTemplate(engine::GameObject& root);
 
 private:
+    void ScrollTo(float pageX);
     bool isMoveable = true;
 };
 

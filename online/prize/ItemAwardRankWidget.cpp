@@ -142,6 +142,7 @@ ItemAwardRankWidget* ItemAwardRankWidget::Create(AwardRankView* view, engine::Ga
     engine::GameObject* page = ui::build::Child(grid, "ItemAwardRank" + std::to_string(index),
                                                 {static_cast<float>(index) * AwardRankView::ITEM_WIDTH, -20.f, 0.f});
     auto* w = page->AddComponent<ItemAwardRankWidget>();
+    w->needAdapt = false;  // the carousel places and scales its pages itself
 
     ui::build::Frame(page, "Frame", {CARD_W, CARD_H}, 1);
     ui::build::Sprite(page, "Divider", SPRITE_WHITE, {4, CARD_H - 120}, {0, -10, 0}, 2, 0.f,
@@ -286,7 +287,8 @@ void ItemAwardRankWidget::RefreshAwardRankList() {
             continue;
         }
         if (o) {
-            const float gap = skipped && r == AWARD_ROWS - 1 ? 24.f : 0.f;
+            const bool own = entry->isUser && *entry->isUser;
+            const float gap = skipped && own && r == AWARD_ROWS - 1 ? 24.f : 0.f;
             o->transform().SetLocalPosition({RIGHT_X, ROW_TOP - static_cast<float>(slot) * (ROW_H + 14.f) - gap, 0});
         }
         ++slot;

@@ -34,6 +34,7 @@ LabelButtonWidget* MakeButton(engine::GameObject* parent, const std::string& nam
                               engine::Vector3 at, engine::Ref<engine::UILabel>* label) {
     engine::GameObject* o = ui::build::Button(parent, name, sprite, " ", at, 6, {420, 88}, FONT_SMALL);
     auto* b = o->AddComponent<LabelButtonWidget>();
+    b->needAdapt = false;  // the detailed ranking scales as one
     if (auto* l = o->transform().Find("Label")) {
         b->label = l->gameObject()->GetComponent<engine::UILabel>();
         if (label) *label = b->label;
@@ -352,15 +353,18 @@ bool TabMatch::IsWaiting() const {
 
 TabMatch* TabMatch::Build(engine::GameObject* body) {
     auto* tab = body->AddComponent<TabMatch>();
+    tab->needAdapt = false;
     ui::build::Frame(body, "Frame", {1760, 720}, 1, {0, 20, 0});
     tab->btnMatchTitle = ui::build::Label(body, "BtnMatchTitle", "", FONT_TITLE, {0, 330, 0}, 4, GOLD);
     tab->btnMatchTitle->supportEncoding = false;
     engine::GameObject* left =
         ui::build::Button(body, "BtnLeft", SPRITE_BUTTON_SECONDARY, "<", {-560, 330, 0}, 6, {90, 80}, FONT_TITLE);
     tab->btnLeft = left->AddComponent<ImageButtonWidget>();
+    tab->btnLeft->needAdapt = false;
     engine::GameObject* right =
         ui::build::Button(body, "BtnRight", SPRITE_BUTTON_SECONDARY, ">", {560, 330, 0}, 6, {90, 80}, FONT_TITLE);
     tab->btnRight = right->AddComponent<ImageButtonWidget>();
+    tab->btnRight->needAdapt = false;
     ui::build::Child(body, "Table", {0, 20, 0});
     engine::GameObject* own = ui::build::Child(body, "OwnRow", {0, -270, 0});
     tab->ownRowAnchor = own;

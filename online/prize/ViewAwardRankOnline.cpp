@@ -1,5 +1,7 @@
 #include "online/prize/ViewAwardRankOnline.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Resources.h"
@@ -127,12 +129,17 @@ void ViewAwardRankOnline::BuildTemplate(engine::GameObject& root) {
     ui::build::Dim(&root, 0, BACKDROP_BOTTOM);
     ui::build::Sprite(&root, "Glow", SPRITE_GLOW, {2600, 1300}, {0, 200, 0}, 1, 0.f,
                       engine::Color(STEEL.r, STEEL.g, STEEL.b, 0.3f));
-    engine::GameObject* body = ui::build::Child(&root, "TabMatch", {0, -50, 0});
+    // Everything but the title bar scales as one on screens narrower than the design.
+    engine::GameObject* content = ui::build::Child(&root, "Content");
+    const float s = std::min(1.f, AwardRankView::VisibleWidth() / 1800.f);
+    content->transform().SetLocalScale({s, s, 1.f});
+    engine::GameObject* body = ui::build::Child(content, "TabMatch", {0, -50, 0});
     view->tblAwarkRank = TabMatch::Build(body);
     engine::GameObject* back =
-        ui::build::Button(&root, "BtnBack", SPRITE_BUTTON_MUTED, AwardRankController::PlainText(i18n::GetString(210)),
+        ui::build::Button(content, "BtnBack", SPRITE_BUTTON_MUTED, AwardRankController::PlainText(i18n::GetString(210)),
                           {-700, -470, 0}, 6, {380, 84}, FONT_SMALL);
     auto* b = back->AddComponent<LabelButtonWidget>();
+    b->needAdapt = false;
     if (auto* l = back->transform().Find("Label")) b->label = l->gameObject()->GetComponent<engine::UILabel>();
     view->btnBack = b;
     // The waiting text is the one of the tab's waiting box.
