@@ -4,6 +4,7 @@
 #include "frontend/Frontend.h"
 #include "frontend/common/CommonScene.h"
 #include "online/Online.h"
+#include "online/rankings/RankingsFlow.h"
 #include "racepresentation/results/ResultPreview.h"
 #include "ui/gallery/WidgetGallery.h"
 
@@ -15,6 +16,12 @@ void RegisterBuiltInFlows() {
     RegisterFlow({ui::gallery::FLOW_NAME, ui::gallery::FLOW_DESCRIPTION,
                   [](const AppOptions&) {
                       ui::gallery::StartGallery();
+                      return true;
+                  },
+                  true});
+    RegisterFlow({online::FLOW_RANKINGS, online::FLOW_RANKINGS_DESCRIPTION,
+                  [](const AppOptions&) {
+                      online::StartRankings();
                       return true;
                   },
                   true});

@@ -3,7 +3,8 @@
 // per wheel against the road layer. Run twice: straight on the physics world, and through the engine's headless
 // loop with Rigidbody, collider components and Physics::Raycast (one frame = one fixed step of 0.01 s).
 // Prints steps per second, a fingerprint of the final poses (a faster world must drive the cars to the same bits),
-// and peak memory.
+// and peak memory; without a car count, also the cost per car and step of the world run with 1, 4, 8 and 16 cars,
+// which should stay flat.
 //
 //   bench_physics [steps] [cars]      (default 10000 steps, 8 cars; up to 32 cars)
 #include <sys/resource.h>
@@ -214,6 +215,7 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
         s.local.position = ToP(w * MODEL_SCALE);
         s.layer = LAYER_WHEEL;
         s.surface.friction = 0.f;
+        s.groundRay = true;
         parts.push_back(s);
     }
     p::ShapeDesc box;
@@ -346,6 +348,7 @@ Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
             auto* sphere = wheel->AddComponent<engine::SphereCollider>();
             sphere->SetRadius(WHEEL_RADIUS);
             sphere->SetMaterial(frictionless);
+            sphere->SetGroundRay(true);
             car->wheels[w] = &wheel->transform();
         }
         engine::GameObject* box = engine::GameObject::Create("Body");
@@ -391,6 +394,15 @@ int main(int argc, char** argv) {
     const long before = PeakKilobytes();
     Print("physics world", steps, RunWorld(steps, road, walls));
     Print("engine loop with components", steps, RunEngine(steps, road, walls));
+    if (argc <= 2) {
+        std::printf("cost per car and step of the physics world by the number of cars:");
+        for (int cars : {1, 4, 8, 16}) {
+            CARS = cars;
+            const Figures f = RunWorld(steps, road, walls);
+            std::printf(" %d: %.2f us", cars, 1e6 * f.seconds / steps / cars);
+        }
+        std::printf("\n");
+    }
     std::printf("peak memory: %.1f MiB (%.1f MiB before the first world was built)\n", PeakKilobytes() / 1024.0,
                 before / 1024.0);
     return 0;

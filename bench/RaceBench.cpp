@@ -2,8 +2,8 @@
 // player's car on the auto-pilot. The race runs at the lowest quality (physics steps
 // of 0.018 s) with frames of two steps, from the level request to the stop, and is timed from the start of racing.
 // Prints simulated race seconds per wall second, where a physics step's time goes (the game and the engine around
-// it, our own part of the physics world's step, Bullet's collision pass, its solver, the rest of Bullet's step) and
-// the process's peak memory.
+// it, our own part of the physics world's step, Bullet's collision pass, its solver, the rest of Bullet's step), the
+// cost per car and step with 1, 4 and 8 cars (a grid holds eight) and the process's peak memory.
 //
 //   bench_race [runs] [--stand-in]      (default 3 runs of the driven cars)
 #include <sys/resource.h>
@@ -58,7 +58,12 @@ int main(int argc, char** argv) {
 
     double best = 0.0;
     double firstPeak = 0.0;
-    for (int run = 0; run < runs; ++run) {
+    // The timed runs with the level's eight cars, then one run each with fewer cars for the cost per car.
+    const int fewer[] = {1, 4};
+    double costPerCar[3] = {};
+    for (int run = 0; run < runs + 2; ++run) {
+        const bool timed = run < runs;
+        const int opponents = timed ? -1 : fewer[run - runs] - 1;
         if (RaceManager::instance) {
             engine::SceneManager::Register("BenchEmpty", [] {});
             engine::SceneManager::LoadScene("BenchEmpty");
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
         o.levelId = level;
         o.circles = 3;
         o.countDownSeconds = 0.1f;
+        o.opponents = opponents;
         if (!RaceSession::Start(o)) return 1;
         race.StepUntil(RaceStatus::Racing, 1000);
         RaceManager* mgr = RaceManager::instance;
@@ -85,6 +91,18 @@ int main(int argc, char** argv) {
         const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
         const double sim = engine::Time::time() - simStart;
         const double rate = sim / wall;
+        const int cars = static_cast<int>(mgr->cars.size());
+        const engine::physics::StepSplit& done = physics->world().Split();
+        if (done.steps <= splitStart.steps) {
+            std::printf("no physics steps ran\n");
+            return 1;
+        }
+        const double perCar = 1e6 * wall / static_cast<double>(done.steps - splitStart.steps) / cars;
+        if (!timed) {
+            costPerCar[run - runs] = perCar;
+            continue;
+        }
+        costPerCar[2] = run == 0 ? perCar : std::min(costPerCar[2], perCar);
         best = std::max(best, rate);
         std::printf(
             "run %d: level %d (%s, lap %.0f m, %d cars, %d laps): %.1f s simulated in %.3f s wall, "
@@ -112,6 +130,8 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("cars: %s\n", standIns ? "stand-in racers" : "driven cars, the player's on the auto-pilot");
+    std::printf("cost per car and physics step (whole frame): 1 car %.1f us, 4 cars %.1f us, 8 cars %.1f us\n",
+                costPerCar[0], costPerCar[1], costPerCar[2]);
     std::printf("best: %.0f simulated race seconds per wall second (target 500)\n", best);
     std::printf("peak memory: %.1f MiB after the first race (target under 20), %.1f MiB after %d\n", firstPeak,
                 PeakMiB(), runs);

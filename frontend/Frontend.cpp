@@ -1,5 +1,7 @@
 #include "frontend/Frontend.h"
 
+#include "frontend/common/CommonScene.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -70,6 +72,8 @@ void RegisterFrontend() {
 void StartGame() {
     if (const char* lang = std::getenv("RINGROAD_LANG"); lang && std::string(lang) == "zh") i18n::SetCurrentLanguage(0);
     RegisterFrontend();
+    // The menus lead into the common scene (map, car screen, exams) and from there into the races.
+    InstallFrontend();
     const std::string key = OpenKey();
     Welcome::holdForTests = key == "splash";
     PreloadController::holdForTests = key == "preload";

@@ -4,6 +4,7 @@
 
 #include "race/presentation/RacePresentation.h"
 #include "racepresentation/camera/ChaseCamera.h"
+#include "racepresentation/effects/RaceEffects.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "racepresentation/results/ResultHud.h"
 #include "racepresentation/sound/MenuSounds.h"
@@ -20,6 +21,7 @@ void RegisterAll() {
     // The HUD with the result screen after the finish (it takes the HUD's maker, so it comes after it).
     results::FillParts(parts);
     camera::FillParts(parts);
+    effects::FillParts(parts);
     RacePresentation::Register(std::move(parts));
     // The menus' music and click templates.
     RegisterMenuSounds();

@@ -15,6 +15,7 @@
 #include "ui/screens/InfoScreens.h"
 #include "ui/widgets/ItemMarkCornerWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
+#include "ui/widgets/TableWidget.h"
 #include "ui/widgets/ToastWidget.h"
 
 namespace ui {
@@ -52,6 +53,7 @@ public:
 void RegisterUi() {
     engine::Resources::Register(ItemMarkCornerWidget::RES_PATH, &ItemMarkCornerWidget::BuildTemplate);
     ParticleConstant::RegisterTemplates();
+    TableRow::RegisterTemplates();
     ComponentConstant::RegisterTemplates();
     engine::Resources::Register(ToastWidget::RES_ITEM_TOAST, &ToastWidget::BuildTemplate);
     engine::Resources::Register(NewTitleBarInfoWidget::RES_TITLE_BAR_INFO, &NewTitleBarInfoWidget::BuildTemplate);

@@ -1,5 +1,7 @@
 #include "engine/physics/BulletAdapters.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <cstring>
 #include <new>
 
@@ -102,6 +104,43 @@ void Solver::convertContacts(btPersistentManifold** manifolds, int count, const 
     for (int i = 0; i < contacts.size(); ++i) {
         const int f = contacts[i].m_frictionIndex;
         contacts[i].m_frictionIndex = f >= 0 && f < remap.size() && remap[f] >= 0 ? remap[f] : kept;
+    }
+}
+
+void TimedWorld::calculateSimulationIslands() {
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    btUnionFind& unions = islands.getUnionFind();
+    int index = 0;
+    for (int i = 0; i < movers.size(); ++i) {
+        btCollisionObject* o = movers[i];
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(1.f);
+    }
+    islands.initUnionFind(index);
+    islands.findUnions(getDispatcher(), this);
+    auto unite = [&](const btCollisionObject* a, const btCollisionObject* b) {
+        if (a && b && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject())
+            unions.unite(a->getIslandTag(), b->getIslandTag());
+    };
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+        unite(m_predictiveManifolds[i]->getBody0(), m_predictiveManifolds[i]->getBody1());
+    for (int i = 0; i < m_constraints.size(); ++i) {
+        if (m_constraints[i]->isEnabled())
+            unite(&m_constraints[i]->getRigidBodyA(), &m_constraints[i]->getRigidBodyB());
+    }
+    index = 0;
+    for (int i = 0; i < movers.size(); ++i) {
+        btCollisionObject* o = movers[i];
+        if (!o->isStaticOrKinematicObject()) {
+            o->setIslandTag(unions.find(index));
+            unions.getElement(index).m_sz = o->getWorldArrayIndex();
+            o->setCompanionId(-1);
+            ++index;
+        } else {
+            o->setIslandTag(-1);
+            o->setCompanionId(-2);
+        }
     }
 }
 

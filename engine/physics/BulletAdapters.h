@@ -153,6 +153,11 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
         }
     }
 
+    // Bullet's islands, tagged over the movers instead of every object: static and kinematic objects never join
+    // an island, so the same tags, unions and solver indices come out of a walk over a few dozen objects instead of
+    // a track's thousand.
+    void calculateSimulationIslands() override;
+
     void performDiscreteCollisionDetection() override {
         const auto start = Clock::now();
         btDiscreteDynamicsWorld::performDiscreteCollisionDetection();

@@ -254,6 +254,7 @@ void PhysicsWorld::Step(float dt) {
     const auto start = Clock::now();
     const double collisionBefore = impl->world.collisionSeconds, solverBefore = impl->world.solverSeconds;
     impl->ClampSpin();
+    impl->HoldOnGround(dt);
     const auto bulletStart = Clock::now();
     // Static objects never turn active (nothing activates them), so the bodies that move and their triggers are all
     // the objects Bullet would update.
@@ -316,30 +317,9 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
     // own ray test finds.
     impl->RefreshRayLists();
     btScalar fraction = 1.f;
-    const ObjectRec* rec = nullptr;
-    int shape = 0;
     btVector3 normal(0, 0, 0);
-    for (const ObjectRec* r : impl->rayMeshes) {
-        if ((r->layerBits & layerMask) == 0) continue;
-        const btTransform& pose = r->object->getWorldTransform();
-        const btTransform toLocal = pose.inverse();
-        const btVector3 fromLocal = toLocal * from;
-        const btVector3 toLocalEnd = toLocal * to;
-        StaticMeshIndex::RayHit h;
-        h.fraction = fraction;
-        if (!r->rayMesh->index.Raycast(fromLocal, toLocalEnd, h)) {
-            TreeRay tree(fromLocal, toLocalEnd, fraction);
-            r->rayMesh->performRaycast(&tree, fromLocal, toLocalEnd);
-            h.fraction = tree.m_hitFraction;
-            h.normal = tree.normal;
-            h.triangle = tree.triangle;
-        }
-        if (h.triangle < 0) continue;
-        fraction = h.fraction;
-        normal = pose.getBasis() * h.normal;
-        rec = r;
-        shape = r->childToShape.front();
-    }
+    const ObjectRec* rec = impl->CastMeshes(from, to, layerMask, fraction, normal);
+    int shape = rec ? rec->childToShape.front() : 0;
 
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         std::uint32_t mask;
@@ -398,7 +378,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
 
 bool PhysicsWorld::GetBounds(BodyId id, Vec3& centre, Vec3& halfSize) const {
     const BodyRec* b = impl->Find(id);
-    if (!b || b->solid.childToShape.empty()) return false;
+    if (!b || (b->solid.childToShape.empty() && b->groundRays.empty())) return false;
     const btTransform& pose = b->solid.object->getWorldTransform();
     const btCollisionShape* root = b->solid.object->getCollisionShape();
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
@@ -422,6 +402,16 @@ bool PhysicsWorld::GetBounds(BodyId id, Vec3& centre, Vec3& halfSize) const {
         }
     } else {
         add(root, pose);
+    }
+    if (!b->groundRays.empty()) {
+        const btTransform origin = b->OriginTransform();
+        for (int i : b->groundRays) {
+            const ShapeDesc& s = b->desc.shapes[static_cast<std::size_t>(i)];
+            const btVector3 at = origin * ToBt(s.local.position);
+            const float r = std::fabs(s.radius);
+            lo.setMin(at - btVector3(r, r, r));
+            hi.setMax(at + btVector3(r, r, r));
+        }
     }
     centre = FromBt((lo + hi) * 0.5f);
     halfSize = FromBt((hi - lo) * 0.5f);

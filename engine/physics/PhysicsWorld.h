@@ -56,7 +56,11 @@ struct ShapeDesc {
     std::shared_ptr<const TriangleMesh> mesh;  // mesh
     Vec3 meshScale{1.f, 1.f, 1.f};             // mesh vertices are multiplied by this
     bool isTrigger = false;                    // overlaps are reported, nothing is pushed
-    int layer = 0;                             // 0..31
+    // A sphere that rolls on the ground (a wheel): instead of touching things it holds its simulated body up on the
+    // static surfaces its layer meets, found by a ray along gravity from its centre. It meets nothing else, reports
+    // no contacts and is not seen by rays; on a body that is not simulated it does nothing.
+    bool groundRay = false;
+    int layer = 0;  // 0..31
     Surface surface;
     std::uint64_t user = 0;  // the owner's tag for this shape, handed back in events and hits
     friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;

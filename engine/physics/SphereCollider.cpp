@@ -28,9 +28,16 @@ void SphereCollider::SetCenter(const Vector3& value) {
     Changed();
 }
 
+void SphereCollider::SetGroundRay(bool value) {
+    if (groundRayValue == value) return;
+    groundRayValue = value;
+    Changed();
+}
+
 bool SphereCollider::DescribeShape(physics::ShapeDesc& shape, Vector3& centre, const Vector3& worldScale) const {
     shape.kind = physics::ShapeKind::Sphere;
     shape.radius = std::fabs(radiusValue) * MaxAbs(worldScale);
+    shape.groundRay = groundRayValue;
     centre = centerValue;
     return true;
 }

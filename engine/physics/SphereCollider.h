@@ -13,6 +13,10 @@ public:
     void SetRadius(float value);
     const Vector3& center() const { return centerValue; }
     void SetCenter(const Vector3& value);
+    // A wheel: the ball holds its Rigidbody up on the static ground below it (by a ray along gravity) and touches
+    // nothing else; it reports no contacts and rays pass through it. Far cheaper than a full contact per step.
+    bool groundRay() const { return groundRayValue; }
+    void SetGroundRay(bool value);
 
 protected:
     bool DescribeShape(physics::ShapeDesc& shape, Vector3& centre, const Vector3& worldScale) const override;
@@ -20,6 +24,7 @@ protected:
 private:
     float radiusValue = 0.5f;
     Vector3 centerValue;
+    bool groundRayValue = false;
 };
 
 }  // namespace engine

@@ -74,20 +74,28 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::RefreshRayLists() const {
     if (!rayListsDirty) return;
     rayMeshes.clear();
-    otherSolidLayers = triggerLayers = 0;
+    staticSolids.clear();
+    solidsByMask.clear();
+    otherSolidLayers = triggerLayers = otherStaticLayers = 0;
     for (const auto& [id, body] : bodies) {
         if (body->solid.inWorld) {
             if (body->solid.rayMesh) {
                 rayMeshes.push_back(&body->solid);
             } else {
                 otherSolidLayers |= body->solid.layerBits;
+                if (body->desc.kind == BodyKind::Static) {
+                    otherStaticLayers |= body->solid.layerBits;
+                    staticSolids.push_back(&body->solid);
+                }
             }
         }
         for (const auto& t : body->triggers) {
             if (t->inWorld) triggerLayers |= t->layerBits;
         }
     }
-    std::sort(rayMeshes.begin(), rayMeshes.end(), [](const ObjectRec* a, const ObjectRec* b) { return a->id < b->id; });
+    const auto byId = [](const ObjectRec* a, const ObjectRec* b) { return a->id < b->id; };
+    std::sort(rayMeshes.begin(), rayMeshes.end(), byId);
+    std::sort(staticSolids.begin(), staticSolids.end(), byId);
     rayListsDirty = false;
 }
 
@@ -178,9 +186,14 @@ void PhysicsWorld::Impl::Build(BodyRec& body) {
 
     std::vector<int> solidShapes;
     body.solid.layerBits = 0;
+    body.groundRays.clear();
     for (int i = 0; i < static_cast<int>(d.shapes.size()); ++i) {
         const ShapeDesc& s = d.shapes[static_cast<std::size_t>(i)];
         if (s.isTrigger) continue;
+        if (s.groundRay && s.kind == ShapeKind::Sphere) {
+            body.groundRays.push_back(i);
+            continue;
+        }
         if (s.kind == ShapeKind::Mesh && d.kind == BodyKind::Dynamic) {
             Log("physics: a triangle mesh cannot move with a simulated body; make the body kinematic");
             continue;

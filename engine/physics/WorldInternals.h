@@ -57,6 +57,7 @@ struct BodyRec {
     std::vector<std::unique_ptr<ObjectRec>> triggers;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  // children and roots, deleted after the objects
     std::vector<std::unique_ptr<MeshStore>> meshes;
+    std::vector<int> groundRays;  // indices of the ground-ray spheres among the shapes, kept out of Bullet
     btTransform originPose = btTransform::getIdentity();  // static bodies keep their pose here
 
     bool Moves() const { return desc.kind != BodyKind::Static; }
@@ -142,8 +143,23 @@ struct PhysicsWorld::Impl {
     mutable bool rayListsDirty = true;
     mutable std::vector<const ObjectRec*> rayMeshes;  // by object id
     mutable std::uint32_t otherSolidLayers = 0, triggerLayers = 0;
+    mutable std::uint32_t otherStaticLayers = 0;         // of the static solids that are not bare meshes
+    mutable std::vector<const ObjectRec*> staticSolids;  // those solids, by object id
+    // The static solids a ground ray of each layer mask looks at, found once per change of the world's bodies:
+    // `plain` when they are a few boxes and spheres the ray can test itself.
+    struct SolidsFor {
+        std::uint32_t mask = 0;
+        bool plain = true;
+        std::vector<const ObjectRec*> solids;
+    };
+    mutable std::vector<SolidsFor> solidsByMask;
+    const SolidsFor& StaticSolidsFor(std::uint32_t mask) const;
 
     void RefreshRayLists() const;
+    // The nearest hit of from..to on the bare static meshes of `mask` that beats `fraction` (lowered to it), with
+    // the world normal of the triangle hit; null when none does.
+    const ObjectRec* CastMeshes(const btVector3& from, const btVector3& to, std::uint32_t mask, btScalar& fraction,
+                                btVector3& normal) const;
 
     Impl();
     ~Impl();
@@ -193,6 +209,22 @@ struct PhysicsWorld::Impl {
     void Reinsert(BodyRec& body);
     void PlaceTriggers(BodyRec& body);
     void ClampSpin();
+
+    // --- ground rays ----------------------------------------------------------------------------------------
+
+    // Before Bullet's step: every simulated body's ground-ray spheres look for the static ground below them, a body
+    // sunk into it is lifted out, and the velocities are limited so that after this step's gravity and motion no
+    // sphere goes into the ground.
+    void HoldOnGround(float dt);
+    // The nearest static solid surface along from..to on the layers of `mask`, as a fraction of the segment and the
+    // surface's normal facing `from`; the bare meshes through their grids, the rest through Bullet.
+    bool CastStatic(const btVector3& from, const btVector3& to, std::uint32_t mask, btScalar& fraction,
+                    btVector3& normal) const;
+    struct GroundContact {
+        btVector3 normal, arm;  // arm: from the centre of mass to the touching point
+        btScalar gap = 0, impulse = 0;
+    };
+    std::vector<GroundContact> groundContacts;  // one body's at a time, kept between steps
 
     // --- pairs ----------------------------------------------------------------------------------------------
 

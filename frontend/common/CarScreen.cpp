@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/BuyInfoModel.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/ClassInfo.h"
@@ -10,6 +11,7 @@
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/LimitInfoData.h"
 #include "catalogue/ModeInfo.h"
+#include "catalogue/PaintInfo.h"
 #include "catalogue/ShopInfo.h"
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
@@ -18,12 +20,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
+#include "engine/gui/UISprite.h"
 #include "frontend/common/CommonScene.h"
 #include "frontend/common/LevelMap.h"
 #include "profile/Constant.h"
 #include "profile/Format.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
+#include "profile/services/OnlineServices.h"
 #include "profile/services/RaceServices.h"
 #include "profile/text/i18n.h"
 #include "race/common/RaceConfig.h"
@@ -63,11 +67,11 @@ void CarView::UpdateCar() {
     if (auto* l = labelName.Get()) l->text = car->CarName();
     if (auto* l = labelClass.Get()) l->text = ClassName(*car);
     if (auto* l = labelSpeed.Get())
-        l->text = i18n::GetString(97) + "  " + std::to_string(car->CurrentMaxSpeed()) + "   Lv " +
-                  std::to_string(car->CurrentMaxSpeedLevel() + 1) + "/" + std::to_string(CarInfo::LEVEL_COUNT);
+        l->text = i18n::GetString(97) + "  " + std::to_string(car->CurrentMaxSpeed()) + " / " +
+                  std::to_string(car->MaxMaxSpeed());
     if (auto* l = labelAccele.Get())
-        l->text = i18n::GetString(96) + "  " + std::to_string(car->CurrentAccele()) + "   Lv " +
-                  std::to_string(car->CurrentAcceleLevel() + 1) + "/" + std::to_string(CarInfo::LEVEL_COUNT);
+        l->text = i18n::GetString(96) + "  " + std::to_string(car->CurrentAccele()) + " / " +
+                  std::to_string(static_cast<int>(car->MaxAccele()));
     const LevelInfo* level = entry == garage ? nullptr : LevelInfoManager::GetSelectedLevelInfo();
     if (auto* l = labelLevel.Get()) {
         l->gameObject()->SetActive(level != nullptr);
@@ -92,13 +96,19 @@ void CarView::UpdateCar() {
             }
         }
     }
+    const bool isGarage = entry == garage;
+    if (auto* o = panLevel.Get()) o->SetActive(!isGarage);
+    if (auto* o = panClasses.Get()) o->SetActive(isGarage);
+    ResetClassMarks(*car);
+    UpdatePerformance(*car);
+    UpdatePaintPanel(*car);
     if (auto* b = btnMain.Get()) {
         if (car->IsLocked()) {
             const ShopInfo* shop = const_cast<CarInfo*>(car)->BuyShopInfo();
             b->SetLabel(shop ? Format(i18n::GetString(84), std::to_string(shop->PharseCurrency()))
                              : std::string("Buy"));
         } else {
-            b->SetLabel(entry == garage ? i18n::GetString(82) : std::string("START"));
+            b->SetLabel(entry == garage ? PlainText(i18n::GetString(82)) : std::string("START"));
         }
     }
     if (auto* b = btnUpgrade.Get()) {
@@ -110,6 +120,91 @@ void CarView::UpdateCar() {
         else
             b->Enabled(true);
     }
+}
+
+SegmentState CarView::Segment(int i, int level) {
+    if (level >= SEGMENTS || i < level) return SegmentState::Filled;
+    return i == level ? SegmentState::Next : SegmentState::Empty;
+}
+
+float CarView::SwatchX(int index, int selected) {
+    return 110.f * static_cast<float>(index) - (index > selected ? 230.f : 430.f);
+}
+
+void CarView::UpdatePerformance(const CarInfo& car) {
+    // Both rows follow the top-speed level: an upgrade raises both together.
+    const int level = car.CurrentMaxSpeedLevel();
+    const bool top = level >= CarInfo::LEVEL_COUNT - 1;
+    const int gainSpeed = top ? 0 : CarInfoManager::GetCarMaxSpeed(car.Id(), level + 1) - car.CurrentMaxSpeed();
+    const int gainAccele = top ? 0 : CarInfoManager::GetCarAccele(car.Id(), level + 1) - car.CurrentAccele();
+    struct Row {
+        PerformanceRow& row;
+        int gain;
+    };
+    for (Row r : {Row{rowSpeed, gainSpeed}, Row{rowAccele, gainAccele}}) {
+        for (int i = 0; i < SEGMENTS; ++i) {
+            engine::UISprite* seg = r.row.segments[static_cast<std::size_t>(i)].Get();
+            if (!seg) continue;
+            const SegmentState state = Segment(i, level);
+            // The next step to buy shows as a faint fill in the accent colour, next to its gain.
+            seg->spriteName =
+                state == SegmentState::Empty ? ui::style::SPRITE_SEGMENT_BG : ui::style::SPRITE_SEGMENT_FG;
+            seg->color = state == SegmentState::Next
+                             ? engine::Color(ui::style::ACCENT.r, ui::style::ACCENT.g, ui::style::ACCENT.b, 0.6f)
+                             : engine::Color::white();
+        }
+        if (auto* l = r.row.gain.Get()) {
+            l->gameObject()->SetActive(!top);
+            l->text = "+" + std::to_string(r.gain);
+        }
+    }
+}
+
+void CarView::UpdatePaintPanel(const CarInfo& car) {
+    auto paints = car.PaintArray();
+    int selected = car.GetCurrentSelectedPaintIndex();
+    if (selected < 0 || static_cast<std::size_t>(selected) >= paints.size()) selected = 0;
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
+        PaintSwatch& w = swatches[i];
+        engine::GameObject* root = w.root.Get();
+        if (!root) continue;
+        root->SetActive(i < paints.size());
+        if (i >= paints.size()) continue;
+        if (auto* c = w.colour.Get()) c->color = paints[i].ColorBlock();
+    }
+    ResetBuyBtn(selected);
+}
+
+void CarView::ResetBuyBtn(int selected) {
+    const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (auto* root = swatches[i].root.Get()) {
+            engine::Vector3 p = root->transform().localPosition();
+            p.x = SwatchX(index, selected);
+            root->transform().SetLocalPosition(p);
+        }
+        if (auto* f = swatches[i].frame.Get())
+            f->color = index == selected ? ui::style::GOLD : engine::Color(1.f, 1.f, 1.f, 0.35f);
+    }
+    if (auto* l = labelPaintName.Get()) {
+        auto paints = car ? car->PaintArray() : std::span<PaintInfo>();
+        const bool shown = selected >= 0 && static_cast<std::size_t>(selected) < paints.size();
+        l->gameObject()->SetActive(shown);
+        if (shown) {
+            l->text = paints[static_cast<std::size_t>(selected)].PaintName();
+            engine::Vector3 p = l->transform().localPosition();
+            p.x = SwatchX(selected, selected) + 155.f;
+            l->transform().SetLocalPosition(p);
+        }
+    }
+}
+
+void CarView::ResetClassMarks(const CarInfo& car) {
+    // The selector runs C B A S; class ids run S 0 ... C 3.
+    const int place = 3 - car.ClassTypeId();
+    for (int i = 0; i < CLASS_COUNT; ++i)
+        if (auto* m = classMarks[static_cast<std::size_t>(i)].Get()) m->gameObject()->SetActive(i == place);
 }
 
 // ---- controller -----------------------------------------------------------------------------------------------
@@ -148,10 +243,22 @@ void CarController::Start() {
     PushView(this);
     CarView* v = carView.Get();
     if (v) {
+        FitToScreenWidth(v->panContent.Get());
         if (auto* b = v->btnPrev.Get()) b->SetDelegate(ui::Weak(this, &CarController::SelectPrev));
         if (auto* b = v->btnNext.Get()) b->SetDelegate(ui::Weak(this, &CarController::SelectNext));
         if (auto* b = v->btnMain.Get()) b->SetDelegate(ui::Weak(this, &CarController::MainButton));
         if (auto* b = v->btnUpgrade.Get()) b->SetDelegate(ui::Weak(this, &CarController::Upgrade));
+        engine::Ref<CarController> ref(this);
+        for (int i = 0; i < CarView::CLASS_COUNT; ++i)
+            if (auto* b = v->btnClasses[static_cast<std::size_t>(i)].Get())
+                b->SetDelegate([ref, i](engine::GameObject*) {
+                    if (auto* c = ref.Get(); ui::IsAlive(c)) c->ChangeCarClassType(i);
+                });
+        for (std::size_t i = 0; i < v->swatches.size(); ++i)
+            if (auto* b = v->swatches[i].button.Get())
+                b->SetDelegate([ref, i](engine::GameObject*) {
+                    if (auto* c = ref.Get(); ui::IsAlive(c)) c->ChangePaint(static_cast<int>(i));
+                });
         if (auto* bar = v->titleBar.Get()) {
             bar->SetNeededController(this, commonController.Get());
             bar->SetStateSingleLine(CarView::entry == CarView::garage ? "Garage" : "Choose Your Car", nullptr);
@@ -176,6 +283,21 @@ void CarController::SelectNext(engine::GameObject*) {
     if (starting) return;
     CarInfoManager::ChangeCar(1);
     ShowCurrentCar();
+}
+
+void CarController::ChangeCarClassType(int type) {
+    if (starting || type < 0 || type >= CarView::CLASS_COUNT) return;
+    CarInfoManager::ChangeCarByClassId(type);
+    ShowCurrentCar();
+}
+
+void CarController::ChangePaint(int index) {
+    CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+    if (!car || starting || index < 0 || static_cast<std::size_t>(index) >= car->PaintArray().size()) return;
+    car->ChangePaint(index);
+    if (auto* c = commonController.Get())
+        if (auto* show = c->carShowWidget.Get()) show->Paint(car->GetCurrentSelectedPaint());
+    if (auto* v = carView.Get()) v->ResetBuyBtn(index);
 }
 
 void CarController::MainButton(engine::GameObject* button) {
@@ -251,17 +373,44 @@ void CarController::ChangeToLimitCar(const LevelInfo& level) {
 
 void CarController::StartGame(engine::GameObject*) {
     if (starting || leaving) return;
-    const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
+    LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
     const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
     if (!level || !car || car->IsLocked()) return;
-    if (!CheckLimit(*level, *car)) {
+    // A prize race's level is the match, whose chapter field is the server's match id: it is never taken for an
+    // exam or checked against a career limit.
+    const bool career = !SceneConstant::isAwardRank;
+    if (career && !CheckLimit(*level, *car)) {
         // The race does not start with a car the level forbids: a fitting one is shown and the next press starts.
+        // This runs before the exam ticket is bought, so a refused start never costs a ticket.
         ChangeToLimitCar(*level);
         ShowCurrentCar();
         return;
     }
+    // From here on the start is latched: a second tap neither buys a second ticket nor starts a second race.
     starting = true;
-    Invoke("StartGameInvoke", 0.3f, &CarController::StartGameInvoke);
+    if (career && level->IsExam() && !LevelInfoManager::IsExamBuyed(level->Id())) {
+        const int id = level->Id();
+        engine::Ref<CarController> ref(this);
+        BuyInfoModel::Buy(
+            level->TicketInfo().BuyInfo(), this,
+            [ref, id](const std::optional<std::string>&) {
+                // The ticket is held from the moment it is paid; the race's result uses it up.
+                LevelInfoManager::BuyExam(id);
+                NewTitleBarInfoWidget::UpdateDataAfterGetReward();
+                if (auto* c = ref.Get(); ui::IsAlive(c)) c->StartSuccess();
+            },
+            [ref](engine::GameObject*) {
+                if (auto* c = ref.Get(); ui::IsAlive(c)) c->starting = false;
+            },
+            false);
+        return;
+    }
+    StartSuccess();
+}
+
+void CarController::StartSuccess() {
+    starting = true;
+    if (!IsInvoking("StartGameInvoke")) Invoke("StartGameInvoke", 0.3f, &CarController::StartGameInvoke);
 }
 
 void CarController::StartGameInvoke() {
@@ -274,7 +423,16 @@ bool CarController::StartCareerRace() {
     if (!level || !car) return false;
     services::RaceGhostManager::currentLevelInfo = std::shared_ptr<LevelInfo>(std::shared_ptr<LevelInfo>(), level);
     auto racer = std::make_shared<VehicleInfo>(true, GameSettings::HeroName(), GameSettings::HeroHead(), car);
-    std::shared_ptr<RaceConfig> config = RaceConfig::GetLevelConfig(*level, *racer);
+    std::shared_ptr<RaceConfig> config;
+    if (SceneConstant::isAwardRank) {
+        // A prize race runs against the opponents the server chose for this start.
+        std::vector<RaceConfig::OnlineOpponent> opponents;
+        for (auto& o : services::Registered<services::OnlineServices>::Get().PrizeRaceOpponents())
+            opponents.push_back({o.info, o.name});
+        if (!opponents.empty()) config = RaceConfig::GetLevelConfig(*level, *racer, opponents);
+    } else {
+        config = RaceConfig::GetLevelConfig(*level, *racer);
+    }
     if (!config) {
         engine::Log("CarController: level " + std::to_string(level->Id()) + " has no race to start");
         return false;
@@ -289,49 +447,113 @@ void CarController::Back(engine::GameObject*) {
     Invoke("BackInvoke", 0.1f, &CarController::BackInvoke);
 }
 
+CarController::BackTarget CarController::BackDestination(int entry, int sceneLast, const LevelInfo* selected,
+                                                         bool awardRank) {
+    if (sceneLast != -1) return BackTarget::Last;
+    if (entry != result) return BackTarget::MainScene;
+    return !awardRank && selected && selected->IsExam() ? BackTarget::Exam : BackTarget::Level;
+}
+
 void CarController::BackInvoke() {
     if (leaving) return;
     leaving = true;
-    if (SceneConstant::SceneLast() == -1) {
-        if (entry == result) {
-            const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
-            // The exam list is not built here yet; an exam's result comes back to the map too.
-            (void)level;
+    switch (BackDestination(entry, SceneConstant::SceneLast(), LevelInfoManager::GetSelectedLevelInfo(),
+                            SceneConstant::isAwardRank)) {
+        case BackTarget::Last:
+            SceneConstant::ReplaceScene(this, SceneConstant::Car, SceneConstant::SceneLast());
+            break;
+        case BackTarget::Exam:
+            SceneConstant::ReplaceScene(this, SceneConstant::Car, SceneConstant::Exam);
+            break;
+        case BackTarget::Level:
             SceneConstant::ReplaceScene(this, SceneConstant::Car, SceneConstant::Level);
-        } else if (engine::SceneManager::IsRegistered(Constant::SCENE_NAME_MAIN)) {
-            engine::SceneManager::LoadScene(Constant::SCENE_NAME_MAIN);
-        } else {
-            SceneConstant::ReplaceScene(this, SceneConstant::Car, SceneConstant::Level);
-        }
-        return;
+            break;
+        case BackTarget::MainScene:
+            if (engine::SceneManager::IsRegistered(Constant::SCENE_NAME_MAIN))
+                engine::SceneManager::LoadScene(Constant::SCENE_NAME_MAIN);
+            else
+                SceneConstant::ReplaceScene(this, SceneConstant::Car, SceneConstant::Level);
+            break;
     }
-    SceneConstant::ReplaceScene(this, SceneConstant::Car, SceneConstant::SceneLast());
 }
+
+namespace {
+
+PerformanceRow BuildRow(engine::GameObject* parent, const std::string& name, float y) {
+    PerformanceRow row;
+    for (int i = 0; i < CarView::SEGMENTS; ++i)
+        row.segments[static_cast<std::size_t>(i)] =
+            ui::build::Sprite(parent, name + "Segment" + std::to_string(i), SPRITE_SEGMENT_BG, {64, 20},
+                              {-170.f + 74.f * static_cast<float>(i), y, 0}, 3, 4);
+    row.gain = ui::build::Label(parent, name + "Gain", "", FONT_SMALL, {190, y, 0}, 3, ACCENT);
+    return row;
+}
+
+}  // namespace
 
 void CarController::BuildTemplate(engine::GameObject& root) {
     ui::build::Panel(&root, 1);
     auto* view = root.AddComponent<CarView>();
+    // Everything but the title bar; narrower screens than 16:9 show it scaled down to their width.
+    engine::GameObject* content = ui::build::Child(&root, "PanContent");
+    view->panContent = content;
     // The car stands in the middle of the screen; the panels keep to the sides and the bottom.
-    engine::GameObject* info = ui::build::PanelChild(&root, "PanInfo", 2, {-610, 150, 0});
-    ui::build::Frame(info, "Frame", {500, 420}, 0);
-    view->labelName = ui::build::Label(info, "LabelName", "", FONT_HEADLINE, {0, 140, 0}, 2);
-    view->labelClass = ui::build::Label(info, "LabelClass", "", FONT_BODY, {0, 70, 0}, 2, GOLD);
-    view->labelSpeed = ui::build::Label(info, "LabelSpeed", "", FONT_BODY, {0, -20, 0}, 2, TEXT_SECONDARY);
-    view->labelAccele = ui::build::Label(info, "LabelAccele", "", FONT_BODY, {0, -90, 0}, 2, TEXT_SECONDARY);
-    engine::GameObject* level = ui::build::PanelChild(&root, "PanLevel", 2, {610, 210, 0});
-    ui::build::Frame(level, "Frame", {500, 300}, 0);
-    view->labelLevel = ui::build::Label(level, "LabelLevel", "", FONT_BODY, {0, 40, 0}, 2, TEXT, 460);
-    view->labelLimit = ui::build::Label(level, "LabelLimit", "", FONT_SMALL, {0, -90, 0}, 2, TEXT_SECONDARY, 460);
-    engine::GameObject* prev = ui::build::Button(&root, "BtnPrev", SPRITE_BUTTON_SECONDARY, "<", {-890, -180, 0}, 3,
+    engine::GameObject* info = ui::build::PanelChild(content, "PanInfo", 2, {-610, 140, 0});
+    ui::build::Frame(info, "Frame", {500, 480}, 0);
+    view->labelName = ui::build::Label(info, "LabelName", "", FONT_HEADLINE, {0, 175, 0}, 2);
+    view->labelClass = ui::build::Label(info, "LabelClass", "", FONT_BODY, {0, 112, 0}, 2, GOLD);
+    view->labelSpeed = ui::build::Label(info, "LabelSpeed", "", FONT_BODY, {0, 45, 0}, 2, TEXT_SECONDARY);
+    view->rowSpeed = BuildRow(info, "Speed", -5);
+    view->labelAccele = ui::build::Label(info, "LabelAccele", "", FONT_BODY, {0, -80, 0}, 2, TEXT_SECONDARY);
+    view->rowAccele = BuildRow(info, "Accele", -130);
+
+    engine::GameObject* level = ui::build::PanelChild(content, "PanLevel", 2, {610, 210, 0});
+    view->panLevel = level;
+    ui::build::Frame(level, "Frame", {500, 250}, 0, {0, 20, 0});
+    view->labelLevel = ui::build::Label(level, "LabelLevel", "", FONT_BODY, {0, 50, 0}, 2, TEXT, 460);
+    view->labelLimit = ui::build::Label(level, "LabelLimit", "", FONT_SMALL, {0, -50, 0}, 2, TEXT_SECONDARY, 460);
+
+    // The garage's class selector stands where a race's level is shown.
+    engine::GameObject* classes = ui::build::PanelChild(content, "PanClasses", 2, {610, 210, 0});
+    view->panClasses = classes;
+    ui::build::Frame(classes, "Frame", {500, 240}, 0);
+    ui::build::Label(classes, "LabelClasses", "Class", FONT_BODY, {0, 70, 0}, 2, TEXT_SECONDARY);
+    static const char* letters[CarView::CLASS_COUNT] = {"C", "B", "A", "S"};
+    for (int i = 0; i < CarView::CLASS_COUNT; ++i) {
+        const float x = -165.f + 110.f * static_cast<float>(i);
+        view->classMarks[static_cast<std::size_t>(i)] =
+            ui::build::Sprite(classes, std::string("Mark") + letters[i], SPRITE_GLOW, {130, 130}, {x, -30, 0}, 1, 0.f,
+                              engine::Color(GOLD.r, GOLD.g, GOLD.b, 0.7f));
+        engine::GameObject* b = ui::build::Button(classes, std::string("Btn") + letters[i], SPRITE_BUTTON_SECONDARY,
+                                                  letters[i], {x, -30, 0}, 3, {92, 92}, FONT_HEADLINE);
+        view->btnClasses[static_cast<std::size_t>(i)] = AddLabelButton(b);
+    }
+
+    // The paints of the current car, under the turntable.
+    engine::GameObject* paints = ui::build::PanelChild(content, "ContainerItemPaint", 3, {-40, -285, 0});
+    view->containerItemPaint = paints;
+    for (int i = 0; i < 7; ++i) {
+        PaintSwatch w;
+        engine::GameObject* swatch = ui::build::Button(paints, "ItemPaint" + std::to_string(i), SPRITE_PANEL_INNER, "",
+                                                       {CarView::SwatchX(i, 0), 0, 0}, 1, {92, 92});
+        w.root = swatch;
+        w.frame = ui::build::Sprite(swatch, "Frame", SPRITE_RANK_FRAME, {100, 100}, {}, 2, 10);
+        w.colour = ui::build::Sprite(swatch, "MaskBack", SPRITE_WHITE, {70, 70}, {}, 3);
+        w.button = swatch->AddComponent<LabelButtonWidget>();
+        view->swatches.push_back(w);
+    }
+    view->labelPaintName = ui::build::Label(paints, "LabelPaintName", "", FONT_SMALL, {0, 0, 0}, 4, TEXT, 210);
+
+    engine::GameObject* prev = ui::build::Button(content, "BtnPrev", SPRITE_BUTTON_SECONDARY, "<", {-890, -180, 0}, 3,
                                                  {110, 200}, FONT_HEADLINE);
     view->btnPrev = prev->AddComponent<ImageButtonWidget>();
-    engine::GameObject* next =
-        ui::build::Button(&root, "BtnNext", SPRITE_BUTTON_SECONDARY, ">", {890, -180, 0}, 3, {110, 200}, FONT_HEADLINE);
+    engine::GameObject* next = ui::build::Button(content, "BtnNext", SPRITE_BUTTON_SECONDARY, ">", {890, -180, 0}, 3,
+                                                 {110, 200}, FONT_HEADLINE);
     view->btnNext = next->AddComponent<ImageButtonWidget>();
-    view->btnUpgrade = AddLabelButton(ui::build::Button(&root, "BtnUpgrade", SPRITE_BUTTON_SECONDARY, "Upgrade",
-                                                        {-420, -420, 0}, 3, {440, BUTTON_HEIGHT}));
+    view->btnUpgrade = AddLabelButton(ui::build::Button(content, "BtnUpgrade", SPRITE_BUTTON_SECONDARY, "Upgrade",
+                                                        {-420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
     view->btnMain = AddLabelButton(
-        ui::build::Button(&root, "BtnMain", SPRITE_BUTTON_PRIMARY, "START", {420, -420, 0}, 3, {440, BUTTON_HEIGHT}));
+        ui::build::Button(content, "BtnMain", SPRITE_BUTTON_PRIMARY, "START", {420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
     root.AddComponent<CarController>();
     view->titleBar = NewTitleBarInfoWidget::Create(&root, nullptr, nullptr);
 }

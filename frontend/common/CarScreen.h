@@ -3,6 +3,10 @@
 // before a race from the level map.
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "ui/base/AbstractController.h"
 #include "ui/base/AbstractView.h"
@@ -16,25 +20,66 @@ class NewTitleBarInfoWidget;
 namespace engine {
 class GameObject;
 class UILabel;
+class UISprite;
 }  // namespace engine
 
 namespace frontend {
 
 class CommonController;
 
+// One step of a performance row: filled (bought), the next step to buy (shows its gain) or still empty.
+enum class SegmentState { Filled, Next, Empty };
+
+// One row of five steps and the gain the next step brings.
+struct PerformanceRow {
+    engine::Ref<engine::UILabel> caption, gain;
+    std::array<engine::Ref<engine::UISprite>, 5> segments;
+};
+
+// One paint swatch of the current car.
+struct PaintSwatch {
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<engine::UISprite> colour;
+    engine::Ref<engine::UISprite> frame;
+    engine::Ref<LabelButtonWidget> button;
+};
+
 class CarView : public AbstractView {
 public:
-    enum EntryEnum { normal = 0, garage = 1 };
+    enum EntryEnum { normal = 0, garage = 1, test = 2, resultFailUpgrade = 3, resultFailBetterCar = 4 };
     // How the screen shows: before a race, or as the garage (no level, the main button leads to the map).
     static inline int entry = normal;
+    static constexpr int SEGMENTS = 5;
+    static constexpr int CLASS_COUNT = 4;
 
     engine::Ref<NewTitleBarInfoWidget> titleBar;
+    engine::Ref<engine::GameObject> panContent;
     engine::Ref<engine::UILabel> labelName, labelClass, labelSpeed, labelAccele, labelLevel, labelLimit;
     engine::Ref<ImageButtonWidget> btnPrev, btnNext;
     engine::Ref<LabelButtonWidget> btnMain, btnUpgrade;
+    PerformanceRow rowSpeed, rowAccele;
+    engine::Ref<engine::GameObject> containerItemPaint;
+    engine::Ref<engine::UILabel> labelPaintName;
+    std::vector<PaintSwatch> swatches;
+    // The garage's class selector, C B A S from left to right, and the mark of the current car's class.
+    engine::Ref<engine::GameObject> panClasses, panLevel;
+    std::array<engine::Ref<LabelButtonWidget>, CLASS_COUNT> btnClasses;
+    std::array<engine::Ref<engine::UISprite>, CLASS_COUNT> classMarks;
 
-    // Shows the current car: name, class, performance, the main button's and the upgrade button's texts.
+    // The state of step i of a row at upgrade level `level` (0..5): the steps below the level are filled, the
+    // step at it is the next one to buy, the rest are empty; at the last level all five are filled.
+    static SegmentState Segment(int i, int level);
+    // Where swatch `index` stands with swatch `selected` chosen: the ones after the chosen one make room for its
+    // name under it.
+    static float SwatchX(int index, int selected);
+
+    // Shows the current car: name, class, performance, paints, the main button's and the upgrade button's texts.
     void UpdateCar();
+    void UpdatePerformance(const CarInfo& car);
+    void UpdatePaintPanel(const CarInfo& car);
+    // Places the swatches around the selected one and shows its name.
+    void ResetBuyBtn(int selected);
+    void ResetClassMarks(const CarInfo& car);
     void Resume() { UpdateCar(); }
 };
 
@@ -55,12 +100,20 @@ public:
 
     void SelectPrev(engine::GameObject* = nullptr);
     void SelectNext(engine::GameObject* = nullptr);
+    // The garage's class buttons: the first car of the class (C 0, B 1, A 2, S 3) becomes current.
+    void ChangeCarClassType(int type);
+    // A swatch: the paint at that place of the current car's list becomes its paint, stored at once.
+    void ChangePaint(int index);
     // The main button: buys a car not owned, leads the garage to the level map, or starts the race.
     void MainButton(engine::GameObject* = nullptr);
     void BuyCar(engine::GameObject* = nullptr);
     void Upgrade(engine::GameObject* = nullptr);
     void GotoLevelView(engine::GameObject* = nullptr);
     void StartGame(engine::GameObject* = nullptr);
+
+    // Where the way back leads, from where the screen was opened: the main menu, or a screen of the common scene.
+    enum class BackTarget { MainScene, Level, Exam, Last };
+    static BackTarget BackDestination(int entry, int sceneLast, const LevelInfo* selected, bool awardRank);
 
     // The selected level's hard limit (an exact car or a lowest class) holds for the current car.
     static bool CheckLimit(const LevelInfo& level, const CarInfo& car);
@@ -74,6 +127,8 @@ public:
     static void BuildTemplate(engine::GameObject& root);
 
 private:
+    // After the limit check and the exam ticket: the short pause, then the race.
+    void StartSuccess();
     void StartGameInvoke();
     void BackInvoke();
     void BuyCarSuccess(engine::GameObject*);

@@ -6,11 +6,14 @@
 
 #include <string>
 
+#include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
 #include "profile/services/FrontendServices.h"
 #include "ui/base/AbstractController.h"
 
 class CarInfo;
+class PaintInfo;
 
 namespace engine {
 class Camera;
@@ -24,16 +27,76 @@ inline constexpr const char* FLOW_COMMON = "common";
 inline constexpr const char* RES_VIEW_LEVEL = "Prefab/View/ViewLevel";
 inline constexpr const char* RES_VIEW_CAR = "Prefab/View/ViewCar";
 
+// The showroom's orbit control, on the turntable: a drag turns the car (and tilts the camera a little), a flick
+// keeps it turning and slowing down, two fingers zoom by the camera's field of view.
+class RotateWithMouse : public engine::Component {
+public:
+    // The turn of the car a frame, in half degrees, and the tilt input.
+    float rotationX = 0.f, rotationY = 0.f;
+    float scaleRotationX = 1.6f, scaleRotationY = 8.f, scalePosiontX = 0.1f;
+    // The camera's elevation range, degrees.
+    float minAngleY = 7.f, maxAngleY = 45.f;
+    // The zoom range, degrees of field of view.
+    float minView = 16.f, maxView = 25.f;
+    // The finger distance of the last pinch frame, -1 for none.
+    float oldDis = -1.f;
+    // The band of the screen in which a drag turns the car, pixels from the bottom.
+    float posYMin = 0.f, posYMax = 0.f;
+    engine::Ref<engine::Camera> carCamera;
+
+    // The field of view after one pinch frame from finger distance oldDis to dis, kept inside the range.
+    static float PinchFieldOfView(float oldDis, float dis, float fov, float minView, float maxView);
+    // One frame of a flick's slowing down: clamped to 20, then 7 % less (3 % below 1), 0 under 0.01.
+    static float Inertia(float rotationX, float scalePosiontX = 0.1f);
+    bool InBand(float y) const { return y >= posYMin && y <= posYMax; }
+
+    // The screen band and the zoom range in screen terms; runs once, before the first screen is built.
+    void Setup();
+    void ResetFieldOfViewRange(float minViewDeg, float maxViewDeg);
+    void ResetAngleRangeY(float minAngle, float maxAngle) {
+        minAngleY = minAngle;
+        maxAngleY = maxAngle;
+    }
+    void StopView() { rotationX = 0.f; }
+    void Enabled();
+    void Disabled();
+    bool IsOn() const { return on && isOperateView; }
+    void Start() override { Setup(); }
+    void Update() override;
+
+private:
+    void Drag(engine::Vector2 delta);
+    void ReviseView();
+    bool setUp = false;
+    bool on = true, isOperateView = false;
+    bool mouseHeld = false;
+    engine::Vector3 lastMouse;
+};
+
 // The turntable of the common scene: the current car on a lit plinth under its own camera. Disabled, the camera
 // and the car are off and the scene shows only the screens' backdrop.
 class CarShowWidget : public engine::Component {
 public:
+    // The car screen's field of view, degrees at 16:9.
+    static constexpr float CAMERA_VIEW_FIELD_OPERATE = 55.f;
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::GameObject> stand;  // parent of the car model
-    // Degrees a second the turntable turns by itself.
+    engine::Ref<RotateWithMouse> carShow;
+    // Degrees a second the turntable turns by itself while nobody turns it.
     float spinSpeed = 14.f;
 
+    // The stage's first run: the scene's field of view in screen terms. Runs once, before the first screen.
+    void Setup();
+    // The car screen's camera: its place, the car standing still, the field of view and the zoom range.
+    void ResetCarView4OperateView();
+    void ResetFieldOfView4OperateView();
+    void Start() override { Setup(); }
+
+    // Puts the car on the turntable in its selected paint.
     void ShowCar(const CarInfo* car);
+    // Repaints the car on the turntable.
+    void Paint(const PaintInfo* paint);
+    engine::GameObject* CarObject() const { return model.Get(); }
     void Enabled();
     void Disabled();
     bool IsShowing() const { return showing; }
@@ -45,6 +108,9 @@ private:
     engine::Ref<engine::GameObject> model;
     std::string shownAlias;
     bool showing = false;
+    bool setUp = false;
+    engine::Vector3 cameraHome;
+    engine::Quaternion cameraHomeRotation;
 };
 
 class CommonController : public services::CommonController {
@@ -59,11 +125,20 @@ public:
     void ShowOperateView();
 };
 
+// Scales a screen's content down to the width of a screen narrower than 16:9 (ratioWidth below 1); wider
+// screens keep the design size and show more backdrop at the sides.
+void FitToScreenWidth(engine::GameObject* content);
+
+// A text of the table without its colour mark-up ("[949494]", "[-]"), for captions drawn on coloured buttons.
+std::string PlainText(const std::string& text);
+
 // Everything the menus need once per process: the catalogue and profile, the UI templates, the car models and
 // track scenes, the common and loading scenes and the front end's side of the scene switch. Safe to call again.
 void InstallFrontend();
 // InstallFrontend, then opens the common scene on the level map, or with a level id on the car screen with that
-// level chosen. Without playerDrives the auto-pilot drives the player's car in the races (headless runs).
+// level chosen. RINGROAD_FRONTEND_OPEN=exam opens the exam list (on the exam page of an exam's level id), garage
+// the garage, loading the loading scene's briefing of the level, held there (for screenshots). Without playerDrives the
+// auto-pilot drives the player's car in the races (headless runs).
 void StartCommonScene(int levelId = -1, bool playerDrives = true);
 
 }  // namespace frontend

@@ -224,7 +224,7 @@ void LevelController::Start() {
     if (auto* b = v->imgNext.Get()) b->SetDelegate(v->delSelectNext);
     if (auto* bar = v->titleBar.Get()) {
         bar->SetNeededController(this, commonController.Get());
-        bar->SetStateSingleLine(i18n::GetString(82), nullptr);
+        bar->SetStateSingleLine(PlainText(i18n::GetString(82)), nullptr);
     }
     if (auto* dots = v->itemIndex.Get()) dots->Init(LevelView::PAGE_COUNT, 40, 121);
     for (int i = 0; i < LevelView::PAGE_COUNT; ++i) v->RefreshPage(i);

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "assets/GameAtlas.h"
+#include "catalogue/ArchiveInfo.h"
+#include "catalogue/ArchiveInfoData.h"
+#include "catalogue/ArchiveInfoManager.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/ClassInfo.h"
@@ -14,10 +18,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UIRoot.h"
+#include "engine/gui/UISprite.h"
 #include "engine/render/Camera.h"
 #include "profile/Constant.h"
 #include "profile/Format.h"
+#include "profile/Utils.h"
 #include "profile/text/i18n.h"
+#include "race/control/RaceResource.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
 
@@ -25,25 +32,107 @@ using namespace ui::style;
 
 namespace frontend {
 
+namespace {
+
+const char* const TIPS[] = {
+    "Tap the nitro button on a straight for the biggest gain.",
+    "Upgrades raise the top speed and the acceleration together.",
+    "Three stars open the next level and pay the most coins.",
+    "Brake before the corner, not in it: the car turns better rolling.",
+    "Every exam you pass opens a new chapter of the career.",
+};
+
+std::string Plus(int n) {
+    return "+" + std::to_string(n);
+}
+
+}  // namespace
+
+Briefing Briefing::Of(const LevelInfo& level, const CarInfo* car) {
+    Briefing b;
+    const ModeInfo& mode = level.RaceType();
+    const std::string& trackName = level.TrackInfo().TrackName();
+    b.track = Format(i18n::GetString(108), trackName, level.RoundAmount()) + " " +
+              i18n::GetString(level.IsReverse() ? 91 : 92);
+    if (car) {
+        const ClassInfo* c = car->ClassType();
+        b.car = Format(i18n::GetString(109), c ? c->ClassTypeName() : std::string(), car->CarName());
+    }
+    if (level.IsExam()) {
+        b.exam = true;
+        const int n = level.Id() - LevelInfo::FIRST_EXAM_ID + 1;
+        const ArchiveInfo* rank = ArchiveInfoData::GetById(n);
+        b.rule = Format(i18n::GetString(107), i18n::GetString(384));
+        b.title = Format(i18n::GetString(79), "L", n,
+                         Format(i18n::GetString(170), rank ? rank->ArchiveName() : std::string()));
+        if (rank) b.examBadge = rank->IconLarge();
+        b.examHint = ArchiveInfoManager::GetCurrentArchivement().Id() < n && rank
+                         ? Format(i18n::GetString(16), 1) + "\n" + Format(i18n::GetString(114), rank->SkillPoint())
+                         : i18n::GetString(113);
+        return b;
+    }
+    b.rule = Format(i18n::GetString(107), mode.Desc());
+    b.title = Format(i18n::GetString(79), level.ChapterId() + 1, level.Id() % 6 + 1, trackName + " " + mode.ModeName());
+    for (std::size_t i = 0; i < b.standings.size(); ++i) {
+        Reward& r = b.standings[i];
+        r.coin = level.StarRewardCoin()[i];
+        r.skillPoint = level.StarRewardSkillPoint()[i];
+        if (mode.Id() == 1)
+            r.label = Utils::ConvertTime2String(level.TimeLimitPassStandard()[i]);
+        else
+            r.label = Format(i18n::GetString(16), static_cast<int>(i) + 1);
+    }
+    // An elimination race is decided between the last two cars: it has no third place to reward.
+    if (mode.Id() == 2) b.standings[2].shown = false;
+    b.newRecord = {i18n::GetString(17), level.RecordRewardCoin(), level.RecordRewardSkillPoint(), true};
+    b.firstPass = {i18n::GetString(18), level.FirstPassRewardCoin(), level.FirstPassRewardSkilPoint(), true};
+    b.firstPassObtained = level.IsSkillPointObtained();
+    if (b.firstPassObtained) {
+        b.firstPass.shown = false;
+        b.firstPassObtainedHint = i18n::GetString(level.IsSkillPointObtainedByPlay() ? 112 : 152);
+    }
+    return b;
+}
+
+namespace {
+
+void FillRow(RewardRow& row, const Briefing::Reward& r) {
+    if (auto* o = row.root.Get()) o->SetActive(r.shown);
+    if (auto* l = row.label.Get()) l->text = r.label;
+    if (auto* l = row.coin.Get()) l->text = Plus(r.coin);
+    if (auto* l = row.skillPoint.Get()) l->text = Plus(r.skillPoint);
+}
+
+}  // namespace
+
 void LoadingView::ShowBriefing() {
     const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
     const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
-    if (level) {
-        if (auto* l = labelTitle.Get())
-            l->text =
-                Format(i18n::GetString(79), level->ChapterId() + 1, level->Id() % 6 + 1, level->RaceType().ModeName());
-        if (auto* l = labelRule.Get()) l->text = Format(i18n::GetString(107), level->RaceType().ModeName());
-        if (auto* l = labelTrack.Get())
-            l->text = Format(i18n::GetString(108), level->TrackInfo().TrackName(), level->RoundAmount()) + " " +
-                      i18n::GetString(level->IsReverse() ? 91 : 92);
+    if (auto* l = labelTip.Get()) {
+        static std::size_t next = 0;
+        l->text = TIPS[next++ % (sizeof(TIPS) / sizeof(TIPS[0]))];
     }
-    if (car)
-        if (auto* l = labelCarName.Get()) {
-            const ClassInfo* c = car->ClassType();
-            l->text = Format(i18n::GetString(109), c ? c->ClassTypeName() : std::string(), car->CarName());
-        }
-    if (auto* l = labelTip.Get()) l->text = "Tap the nitro button on a straight for the biggest gain.";
     RefreshProgress(0);
+    if (!level) return;
+    const Briefing b = Briefing::Of(*level, car);
+    if (auto* l = labelTitle.Get()) l->text = b.title;
+    if (auto* l = labelRule.Get()) l->text = b.rule;
+    if (auto* l = labelTrack.Get()) l->text = b.track;
+    if (auto* l = labelCarName.Get()) l->text = b.car;
+    if (auto* o = panelRegular.Get()) o->SetActive(!b.exam);
+    if (auto* o = panelExam.Get()) o->SetActive(b.exam);
+    if (b.exam) {
+        if (auto* s = panelExamBarge.Get()) s->spriteName = b.examBadge;
+        if (auto* l = panelExamHint.Get()) l->text = b.examHint;
+        return;
+    }
+    for (std::size_t i = 0; i < stands.size(); ++i) FillRow(stands[i], b.standings[i]);
+    FillRow(rowNewRecord, b.newRecord);
+    FillRow(rowFirstPlay, b.firstPass);
+    if (auto* l = labelFirstPlayObtained.Get()) {
+        l->gameObject()->SetActive(b.firstPassObtained);
+        l->text = b.firstPassObtainedHint;
+    }
 }
 
 void LoadingView::RefreshProgress(int progress) {
@@ -71,10 +160,36 @@ void LoadingController::LoadScene() {
 void LoadingController::Update() {
     AbstractController::Update();
     // One drawn frame of the briefing before the track's build takes the main thread.
-    if (++frames == 2) LoadScene();
-    if (async)
-        if (auto* v = loadingView.Get()) v->RefreshProgress(static_cast<int>(async->progress() * 100.f));
+    if (++frames == 2 && !holdForScreenshots) LoadScene();
+    if (!async) return;
+    const float progress = async->progress();
+    if (progress < 0.9f) {
+        if (auto* v = loadingView.Get()) v->RefreshProgress(static_cast<int>(progress * 100.f));
+        return;
+    }
+    // The frame rate measured so far decides, once, whether the race runs at the lowest quality.
+    if (!qualityChecked) {
+        qualityChecked = true;
+        if (QualityManager::CheckIfNeedSwitchQuality()) QualityManager::Switch2Fastest();
+    }
+    if (auto* v = loadingView.Get()) v->RefreshProgress(100);
 }
+
+namespace {
+
+RewardRow BuildRewardRow(engine::GameObject* parent, const std::string& name, float y, engine::Color colour = TEXT) {
+    RewardRow r;
+    engine::GameObject* row = ui::build::Child(parent, name, {0, y, 0});
+    r.root = row;
+    r.label = ui::build::Label(row, "Label", "", FONT_BODY, {-170, 0, 0}, 4, colour);
+    ui::build::Sprite(row, "IconCoin", SPRITE_ICON_COIN, {44, 44}, {10, 0, 0}, 4);
+    r.coin = ui::build::Label(row, "Coin", "", FONT_BODY, {90, 0, 0}, 4, GOLD);
+    ui::build::Sprite(row, "IconSkill", SPRITE_ICON_SKILL, {44, 44}, {180, 0, 0}, 4);
+    r.skillPoint = ui::build::Label(row, "SkillPoint", "", FONT_BODY, {260, 0, 0}, 4, ACCENT);
+    return r;
+}
+
+}  // namespace
 
 void LoadingController::BuildScene() {
     engine::GameObject* camObject = engine::GameObject::Create("Camera");
@@ -91,14 +206,35 @@ void LoadingController::BuildScene() {
     ui::build::Sprite(panel, "Glow", SPRITE_GLOW, {2600, 1400}, {0, 160, 0}, 0, 0.f,
                       engine::Color(STEEL.r, STEEL.g, STEEL.b, 0.35f));
     auto* view = panel->AddComponent<LoadingView>();
-    ui::build::Frame(panel, "Frame", {1280, 560}, 1, {0, 80, 0});
-    ui::build::Sprite(panel, "Header", SPRITE_PANEL_HEADER, {1264, 110}, {0, 305, 0}, 2, 14);
-    view->labelTitle = ui::build::Label(panel, "LabelTitle", "", FONT_HEADLINE, {0, 305, 0}, 4);
-    view->labelRule = ui::build::Label(panel, "LabelRule", "", FONT_BODY, {0, 170, 0}, 4);
-    view->labelTrack = ui::build::Label(panel, "LabelTrack", "", FONT_BODY, {0, 80, 0}, 4);
-    view->labelCarName = ui::build::Label(panel, "LabelCarName", "", FONT_BODY, {0, -10, 0}, 4);
-    view->labelTip = ui::build::Label(panel, "LabelTip", "", FONT_SMALL, {0, -130, 0}, 4, TEXT_SECONDARY, 1100);
-    view->labelProgress = ui::build::Label(panel, "LabelProgress", "", FONT_TITLE, {0, -380, 0}, 4, ACCENT);
+    ui::build::Frame(panel, "Frame", {1600, 620}, 1, {0, 90, 0});
+    ui::build::Sprite(panel, "Header", SPRITE_PANEL_HEADER, {1584, 110}, {0, 345, 0}, 2, 14);
+    view->labelTitle = ui::build::Label(panel, "LabelTitle", "", FONT_HEADLINE, {0, 345, 0}, 4);
+    // The race on the left, what it pays on the right.
+    engine::GameObject* race = ui::build::Child(panel, "PanRace", {-400, 60, 0});
+    view->labelRule = ui::build::Label(race, "LabelRule", "", FONT_BODY, {0, 150, 0}, 4, TEXT, 700);
+    view->labelTrack = ui::build::Label(race, "LabelTrack", "", FONT_BODY, {0, 40, 0}, 4, TEXT, 700);
+    view->labelCarName = ui::build::Label(race, "LabelCarName", "", FONT_BODY, {0, -70, 0}, 4, TEXT, 700);
+    ui::build::Sprite(panel, "Divider", SPRITE_WHITE, {4, 480}, {0, 60, 0}, 2, 0.f,
+                      engine::Color(TEXT_SECONDARY.r, TEXT_SECONDARY.g, TEXT_SECONDARY.b, 0.3f));
+
+    engine::GameObject* regular = ui::build::Child(panel, "PanelRegular", {380, 60, 0});
+    view->panelRegular = regular;
+    ui::build::Label(regular, "LabelPrize", "Prize", FONT_BODY, {0, 200, 0}, 4, TEXT_SECONDARY);
+    for (std::size_t i = 0; i < view->stands.size(); ++i)
+        view->stands[i] = BuildRewardRow(regular, "PanelStand" + std::to_string(i + 1), 120.f - 75.f * i);
+    view->rowNewRecord = BuildRewardRow(regular, "PanelNewRecord", -110, GOLD);
+    view->rowFirstPlay = BuildRewardRow(regular, "PanelFirstPlay", -185, GOLD);
+    view->labelFirstPlayObtained =
+        ui::build::Label(regular, "PanelFirstPlayObtainedHint", "", FONT_SMALL, {0, -185, 0}, 4, TEXT_SECONDARY, 640);
+
+    engine::GameObject* exam = ui::build::Child(panel, "PanelExam", {380, 60, 0});
+    view->panelExam = exam;
+    view->panelExamBarge = ui::build::Sprite(exam, "PanelExamBarge", "medal_01", {170, 212}, {0, 80, 0}, 4);
+    view->panelExamBarge->atlas = assets::SharedGameAtlas();
+    view->panelExamHint = ui::build::Label(exam, "PanelExamHint", "", FONT_BODY, {0, -110, 0}, 4, TEXT, 640);
+
+    view->labelTip = ui::build::Label(panel, "LabelTip", "", FONT_SMALL, {0, -300, 0}, 4, TEXT_SECONDARY, 1400);
+    view->labelProgress = ui::build::Label(panel, "LabelProgress", "", FONT_TITLE, {0, -410, 0}, 4, ACCENT);
     panel->AddComponent<LoadingController>();
 }
 

@@ -77,6 +77,12 @@ void MainView::Start() {
     BindButton(btnExam, delExam);
     Label(btnExam, 65);
     BindButton(btnGarage, delShowGarage);
+    // The rankings open over the menu, on the skill ranking.
+    BindButton(btnRankings, [](engine::GameObject*) {
+        services::Registered<services::OnlineServices>::Get().OpenRankings(services::RANKINGS_SKILL, std::nullopt,
+                                                                           std::nullopt);
+    });
+    Label(btnRankings, 61);
     BindButton(btnService, delService);
     if (auto* b = btnService.Get()) b->SetLabel(i18n::CurrentLanguage() == 0 ? "客服" : "Service");
     if (auto* b = btnArchive.Get()) b->SetLabel(std::to_string(ArchiveInfoManager::SkillPoint()));
@@ -464,6 +470,7 @@ void BuildMainScene() {
     v->btnService = MenuButton(panel, "BtnService", SPRITE_BUTTON_MUTED, {20, -470, 0}, small, FONT_SMALL);
     v->btnMoreGame = MenuButton(panel, "BtnMoreGame", SPRITE_BUTTON_MUTED, {290, -470, 0}, small, FONT_SMALL);
     v->btnQuit = MenuButton(panel, "BtnQuit", SPRITE_BUTTON_MUTED, {790, -470, 0}, small, FONT_SMALL);
+    v->btnRankings = MenuButton(panel, "BtnRankings", SPRITE_BUTTON_SECONDARY, {540, -470, 0}, {230, 84}, FONT_SMALL);
 
     BuildDrawer(panelRoot, v);
     panelRoot->AddComponent<MainController>();

@@ -28,7 +28,7 @@ namespace frontend {
 class MainView : public AbstractView {
 public:
     engine::Ref<LabelButtonWidget> btnAbout, btnHelp, btnQuit, btnSetting, btnService, btnGarage, btnExam, btnOffline,
-        btnMoreGame, btnAwardRank, btnArchive, btnUserInfo, btnOnline, btnRate;
+        btnMoreGame, btnAwardRank, btnArchive, btnUserInfo, btnOnline, btnRate, btnRankings;
     engine::Ref<engine::GameObject> panelMain;
     engine::Ref<DrawerAnimationWidget> panelAvatar;
     engine::Ref<DrawerAvatar> drawerAvatar;

@@ -1,8 +1,11 @@
 #include "online/Online.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
@@ -10,8 +13,10 @@
 #include "online/client/OnlineController.h"
 #include "online/client/OnlineSettings.h"
 #include "online/prize/AwardRankController.h"
+#include "online/prize/AwardRankManager.h"
 #include "online/prize/AwardRankView.h"
 #include "online/prize/ViewAwardRankOnline.h"
+#include "online/rankings/ViewOnline.h"
 #include "profile/Constant.h"
 #include "profile/SceneConstant.h"
 #include "profile/services/OnlineServices.h"
@@ -32,7 +37,64 @@ public:
         AwardRankController::Create(common);
     }
     void UpdateAll() override { OnlineController::Create()->UpdateAll(); }
+
+    void UploadMatchRecode(int n2oCount, int crashCount, float seconds,
+                           std::function<void(const services::MatchUploadAnswer&)> done) override {
+        OnlineController::Create()->UploadMatchRecode(
+            [n2oCount, crashCount, seconds, done](const std::any&, const std::any& rsp, int code) {
+                services::MatchUploadAnswer answer;
+                answer.error = code;
+                auto r = OnlineController::As<ResponseAwardRankRecode>(rsp);
+                if (code == OnlineController::Error::SUCCESS && !r)
+                    answer.error = OnlineController::Error::SERVER_ERROR;
+                if (r) {
+                    answer.status = r->status;
+                    answer.recordPath = r->recordPath.value_or("");
+                }
+                if (answer.error == 0 && answer.status == 0)
+                    AwardRankManager::KeepAcceptedRun(n2oCount, crashCount, seconds, *r);
+                if (done) done(answer);
+            },
+            n2oCount, crashCount, seconds);
+    }
+    void UploadRecodeFile(const std::string& recordPath, std::function<void(int error)> done) override {
+        OnlineController::Create()->UploadRecodeFile(
+            [done](const std::any&, const std::any&, int code) {
+                if (done) done(code);
+            },
+            recordPath);
+    }
+    void ShowErrorMessage(int code, engine::GameObject* parent, std::function<void()> retry,
+                          std::function<void()> cancel) override {
+        ClickDelegate confirm, giveUp;
+        if (retry) confirm = [retry](engine::GameObject*) { retry(); };
+        if (cancel) giveUp = [cancel](engine::GameObject*) { cancel(); };
+        OnlineController::ShowErrorMessage(code, parent, std::move(confirm), std::move(giveUp));
+    }
+    std::vector<services::PrizeOpponent> PrizeRaceOpponents() override {
+        std::vector<services::PrizeOpponent> out;
+        const auto& ai = AwardRankManager::CurrentAIInfo;
+        if (!ai || !ai->HasUsableOpponents()) return out;
+        for (int i = 0; i < ResponseAIInfo::MAX_OPPONENTS; ++i) {
+            auto info = ai->GetAIInfoMatchById(i);
+            if (!info) break;
+            const auto& entry = (*ai->aiList)[static_cast<std::size_t>(i)];
+            out.push_back({info, entry && entry->aiName ? *entry->aiName : std::string()});
+        }
+        return out;
+    }
     bool IsBlackUser() override { return OnlineSettings::IsBlackUser(); }
+    void OpenRankings(int tab, std::optional<int> levelId, std::optional<int> examId) override {
+        OnlineController::Create();
+        ViewOnline::Show(nullptr, static_cast<ViewOnline::TabEnum>(std::clamp(tab, 0, 3)),
+                         levelId.value_or(ViewOnline::CurrentLevel()), examId.value_or(ViewOnline::CurrentExam()));
+    }
+    void RememberWonLevel(int levelId) override {
+        if (levelId >= TabRecord::FIRST_EXAM && levelId <= TabRecord::LAST_EXAM)
+            ViewOnline::SetCurrentExam(levelId);
+        else if (levelId >= 0 && levelId <= TabRecord::LAST_CAREER_LEVEL)
+            ViewOnline::SetCurrentLevel(levelId);
+    }
 };
 
 }  // namespace
@@ -60,6 +122,7 @@ void StartPrizeRaces() {
 void RegisterAll() {
     services::Registered<services::OnlineServices>::Register(std::make_unique<OnlineServicesImpl>());
     RegisterPrizeRaceScreens();
+    ViewOnline::RegisterTemplates();
 }
 
 }  // namespace online

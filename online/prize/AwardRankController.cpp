@@ -317,6 +317,10 @@ void AwardRankController::OnMatchStartAnswer(const std::any&, const std::any& an
         return;
     }
     const bool paid = !match->isMatchFree();
+    if (!AwardRankManager::PrepareMatchLevel()) {
+        OnlineController::ShowErrorMessage(Error::SERVER_ERROR, gameObject(), nullptr, nullptr);
+        return;
+    }
     if (paid) {
         // The fee is taken here, once the server has accepted the start, and the race starts only once it is.
         if (!match->costValue || *match->costValue < 0 || !GameSettings::SubCountCoin(*match->costValue)) {

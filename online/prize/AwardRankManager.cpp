@@ -2,9 +2,15 @@
 
 #include <utility>
 
+#include "catalogue/CarInfo.h"
+#include "catalogue/CarInfoManager.h"
+#include "catalogue/LevelInfoMatch.h"
+#include "catalogue/ModeInfoData.h"
 #include "online/client/OnlineController.h"
 #include "online/client/OnlineSettings.h"
 #include "profile/services/OnlineServices.h"
+#include "profile/services/RaceServices.h"
+#include "race/replay/GhostGameSetup.h"
 
 namespace online {
 
@@ -115,6 +121,32 @@ int AwardRankManager::GetFitFirstIndex() const {
     return 0;
 }
 
+bool AwardRankManager::PrepareMatchLevel() {
+    auto match = CurrentEntity();
+    if (!match || !match->HasRaceableTrack() || !match->matchId) return false;
+    const int track = GhostGameSetup::GetTrackIdByGid(*match->trackId);
+    if (track < 0) return false;
+    // Id 63 is one past the level table, so nothing of the career is keyed by it.
+    CurrentLevel = std::make_shared<LevelInfoMatch>(63, 20001, *match->matchId, ModeInfoData::RACE_RANK, track,
+                                                    match->trackDir == 1 ? 1 : 0, *match->trackLap,
+                                                    EntityAwardRank::GetUserRecode(*match->matchId));
+    services::RaceGhostManager::currentLevelInfo = CurrentLevel;
+    return true;
+}
+
+void AwardRankManager::KeepAcceptedRun(int n2oCount, int crashCount, float seconds,
+                                       const ResponseAwardRankRecode& answer) {
+    auto match = CurrentEntity();
+    if (!match || !match->matchId) return;
+    const int id = *match->matchId;
+    EntityAwardRank::SetUserRecode(id, seconds);
+    if (CarInfo* car = CarInfoManager::GetCurrentCarInfo()) EntityAwardRank::SetUserCarGid(id, car->GID());
+    EntityAwardRank::SetUserN2oCount(id, n2oCount);
+    EntityAwardRank::SetUserCrashCount(id, crashCount);
+    match->RefershAwardList(answer.awardList);
+    match->SortAwardList();
+}
+
 void AwardRankManager::ResetForTests() {
     AwardRankManager& m = Instance();
     m.response.reset();
@@ -123,6 +155,7 @@ void AwardRankManager::ResetForTests() {
     m.onRequestCallback = nullptr;
     IsLoaded = false;
     CurrentAIInfo.reset();
+    CurrentLevel.reset();
     services::AwardRankManager::ResetForTests();
 }
 

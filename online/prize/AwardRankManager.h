@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "online/client/OnlineRecords.h"
+
+class LevelInfo;
 #include "profile/Constant.h"
 
 namespace online {
@@ -26,6 +28,15 @@ public:
     static void SetCurrentEntity(std::shared_ptr<EntityAwardRank> match);
     // The server's answer to the start under way: the opponents of the race.
     static inline std::shared_ptr<ResponseAIInfo> CurrentAIInfo;
+    // The level the car screen races CurrentEntity as (held here: the race keeps only a reference to it).
+    static inline std::shared_ptr<LevelInfo> CurrentLevel;
+
+    // Makes CurrentEntity's race level (its track, direction, laps and the player's stored time) and hands it to
+    // the car screen as the level to race; false when the match names no track or lap count the game can race.
+    static bool PrepareMatchLevel();
+    // An accepted result of the current match: the run's values are kept for the match (its time, car, nitro and
+    // crashes) and the award list the answer carries replaces the match's own.
+    static void KeepAcceptedRun(int n2oCount, int crashCount, float seconds, const ResponseAwardRankRecode& answer);
 
     // Loads the list: interface match for a player with a user id, matchNewUser (with the profile delta) for one
     // without. The callback gets the request, the answer and 0, the transfer's code, or the answer's status.

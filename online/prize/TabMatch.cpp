@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "assets/GameAtlas.h"
+#include "assets/UiAtlas.h"
 #include "catalogue/ArchiveInfo.h"
 #include "catalogue/ArchiveInfoManager.h"
 #include "catalogue/CarInfo.h"
@@ -13,6 +15,7 @@
 #include "online/client/OnlineController.h"
 #include "online/client/OnlineSettings.h"
 #include "online/prize/AwardRankManager.h"
+#include "online/prize/MatchDataProvider.h"
 #include "profile/GameSettings.h"
 #include "profile/Utils.h"
 #include "profile/text/i18n.h"
@@ -21,6 +24,7 @@
 #include "ui/UiStyle.h"
 #include "ui/widgets/ImageButtonWidget.h"
 #include "ui/widgets/LabelButtonWidget.h"
+#include "ui/widgets/TableWidget.h"
 
 using namespace ui::style;
 
@@ -140,6 +144,21 @@ int TabMatch::MyPosition() const {
 
 void TabMatch::Start() {
     AbstractWidget::Start();
+    TableWidget* table = tableWidget.Get();
+    MatchDataProvider* provider = dataProvider.Get();
+    if (table && provider) {
+        table->Create(provider);
+        if (auto* anchor = ownRowAnchor.Get())
+            if (TableRow* row = table->CreateRow(&anchor->transform())) {
+                row->needScale = false;
+                rowSelf = row;
+            }
+        // A replay button shows the waiting box at once; the download follows.
+        provider->SetClick(ui::WeakCall(this, [this](engine::GameObject* cell) {
+            ShowWaiting(true);
+            OnClick(cell);
+        }));
+    }
     OnStart();
 }
 
@@ -199,7 +218,16 @@ void TabMatch::OnRankAnswer(const std::any&, const std::any& answer, int code) {
     auto rsp = OnlineController::As<ResponseAwarkRankQuery>(answer);
     if (code == Error::SUCCESS) code = rsp && rsp->status ? *rsp->status : Error::SERVER_ERROR;
     // A failed page keeps the rows of the last good one.
-    if (code == Error::SUCCESS) response = rsp;
+    if (code == Error::SUCCESS) {
+        response = rsp;
+        if (auto* p = dataProvider.Get()) p->response = rsp;
+        if (auto* t = tableWidget.Get()) {
+            t->RefreshData(0);
+            // Exactly the rows with a recording show their replay button.
+            for (int row = 0; row < t->pageSize; ++row)
+                for (int column = 0; column < COLUMNS; ++column) t->RefershTableButton(row, column, NeedClick(row));
+        }
+    }
     ShowWaiting(false);
     AfterRequestCallback(code);
     if (code != Error::SUCCESS) {
@@ -235,11 +263,15 @@ void TabMatch::AfterRequestCallback(int code) {
         return;
     }
     GetSelfInfo();
-    if (auto* l = labelOwnRow.Get()) {
-        std::string line;
-        for (const std::string& text : RowTexts(MyPosition(), *recordSelf))
-            if (!text.empty()) line += (line.empty() ? "" : "      ") + text;
-        l->text = line;
+    if (TableRow* row = rowSelf.Get(); row && dataProvider.Get()) {
+        MatchDataProvider* p = dataProvider.Get();
+        p->hiliColor = TableSource::COLOR_SELF;
+        row->SetRowData(p->SetRowData(MyPosition(), *recordSelf));
+        p->hiliColor.reset();
+        // The own row never offers a replay.
+        for (auto& cell : row->mCells)
+            if (cell && cell->isButton)
+                if (auto* o = cell->obj.Get()) o->SetActive(false);
     }
     auto match = AwardRankManager::CurrentEntity();
     if (!match) return;
@@ -286,6 +318,12 @@ void TabMatch::OnMatchRight(engine::GameObject*) {
 void TabMatch::OnClickRow(int row) {
     selectRowForFile = row;
     GetReplayFile();
+}
+
+void TabMatch::OnClick(engine::GameObject* cell) {
+    engine::Transform* parent = cell ? cell->transform().parent() : nullptr;
+    const auto row = parent ? OnlineController::ParseDigits(parent->gameObject()->name) : std::nullopt;
+    OnClickRow(row.value_or(-1));
 }
 
 void TabMatch::GetReplayFile(engine::GameObject*) {
@@ -354,25 +392,39 @@ bool TabMatch::IsWaiting() const {
 TabMatch* TabMatch::Build(engine::GameObject* body) {
     auto* tab = body->AddComponent<TabMatch>();
     tab->needAdapt = false;
-    ui::build::Frame(body, "Frame", {1760, 720}, 1, {0, 20, 0});
-    tab->btnMatchTitle = ui::build::Label(body, "BtnMatchTitle", "", FONT_TITLE, {0, 330, 0}, 4, GOLD);
+    ui::build::Frame(body, "Frame", {1760, 760}, 1, {0, 20, 0});
+    tab->btnMatchTitle = ui::build::Label(body, "BtnMatchTitle", "", FONT_TITLE, {0, 356, 0}, 4, GOLD);
     tab->btnMatchTitle->supportEncoding = false;
     engine::GameObject* left =
-        ui::build::Button(body, "BtnLeft", SPRITE_BUTTON_SECONDARY, "<", {-560, 330, 0}, 6, {90, 80}, FONT_TITLE);
+        ui::build::Button(body, "BtnLeft", SPRITE_BUTTON_SECONDARY, "<", {-560, 356, 0}, 6, {90, 70}, FONT_TITLE);
     tab->btnLeft = left->AddComponent<ImageButtonWidget>();
     tab->btnLeft->needAdapt = false;
     engine::GameObject* right =
-        ui::build::Button(body, "BtnRight", SPRITE_BUTTON_SECONDARY, ">", {560, 330, 0}, 6, {90, 80}, FONT_TITLE);
+        ui::build::Button(body, "BtnRight", SPRITE_BUTTON_SECONDARY, ">", {560, 356, 0}, 6, {90, 70}, FONT_TITLE);
     tab->btnRight = right->AddComponent<ImageButtonWidget>();
     tab->btnRight->needAdapt = false;
-    ui::build::Child(body, "Table", {0, 20, 0});
-    engine::GameObject* own = ui::build::Child(body, "OwnRow", {0, -270, 0});
+    constexpr int ROW_HEIGHT = 62;
+    constexpr float TABLE_TOP = 270.f;
+    auto* table = TableWidget::Build(body, "Table", {0, TABLE_TOP, 0}, 1660, 60, ROW_HEIGHT, 5);
+    table->needAdapt = false;
+    table->height = PAGE_SIZE * ROW_HEIGHT;
+    tab->tableWidget = table;
+    ui::build::Sprite(body, "Well", SPRITE_PANEL_INNER, {1672, PAGE_SIZE * ROW_HEIGHT + 8.f},
+                      {0, TABLE_TOP - PAGE_SIZE * ROW_HEIGHT / 2.f, 0}, 2, 12);
+    auto* provider = body->AddComponent<MatchDataProvider>();
+    provider->pageSize = PAGE_SIZE;
+    provider->rowLayouts = MatchDataProvider::Layouts();
+    provider->columns = static_cast<int>(provider->rowLayouts.size());
+    provider->atlasAvatar = assets::SharedGameAtlas();
+    provider->atlasIcons = assets::SharedUiAtlas();
+    tab->dataProvider = provider;
+    engine::GameObject* own =
+        ui::build::Child(body, "OwnRow", {0, TABLE_TOP - PAGE_SIZE * ROW_HEIGHT - ROW_HEIGHT / 2.f - 14.f, 0});
     tab->ownRowAnchor = own;
-    ui::build::Sprite(own, "Bg", SPRITE_PANEL_INNER, {1700, 74}, {}, 2, BORDER_BAR,
-                      engine::Color(ACCENT.r, ACCENT.g, ACCENT.b, 0.45f));
-    tab->labelOwnRow = ui::build::Label(own, "Label", "", FONT_SMALL, {}, 4, ui::style::Rgb(255, 255, 0));
-    tab->labelOwnRow->supportEncoding = false;
-    tab->labelTip = ui::build::Label(body, "LabelTip", "", FONT_BODY, {0, -270, 0}, 4, TEXT_SECONDARY);
+    ui::build::Sprite(own, "Bg", SPRITE_PANEL_HEADER, {1672, ROW_HEIGHT + 4.f}, {}, 1, 14);
+    ui::build::Panel(own, 6);
+    tab->labelTip = ui::build::Label(body, "LabelTip", "", FONT_BODY, {0, own->transform().localPosition().y, 0}, 4,
+                                     TEXT_SECONDARY);
     tab->btnNew = MakeButton(body, "BtnNew", SPRITE_BUTTON_PRIMARY, {640, -420, 0}, &tab->labelNewGame);
     tab->btnStart = MakeButton(body, "BtnStart", SPRITE_BUTTON_PRIMARY, {640, -420, 0}, &tab->labelBetterGame);
     tab->btnAward = MakeButton(body, "BtnAward", SPRITE_BUTTON_PRIMARY, {640, -420, 0}, &tab->labAwardGame);

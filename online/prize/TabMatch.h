@@ -17,6 +17,8 @@
 
 class LabelButtonWidget;
 class ImageButtonWidget;
+class TableRow;
+class TableWidget;
 
 namespace engine {
 class GameObject;
@@ -24,6 +26,8 @@ class UILabel;
 }  // namespace engine
 
 namespace online {
+
+class MatchDataProvider;
 
 class TabMatch : public AbstractWidget {
 public:
@@ -56,7 +60,11 @@ public:
     engine::Ref<engine::UILabel> btnMatchTitle, labelNewGame, labelBetterGame, labAwardGame, labelTip;
     engine::Ref<ImageButtonWidget> btnLeft, btnRight;
     engine::Ref<engine::GameObject> panWaiting, ownRowAnchor;
-    engine::Ref<engine::UILabel> labelOwnRow, labelWaiting;
+    engine::Ref<engine::UILabel> labelWaiting;
+    engine::Ref<TableWidget> tableWidget;
+    engine::Ref<MatchDataProvider> dataProvider;
+    // The own-result row: a copy of the table's first row under the own-row anchor.
+    engine::Ref<TableRow> rowSelf;
 
     // The detail view's start and claim, run by the three buttons.
     ClickDelegate delStartGame, delGetAward;
@@ -79,6 +87,8 @@ public:
     void OnMatchRight(engine::GameObject* = nullptr);
     // The replay of page row `row`: checked, downloaded, raced as ghosts.
     void OnClickRow(int row);
+    // A replay button cell of the table: its row object is named by its page row.
+    void OnClick(engine::GameObject* cell);
     void GetReplayFile(engine::GameObject* = nullptr);
     void OnRequestCallback(const std::any& request, const std::any& answer, int code);
     void RefershStartButton(const std::string& text, bool enabled);

@@ -32,6 +32,11 @@ public:
     // default does nothing, as where there is no level map.
     virtual void SetLevelViewMoveable(engine::GameObject* /*uiRoot*/, bool /*moveable*/) {}
     virtual void SetLevelPanMainShown(engine::GameObject* /*uiRoot*/, bool /*shown*/) {}
+    // The result screen sends the player to the car screen after a loss: `carId` is the car to show, or -1 to
+    // point at the upgrade button of the current car. The front end notes it for the car screen (CarView's
+    // suggested car and entry, CarController's entry "result") before the common scene opens it; nothing by
+    // default, so the car screen opens as usual.
+    virtual void SuggestFromResult(int /*carId*/) {}
 };
 
 struct LevelController {

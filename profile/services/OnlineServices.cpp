@@ -9,6 +9,20 @@ void OnlineServices::CreateAwardRank(CommonController*) {
     engine::Log("AwardRankController::Create: no prize-race screen is registered");
 }
 
+void OnlineServices::UploadMatchRecode(int, int, float, std::function<void(const MatchUploadAnswer&)> done) {
+    MatchUploadAnswer answer;
+    answer.error = 1;
+    if (done) done(answer);
+}
+
+void OnlineServices::UploadRecodeFile(const std::string&, std::function<void(int error)> done) {
+    if (done) done(1);
+}
+
+void OnlineServices::ShowErrorMessage(int, engine::GameObject*, std::function<void()>, std::function<void()> cancel) {
+    if (cancel) cancel();
+}
+
 int EntityAwardRank::GetLimitTypeId() const {
     if (!carLimitType) return 0;
     return Registered<Lookups>::Get().LimitIdByGid(*carLimitType).value_or(0);

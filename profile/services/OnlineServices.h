@@ -4,15 +4,36 @@
 // registers its screen through OnlineServices.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "profile/services/Registered.h"
+
+class AIInfoMatch;
+
+namespace engine {
+class GameObject;
+}
 
 namespace services {
 
 class CommonController;
+
+// The server's answer to a prize race's result, as the result screen needs it.
+struct MatchUploadAnswer {
+    int error = 0;              // 0: the server answered; else the request's error code (1 network, 2 server...)
+    std::optional<int> status;  // the server's verdict when it answered: 0 accepted
+    std::string recordPath;     // the name to upload the race's recording under; empty when none is asked for
+};
+
+// One opponent the server chose for a prize race, with the name it races under.
+struct PrizeOpponent {
+    std::shared_ptr<::AIInfoMatch> info;
+    std::string name;
+};
 
 // The online client's side of the seam; the default creates nothing.
 class OnlineServices {
@@ -25,7 +46,47 @@ public:
     virtual void UpdateAll() {}
     // OnlineSettings::IsBlackUser: whether the server black-listed the player.
     virtual bool IsBlackUser() { return false; }
+    // ViewOnline::Show: the rankings screen over the running screen, on a tab (RankingsTab), its level tab on a
+    // career level (0..53) and its exam tab on an exam (54..62); none takes the last level or exam the player won.
+    virtual void OpenRankings(int /*tab*/, std::optional<int> /*levelId*/, std::optional<int> /*examId*/) {}
+    // After a won race of a level: remembers it as the last level (or exam) won, which the rankings open on.
+    virtual void RememberWonLevel(int /*levelId*/) {}
+
+    // ViewOnline::Show: the rankings over `parent` on tab `tab` (2 levels, 3 exams) at the level and exam ids
+    // given; the screen opens over the running screen, so by default this is OpenRankings.
+    virtual void ShowRanking(engine::GameObject* /*parent*/, int tab, int levelId, int examId) {
+        OpenRankings(tab, levelId, examId);
+    }
+
+    // The prize race's result upload (OnlineController::UploadMatchRecode): the run's nitro uses, road-side crashes
+    // and time in seconds for the current match. `done` runs once with the answer; before it runs on an accepted
+    // answer the client has stored the match's entry (best time, car, nitro, crashes) and the award list it sent.
+    // By default there is no server to ask: `done` runs at once with a network error.
+    virtual void UploadMatchRecode(int n2oCount, int crashCount, float seconds,
+                                   std::function<void(const MatchUploadAnswer&)> done);
+    // OnlineController::UploadRecodeFile: the race's recording under the name the server gave; `done` gets the
+    // error code (0 uploaded). By default a network error at once.
+    virtual void UploadRecodeFile(const std::string& recordPath, std::function<void(int error)> done);
+    // OnlineController::ShowErrorMessage: the error dialog for `code` over `parent`, offering `retry` where trying
+    // again can help and `cancel` to give up. By default no dialog: the caller gives up at once.
+    virtual void ShowErrorMessage(int code, engine::GameObject* parent, std::function<void()> retry,
+                                  std::function<void()> cancel);
+    // The opponents of the prize race the server accepted the start of, in grid order (AwardRankManager's
+    // CurrentAIInfo); none by default, and none when the server named no opponent the game can race.
+    virtual std::vector<PrizeOpponent> PrizeRaceOpponents() { return {}; }
 };
+
+// The rankings screen's tabs.
+enum RankingsTab { RANKINGS_SKILL = 0, RANKINGS_WEALTH = 1, RANKINGS_LEVEL = 2, RANKINGS_EXAM = 3 };
+
+// The result screen's rankings button after a race of `levelId`: an exam opens the exam tab on it, a career level
+// the level tab on it.
+inline void OpenRankingsForLevel(int levelId) {
+    const bool exam = levelId >= 54;
+    Registered<OnlineServices>::Get().OpenRankings(exam ? RANKINGS_EXAM : RANKINGS_LEVEL,
+                                                   exam ? std::nullopt : std::optional<int>(levelId),
+                                                   exam ? std::optional<int>(levelId) : std::nullopt);
+}
 
 struct AwardRankController {
     static void Create(CommonController* commonController) {

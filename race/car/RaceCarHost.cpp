@@ -1,5 +1,7 @@
 #include "race/car/RaceCarHost.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "profile/GameSettings.h"
 
 int RaceCarHost::HeroN2OStock() const {
@@ -9,4 +11,9 @@ int RaceCarHost::HeroN2OStock() const {
 RaceCarHost& RaceCarHost::Default() {
     static RaceCarHost host;
     return host;
+}
+
+engine::Transform* RaceCarHost::CurrentCamera() const {
+    engine::GameObject* eye = engine::GameObject::FindWithTag("MainCamera");
+    return eye ? &eye->transform() : nullptr;
 }

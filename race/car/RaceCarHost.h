@@ -17,6 +17,7 @@ namespace engine {
 class GameObject;
 class Mesh;
 class Template;
+class Transform;
 }  // namespace engine
 
 class ZorCar;
@@ -98,6 +99,8 @@ public:
     virtual void Vibrate(int /*milliseconds*/) {}
     virtual void AnalyticsItemUse(const std::string& /*item*/, int /*count*/, int /*price*/) {}
     virtual void AnalyticsFirstDrift() {}
+    // The camera shown now, which the racer cards face; by default the scene's active "MainCamera", else null.
+    virtual engine::Transform* CurrentCamera() const;
 
     // Effect templates the cars instantiate; null ones are skipped.
     const engine::Template* skidmarks = nullptr;         // a Skidmarks renderer with a smoke ParticleSystem below

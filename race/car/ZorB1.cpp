@@ -130,6 +130,8 @@ void ZorB1::SetupWheel(Transform& tyre, int index, bool front) {
     w.spcollider = holder->AddComponent<engine::SphereCollider>();
     w.spcollider->SetMaterial(material);
     w.spcollider->SetRadius(wheelRadius);
+    // The wheel holds the car on the road by a ray, not a contact: it touches nothing else anyway.
+    w.spcollider->SetGroundRay(true);
     w.driveWheel = !front;
     engine::GameObject* column = engine::GameObject::Create(n + " Steer Column");
     column->layer = carObject->layer;

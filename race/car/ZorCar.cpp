@@ -25,6 +25,7 @@
 #include "race/car/DriverPlayer.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
+#include "race/presentation/NitroFlame.h"
 #include "race/track/ZorRaceWay.h"
 #include "race/track/ZorRaceWayAwareness.h"
 #include "race/track/ZorSection.h"
@@ -191,8 +192,9 @@ void ZorCar::CalculateState() {
     if (tempNitro) tempNitro->UpdateStatus(dt);
     if (driftNitro) driftNitro->UpdateStatus(dt);
     if (racerCard) {
-        if (GameObject* eye = GameObject::FindWithTag("MainCamera")) {
-            const Vector3 away = racerCard->transform().position() - eye->transform().position();
+        // The card faces the camera shown now (a trackside camera in a replay).
+        if (Transform* eye = host().CurrentCamera()) {
+            const Vector3 away = racerCard->transform().position() - eye->position();
             if (away.sqrMagnitude() > 0.f) racerCard->transform().SetRotation(Quaternion::LookRotation(away));
         }
     }
@@ -367,8 +369,14 @@ RaceRegister::LapInfo* ZorCar::CurrentLapInfo() {
 
 void ZorCar::ShowNitroEffect(bool fire) {
     nitroEffectShown = fire;
-    for (GameObject* f : nitroEmitters)
-        if (f) f->SetActive(fire);
+    for (GameObject* f : nitroEmitters) {
+        if (!f) continue;
+        f->SetActive(fire);
+        // Enabling restarts the flame's fade; the colours follow the kinds that burn now.
+        if (fire)
+            if (auto* flame = f->GetComponentInChildren<NitroFlame>(true))
+                flame->SetCurrentActiveNitros(currentEffectNitros, autoDrive);
+    }
 }
 
 void ZorCar::TireFireStart() {

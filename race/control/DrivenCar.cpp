@@ -14,6 +14,8 @@
 #include "race/control/RaceParts.h"
 #include "race/control/RaceResource.h"
 #include "race/presentation/CarCamera.h"
+#include "race/presentation/EnvCameraManager.h"
+#include "race/presentation/RacePresentation.h"
 #include "race/presentation/SoundController.h"
 #include "race/track/ZorRaceWay.h"
 #include "race/track/ZorRaceWayAwareness.h"
@@ -108,6 +110,17 @@ void DrivenCarLink::OnResumeGame() {
 }
 void DrivenCarLink::Freeze() {
     car->Freeze();
+}
+
+RaceCarHostLink::RaceCarHostLink(RaceManager& m) : mgr(m) {
+    RacePresentation::Get().FillCarEffects(*this);
+}
+
+engine::Transform* RaceCarHostLink::CurrentCamera() const {
+    // A replay may be watching through a trackside camera; otherwise the race's chase camera.
+    CarCamera* cam = EnvCameraManager::Active() ? EnvCameraManager::Active()->GetCurrentCamera() : mgr.carCamera;
+    if (!cam) cam = mgr.carCamera;
+    return cam ? &cam->transform() : RaceCarHost::CurrentCamera();
 }
 
 bool RaceCarHostLink::IsNormal() const {

@@ -56,7 +56,8 @@ private:
 // The race controller as the cars see it.
 class RaceCarHostLink : public RaceCarHost {
 public:
-    explicit RaceCarHostLink(RaceManager& mgr) : mgr(mgr) {}
+    // Takes the race presentation's effect templates.
+    explicit RaceCarHostLink(RaceManager& mgr);
     bool IsNormal() const override;
     bool AfterGame() const override;
     bool IsRacing() const override;
@@ -75,6 +76,7 @@ public:
     void NextCheckPoint() override;
     void OnHeroNitroFired(bool fired) override;
     RaceCarSound* Sound() override;
+    engine::Transform* CurrentCamera() const override;
 
 private:
     RaceManager& mgr;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "assets/RoadProps.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
@@ -98,6 +99,7 @@ int NitroPoint_Manager::CreateNitro(const ZorSectionPositionInfo& info, const st
         trigger->SetIsTrigger(true);
         auto* display = engine::GameObject::Create("Bottle");
         display->transform().SetParent(&bottle->transform(), false);
+        assets::BuildNitroBottle(*display);
         nitroList[index] = bottle;
         nitroTrans[index] = &display->transform();
         ++made;

@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "platform/UMengConstant.h"
 #include "profile/AudioUtil.h"
@@ -16,6 +18,7 @@
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 #include "race/car/RaceCarHost.h"
+#include "race/car/ZorCar.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
@@ -372,4 +375,82 @@ bool RaceManager::SwitchCameraView() {
 
 void RaceManager::SetCameraView(bool third, bool smooth) {
     if (carCamera) carCamera->SetView(third, smooth);
+}
+
+namespace {
+
+ZorCar* CarOf(IRaceCar* car) {
+    return car && car->CarObject() ? car->CarObject()->GetComponent<ZorCar>() : nullptr;
+}
+
+}  // namespace
+
+void RaceManager::UpdateFollow() {
+    ZorCar* hero = CarOf(racer);
+    if (!hero) return;
+    const engine::Vector3 at = hero->transform().position();
+    ZorCar* best = nullptr;
+    float bestZ = 0.f;
+    const int inPlay = std::min(playerCount, static_cast<int>(cars.size()));
+    for (int i = 0; i < inPlay; ++i) {
+        IRaceCar* other = cars[static_cast<std::size_t>(i)];
+        ZorCar* car = other == racer ? nullptr : CarOf(other);
+        if (!car || car == hero) continue;
+        // In metres along the car's own axes (the car models are scaled, the window is not).
+        const engine::Vector3 p = car->transform().InverseTransformDirection(at - car->transform().position());
+        if (p.y < -5.f || p.y > 2.f || p.x < -2.f || p.x > 2.f || p.z < -50.f || p.z > -5.f) continue;
+        if (!best || p.z > bestZ) {
+            best = car;
+            bestZ = p.z;
+        }
+    }
+    hero->FollowCar(best);
+}
+
+void RaceManager::ShowAwardCar() {
+    ZorCar* award = CarOf(awardCar);
+    if (!award) return;
+    const int inPlay = std::min(playerCount, static_cast<int>(cars.size()));
+    for (int i = 0; i < inPlay; ++i) {
+        IRaceCar* car = cars[static_cast<std::size_t>(i)];
+        if (car != awardCar && car && car->CarObject()) car->CarObject()->SetActive(false);
+    }
+    award->StopDrift();
+    award->SetEnabled(false);
+    award->DestroyRacerCard();
+    if (engine::Rigidbody* body = award->carRigidbody) {
+        body->SetVelocity(engine::Vector3::zero());
+        body->SetAngularVelocity(engine::Vector3::zero());
+        using C = engine::RigidbodyConstraints;
+        body->SetConstraints(C::FreezePositionX | C::FreezePositionZ | C::FreezeRotationX | C::FreezeRotationY |
+                             C::FreezeRotationZ);
+    }
+    if (raceUI)
+        raceUI->FlashScreen([this] { ShowAwardCarImp(); });
+    else
+        ShowAwardCarImp();
+}
+
+void RaceManager::ShowAwardCarImp() {
+    ZorCar* award = CarOf(awardCar);
+    if (awardCarName.empty() || !award || !raceway || !raceway->startPoint) return;
+    if (sound) sound->StopAll();
+    LapFontReset();
+    engine::Transform& start = *raceway->startPoint;
+    if (carCamera) {
+        // The show holds the camera itself: no script, no chase.
+        carCamera->StopCarObserver();
+        carCamera->SetEnabled(false);
+        engine::Transform& cam = carCamera->transform();
+        if (auto* lens = carCamera->gameObject()->GetComponent<engine::Camera>()) lens->fieldOfView = 34.f;
+        cam.SetParent(&start, false);
+        cam.SetLocalPosition({0.f, 0.79f, -3.f});
+        cam.SetLocalRotation(engine::Quaternion::identity());
+    }
+    engine::Transform& car = award->transform();
+    car.SetParent(&start, false);
+    car.SetLocalPosition({1.f, 0.1f, 0.f});
+    car.SetLocalEulerAngles({0.f, 230.f, 0.f});
+    if (carCamera) carCamera->transform().SetParent(&car, true);
+    car.SetLocalPosition({4.2f, 0.1f, 0.f});
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "assets/RoadProps.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
@@ -162,6 +163,7 @@ engine::GameObject* CheckPoint_Manager::CreateCheckPoint(int number, const ZorSe
     auto* trigger = gate->AddComponent<engine::BoxCollider>();
     trigger->SetSize({20.f, 4.f, 1.f});
     trigger->SetIsTrigger(true);
+    assets::BuildTimeGate(*gate, 20.f);
     return gate;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "race/control/RaceManager.h"
+#include "race/presentation/EnvCameraManager.h"
 
 void CarCamera::Setup(RaceResource&, IRaceCar* car) {
     watchCar = car;
@@ -20,4 +21,8 @@ void CarCamera::Update() {
     observing = Observer::None;
     if (RaceManager* mgr = RaceManager::instance)
         if (mgr->Status() == RaceStatus::Ready) mgr->CurrentStatus()->MoveStatusNext();
+}
+
+CarCamera* EnvCameraManager::GetCurrentCamera() const {
+    return RaceManager::instance ? RaceManager::instance->carCamera : nullptr;
 }

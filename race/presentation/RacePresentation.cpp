@@ -33,6 +33,10 @@ std::unique_ptr<EnvCameraManager> RacePresentation::CreateEnvCameras() const {
     return envCameras ? envCameras() : std::make_unique<EnvCameraManager>();
 }
 
+void RacePresentation::FillCarEffects(RaceCarHost& host) const {
+    if (carEffects) carEffects(host);
+}
+
 const RacePresentation& RacePresentation::Get() {
     return services::Registered<RacePresentation>::Get();
 }

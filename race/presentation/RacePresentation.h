@@ -21,6 +21,7 @@
 class CarCamera;
 class EnvCameraManager;
 class LapFont;
+class RaceCarHost;
 class RaceManager;
 class RaceUI;
 class SoundController;
@@ -43,6 +44,9 @@ public:
     std::function<std::unique_ptr<LapFont>(ZorRaceWay* way)> lapFont;
     // The trackside replay cameras, owned by the caller.
     std::function<std::unique_ptr<EnvCameraManager>()> envCameras;
+    // Fills the effect templates and the racer cards' number meshes of a race's car host (the templates stay
+    // registered for the process; the meshes are shared).
+    std::function<void(RaceCarHost& host)> carEffects;
 
     // What the race calls: the registered maker's part, or the seam's default. A maker must answer its part, never
     // null: without a chase camera, say, nothing would end the count-down.
@@ -51,6 +55,8 @@ public:
     RaceUI* CreateRaceUI(RaceManager& mgr) const;
     std::unique_ptr<LapFont> CreateLapFont(ZorRaceWay* way) const;
     std::unique_ptr<EnvCameraManager> CreateEnvCameras() const;
+    // Without a maker the host keeps no templates, and the cars make no effects.
+    void FillCarEffects(RaceCarHost& host) const;
 
     // The registered parts; every maker empty until something registers.
     static const RacePresentation& Get();

@@ -24,6 +24,8 @@
 #include "race/control/RaceResource.h"
 #include "race/control/StrategyManager.h"
 #include "race/presentation/CarCamera.h"
+#include "race/presentation/EnvCameraManager.h"
+#include "race/presentation/RacePresentation.h"
 #include "race/presentation/RaceUI.h"
 #include "race/presentation/SoundController.h"
 #include "race/replay/ZorCarRecode.h"
@@ -141,6 +143,16 @@ void RaceGhostManager::Awake() {
     if (!flow.IsNormal || flow.NeedPlayBack) {
         GetPlayback().Init(this);
     }
+    // The track scene's trackside cameras; a driven race keeps them idle.
+    envCameraManager = RacePresentation::Get().CreateEnvCameras();
+    EnvCameraManager::SetActive(envCameraManager.get());
+}
+
+void RaceGhostManager::Update() {
+    RaceManager::Update();
+    if (envCameraManager) {
+        envCameraManager->Step(engine::Time::deltaTime());
+    }
 }
 
 void RaceGhostManager::OnDestroy() {
@@ -149,6 +161,9 @@ void RaceGhostManager::OnDestroy() {
         playback->Unbind(this);
     }
     samples.clear();
+    if (EnvCameraManager::Active() == envCameraManager.get()) {
+        EnvCameraManager::SetActive(nullptr);
+    }
     RaceManager::OnDestroy();
 }
 
@@ -158,6 +173,9 @@ ZorCar_Ghost* RaceGhostManager::GhostOf(IRaceCar* car) {
 }
 
 void RaceGhostManager::CreateRacers() {
+    // The recorder's views of the cars are of the cars being replaced: a new car may even take an old one's
+    // address, so they go with them.
+    samples.clear();
     if (flow.IsNormal) {
         ghostCars.clear();
         RaceManager::CreateRacers();
@@ -184,6 +202,15 @@ void RaceGhostManager::CreateRacers() {
             }
         }
         car->UpdateStanding(id);
+    }
+    if (envCameraManager) {
+        envCameraManager->Setup(racer, [this](std::function<void()> onBlack) {
+            if (raceUI) {
+                raceUI->FlashScreen(std::move(onBlack));
+            } else {
+                onBlack();
+            }
+        });
     }
 }
 
@@ -265,6 +292,10 @@ void RaceGhostManager::PlaybackStep() {
             // The end of the frames, or a file that cannot be read on: nothing more will come.
             recordingOver = true;
             recordingOverCode = code;
+        }
+        // The trackside cameras move with every replayed step as well as every frame.
+        if (envCameraManager) {
+            envCameraManager->Step(engine::Time::fixedDeltaTime());
         }
     }
     // A finger that went down in this step, or the back key, asks to skip to the results; only the first counts
@@ -501,6 +532,10 @@ void RaceGhostManager::ExitReplay() {
 
 void RaceGhostManager::NewLap(int lap) {
     RaceManager::NewLap(lap);
+    // A new replay lap starts the shot of the camera in range over.
+    if (envCameraManager) {
+        envCameraManager->Reset();
+    }
 }
 
 void RaceGhostManager::Pause() {
@@ -532,6 +567,9 @@ void RaceGhostManager::RestartGame() {
             }
         }
         cars.clear();
+        // The recorder's views of the old cars go with them: a new car made where an old one lay must not be
+        // taken for it (its view would read a car that is gone).
+        samples.clear();
         registers.clear();
         ghostCars.clear();
         ghostRegister.clear();
@@ -539,6 +577,9 @@ void RaceGhostManager::RestartGame() {
         CreateRacers();
         if (carCamera && res) {
             carCamera->Setup(*res, racer);
+        }
+        if (envCameraManager) {
+            envCameraManager->Restart();
         }
         if (raceUI) {
             raceUI->Setup(*this);

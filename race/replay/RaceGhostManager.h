@@ -19,6 +19,7 @@
 #include "race/replay/RaceGhostFlow.h"
 #include "race/replay/RecodeSource.h"
 
+class EnvCameraManager;
 class ZorCar_Ghost;
 
 class RaceGhostManager : public RaceManager, public RecodeRaceSource {
@@ -51,6 +52,7 @@ public:
     RaceGhostManager();
     ~RaceGhostManager() override;
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     void OnPhysicsStep() override;
     void CreateRacers() override;
@@ -77,6 +79,8 @@ public:
     // The recorded race's results in standing order, kept at its finish for the end of its replay.
     const std::vector<std::shared_ptr<RaceRegister>>& GhostRegister() const { return ghostRegister; }
     static ZorCar_Ghost* GhostOf(IRaceCar* car);
+    // The track scene's trackside cameras (made when the controller wakes; idle in a driven race).
+    std::unique_ptr<EnvCameraManager> envCameraManager;
     // After every playback step that placed the cars (for the log of a headless replay).
     std::function<void(const std::vector<PBData>& frame)> playbackListener;
 

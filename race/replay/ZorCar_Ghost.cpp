@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Skidmarks.h"
 #include "race/car/AbstractDriver.h"
+#include "race/car/CarFacotry.h"
 #include "race/common/RaceRegister.h"
 #include "race/replay/RaceGhostManager.h"
 #include "race/track/ZorRaceWayAwareness.h"
@@ -63,6 +64,13 @@ void ZorCar_Ghost::Setup(int id, std::shared_ptr<VehicleInfo> info, RaceCarHost*
     playbackTime = 0.f;
     if (!autoDrive_) {
         SetTrailRenderer();
+        // The replayed player's car casts the projected shadow the player's car has, instead of its blob.
+        if (shadowTransform) {
+            shadowTransform->gameObject()->SetActive(false);
+        }
+        if (carBody && carBody->parent()) {
+            CarFacotry::SetupShadow(*carBody->parent(), 0);
+        }
     }
 }
 

@@ -16,8 +16,7 @@
 #include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
 #include "race/presentation/RacePresentation.h"
-#include "race/presentation/RaceUI.h"
-#include "race/track/TracksideCameras.h"
+#include "racepresentation/camera/TracksideCameraManager.h"
 
 namespace ringroad::racepresentation::camera {
 
@@ -59,13 +58,6 @@ void ChaseCamera::Setup(RaceResource& res, IRaceCar* watch) {
     car = watch && watch->CarObject() ? watch->CarObject()->GetComponent<ZorA1>() : nullptr;
     rig.SetView(true, false);
     thirdView = true;
-    // Only the replays cut to the trackside; a race is always chased.
-    RaceManager* mgr = RaceManager::instance;
-    if (!RaceManager::IsNormal() && mgr && mgr->raceway)
-        replayCuts.SetSpots(TracksideCameras::Place(*mgr->raceway));
-    else
-        replayCuts.SetSpots({});
-    onTrackside = false;
     Reset();
 }
 
@@ -143,7 +135,6 @@ void ChaseCamera::Update() {
         observer.Step();
         return;
     }
-    if (PlaceTrackside()) return;
     const float dt = engine::Time::deltaTime();
     rig.StepFrame(dt, ReadCar());
     if (mainCamera) mainCamera->fieldOfView = rig.fieldOfView;
@@ -173,41 +164,11 @@ void ChaseCamera::PlaceRig(float dt) {
     transform().SetRotation(transform().rotation() * engine::Quaternion::Euler(rig.pitch, 0.f, rig.roll));
 }
 
-bool ChaseCamera::PlaceTrackside() {
-    RaceManager* mgr = RaceManager::instance;
-    if (replayCuts.Spots().empty() || !car || !mgr) return false;
-    const RaceStatus status = mgr->Status();
-    if (status != RaceStatus::Racing && status != RaceStatus::StopAfterGamePB) return false;
-    const engine::Vector3 at = car->transform().position();
-    RaceUI* hud = mgr->raceUI;
-    const int shown = replayCuts.Step(at, engine::Time::realtimeSinceStartup(), [hud](std::function<void()> black) {
-        if (hud)
-            hud->FlashScreen(std::move(black));
-        else
-            black();
-    });
-    if (shown < 0) {
-        // Back from the trackside: the chase starts afresh behind the car.
-        if (onTrackside) {
-            onTrackside = false;
-            Reset();
-        }
-        return false;
-    }
-    onTrackside = true;
-    Vector3 spot = replayCuts.Spots()[static_cast<size_t>(shown)].position;
-    // The spot keeps its place beside the road and rides at the car's height.
-    spot.y = at.y + TracksideCameras::kHeight;
-    transform().SetPosition(spot);
-    transform().LookAt(at);
-    if (mainCamera) mainCamera->fieldOfView = kTracksideFieldOfView;
-    return true;
-}
-
 void FillParts(RacePresentation& parts) {
     parts.carCamera = [](engine::GameObject& cameraObject) -> CarCamera* {
         return cameraObject.AddComponent<ChaseCamera>();
     };
+    FillEnvCameraParts(parts);
 }
 
 }  // namespace ringroad::racepresentation::camera

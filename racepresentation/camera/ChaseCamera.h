@@ -9,7 +9,6 @@
 #include "race/presentation/CarCamera.h"
 #include "racepresentation/camera/CarObserver.h"
 #include "racepresentation/camera/ChaseRig.h"
-#include "racepresentation/camera/ReplayCuts.h"
 
 namespace engine {
 class Camera;
@@ -46,9 +45,6 @@ public:
 
     ChaseRig rig;
     CarObserver observer;
-    // The trackside cameras a replay cuts between; none in a race.
-    ReplayCuts replayCuts;
-    static constexpr float kTracksideFieldOfView = 30.f;
     engine::Camera* mainCamera = nullptr;
     engine::RadialBlur* radialBlur = nullptr;
     engine::Vector3 chaseDirection{0.f, 0.f, 1.f};
@@ -56,15 +52,12 @@ public:
 private:
     CarState ReadCar() const;
     void PlaceRig(float dt);
-    // Shows the trackside camera due in a replay; false when the chase camera is due.
-    bool PlaceTrackside();
 
     ZorA1* car = nullptr;
     float lastDriftAngle = 0.f;
-    bool onTrackside = false;
 };
 
-// Sets the chase camera maker of the race presentation.
+// Sets the chase camera and the trackside camera makers of the race presentation.
 void FillParts(RacePresentation& parts);
 
 }  // namespace ringroad::racepresentation::camera

@@ -7,6 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "race/control/RaceManager.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/EnvCameraManager.h"
 
 namespace ringroad::racepresentation::effects {
 
@@ -23,6 +26,17 @@ engine::Material* MaterialOf(engine::GameObject* go) {
     if (!go) return nullptr;
     auto* r = go->GetComponent<engine::Renderer>();
     return r ? r->material() : nullptr;
+}
+
+// The camera shown now. A flame made before the track's camera manager exists (a car built before the replay
+// controller woke) falls back to the race's chase camera, then to the scene's main camera.
+engine::Transform* ShownCamera() {
+    if (EnvCameraManager* m = EnvCameraManager::Active())
+        if (CarCamera* cam = m->GetCurrentCamera()) return &cam->transform();
+    if (RaceManager::instance && RaceManager::instance->carCamera)
+        return &RaceManager::instance->carCamera->transform();
+    auto* eye = engine::GameObject::FindWithTag("MainCamera");
+    return eye ? &eye->transform() : nullptr;
 }
 
 }  // namespace
@@ -46,8 +60,7 @@ void NitroFire::Awake() {
     materialFire2 = MaterialOf(fire2);
     orgColor = material ? material->GetColor(COLOR_NAME) : color_normal;
     orgAlpha = orgColor.a;
-    if (!cameraTransform)
-        if (auto* cam = engine::GameObject::FindWithTag("MainCamera")) cameraTransform = &cam->transform();
+    if (!cameraTransform) cameraTransform = ShownCamera();
 }
 
 void NitroFire::OnEnable() {

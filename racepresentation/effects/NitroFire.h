@@ -5,7 +5,9 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "race/presentation/NitroFlame.h"
 
 namespace engine {
 class Material;
@@ -14,7 +16,7 @@ class Transform;
 
 namespace ringroad::racepresentation::effects {
 
-class NitroFire : public engine::Component {
+class NitroFire : public NitroFlame {
 public:
     static constexpr const char* COLOR_NAME = "_TintColor";
     static const engine::Color color_normal, color_super, color_super_fire1, color_normal_fire1, color_super_fire2,
@@ -32,7 +34,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-    void SetCurrentActiveNitros(int activeNitros, bool isAi);
+    void SetCurrentActiveNitros(int activeNitros, bool isAi) override;
     engine::Color NitroColor() const { return orgColor; }
     void SetNitroColor(const engine::Color& c);
 
@@ -41,8 +43,9 @@ public:
     // The second flame and the exhaust flash; either may be missing.
     engine::GameObject* fire2 = nullptr;
     engine::GameObject* flashFire = nullptr;
-    // The camera the flame turns toward, taken once at creation; none means no turning.
-    engine::Transform* cameraTransform = nullptr;
+    // The camera the flame turns toward, taken once at creation (the camera shown then: a trackside camera in a
+    // replay, else the chase camera); none means no turning.
+    engine::Ref<engine::Transform> cameraTransform;
 
     float CurrentTime() const { return currentTime; }
 

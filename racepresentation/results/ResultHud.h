@@ -11,6 +11,11 @@ namespace ringroad::results {
 
 class ResultScreen;
 class PauseScreen;
+}  // namespace ringroad::results
+namespace ringroad::tutorial {
+class RaceTutorial;
+}
+namespace ringroad::results {
 
 class ResultHud : public RaceUI_Screen {
 public:
@@ -23,11 +28,22 @@ public:
     // The open result screen of this run, or null.
     ResultScreen* Result() const { return result; }
 
+    // The tutorial of the first races: made as a normal race enters its preview on a level whose tutorial is
+    // unfinished (one at a time), removed when it is done or the race is paused before it starts.
+    TutorialController* ShowHelp() override;
+    void StopHelp() override;
+    void SuspendHelp() override;
+    void ContinueHelp() override;
+    tutorial::RaceTutorial* Tutorial() const { return tutorial; }
+    // The drift lesson watches the player's drifts and crashes.
+    void ShowShitMessage(int heroEvent) override;
+
 private:
     void OpenResult();
     bool resultOpen = false;
     ResultScreen* result = nullptr;
     PauseScreen* pause = nullptr;
+    tutorial::RaceTutorial* tutorial = nullptr;
 };
 
 // Makes the race's HUD a ResultHud and registers the result screen's template.

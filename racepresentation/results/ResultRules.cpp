@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
+#include "catalogue/AIInfoManager.h"
 #include "catalogue/ArchiveInfo.h"
 #include "catalogue/ArchiveInfoManager.h"
+#include "catalogue/CarInfo.h"
+#include "catalogue/CarInfoManager.h"
 #include "catalogue/ChapterInfo.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoData.h"
 #include "catalogue/LevelInfoManager.h"
+#include "catalogue/LimitInfoData.h"
+#include "engine/store/Prefs.h"
 #include "profile/GameSettings.h"
+#include "profile/services/OnlineServices.h"
 #include "race/common/RaceConst.h"
 #include "race/common/RaceRegister.h"
 
@@ -76,6 +82,28 @@ Outcome Decide(int modeId, bool exam, const HeroResult& hero, const std::array<f
     }
     if (out.win) out.firstPass = priorStars == 0;
     return out;
+}
+
+NextStep NextLevelOf(int levelId, bool win, bool prizeRace) {
+    using Kind = NextStep::Kind;
+    if (prizeRace) return {Kind::PrizeList, -1};
+    const LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(levelId);
+    if (!level) return {};
+    if (level->IsExam()) return {Kind::ExamList, -1};
+    if (!win) return {};
+    const int nextId = levelId + 1;
+    if (nextId == LevelInfo::FIRST_EXAM_ID) return {Kind::LevelList, -1};
+    const LevelInfo* next = LevelInfoManager::GetLevelInfoByLevelId(nextId);
+    if (!next || next->IsExam()) return {};
+    const ChapterInfo* chapter = LevelInfoManager::GetChapterInfoById(next->ChapterId());
+    if (!chapter || chapter->IsLocked() || nextId % kLevelsPerChapter > chapter->CurrentUnlockLevel()) return {};
+    // A level without opponents is no race to start.
+    if (AIInfoManager::GetAIInfosByLevelId(nextId).empty()) return {};
+    const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+    bool fits = car != nullptr;
+    if (car && next->LimitTypeId() == LimitInfoData::LMT_CAR) fits = car->Id() == next->LimitId();
+    if (car && next->LimitTypeId() == LimitInfoData::LMT_LVL) fits = car->ClassTypeId() >= next->LimitId();
+    return {fits ? Kind::Level : Kind::CarScreen, nextId};
 }
 
 HeroResult FromRegister(const RaceRegister& hero, int circles, int carGid) {
@@ -201,6 +229,11 @@ const Report& ResultRules::Apply(LevelInfo& level, const HeroResult& hero) {
     r.gradeAfter = GradeId();
     // The chapter of the grade now held opens with it (an exam has opened it already).
     if (o.win) UnlockChapterOfGrade(r.gradeAfter);
+    if (o.win) {
+        engine::Prefs::SetInt(exam ? KEY_LAST_PASS_EXAM : KEY_LAST_PASS_LEVEL, level.Id());
+        // The profile's change and the queued record go to the server.
+        services::Registered<services::OnlineServices>::Get().UpdateAll();
+    }
     return r;
 }
 

@@ -14,6 +14,10 @@ class RaceRegister;
 
 namespace ringroad::results {
 
+// Where the rankings open: the level and the exam last won (the rankings screen reads the same keys).
+inline constexpr const char* KEY_LAST_PASS_LEVEL = "LAST_PASS_LEVEL";
+inline constexpr const char* KEY_LAST_PASS_EXAM = "LAST_PASS_EXAM";
+
 // Race modes as the level table names them.
 enum RaceModeId { kModeRank = 0, kModeTime = 1, kModeElimination = 2 };
 
@@ -79,6 +83,7 @@ public:
     // stored here; an untimed run is never a new best.
     const Report& ApplyPrize(LevelInfo& level, const HeroResult& hero);
     bool Applied() const { return applied; }
+    bool VideoPaid() const { return videoPaid; }
     const Report& Last() const { return report; }
 
     // The rewarded video: 200 coins after a win, 3 N2O after a loss, once per result. False when already paid or
@@ -99,6 +104,22 @@ private:
     bool ratePaid = false;
     Report report;
 };
+
+// Where the result screen's "Next Level" leads after a race on `levelId`.
+struct NextStep {
+    enum class Kind {
+        None,       // not offered
+        Level,      // the next career level starts at once
+        CarScreen,  // the next career level is selected, but the player's car does not fit its car limit
+        LevelList,  // the last career level before the exams: back to the level list
+        ExamList,   // after an exam
+        PrizeList,  // after a prize race
+    } kind = Kind::None;
+    int levelId = -1;
+};
+// Offered only where there is a next level that may be started: the career's next level after a win, when it
+// exists, is open and has opponents; the exam list after an exam; the prize-race list after a prize race.
+NextStep NextLevelOf(int levelId, bool win, bool prizeRace);
 
 // Builds the rules' view of the player's register.
 HeroResult FromRegister(const RaceRegister& hero, int circles, int carGid);

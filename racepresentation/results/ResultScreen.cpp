@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "catalogue/AIInfoManager.h"
+#include "catalogue/BuyInfoModel.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
+#include "catalogue/ShopInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -14,16 +17,26 @@
 #include "engine/gui/UIPanel.h"
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
+#include "engine/store/Prefs.h"
+#include "platform/PlatformUtil.h"
+#include "platform/Plexa.h"
+#include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
+#include "profile/services/FrontendServices.h"
+#include "profile/services/OnlineServices.h"
+#include "profile/services/RaceServices.h"
 #include "profile/text/i18n.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/RaceRegister.h"
 #include "race/common/VehicleInfo.h"
 #include "race/control/RaceManager.h"
+#include "race/replay/RaceGhostManager.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
+#include "ui/dialogs/ComponentConstant.h"
 #include "ui/dialogs/DialogTemplate.h"
 #include "ui/widgets/LabelButtonWidget.h"
+#include "ui/widgets/ToastWidget.h"
 
 using namespace ui::style;
 
@@ -162,16 +175,25 @@ void ResultScreen::Build() {
         rewardPoints[i] = Line(rewardRows[i], "Points", {56.f, -22.f, 0}, FONT_SMALL, N2O, 0.f);
     }
     labelSuggestion = Line(panelButtons, "Suggestion", {0, 104.f, 0}, FONT_BODY, TEXT, 0.5f);
-    auto* retry = ui::dialog::Button(panelButtons, "BtnRetry", SPRITE_BUTTON_SECONDARY, i18n::GetString(154),
-                                     {-340.f, 0, 0}, {300, 88});
-    retry->SetDelegate([this](engine::GameObject*) { Retry(); });
-    auto* suggestion =
-        ui::dialog::Button(panelButtons, "BtnUpload", SPRITE_BUTTON_SECONDARY, "Use N2O", {0, 0, 0}, {300, 88});
-    suggestion->SetDelegate([this](engine::GameObject*) { Suggestion(); });
-    btnSuggestion = suggestion->gameObject();
-    auto* cont = ui::dialog::Button(panelButtons, "BtnContinue", SPRITE_BUTTON_PRIMARY, i18n::GetString(1),
-                                    {340.f, 0, 0}, {300, 88});
-    cont->SetDelegate([this](engine::GameObject*) { Continue(); });
+    auto button = [&](const char* name, const char* sprite, const std::string& text, std::function<void()> tap) {
+        auto* b = ui::dialog::Button(panelButtons, name, sprite, text, {0, 0, 0}, {290, 88});
+        b->SetDelegate([tap](engine::GameObject*) { tap(); });
+        return b->gameObject();
+    };
+    btnRetry = button("BtnRetry", SPRITE_BUTTON_SECONDARY, i18n::GetString(154), [this] { Retry(); });
+    btnSuggestion = button("BtnUpload", SPRITE_BUTTON_SECONDARY, "Use N2O", [this] { Suggestion(); });
+    btnOnline = button("BtnOnline", SPRITE_BUTTON_SECONDARY, i18n::GetString(153), [this] { ShowOnlineView(); });
+    btnVideo = button("BtnVideo", SPRITE_BUTTON_SECONDARY, "+200", [this] { ShowVideoAds(); });
+    ui::build::Sprite(btnVideo, "Icon", SPRITE_ICON_COIN, {40, 40}, {-90.f, 0, 0}, 6);
+    btnNext = button("BtnNext", SPRITE_BUTTON_PRIMARY, "Next Level", [this] { NextLevel(); });
+    btnContinue = button("BtnContinue", SPRITE_BUTTON_PRIMARY, i18n::GetString(1), [this] { Continue(); });
+
+    // The prize race's upload: a waiting line over the buttons while it runs.
+    panelWaiting = ui::build::Child(panelResult, "PanWaiting", {0, -h / 2 + 70.f, 0});
+    ui::build::Sprite(panelWaiting, "Plate", SPRITE_TOAST, {620, 90}, {}, 6, 20.f);
+    labelWaiting = Line(panelWaiting, "LabelWaiting", {0, 0, 0}, FONT_BODY, TEXT, 0.5f);
+    panelWaiting->SetActive(false);
+    panelRoot = root;
 
     panelResult->SetActive(false);
     panelLeft->SetActive(false);
@@ -213,6 +235,8 @@ ResultScreen* ResultScreen::Create(RaceManager& mgr) {
         data.laps[c] = {hero->laps[c].time, hero->laps[c].n2oFireCount, hero->laps[c].crashRoadSideCount};
     data.timeLimits = level->TimeLimitPassStandard();
     data.advice = AdviceFor(*level, hero->vehicle.get());
+    data.n2oFireCount = hero->TotalN2OFireCount(circles);
+    data.crashCount = hero->TotalCrashRoadCount(circles);
     const int carGid = hero->vehicle && hero->vehicle->carInfo ? hero->vehicle->carInfo->GID() : 0;
     const HeroResult result = FromRegister(*hero, circles, carGid);
     if (SceneConstant::isAwardRank)
@@ -279,6 +303,8 @@ void ResultScreen::Fill(const ScreenData& data, const Report& report, int rank, 
         labelSuggestion->text = texts.suggestion;
         labelSuggestion->gameObject()->SetActive(!texts.suggestion.empty());
     }
+    advice = data.advice;
+    prize = SceneConstant::isAwardRank;
     if (btnSuggestion) {
         btnSuggestion->SetActive(texts.action != SuggestionAction::None);
         if (auto* b = btnSuggestion->GetComponent<LabelButtonWidget>()) {
@@ -295,19 +321,63 @@ void ResultScreen::Fill(const ScreenData& data, const Report& report, int rank, 
             }
         }
     }
+    next = NextLevelOf(id, r.outcome.win, prize);
+    // Where "Continue" already leads to the same list, the button would only repeat it.
+    if (btnNext) btnNext->SetActive(next.kind == NextStep::Kind::Level || next.kind == NextStep::Kind::CarScreen);
+    // An exam passed is not run again, and a prize race is raced from its list.
+    if (btnRetry) btnRetry->SetActive(!prize && !(r.exam && r.outcome.win));
+    if (btnVideo) {
+        btnVideo->SetActive(!prize && PlatformUtil::Nox_HasVideo());
+        if (auto* b = btnVideo->GetComponent<LabelButtonWidget>())
+            b->SetLabel(r.outcome.win ? "+" + std::to_string(ResultRules::kVideoCoins)
+                                      : "+" + std::to_string(ResultRules::kVideoN2O));
+        if (auto* icon = btnVideo->transform().Find("Icon"))
+            if (auto* sprite = icon->gameObject()->GetComponent<engine::UISprite>())
+                sprite->spriteName = r.outcome.win ? SPRITE_ICON_COIN : SPRITE_ICON_N2O;
+    }
+    // The rankings, after a win that set the level's record.
+    if (btnOnline)
+        btnOnline->SetActive(!prize && r.outcome.win && r.newRecord &&
+                             !services::Registered<services::OnlineServices>::Get().IsBlackUser());
+    if (btnContinue && prize) {
+        if (auto* b = btnContinue->GetComponent<LabelButtonWidget>()) b->SetLabel(i18n::GetString(0));
+    }
+    LayoutButtons();
+
+    if (prize) {
+        matchN2O = data.n2oFireCount;
+        matchCrashes = data.crashCount;
+        // The player-info question is asked before a first upload elsewhere; here it counts as answered.
+        if (GameSettings::HasPopup() == 0) GameSettings::SetHasPopup(1);
+        if (r.newRecord) DoUploadMatchRecode();
+    }
+    if (r.rateOffer) {
+        auto weak = std::weak_ptr<bool>(alive);
+        ComponentConstant::CreateRateDialog(
+            nullptr, panelRoot, this, "",
+            [this, weak](engine::GameObject*) {
+                if (weak.lock()) RateGame();
+            },
+            nullptr);
+    }
     schedule = RevealSchedule(showStars ? r.outcome.stars : 0);
-    next = 0;
+    nextReveal = 0;
     clock = 0.f;
     Advance(0.f);
 }
 
+void ResultScreen::Start() {
+    PushView(this);
+}
+
 void ResultScreen::Update() {
+    AbstractController::Update();
     Advance(engine::Time::unscaledDeltaTime());
 }
 
 void ResultScreen::Advance(float seconds) {
     clock += seconds;
-    while (next < schedule.size() && schedule[next].at <= clock) Show(schedule[next++].step);
+    while (nextReveal < schedule.size() && schedule[nextReveal].at <= clock) Show(schedule[nextReveal++].step);
 }
 
 void ResultScreen::Show(RevealStep step) {
@@ -335,28 +405,248 @@ void ResultScreen::Show(RevealStep step) {
     }
 }
 
-void ResultScreen::Continue() {
+void ResultScreen::LayoutButtons() {
+    std::vector<engine::GameObject*> shown;
+    for (engine::GameObject* b : {btnRetry, btnSuggestion, btnOnline, btnVideo, btnNext, btnContinue})
+        if (b && b->activeSelf()) shown.push_back(b);
+    constexpr float kStep = 316.f;
+    const float x0 = -kStep * static_cast<float>(shown.size() - 1) / 2.f;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        shown[i]->transform().SetLocalPosition({x0 + kStep * static_cast<float>(i), 0, 0});
+}
+
+void ResultScreen::Leave(std::function<void()> action) {
     if (left) return;
     left = true;
-    if (onContinue) {
-        onContinue(levelId);
-        return;
-    }
-    SceneConstant::ShowCommonScene(levelId >= LevelInfo::FIRST_EXAM_ID ? SceneConstant::Exam : SceneConstant::Level);
+    *alive = false;
+    if (action) action();
+}
+
+void ResultScreen::Continue() {
+    if (uploading) return;
+    Leave([this] {
+        if (prize) {
+            SceneConstant::ShowCommonScene(SceneConstant::Award);
+            return;
+        }
+        if (onContinue) {
+            onContinue(levelId);
+            return;
+        }
+        SceneConstant::ShowCommonScene(levelId >= LevelInfo::FIRST_EXAM_ID ? SceneConstant::Exam
+                                                                           : SceneConstant::Level);
+    });
 }
 
 void ResultScreen::Retry() {
     if (left) return;
-    left = true;
+    const LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(levelId);
+    if (level && level->IsExam() && !prize) {
+        // An exam is run again on a new ticket; a short balance shows the buy flow's dialog and nothing more.
+        LevelInfo* exam = LevelInfoManager::GetLevelInfoByLevelId(levelId);
+        auto info = exam->TicketInfo().BuyInfo();
+        if (!info) return;
+        auto weak = std::weak_ptr<bool>(alive);
+        BuyInfoModel::Buy(
+            info, this,
+            [this, weak](const std::optional<std::string>&) {
+                if (weak.lock()) RetrySuccess();
+            },
+            nullptr, false);
+        return;
+    }
+    RetrySuccess();
+}
+
+void ResultScreen::RetrySuccess() {
+    if (left) return;
+    const LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(levelId);
+    if (level && level->IsExam()) LevelInfoManager::BuyExam(levelId);
     // The retry is a fresh start of the same race; the screen goes first so the new run is not covered.
     std::function<void()> retry = onRetry;
-    engine::Destroy(gameObject());
+    Leave([this] { engine::Destroy(gameObject()); });
     if (retry) retry();
 }
 
 void ResultScreen::Suggestion() {
-    // The garage is not there yet to show an upgrade or a car: each suggestion starts the race again for now.
-    Retry();
+    if (left) return;
+    switch (texts.action) {
+        case SuggestionAction::Upgrade:
+        case SuggestionAction::BetterCar: {
+            const int car = texts.action == SuggestionAction::BetterCar ? advice.betterCarId : -1;
+            Leave([car] {
+                services::Registered<services::FrontendServices>::Get().SuggestFromResult(car);
+                SceneConstant::ShowCommonScene(SceneConstant::Car);
+            });
+            break;
+        }
+        default:
+            Retry();
+            break;
+    }
+}
+
+void ResultScreen::NextLevel() {
+    if (left) return;
+    using Kind = NextStep::Kind;
+    switch (next.kind) {
+        case Kind::None:
+            return;
+        case Kind::LevelList:
+            Leave([] { SceneConstant::ShowCommonScene(SceneConstant::Level); });
+            return;
+        case Kind::ExamList:
+            Leave([] { SceneConstant::ShowCommonScene(SceneConstant::Exam); });
+            return;
+        case Kind::PrizeList:
+            if (uploading) return;
+            Leave([] { SceneConstant::ShowCommonScene(SceneConstant::Award); });
+            return;
+        case Kind::CarScreen: {
+            const int id = next.levelId;
+            Leave([id] {
+                LevelInfoManager::SetSelectedLevelInfo(id);
+                SceneConstant::ShowCommonScene(SceneConstant::Car);
+            });
+            return;
+        }
+        case Kind::Level:
+            break;
+    }
+    LevelInfoManager::SetSelectedLevelInfo(next.levelId);
+    LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
+    CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+    const auto opponents = AIInfoManager::GetAIInfosByLevelId(next.levelId);
+    if (!level || level->Id() != next.levelId || !car || opponents.empty()) return;
+    auto racer = std::make_shared<VehicleInfo>(true, GameSettings::HeroName(), GameSettings::HeroHead(), car);
+    std::shared_ptr<RaceConfig> config = RaceConfig::GetLevelConfig(*level, *racer);
+    if (!config) return;
+    Leave([level, config, racer, n = static_cast<int>(opponents.size())] {
+        services::RaceGhostManager::currentLevelInfo = std::shared_ptr<LevelInfo>(std::shared_ptr<LevelInfo>(), level);
+        RaceGhostManager::StartNornalLevel(config, racer, n + 1, true);
+    });
+}
+
+void ResultScreen::ShowOnlineView() {
+    if (left) return;
+    const bool exam = levelId >= LevelInfo::FIRST_EXAM_ID;
+    auto& online = services::Registered<services::OnlineServices>::Get();
+    if (exam)
+        online.ShowRanking(panelRoot, 3, engine::Prefs::GetInt(KEY_LAST_PASS_LEVEL, 0), levelId);
+    else
+        online.ShowRanking(panelRoot, 2, levelId, engine::Prefs::GetInt(KEY_LAST_PASS_EXAM, 0));
+}
+
+void ResultScreen::ShowVideoAds() {
+    if (left || rules.VideoPaid() || !PlatformUtil::Nox_HasVideo()) return;
+    PlatformUtil::Nox_ShowVideo(this);
+}
+
+void ResultScreen::OnAdRewarded(const std::string&) {
+    // A repeated message or a second video pays nothing more.
+    if (!rules.PayVideoReward()) return;
+    ToastWidget::Toast(panelRoot, rules.Last().outcome.win ? "get 200 coins " : "get 3 N2Os ");
+    if (btnVideo) btnVideo->SetActive(false);
+    LayoutButtons();
+}
+
+void ResultScreen::OnAdClosed(const std::string&) {}
+
+void ResultScreen::RateGame() {
+    if (GameSettings::IsRated() == 1) return;
+    // The store page opens only where the platform knows its address.
+    if (auto url = Plexa::GetGameUrl(); url && !url->empty()) Plexa::rateUs();
+    if (!rules.PayRateReward()) return;
+    ToastWidget::Toast(panelRoot, "add 10000 coins and 10 nitros");
+}
+
+void ResultScreen::ShowLeave(bool shown) {
+    if (btnContinue) btnContinue->SetActive(shown);
+    LayoutButtons();
+}
+
+bool ResultScreen::LeaveShown() const {
+    return btnContinue && btnContinue->activeSelf();
+}
+
+void ResultScreen::DoUploadMatchRecode() {
+    if (left || rules.Last().total <= 0.f) return;
+    uploading = true;
+    ShowLeave(false);
+    if (panelWaiting) panelWaiting->SetActive(true);
+    if (labelWaiting) labelWaiting->text = i18n::GetString(236);
+    auto weak = std::weak_ptr<bool>(alive);
+    services::Registered<services::OnlineServices>::Get().UploadMatchRecode(
+        matchN2O, matchCrashes, rules.Last().total, [this, weak](const services::MatchUploadAnswer& answer) {
+            if (weak.lock()) OnMatchAnswer(answer);
+        });
+}
+
+void ResultScreen::OnMatchAnswer(const services::MatchUploadAnswer& answer) {
+    auto& online = services::Registered<services::OnlineServices>::Get();
+    auto weak = std::weak_ptr<bool>(alive);
+    if (answer.error != 0) {
+        if (panelWaiting) panelWaiting->SetActive(false);
+        online.ShowErrorMessage(
+            answer.error, panelRoot,
+            [this, weak] {
+                if (weak.lock()) DoUploadMatchRecode();
+            },
+            [this, weak] {
+                if (weak.lock()) DoCancelMatch();
+            });
+        return;
+    }
+    if (answer.status.value_or(-1) != 0) {
+        if (panelWaiting) panelWaiting->SetActive(false);
+        const int status = answer.status.value_or(-1);
+        auto cancel = [this, weak] {
+            if (weak.lock()) DoCancelMatch();
+        };
+        online.ShowErrorMessage(status, panelRoot, cancel, cancel);
+        return;
+    }
+    if (answer.recordPath.empty()) {
+        DoCancelMatch();
+        return;
+    }
+    recordPath = answer.recordPath;
+    DoUploadMatchFile();
+}
+
+void ResultScreen::DoUploadMatchFile() {
+    if (left) return;
+    uploading = true;
+    if (panelWaiting) panelWaiting->SetActive(true);
+    if (labelWaiting) labelWaiting->text = i18n::GetString(236) + "...";
+    auto weak = std::weak_ptr<bool>(alive);
+    services::Registered<services::OnlineServices>::Get().UploadRecodeFile(recordPath, [this, weak](int error) {
+        if (weak.lock()) OnFileUploaded(error);
+    });
+}
+
+void ResultScreen::OnFileUploaded(int error) {
+    if (panelWaiting) panelWaiting->SetActive(false);
+    if (error == 0) {
+        DoCancelMatch();
+        return;
+    }
+    auto weak = std::weak_ptr<bool>(alive);
+    services::Registered<services::OnlineServices>::Get().ShowErrorMessage(
+        error, panelRoot,
+        [this, weak] {
+            if (weak.lock()) DoUploadMatchFile();
+        },
+        [this, weak] {
+            if (weak.lock()) DoCancelMatch();
+        });
+}
+
+void ResultScreen::DoCancelMatch() {
+    // Done, refused or given up: the result is not sent again later.
+    uploading = false;
+    if (panelWaiting) panelWaiting->SetActive(false);
+    ShowLeave(true);
 }
 
 }  // namespace ringroad::results

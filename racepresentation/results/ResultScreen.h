@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "platform/MadEventHandler.h"
 #include "racepresentation/results/ResultRules.h"
 #include "racepresentation/results/ResultTexts.h"
+#include "ui/base/AbstractController.h"
 
 class RaceManager;
 class LevelInfo;
+class LabelButtonWidget;
+namespace services {
+struct MatchUploadAnswer;
+}
 namespace engine {
 class GameObject;
 class UILabel;
@@ -32,7 +37,7 @@ struct RevealItem {
 // Stars one by one half a second apart, then the lap table, the racers' table and the buttons a second apart.
 std::vector<RevealItem> RevealSchedule(int stars);
 
-class ResultScreen : public engine::Component {
+class ResultScreen : public AbstractController, public MadEventHandler {
 public:
     static constexpr const char* RES_VIEW_RESULT = "Prefab/View/NewViewResult";
     static void RegisterTemplate();
@@ -46,7 +51,10 @@ public:
     // What "Run Again" and the "Use N2O" hint do: restart the race.
     std::function<void()> onRetry;
 
+    void Start() override;
     void Update() override;
+    // The device back key does nothing here: the player leaves by a button.
+    void Back(engine::GameObject* /*button*/) override {}
     // Moves the reveal on by `seconds` (the screen does so on real time each frame).
     void Advance(float seconds);
     bool Revealed(RevealStep step) const { return revealed[static_cast<int>(step)]; }
@@ -56,8 +64,31 @@ public:
     ResultRules& Rules() { return rules; }
 
     void Continue();
+    // Runs the race again; after an exam it buys a new ticket first (a short balance leaves the screen as it is).
     void Retry();
+    void RetrySuccess();
+    // The loss's suggestion: the car screen for an upgrade or a better car, or the race again with nitro.
     void Suggestion();
+    // The next career level, or the exam or prize-race list (see NextLevelOf).
+    void NextLevel();
+    const NextStep& Next() const { return next; }
+    // The rankings over the screen, on the level's or the exam's tab.
+    void ShowOnlineView();
+    // The rewarded video, when the platform has one: 200 coins after a win, 3 N2O after a loss, paid once.
+    void ShowVideoAds();
+    void OnAdRewarded(const std::string& page) override;
+    void OnAdClosed(const std::string& page) override;
+    // The rate offer's confirm: the store page when one is known, then the reward, once.
+    void RateGame();
+
+    // A prize race's new best goes to the server, then the race's recording when the server asks for it; the
+    // leave button shows once that is done, refused or given up.
+    void DoUploadMatchRecode();
+    void DoUploadMatchFile();
+    void DoCancelMatch();
+    bool Uploading() const { return uploading; }
+    bool LeaveShown() const;
+    const std::string& RecordPath() const { return recordPath; }
 
     // Fills the screen from the race's data and what the rules decided, and starts the reveal.
     void Fill(const ScreenData& data, const Report& report, int rank, int levelId);
@@ -66,6 +97,11 @@ public:
 
 private:
     void Show(RevealStep step);
+    void OnMatchAnswer(const services::MatchUploadAnswer& answer);
+    void OnFileUploaded(int error);
+    void ShowLeave(bool shown);
+    void LayoutButtons();
+    void Leave(std::function<void()> action);
 
     ResultRules rules;
     ScreenTexts texts;
@@ -73,9 +109,18 @@ private:
     int levelId = 0;
     float clock = 0.f;
     std::vector<RevealItem> schedule;
-    std::size_t next = 0;
+    std::size_t nextReveal = 0;
     std::array<bool, 7> revealed{};
     bool left = false;  // a button left the screen; later taps do nothing
+    NextStep next;
+    CarAdvice advice;
+    bool prize = false;
+    int matchN2O = 0, matchCrashes = 0;
+    bool uploading = false;
+    bool needUpload = false;
+    std::string recordPath;
+    // Set while the screen lives: answers that come after it was left are dropped.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     engine::GameObject* panelResult = nullptr;
     engine::GameObject* panelLeft = nullptr;
@@ -99,6 +144,14 @@ private:
     std::array<engine::UILabel*, 3> rewardTitle{}, rewardCoins{}, rewardPoints{};
     engine::UILabel* labelSuggestion = nullptr;
     engine::GameObject* btnSuggestion = nullptr;
+    engine::GameObject* btnRetry = nullptr;
+    engine::GameObject* btnNext = nullptr;
+    engine::GameObject* btnVideo = nullptr;
+    engine::GameObject* btnOnline = nullptr;
+    engine::GameObject* btnContinue = nullptr;
+    engine::GameObject* panelWaiting = nullptr;
+    engine::UILabel* labelWaiting = nullptr;
+    engine::GameObject* panelRoot = nullptr;
     float rowHeight = 56.f;
 };
 

@@ -45,6 +45,8 @@ struct ScreenData {
     std::array<float, 3> timeLimits{};
     std::vector<RacerData> racers;
     CarAdvice advice;
+    int n2oFireCount = 0;  // the player's over the race
+    int crashCount = 0;
 };
 
 struct ScreenTexts {

@@ -7,6 +7,7 @@
 
 #include "assets/Canvas.h"
 #include "assets/GameAtlas.h"
+#include "assets/UiAtlas.h"
 #include "catalogue/BuyInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -44,6 +45,9 @@
 #include "ui/widgets/ProgressContinuousWidget.h"
 #include "ui/widgets/ProgressDisperseWidget.h"
 #include "ui/widgets/SwitchButtonWidget.h"
+#include "ui/widgets/TabWidget.h"
+#include "ui/widgets/TableSource.h"
+#include "ui/widgets/TableWidget.h"
 #include "ui/widgets/ToastWidget.h"
 
 namespace ui::gallery {
@@ -253,6 +257,7 @@ void DialogsCard(GameObject* root) {
         {"about", "About", "关于"},
         {"hint", "Hint", "提示"},
         {"drawer", "Profile", "个人资料"},
+        {"table", "Table and tabs", "表格与标签"},
     };
     int i = 0;
     for (const auto& o : openers) {
@@ -262,6 +267,112 @@ void DialogsCard(GameObject* root) {
         ++i;
     }
     Note(card, T("Esc closes the dialog on top", "Esc 关闭最上层的对话框"), {0, -345, 0});
+}
+
+// A made-up ranking for the table sample: 40 drivers, the viewer ranked 6th.
+class SampleRanking : public TableSource {
+public:
+    int kind = 0;
+    int GetRowCount() const override { return 40; }
+    int MyPosition() const override { return 5; }
+    int GetRecordCount() override { return pageSize; }
+    std::vector<int> GetHeaderStrings() override {
+        if (kind == 1) return {295, 296, 301, 302, 305, 306};
+        return {295, 296, 297, 298, 299, 300};
+    }
+    const std::vector<CellData>& GetRowData(int row) override {
+        static const char* const names[] = {"Nova",  "Kestrel", "Duke77", "Mika",   "Orbit", "You",
+                                            "Raven", "Tarmac",  "Lumen",  "Sprint", "Vale",  "Quill"};
+        const auto atlas = assets::SharedGameAtlas();
+        SetColData(0, row + 1);
+        SetColData(1, atlas, "Avatar_" + std::to_string(row % 10), names[row % 12]);
+        if (kind == 1) {
+            SetColData(2, T("Tycoon", "大亨"));
+            SetColData(3, FormatLargeNumber(2400000 - row * 37000));
+            SetColData(4, assets::SharedUiAtlas(), SPRITE_ICON_N2O, std::optional<int>(90 - row));
+            SetColData(5, assets::SharedUiAtlas(), SPRITE_ICON_COIN, FormatLargeNumber(880000 - row * 9100));
+        } else {
+            SetColData(2, T("Pro driver", "职业车手"));
+            SetColData(3, 9800 - row * 113);
+            SetColData(4, assets::SharedUiAtlas(), SPRITE_STAR, std::optional<int>(162 - row * 2));
+            SetColData(5, 9 - row / 5);
+        }
+        return RowData();
+    }
+};
+
+class SampleTableBody : public TabBody {
+public:
+    engine::Ref<TableWidget> table;
+    engine::Ref<SampleRanking> ranking;
+    void Start() override {
+        TabBody::Start();
+        if (auto* t = table.Get()) {
+            t->Create(ranking.Get());
+            t->RefreshData();
+        }
+    }
+};
+
+void TableOverlay() {
+    GameObject* root = build::PanelChild(PanelRoot()->transform().parent()->gameObject(), "TableSample", DEPTH_DIALOG);
+    build::Dim(root, 0)->gameObject()->AddComponent<engine::UIEventListener>()->onClick = [](GameObject* mask) {
+        engine::Destroy(mask->transform().parent()->gameObject());
+    };
+    build::Frame(root, "Frame", {1560, 860}, 1, {0, -20, 0});
+    GameObject* barObject = build::Child(root, "Tabs");
+    auto* bar = barObject->AddComponent<TabWidget>();
+    bar->needAdapt = false;
+    const struct {
+        int kind;
+        std::vector<CellLayout> layouts;
+    } tabs[] = {
+        {0,
+         {{CellLayout::STR, CellLayout::CENTER, 0.1f, 0, 0},
+          {CellLayout::ICON, CellLayout::LEFT, 0.26f, 56, 56},
+          {CellLayout::STR, CellLayout::CENTER, 0.18f, 0, 0},
+          {CellLayout::STR, CellLayout::CENTER, 0.16f, 0, 0},
+          {CellLayout::ICON, CellLayout::LEFT, 0.16f, 40, 40},
+          {CellLayout::STR, CellLayout::CENTER, 0.14f, 0, 0}}},
+        {1,
+         {{CellLayout::STR, CellLayout::CENTER, 0.1f, 0, 0},
+          {CellLayout::ICON, CellLayout::LEFT, 0.26f, 56, 56},
+          {CellLayout::STR, CellLayout::CENTER, 0.16f, 0, 0},
+          {CellLayout::STR, CellLayout::CENTER, 0.16f, 0, 0},
+          {CellLayout::ICON, CellLayout::LEFT, 0.14f, 40, 40},
+          {CellLayout::ICON, CellLayout::LEFT, 0.18f, 40, 40}}},
+    };
+    int i = 0;
+    for (const auto& tab : tabs) {
+        GameObject* pageObject = build::Child(barObject, "Page" + std::to_string(i));
+        auto* page = pageObject->AddComponent<TabPage>();
+        page->needAdapt = false;
+        auto* title =
+            TabButton::Build(pageObject, "Title", {-560.f + static_cast<float>(i) * 330.f, 340, 0}, {320, 96}, 2);
+        title->needAdapt = false;
+        GameObject* bodyObject = build::Child(pageObject, "Body");
+        auto* body = bodyObject->AddComponent<SampleTableBody>();
+        body->needAdapt = false;
+        auto* ranking = bodyObject->AddComponent<SampleRanking>();
+        ranking->kind = tab.kind;
+        ranking->columns = 6;
+        ranking->pageSize = 8;
+        ranking->rowLayouts = tab.layouts;
+        auto* table = TableWidget::Build(bodyObject, "Table", {0, 200, 0}, 1440, 64, 80, DEPTH_DIALOG + 1);
+        table->needAdapt = false;
+        table->height = 480;
+        body->table = table;
+        body->ranking = ranking;
+        body->tabButtom =
+            build::Label(pageObject, "BottomBar", i18n::GetString(320), FONT_SMALL, {0, -370, 0}, 3)->gameObject();
+        bodyObject->SetActive(i == 0);
+        body->tabButtom->SetActive(i == 0);
+        page->tabTitle = title;
+        page->tabContent = body;
+        bar->pages.emplace_back(page);
+        ++i;
+    }
+    bar->startTab = 0;
 }
 
 void DrawerOverlay() {
@@ -277,8 +388,8 @@ void DrawerOverlay() {
 }  // namespace
 
 const std::vector<std::string>& GalleryDialogKeys() {
-    static const std::vector<std::string> keys = {"confirm", "alert", "loading", "rate",  "buy",  "input", "rank",
-                                                  "toast",   "help",  "service", "about", "hint", "drawer"};
+    static const std::vector<std::string> keys = {"confirm", "alert", "loading", "rate",  "buy",  "input",  "rank",
+                                                  "toast",   "help",  "service", "about", "hint", "drawer", "table"};
     return keys;
 }
 
@@ -323,6 +434,8 @@ bool OpenDialog(const std::string& key) {
             nullptr);
     } else if (key == "drawer") {
         DrawerOverlay();
+    } else if (key == "table") {
+        TableOverlay();
     } else {
         return false;
     }

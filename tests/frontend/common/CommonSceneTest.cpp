@@ -9,6 +9,7 @@
 
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
+#include "catalogue/ChapterInfo.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/LimitInfoData.h"
@@ -25,7 +26,7 @@
 #include "race/control/RaceManager.h"
 #include "race/control/RaceStatics.h"
 #include "racepresentation/hud/RaceHud.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/frontend/common/CommonSceneFixture.h"
 
 namespace {
 
@@ -34,43 +35,6 @@ using frontend::CarView;
 using frontend::CommonController;
 using frontend::LevelController;
 using frontend::LevelView;
-
-class CommonSceneTest : public UiFixture {
-protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ringroad-common-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        ::setenv("RINGROAD_DATA_DIR", folder.c_str(), 1);
-        engine::Prefs::ResetForTests(folder);
-        engine::Settings::ResetForTests();
-        GameSettings::ResetForTests();
-        RaceStatics::ResetForTests();
-        SceneConstant::ResetForTests();
-        UiFixture::SetUp();
-        frontend::InstallFrontend();
-    }
-    void TearDown() override {
-        UiFixture::TearDown();
-        RaceStatics::ResetForTests();
-        SceneConstant::ResetForTests();
-        GameSettings::ResetForTests();
-        engine::Prefs::ResetForTests();
-        engine::Settings::ResetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    void Open(int screen) {
-        SceneConstant::ShowCommonScene(screen);
-        Step(3);
-    }
-    static CommonController* Root() { return dynamic_cast<CommonController*>(SceneConstant::CommonController()); }
-    static bool ShowroomOn() {
-        CommonController* root = Root();
-        return root && root->carShowWidget.Get() && root->carShowWidget.Get()->IsShowing();
-    }
-    std::filesystem::path folder;
-};
 
 TEST_F(CommonSceneTest, OpeningTheSceneBuildsTheLevelMapWithTheShowroomOffAndConsumesTheIndex) {
     Open(SceneConstant::Level);
@@ -197,6 +161,32 @@ TEST_F(CommonSceneTest, ARaceStartedFromTheCarScreenRacesTheChosenLevelToTheFini
     EXPECT_EQ(RaceManager::instance->Level()->Id(), 0);
     EXPECT_EQ(RaceManager::instance->GetStartPlayerCount(), 8) << "seven opponents and the player in the last slot";
     RaceUI_Screen::playerDrives = true;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommonSceneTest, TheMapSwipesAgainAfterAChapterPurchaseFailsForLackOfCoins) {
+    Open(SceneConstant::Level);
+    LevelController* map = LevelController::instance.Get();
+    ASSERT_NE(map, nullptr);
+    GameSettings::SetCountCoin(0);
+    GameSettings::SetIndexLevelPage(1);
+    map->levelView.Get()->ShowPage();
+    ASSERT_TRUE(LevelInfoManager::GetChapterInfoById(1)->IsLocked());
+    map->BuyChapter(1);
+    Step(3);
+    // The not-enough-coins dialog stands over the map; closing it gives the map its swipes back.
+    ReleaseBack();
+    StepSeconds(0.5f);
+    EXPECT_TRUE(LevelInfoManager::GetChapterInfoById(1)->IsLocked());
+    EXPECT_TRUE(map->levelView.Get()->IsMoveable());
+    TouchDown(0, {900, 300});
+    Step();
+    TouchUp(0, {400, 300});
+    Step(2);
+    EXPECT_EQ(GameSettings::IndexLevelPage(), 2);
 }
 
 }  // namespace

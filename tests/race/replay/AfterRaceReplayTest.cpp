@@ -232,6 +232,10 @@ TEST_F(AfterRaceReplay, TheReplayPlacesTheGhostsAtTheRecordedPosesAndEndsWithThe
         EXPECT_EQ(dynamic_cast<ZorCar_Ghost*>(link->car), nullptr) << "a driven car, not a ghost";
         EXPECT_TRUE(car->CarObject()->activeSelf());
     }
+    // The recorder reads the new cars, never a view of a ghost that was destroyed.
+    const std::vector<const RecodeCarSource*> sources = g->RecodeCars();
+    ASSERT_EQ(sources.size(), g->cars.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) EXPECT_EQ(sources[i]->RecodeCarId(), g->cars[i]->Id());
     ASSERT_TRUE(RunUntil(RaceStatus::Racing));
     StepSeconds(1.f);
     const std::vector<std::uint8_t> again = Recording();

@@ -1,28 +1,31 @@
 // The replay's trackside cameras on the real tracks: every lap distance of every track, both ways, is within some
-// camera's range, and along one lap the cameras take over one after another in lap order.
+// camera's range with nothing solid between that camera and the road, and along one lap the cameras take over one
+// after another in lap order.
 #include "race/track/TracksideCameras.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "catalogue/TrackInfo.h"
 #include "catalogue/TrackInfoData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "race/common/RaceConst.h"
 #include "race/track/TrackCatalogue.h"
 #include "race/track/ZorRaceWay.h"
 #include "race/track/ZorSectionPositionInfo.h"
-#include "racepresentation/camera/ReplayCuts.h"
 #include "tests/race/track/TrackTestSupport.h"
 
 namespace {
 
 class TracksideCameraLint : public TrackFixture, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
-TEST_P(TracksideCameraLint, EveryLapDistanceIsInSomeCamerasRange) {
+TEST_P(TracksideCameraLint, EveryLapDistanceIsSeenBySomeCameraWithAClearView) {
     const auto& [trackId, reverse] = GetParam();
     const TrackInfo& track = TrackInfoData::datas()[trackId];
     const TrackDescription* desc = TrackCatalogue::Find(track.ModelName());
@@ -80,52 +83,24 @@ TEST_F(TracksideCameraOrder, CamerasTakeOverInLapOrderAlongALap) {
     EXPECT_EQ(static_cast<int>(used.size()), n);
 }
 
-TEST_F(TracksideCameraOrder, AReplayCutsToEachCameraBehindAFlash) {
-    using ringroad::racepresentation::camera::ReplayCuts;
-    const TrackDescription* desc = TrackCatalogue::Find(TrackInfoData::datas()[0].ModelName());
-    ASSERT_NE(desc, nullptr);
-    ZorRaceWay* way = BuildTrack(*desc, false);
-    ASSERT_TRUE(way);
-    ReplayCuts cuts;
-    cuts.SetSpots(TracksideCameras::Place(*way));
-    int flashes = 0;
-    std::function<void()> black;
-    const ReplayCuts::Flash flash = [&](std::function<void()> onBlack) {
-        ++flashes;
-        black = std::move(onBlack);
-    };
-    float now = 0.f;
-    for (float d = 0.f; d < way->RoadLength(); d += 2.f, now += 0.05f) {
-        ZorSectionPositionInfo info;
-        ASSERT_TRUE(way->FindSection(d, info));
-        const int before = cuts.Shown();
-        cuts.Step(info.position, now, flash);
-        // The picture never changes in the step that asks for the flash, only at its black moment.
-        EXPECT_EQ(cuts.Shown(), before) << "at " << d << " m";
-        if (black) {
-            black();
-            black = nullptr;
-        }
-    }
-    EXPECT_EQ(flashes, cuts.Cuts());
-    EXPECT_GE(cuts.Cuts(), static_cast<int>(cuts.Spots().size()));
-}
-
-TEST_F(TracksideCameraOrder, AFlashThatNeverTurnsBlackStillCutsASecondLate) {
-    using ringroad::racepresentation::camera::ReplayCuts;
-    ReplayCuts cuts;
+TEST_F(TracksideCameraOrder, AWallBetweenCameraAndRoadBlocksTheViewAndNothingElseDoes) {
     TracksideCameraSpot spot;
-    spot.position = {0.f, 3.f, 0.f};
-    cuts.SetSpots({spot});
-    const ReplayCuts::Flash lost = [](std::function<void()>) {};
-    cuts.Step({1.f, 0.f, 1.f}, 10.f, lost);
-    cuts.Step({1.f, 0.f, 1.f}, 10.5f, lost);
-    EXPECT_EQ(cuts.Shown(), -1);
-    cuts.Step({1.f, 0.f, 1.f}, 11.2f, lost);
-    EXPECT_EQ(cuts.Shown(), 0);
-    // A restart goes back to the chase camera at once.
-    cuts.Restart();
-    EXPECT_EQ(cuts.Shown(), -1);
+    spot.position = {0.f, 5.5f, 0.f};
+    const engine::Vector3 road{30.f, 0.f, 0.f};
+    EXPECT_TRUE(TracksideCameras::ClearSight(spot, road));
+    // Something off the walls' layer (a car) is no obstacle; a wall is.
+    auto post = [](const char* name, int layer) {
+        auto* go = engine::GameObject::Create(name);
+        go->layer = layer;
+        go->transform().SetPosition({15.f, 2.f, 0.f});
+        go->AddComponent<engine::BoxCollider>()->SetSize({1.f, 8.f, 8.f});
+    };
+    post("Car", RaceConst::LAYER_CAR);
+    Step();
+    EXPECT_TRUE(TracksideCameras::ClearSight(spot, road));
+    post("Wall", RaceConst::LAYER_ROADSIDE);
+    Step();
+    EXPECT_FALSE(TracksideCameras::ClearSight(spot, road));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "catalogue/ArchiveInfo.h"
 #include "catalogue/ArchiveInfoManager.h"
+#include "catalogue/CarInfo.h"
+#include "catalogue/CarInfoManager.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "engine/store/Prefs.h"
@@ -17,6 +19,8 @@
 namespace {
 
 using ringroad::results::HeroResult;
+using ringroad::results::NextLevelOf;
+using ringroad::results::NextStep;
 using ringroad::results::Report;
 using ringroad::results::ResultRules;
 
@@ -463,6 +467,42 @@ TEST_F(ResultRulesTest, APrizeRaceWinsByBeatingTheMatchTimeAndStoresNothing) {
         EXPECT_EQ(r.outcome.stars, 0);
         EXPECT_EQ(GameSettings::CountCoin(), coins0);
         EXPECT_FLOAT_EQ(Level(3).RecordTime(), c.matchTime);
+    }
+}
+
+TEST_F(ResultRulesTest, NextLevelIsOfferedOnlyWhereANextLevelMayBeStarted) {
+    using Kind = NextStep::Kind;
+    struct Case {
+        const char* what;
+        int level;
+        bool win, prize;
+        int openTo;  // the level's chapter's furthest open level
+        int carId;   // the player's car, -1 the first one
+        Kind kind;
+        int next;
+    } cases[] = {
+        {"a win with the next level open", 0, true, false, 1, -1, Kind::Level, 1},
+        {"a loss", 0, false, false, 1, -1, Kind::None, -1},
+        {"a win with the next level still locked", 0, true, false, 0, -1, Kind::None, -1},
+        {"the chapter's last level with the next chapter locked", 5, true, false, 5, -1, Kind::None, -1},
+        {"the last career level", 53, true, false, 5, -1, Kind::LevelList, -1},
+        {"an exam passed", 54, true, false, 0, -1, Kind::ExamList, -1},
+        {"the last exam lost", 62, false, false, 0, -1, Kind::ExamList, -1},
+        {"a prize race", 3, true, true, 0, -1, Kind::PrizeList, -1},
+        {"a car above the next level's class", 35, true, false, 5, 15, Kind::CarScreen, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Prepare(c.level, 0, kNone, c.openTo, 0);
+        if (c.carId >= 0) {
+            engine::Prefs::SetInt("UnlockChapterLevel" + std::to_string(c.level / 6 + 1), 0);
+            CarInfoManager::ChangeCarById(c.carId);
+            ASSERT_LT(CarInfoManager::GetCurrentCarInfo()->ClassTypeId(), 2);
+        }
+        const NextStep next = NextLevelOf(c.level, c.win, c.prize);
+        EXPECT_EQ(next.kind, c.kind);
+        EXPECT_EQ(next.levelId, c.next);
     }
 }
 

@@ -2,4 +2,4 @@
 # support comes in with the HUD's tests).
 list(APPEND RINGROAD_RACEPRESENTATION_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResultRulesTest.cpp
      ${CMAKE_CURRENT_LIST_DIR}/ResultTextsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ResultRaceTest.cpp
-     ${CMAKE_CURRENT_LIST_DIR}/PauseScreenTest.cpp)
+     ${CMAKE_CURRENT_LIST_DIR}/PauseScreenTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ResultScreenTest.cpp)

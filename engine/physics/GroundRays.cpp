@@ -1,0 +1,258 @@
+// Wheels on the ground: the ground-ray spheres of the simulated bodies, held on the static surfaces below them by
+// rays instead of Bullet's contacts. A car on four wheels would otherwise keep four contact caches against the road
+// and solve them every step, for a contact whose answer is nearly always "stay on the road".
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/WorldInternals.h"
+
+namespace engine::physics {
+
+namespace {
+
+// Velocity passes over a body's ground contacts; four wheels settle in two or three.
+constexpr int GROUND_PASSES = 4;
+// Surfaces steeper than this (the cosine of their slope) are walls, not ground: a ray along gravity only grazes them.
+constexpr btScalar MIN_GROUND_COSINE = 0.2f;
+// How far past the reach of a step the rays look, so a sphere resting on the ground always finds it.
+constexpr btScalar GROUND_LOOK_AHEAD = 0.05f;
+
+// Past this many static solids on the asked layers (a track's wall boxes) Bullet's broadphase finds the few a ray
+// passes faster than a look at each.
+constexpr int FEW_SOLIDS = 8;
+
+// The segment from..to (in the box's space) entering the box centred at the origin: the fraction where it enters
+// and the face's normal. A segment starting inside hits nothing, as with Bullet's rays.
+bool RayIntoBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar& fraction,
+                btVector3& normal) {
+    const btVector3 d = to - from;
+    btScalar enter = 0, leave = fraction;
+    int axis = -1;
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(d[a]) < 1e-12f) {
+            if (from[a] < -half[a] || from[a] > half[a]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[a] - from[a]) / d[a], t1 = (half[a] - from[a]) / d[a];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = a;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;
+    fraction = enter;
+    normal.setZero();
+    normal[axis] = d[axis] > 0 ? -1 : 1;
+    return true;
+}
+
+bool RayIntoSphere(const btVector3& from, const btVector3& to, btScalar radius, btScalar& fraction, btVector3& normal) {
+    const btVector3 d = to - from;
+    const btScalar a = d.length2(), b = from.dot(d), c = from.length2() - radius * radius;
+    if (c <= 0 || a < 1e-12f) return false;
+    const btScalar disc = b * b - a * c;
+    if (disc < 0) return false;
+    const btScalar t = (-b - std::sqrt(disc)) / a;
+    if (t < 0 || t >= fraction) return false;
+    fraction = t;
+    normal = (from + d * t).normalized();
+    return true;
+}
+
+}  // namespace
+
+const ObjectRec* PhysicsWorld::Impl::CastMeshes(const btVector3& from, const btVector3& to, std::uint32_t mask,
+                                                btScalar& fraction, btVector3& normal) const {
+    RefreshRayLists();
+    const ObjectRec* rec = nullptr;
+    for (const ObjectRec* r : rayMeshes) {
+        if ((r->layerBits & mask) == 0) continue;
+        const btTransform& pose = r->object->getWorldTransform();
+        const btTransform toLocal = pose.inverse();
+        const btVector3 fromLocal = toLocal * from;
+        const btVector3 toLocalEnd = toLocal * to;
+        StaticMeshIndex::RayHit h;
+        h.fraction = fraction;
+        if (!r->rayMesh->index.Raycast(fromLocal, toLocalEnd, h)) {
+            TreeRay tree(fromLocal, toLocalEnd, fraction);
+            r->rayMesh->performRaycast(&tree, fromLocal, toLocalEnd);
+            h.fraction = tree.m_hitFraction;
+            h.normal = tree.normal;
+            h.triangle = tree.triangle;
+        }
+        if (h.triangle < 0) continue;
+        fraction = h.fraction;
+        normal = pose.getBasis() * h.normal;
+        rec = r;
+    }
+    return rec;
+}
+
+const PhysicsWorld::Impl::SolidsFor& PhysicsWorld::Impl::StaticSolidsFor(std::uint32_t mask) const {
+    RefreshRayLists();
+    for (const SolidsFor& s : solidsByMask) {
+        if (s.mask == mask) return s;
+    }
+    SolidsFor s;
+    s.mask = mask;
+    for (const ObjectRec* r : staticSolids) {
+        if ((r->layerBits & mask) == 0) continue;
+        s.solids.push_back(r);
+        const btCollisionShape* root = r->object->getCollisionShape();
+        if (static_cast<int>(s.solids.size()) > FEW_SOLIDS || !root->isCompound()) {
+            s.plain = false;
+            continue;
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(root);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const int type = compound->getChildShape(i)->getShapeType();
+            if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) s.plain = false;
+        }
+    }
+    solidsByMask.push_back(std::move(s));
+    return solidsByMask.back();
+}
+
+bool PhysicsWorld::Impl::CastStatic(const btVector3& from, const btVector3& to, std::uint32_t mask, btScalar& fraction,
+                                    btVector3& normal) const {
+    bool hit = CastMeshes(from, to, mask, fraction, normal) != nullptr;
+    if ((otherStaticLayers & mask) == 0) return hit;
+
+    // A few boxes and spheres (the ground under a track) are tested here, exactly.
+    const SolidsFor& near = StaticSolidsFor(mask);
+    if (near.plain) {
+        for (const ObjectRec* r : near.solids) {
+            const auto* compound = static_cast<const btCompoundShape*>(r->object->getCollisionShape());
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                const ShapeDesc* d = ShapeOf(r, r->childToShape[static_cast<std::size_t>(i)]);
+                if (d && (mask & (1u << (d->layer & 31))) == 0) continue;
+                const btTransform pose = r->object->getWorldTransform() * compound->getChildTransform(i);
+                const btTransform toLocal = pose.inverse();
+                const btCollisionShape* child = compound->getChildShape(i);
+                btVector3 n;
+                btScalar f = fraction;
+                const bool into =
+                    child->getShapeType() == BOX_SHAPE_PROXYTYPE
+                        ? RayIntoBox(toLocal * from, toLocal * to,
+                                     static_cast<const btBoxShape*>(child)->getHalfExtentsWithMargin(), f, n)
+                        : RayIntoSphere(toLocal * from, toLocal * to,
+                                        static_cast<const btSphereShape*>(child)->getRadius(), f, n);
+                if (!into || f >= fraction) continue;
+                fraction = f;
+                normal = pose.getBasis() * n;
+                hit = true;
+            }
+        }
+        return hit;
+    }
+
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        std::uint32_t mask;
+        Callback(const btVector3& f, const btVector3& t, std::uint32_t m) : ClosestRayResultCallback(f, t), mask(m) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const ObjectRec* r = RecOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return r && !r->rayMesh && r->triggerShape < 0 && r->body->desc.kind == BodyKind::Static &&
+                   (r->layerBits & mask) != 0;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+            const ObjectRec* r = RecOf(result.m_collisionObject);
+            int child = 0;
+            if (r->childToShape.size() > 1 && result.m_localShapeInfo) child = result.m_localShapeInfo->m_triangleIndex;
+            if (child >= 0 && child < static_cast<int>(r->childToShape.size())) {
+                const ShapeDesc* d = ShapeOf(r, r->childToShape[static_cast<std::size_t>(child)]);
+                if (d && (mask & (1u << (d->layer & 31))) == 0) return m_closestHitFraction;
+            }
+            return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+        }
+    };
+    Callback cb(from, to, mask);
+    cb.m_closestHitFraction = fraction;
+    world.rayTest(from, to, cb);
+    if (cb.hasHit()) {
+        fraction = cb.m_closestHitFraction;
+        normal = cb.m_hitNormalWorld;
+        hit = true;
+    }
+    return hit;
+}
+
+void PhysicsWorld::Impl::HoldOnGround(float dt) {
+    for (BodyRec* body : moving) {
+        if (body->groundRays.empty() || !body->rigid || body->desc.kind != BodyKind::Dynamic || !body->solid.inWorld)
+            continue;
+        btRigidBody& rb = *body->rigid;
+        if (rb.getActivationState() == ISLAND_SLEEPING) continue;
+        const btVector3 g = rb.getGravity();
+        const btVector3 down = g.length2() > 1e-12f ? g.normalized() : btVector3(0, -1, 0);
+        const btVector3 linearFactor = rb.getLinearFactor();
+        const btVector3 gravityStep = g * dt * linearFactor;
+        const btTransform origin = body->OriginTransform();
+        const btVector3 centreOfMass = rb.getCenterOfMassPosition();
+
+        // Find the ground under each sphere, from a sphere's height above its centre down to where this step's
+        // motion could take it.
+        groundContacts.clear();
+        btScalar lift = 0;
+        const btScalar fall = std::max<btScalar>(0, (rb.getLinearVelocity() + gravityStep).dot(down)) * dt;
+        for (int i : body->groundRays) {
+            const ShapeDesc& s = body->desc.shapes[static_cast<std::size_t>(i)];
+            const btScalar r = std::max(std::fabs(s.radius), 1e-4f);
+            const btVector3 centre = origin * ToBt(s.local.position);
+            const btVector3 from = centre - down * r;
+            const btScalar length = 2 * r + fall + GROUND_LOOK_AHEAD;
+            btScalar fraction = 1;
+            btVector3 normal(0, 0, 0);
+            if (!CastStatic(from, from + down * length, CollideMask(1u << (s.layer & 31)), fraction, normal)) continue;
+            if (normal.length2() < 1e-12f) continue;
+            normal.normalize();
+            if (normal.dot(down) > 0) normal = -normal;
+            const btScalar cosine = -normal.dot(down);
+            if (cosine < MIN_GROUND_COSINE) continue;
+            // The sphere's centre above the surface, measured along the surface's normal, less its radius.
+            const btScalar gap = (fraction * length - r) * cosine - r;
+            GroundContact c;
+            c.normal = normal;
+            c.arm = centre - normal * r - centreOfMass;
+            c.gap = gap;
+            groundContacts.push_back(c);
+            // Sunk in: lifted straight up (against gravity) far enough for this sphere to rest on the surface.
+            if (gap < 0) lift = std::max(lift, -gap / cosine);
+        }
+        if (groundContacts.empty()) continue;
+
+        if (lift > 0) {
+            btTransform t = rb.getWorldTransform();
+            t.setOrigin(t.getOrigin() - down * lift);
+            rb.setWorldTransform(t);
+            rb.setInterpolationWorldTransform(t);
+            for (GroundContact& c : groundContacts) c.gap -= lift * c.normal.dot(down);
+        }
+
+        // Sequential impulses on the velocity after this step's gravity: each sphere may close at most its gap.
+        const btVector3 angularFactor = rb.getAngularFactor();
+        const btMatrix3x3& inverseInertia = rb.getInvInertiaTensorWorld();
+        const btScalar inverseMass = rb.getInvMass();
+        for (int pass = 0; pass < GROUND_PASSES; ++pass) {
+            for (GroundContact& c : groundContacts) {
+                const btVector3 v = rb.getLinearVelocity() + gravityStep + rb.getAngularVelocity().cross(c.arm);
+                const btScalar allowed = -std::max<btScalar>(0, c.gap) / dt;
+                const btScalar need = allowed - v.dot(c.normal);
+                // The velocity change at the point per unit of impulse along the normal, with the body's locks.
+                const btVector3 spin = (inverseInertia * c.arm.cross(c.normal)) * angularFactor;
+                const btScalar k =
+                    inverseMass * (c.normal * linearFactor).dot(c.normal) + spin.cross(c.arm).dot(c.normal);
+                if (!(k > 1e-12f)) continue;
+                const btScalar total = std::max<btScalar>(0, c.impulse + need / k);
+                const btScalar step = total - c.impulse;
+                if (step == 0) continue;
+                c.impulse = total;
+                rb.applyImpulse(c.normal * step, c.arm);
+            }
+        }
+    }
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,325 @@
+#include "racepresentation/effects/RaceEffects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assets/Canvas.h"
+#include "assets/GameAtlas.h"
+#include "assets/GameFont.h"
+#include "assets/MeshBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Skidmarks.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "race/car/RaceCarHost.h"
+#include "race/presentation/RacePresentation.h"
+#include "racepresentation/effects/NitroFire.h"
+
+namespace ringroad::racepresentation::effects {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
+using engine::Rgba8;
+using engine::Vector3;
+
+namespace {
+
+bool registered = false;
+
+GameObject* Child(GameObject& parent, const char* name, const Vector3& at = Vector3::zero()) {
+    auto* go = GameObject::Create(name);
+    go->transform().SetParent(&parent.transform(), false);
+    go->transform().SetLocalPosition(at);
+    return go;
+}
+
+// The soft round puff of the game's atlas, for every particle.
+std::shared_ptr<Material> PuffMaterial(const char* shader, const Color& tint) {
+    auto m = Material::Create(shader);
+    m->SetMainTexture(assets::SharedGameAtlas()->texture());
+    if (const engine::SpriteFrame* puff = assets::SharedGameAtlas()->Find("particle")) {
+        m->mainTextureScale = {puff->u1 - puff->u0, puff->v1 - puff->v0};
+        m->mainTextureOffset = {puff->u0, puff->v0};
+    }
+    m->SetColor("_TintColor", tint);
+    return m;
+}
+
+engine::ParticleSystem* Emitter(GameObject& go, const std::shared_ptr<Material>& m) {
+    auto* p = go.AddComponent<engine::ParticleSystem>();
+    p->SetSharedMaterial(m);
+    p->castShadows = false;
+    return p;
+}
+
+// A flat quad lying along +z from the pipe (x across), `length` long: the flame sheet's cells run along it.
+std::shared_ptr<engine::Mesh> FlameQuad(float width, float length) {
+    auto m = engine::Mesh::Create("Flame");
+    const float x = width / 2.f;
+    auto v = [](float px, float pz, float u, float vv) {
+        engine::MeshVertex r;
+        r.px = px;
+        r.pz = pz;
+        r.u = u;
+        r.v = vv;
+        return r;
+    };
+    m->vertices = {v(-x, 0.f, 0.f, 0.f), v(x, 0.f, 1.f, 0.f), v(x, length, 1.f, 1.f), v(-x, length, 0.f, 1.f)};
+    m->submeshes = {{0, 2, 1, 0, 3, 2}};
+    m->MarkChanged();
+    return m;
+}
+
+// A quad facing -z (what the cards show toward the camera), with its own cut of a picture.
+std::shared_ptr<engine::Mesh> CardQuad(float w, float h, float u0, float v0, float u1, float v1) {
+    auto m = engine::Mesh::Create("Card");
+    auto v = [](float px, float py, float u, float vv) {
+        engine::MeshVertex r;
+        r.px = px;
+        r.py = py;
+        r.nx = 0.f;
+        r.ny = 0.f;
+        r.nz = -1.f;
+        r.u = u;
+        r.v = vv;
+        return r;
+    };
+    m->vertices = {v(-w / 2, -h / 2, u0, v0), v(w / 2, -h / 2, u1, v0), v(w / 2, h / 2, u1, v1),
+                   v(-w / 2, h / 2, u0, v1)};
+    m->submeshes = {{0, 1, 2, 0, 2, 3}};
+    m->MarkChanged();
+    return m;
+}
+
+// One flame of the sheet: a tongue, wide and hot at the pipe (v = 0), thinning and flickering to its tip.
+void PaintFlame(engine::Image& img, int x0, int y0, int size, int variant) {
+    const float wobble[4] = {0.f, 0.9f, 1.8f, 2.7f};
+    for (int y = 0; y < size; ++y) {
+        const float t = static_cast<float>(y) / static_cast<float>(size - 1);
+        const float half = 0.42f * (1.f - t * t) * (1.f + 0.08f * std::sin(t * 11.f + wobble[variant]));
+        const float centre = 0.5f + 0.05f * std::sin(t * 7.f + wobble[variant] * 2.f) * t;
+        for (int x = 0; x < size; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(size - 1);
+            const float d = half > 0.f ? std::abs(u - centre) / half : 2.f;
+            if (d >= 1.f) continue;
+            const float core = std::clamp(1.f - d, 0.f, 1.f);
+            const float fade = std::clamp(1.f - t, 0.f, 1.f);
+            const float a = std::clamp(core * 1.6f * fade, 0.f, 1.f);
+            const auto c = static_cast<std::uint8_t>(std::clamp(170.f + 85.f * core, 0.f, 255.f));
+            img.Set(x0 + x, y0 + y, {c, c, c, static_cast<std::uint8_t>(a * 255.f)});
+        }
+    }
+}
+
+std::shared_ptr<Material> PlaceMaterial();
+
+void BuildSkidmarks(GameObject& root) {
+    auto* marks = root.AddComponent<engine::Skidmarks>(2048);
+    auto m = Material::Create("Unlit/Transparent");
+    m->SetColor("_Color", Color(0.05f, 0.05f, 0.06f, 0.55f));
+    marks->SetSharedMaterial(m);
+    marks->castShadows = false;
+    // The car places every smoke puff itself.
+    auto* smoke = Emitter(*Child(root, "Smoke"), PuffMaterial("Particles/Alpha Blended", Color(0.5f, 0.5f, 0.5f, 0.5f)));
+    smoke->emissionEnabled = false;
+    smoke->emissionRate = 0.f;
+    smoke->endSizeScale = 2.5f;
+    smoke->endColor = Color(0.9f, 0.9f, 0.9f, 0.f);
+    smoke->maxParticles = 600;
+    smoke->worldSpace = true;
+}
+
+void BuildNitroFire(GameObject& root) {
+    auto flameMat = [](const Color& tint) {
+        auto m = Material::Create("Particles/Additive");
+        m->SetMainTexture(FlameSheet());
+        m->mainTextureScale = {0.5f, 0.5f};
+        m->SetColor("_TintColor", tint);
+        return m;
+    };
+    GameObject* flame = Child(root, "Flame");
+    auto* mf = flame->AddComponent<engine::MeshFilter>();
+    mf->mesh = FlameQuad(0.42f, 1.5f);
+    auto* mr = flame->AddComponent<engine::MeshRenderer>();
+    mr->SetSharedMaterial(flameMat(NitroFire::color_normal));
+    mr->castShadows = false;
+    GameObject* inner = Child(*flame, "Fire2", {0.f, 0.f, 0.02f});
+    inner->AddComponent<engine::MeshFilter>()->mesh = FlameQuad(0.22f, 0.8f);
+    auto* ir = inner->AddComponent<engine::MeshRenderer>();
+    ir->SetSharedMaterial(flameMat(NitroFire::color_normal_fire2));
+    ir->castShadows = false;
+    // The flash at the pipe's mouth, a glow facing back along the pipe.
+    GameObject* flash = Child(root, "Flash", {0.f, 0.f, 0.05f});
+    auto* glow = Emitter(*flash, PuffMaterial("Particles/Additive", NitroFire::color_normal_fire1));
+    glow->startSpeed = 0.4f;
+    glow->startSize = 0.45f;
+    glow->startLifetime = 0.08f;
+    glow->emissionRate = 60.f;
+    glow->shapeAngle = 5.f;
+    glow->worldSpace = false;
+    auto* script = flame->AddComponent<NitroFire>();
+    script->fire2 = inner;
+    script->flashFire = flash;
+}
+
+void BuildTireFire(GameObject& root) {
+    // Backwards out of the pipe (the exhaust point faces the car's rear), short hot tongues of orange.
+    auto* fire = Emitter(root, PuffMaterial("Particles/Additive", Color(1.f, 0.55f, 0.15f, 0.6f)));
+    fire->startSpeed = 6.f;
+    fire->startSize = 0.22f;
+    fire->startSizeMax = 0.38f;
+    fire->startLifetime = 0.12f;
+    fire->startLifetimeMax = 0.2f;
+    fire->endSizeScale = 0.3f;
+    fire->startColor = Color(1.f, 0.85f, 0.45f, 1.f);
+    fire->endColor = Color(1.f, 0.25f, 0.05f, 0.f);
+    fire->emissionRate = 90.f;
+    fire->shapeAngle = 8.f;
+}
+
+void BuildEatNitro(GameObject& root) {
+    // Bright rings rising around the car for the half second the car keeps them on.
+    auto* rings = Emitter(root, PuffMaterial("Particles/Additive", Color(0.35f, 0.9f, 1.f, 0.7f)));
+    rings->startSpeed = 3.f;
+    rings->startSize = 0.6f;
+    rings->endSizeScale = 3.5f;
+    rings->startLifetime = 0.45f;
+    rings->emissionRate = 50.f;
+    rings->shapeAngle = 70.f;
+    rings->shapeRadius = 0.6f;
+    rings->startColor = Color(0.6f, 1.f, 1.f, 1.f);
+    rings->endColor = Color(0.1f, 0.6f, 1.f, 0.f);
+    rings->worldSpace = false;
+    root.transform().SetLocalEulerAngles({-90.f, 0.f, 0.f});
+}
+
+void BuildRacerCard(GameObject& root) {
+    GameObject* name = Child(root, "Name", {0.f, 0.32f, 0.f});
+    auto* text = name->AddComponent<engine::TextMesh>();
+    text->font = assets::GameFont(64);
+    text->characterSize = 0.32f;
+    text->color = Color(1.f, 1.f, 1.f, 1.f);
+    GameObject* place = Child(root, "Place", {0.f, -0.1f, 0.f});
+    place->AddComponent<engine::MeshFilter>()->mesh = PlaceMeshes().front();
+    auto* r = place->AddComponent<engine::MeshRenderer>();
+    r->SetSharedMaterial(PlaceMaterial());
+    r->castShadows = false;
+}
+
+void BuildCrashFire(GameObject& root) {
+    GameObject* lamp = Child(root, "Light", {0.f, 0.2f, 0.f});
+    auto* light = lamp->AddComponent<engine::Light>();
+    light->type = engine::LightType::Point;
+    light->color = Color(1.f, 0.7f, 0.3f, 1.f);
+    light->intensity = 2.f;
+    light->range = 5.f;
+    auto spark = PuffMaterial("Particles/Additive", Color(1.f, 0.8f, 0.4f, 0.8f));
+    auto* sparks = Emitter(*Child(root, "Sparks"), spark);
+    sparks->startSpeed = 7.f;
+    sparks->startSize = 0.08f;
+    sparks->startSizeMax = 0.16f;
+    sparks->startLifetime = 0.25f;
+    sparks->startLifetimeMax = 0.45f;
+    sparks->gravityModifier = 1.f;
+    sparks->emissionRate = 240.f;
+    sparks->shapeAngle = 40.f;
+    sparks->startColor = Color(1.f, 0.95f, 0.6f, 1.f);
+    sparks->endColor = Color(1.f, 0.35f, 0.05f, 0.f);
+    sparks->emissionEnabled = false;
+    auto* glow = Emitter(*Child(root, "Glow"), spark);
+    glow->startSpeed = 0.5f;
+    glow->startSize = 0.5f;
+    glow->startLifetime = 0.1f;
+    glow->emissionRate = 40.f;
+    glow->emissionEnabled = false;
+}
+
+std::shared_ptr<engine::Texture> PlacePicture() {
+    // Four by four cells of 64 pixels, the first ten used: a dark badge with the number, gold for the leader.
+    engine::Image img(256, 256);
+    for (int i = 0; i < PLACE_NUMBERS; ++i) {
+        const int cx = (i % 4) * 64;
+        const int cy = (i / 4) * 64;
+        assets::Canvas c(img, cx, cy, 64, 64);
+        c.FillRoundRect(4.f, 4.f, 56.f, 56.f, 10.f, {16, 20, 30, 210});
+        const Rgba8 ink = i == 0 ? Rgba8{255, 206, 60, 255} : Rgba8{240, 244, 250, 255};
+        const int n = i + 1;
+        if (n < 10) {
+            c.Digit(n, 20.f, 12.f, 24.f, 40.f, ink);
+        } else {
+            c.Digit(n / 10, 8.f, 12.f, 22.f, 40.f, ink);
+            c.Digit(n % 10, 34.f, 12.f, 22.f, 40.f, ink);
+        }
+    }
+    return engine::Texture::Create(std::move(img), "racer_places");
+}
+
+std::shared_ptr<Material> PlaceMaterial() {
+    static std::shared_ptr<Material> m;
+    if (!m) {
+        m = Material::Create("Unlit/Transparent");
+        m->SetMainTexture(PlacePicture());
+    }
+    return m;
+}
+
+}  // namespace
+
+const std::shared_ptr<engine::Texture>& FlameSheet() {
+    static std::shared_ptr<engine::Texture> sheet;
+    if (!sheet) {
+        engine::Image img(128, 128);
+        for (int i = 0; i < 4; ++i) PaintFlame(img, (i % 2) * 64, (i / 2) * 64, 64, i);
+        sheet = engine::Texture::Create(std::move(img), "nitro_flame");
+    }
+    return sheet;
+}
+
+const std::vector<std::shared_ptr<engine::Mesh>>& PlaceMeshes() {
+    static std::vector<std::shared_ptr<engine::Mesh>> meshes;
+    if (meshes.empty()) {
+        for (int i = 0; i < PLACE_NUMBERS; ++i) {
+            const float u0 = static_cast<float>(i % 4) * 0.25f;
+            const float v0 = static_cast<float>(i / 4) * 0.25f;
+            meshes.push_back(CardQuad(0.5f, 0.5f, u0, v0, u0 + 0.25f, v0 + 0.25f));
+        }
+    }
+    return meshes;
+}
+
+void RegisterEffectTemplates() {
+    engine::Resources::Register(RES_SKIDMARKS, BuildSkidmarks);
+    engine::Resources::Register(RES_NITRO_FIRE, BuildNitroFire);
+    engine::Resources::Register(RES_TIRE_FIRE, BuildTireFire);
+    engine::Resources::Register(RES_EAT_NITRO, BuildEatNitro);
+    engine::Resources::Register(RES_RACER_CARD, BuildRacerCard);
+    engine::Resources::Register(RES_CRASH_FIRE, BuildCrashFire);
+    registered = true;
+}
+
+void FillHost(RaceCarHost& host) {
+    if (!registered || !engine::Resources::Load(RES_SKIDMARKS)) RegisterEffectTemplates();
+    host.skidmarks = engine::Resources::Load(RES_SKIDMARKS);
+    host.nitroParticle = engine::Resources::Load(RES_NITRO_FIRE);
+    host.tireParticle = engine::Resources::Load(RES_TIRE_FIRE);
+    host.particleEatNitro = engine::Resources::Load(RES_EAT_NITRO);
+    host.racerCard = engine::Resources::Load(RES_RACER_CARD);
+    host.crashEmitter = engine::Resources::Load(RES_CRASH_FIRE);
+    host.meshPositions = PlaceMeshes();
+}
+
+void FillParts(RacePresentation& parts) {
+    parts.carEffects = [](RaceCarHost& host) { FillHost(host); };
+}
+
+}  // namespace ringroad::racepresentation::effects

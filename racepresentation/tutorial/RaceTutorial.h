@@ -1,0 +1,118 @@
+// The in-race tutorial of the first races: level 0 teaches the controls, level 2 the drift. It holds the level's
+// ordered list of steps, shows the current one once the player's car has driven that step's distance, offers the
+// steps a shared message box (three lines of tips and a GET button), a full-screen tap mask and switches for the
+// HUD's controls, and moves on until the list is done; then it asks the HUD to remove it.
+//
+// The message box runs on real time, since a step usually stops the race's clock: GET is ignored for the first
+// second after the box opens (a tap meant for the race does not dismiss it unread), and after five seconds the
+// button is highlighted.
+//
+// Lifecycle: the HUD makes it from "Prefab/Race/_RaceTutorial" as the race enters its preview, calls ShowHelp, and
+// destroys it when it asks (Hide) or when the race is paused during the preview.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "race/presentation/TutorialController.h"
+#include "racepresentation/tutorial/TutorialSteps.h"
+
+class RaceManager;
+class RaceUI_Screen;
+class ZorRaceWay;
+namespace engine {
+class GameObject;
+class UILabel;
+}  // namespace engine
+
+namespace ringroad::tutorial {
+
+class RaceTutorial : public engine::Component, public TutorialController {
+public:
+    static constexpr const char* RES_RACE_TUTORIAL = "Prefab/Race/_RaceTutorial";
+    static constexpr float GET_IGNORED_SECONDS = 1.f;
+    static constexpr float GET_HILI_SECONDS = 5.f;
+    static void RegisterTemplate();
+    // Makes the tutorial for the HUD's race; null when the template is missing.
+    static RaceTutorial* Create(RaceUI_Screen& hud);
+
+    // Binds the HUD and the race and picks the level's list (none for levels without a tutorial).
+    void ShowHelp(RaceUI_Screen& hud);
+    void Start() override;
+    void Update() override;
+
+    bool SuspendBeforePreview() override;
+    void Suspend() override;
+    void Continue() override;
+    bool Suspended() const { return suspended; }
+
+    void Switch2NextStep();
+    // Asks the HUD to remove the tutorial.
+    virtual void Hide();
+    void OnScreenClicked(engine::GameObject* sender);
+    void EnableScreenCollider(bool enable);
+    bool ScreenColliderShown() const;
+    // True when the HUD steers with the on-screen keys.
+    bool isScreenInputMode() const;
+    // 1 steers with the on-screen keys, anything else by tilt (keys where no accelerometer was seen).
+    void UpdateSelectedViews(int screenMode);
+    void ShowControl_SwitchInput(bool show);
+    void ShowControl_Camera(bool show);
+    void ShowControl_Pause(bool show);
+    void ShowControl_Nitro(bool show);
+
+    // The message box at the upper (0) or lower position: text ids, the third line two texts joined by two blanks.
+    void ShowMsgBox(int position, int tip1, int tip2, int tip31, int tip32, int button);
+    void ShowMsgBox(int position, const std::string& line1, const std::string& line2, const std::string& line3,
+                    const std::string& button);
+    // The first line is text tip11 with its "{0}" filled by text tip12 (its colour tags taken off).
+    void ShowMsgBox(int position, int tip11, int tip12, int tip2, int tip31, int tip32, int button);
+    bool MsgBoxShown() const;
+    void ShowGetButtonHili();
+    bool GetButtonHiliShown() const;
+    // The GET button.
+    void OnGet();
+
+    TutorialStep* GetCurrentView() const { return currentView; }
+    int ViewIndex() const { return viewIndex; }
+    const std::vector<TutorialStep*>& SelectedViews() const { return selectedViews; }
+    // The list a level would get: level 0 the touch guide, level 2 the drift lesson, others none.
+    const std::vector<TutorialStep*>& GetCurrentTurtorial(int levelId) const;
+
+    RaceManager* raceMgr = nullptr;
+    RaceUI_Screen* raceUI = nullptr;
+    // The texts the box shows (for tests and the log).
+    std::string boxLine1, boxLine2, boxLine3, boxButton;
+    float msgBoxShowTime = -1.f;
+
+    void Build();
+
+private:
+    // Places the drift lesson's targets before the first turns of the track, each with the side it bends to.
+    void PlanDriftLesson(const ZorRaceWay& way);
+
+    std::vector<std::unique_ptr<TutorialStep>> steps;
+    std::vector<TutorialStep*> viewTouchGuide;
+    std::vector<TutorialStep*> viewTouchDrift;
+    std::vector<TutorialStep*> selectedViews;
+    ViewTouchDrift* drift = nullptr;
+    TutorialStep* currentView = nullptr;
+    int viewIndex = -1;
+    bool suspended = false;
+    bool hidden = false;
+
+    engine::GameObject* screenMask = nullptr;
+    engine::GameObject* objMsgBox = nullptr;
+    engine::GameObject* objGetButtonHili = nullptr;
+    engine::UILabel* labelTip1 = nullptr;
+    engine::UILabel* labelTip2 = nullptr;
+    engine::UILabel* labelTip3 = nullptr;
+    engine::UILabel* labelButton = nullptr;
+};
+
+// The tutorial's text id with its colour tags taken off ("[RRGGBB]...[-]" only; any other text as it is).
+std::string PlainText(int textId);
+
+}  // namespace ringroad::tutorial

@@ -1,0 +1,215 @@
+// The whole offline game, driven only by fed touches and keys from a fresh data folder: the menus, the level map,
+// the car screen, the loading briefing, a race, its replay and results, an upgrade and back to the main menu. The
+// player's car is driven by the auto-pilot; the only help is a hook that slows the other side's cars down (the
+// opponents to win, the player's own car to lose). What the race pays and opens is left to the game.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "catalogue/CarInfo.h"
+#include "catalogue/CarInfoManager.h"
+#include "catalogue/CatalogueStartup.h"
+#include "catalogue/LevelInfo.h"
+#include "catalogue/LevelInfoManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "frontend/common/CarScreen.h"
+#include "frontend/common/CommonScene.h"
+#include "frontend/common/LevelMap.h"
+#include "frontend/loading/LoadingScene.h"
+#include "platform/PlatformUtil.h"
+#include "profile/Constant.h"
+#include "profile/GameSettings.h"
+#include "profile/SceneConstant.h"
+#include "race/control/IRaceCar.h"
+#include "race/control/RaceManager.h"
+#include "race/control/RaceStatics.h"
+#include "race/replay/RaceGhostManager.h"
+#include "racepresentation/RacePresentation.h"
+#include "racepresentation/hud/RaceHud.h"
+#include "racepresentation/results/ResultHud.h"
+#include "racepresentation/results/ResultScreen.h"
+#include "tests/frontend/FrontendFixture.h"
+
+namespace {
+
+using frontend::CarController;
+using frontend::LevelController;
+
+class CareerLoop : public FrontendFixture {
+protected:
+    void SetUp() override {
+        FrontendFixture::SetUp();
+        RaceStatics::ResetForTests();
+        SceneConstant::ResetForTests();
+        // What the executable connects before the game starts, short of the online client.
+        PlatformUtil::RegisterWithProfile();
+        CatalogueStartup::Register();
+        ringroad::racepresentation::RegisterAll();
+        frontend::InstallFrontend();
+        RaceUI_Screen::playerDrives = false;  // the auto-pilot drives the player's car
+    }
+    void TearDown() override {
+        RaceUI_Screen::playerDrives = true;
+        FrontendFixture::TearDown();
+        RaceStatics::ResetForTests();
+        SceneConstant::ResetForTests();
+    }
+
+    // From launch to the main menu, with the first day's sign-in closed by the back key.
+    void Launch(bool restart) {
+        frontend::MainController* menu = restart ? RestartGame() : StartGame();
+        ASSERT_NE(menu, nullptr);
+        frontend::InstallFrontend();
+        if (engine::GameObject::FindWithTag(Constant::TAG_VIEW_SIGN_IN)) {
+            ReleaseBack();
+            StepSeconds(0.5f);
+        }
+        ASSERT_EQ(engine::GameObject::FindWithTag(Constant::TAG_VIEW_SIGN_IN), nullptr);
+    }
+    // The career button, then the map.
+    LevelController* OpenMap() {
+        Tap(TaggedChild(Constant::TAG_PANEL_ROOT, "PanelMain/BtnOffline"));
+        EXPECT_TRUE(StepUntil([] { return ui::IsAlive(LevelController::instance.Get()); }, 200));
+        Step(3);
+        return LevelController::instance.Get();
+    }
+    void TapLevel(LevelController* map, int place) {
+        ASSERT_NE(map, nullptr);
+        auto* tile =
+            map->gameObject()->transform().Find("PanMain/ItemGrid/ItemChapter0/NewItemLevel" + std::to_string(place));
+        ASSERT_NE(tile, nullptr);
+        Tap(tile->gameObject());
+        Step(3);
+    }
+    static engine::GameObject* CarButton(const char* name) {
+        CarController* car = CarController::instance.Get();
+        if (!ui::IsAlive(car)) return nullptr;
+        auto* t = car->gameObject()->transform().Find(std::string("PanContent/") + name);
+        return t ? t->gameObject() : nullptr;
+    }
+    static ringroad::results::ResultHud* Hud() {
+        return RaceManager::instance ? dynamic_cast<ringroad::results::ResultHud*>(RaceManager::instance->raceUI)
+                                     : nullptr;
+    }
+
+    int finishStanding = -1;
+    // Presses start and runs the race, its replay (skipped by a tap) and the results' reveal. `hold` slows the
+    // opponents (true) or the player's car (false) down every frame.
+    void Race(bool holdOpponents) {
+        Tap(CarButton("BtnMain"));
+        bool sawLoading = false;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                sawLoading |= engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_LOADING;
+                return RaceManager::instance != nullptr;
+            },
+            600));
+        EXPECT_TRUE(sawLoading) << "every race goes through the loading scene";
+        auto hold = [holdOpponents] {
+            if (RaceManager* m = RaceManager::instance)
+                for (IRaceCar* c : m->cars)
+                    if (c && c->IsHero() != holdOpponents) c->SetVelocityRatio(holdOpponents ? 0.45f : 0.8f);
+        };
+        ASSERT_TRUE(StepUntil(
+            [] { return RaceManager::instance && RaceManager::instance->Status() == RaceStatus::Racing; }, 3000));
+        // The race runs to the finish; then the replay of it plays, which a tap skips to the results.
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                hold();
+                if (RaceGhostManager::Flow().AfterGame) return true;
+                // The standing as the race ends (0 is the winner); the replay that follows has cars of its own.
+                if (IRaceCar* me = RaceManager::instance ? RaceManager::instance->GetWatchCar() : nullptr)
+                    finishStanding = me->Standing();
+                return false;
+            },
+            200000));
+        Step(30);
+        TouchDown(0, {640, 360});
+        Step();
+        TouchUp(0, {640, 360});
+        ASSERT_TRUE(StepUntil([] { return Hud() && Hud()->Result() != nullptr; }, 20000));
+        ringroad::results::ResultScreen* screen = Hud()->Result();
+        ASSERT_TRUE(StepUntil([&] { return screen->Revealed(ringroad::results::RevealStep::Buttons); }, 1200));
+        Step(5);
+    }
+    void Continue() {
+        ringroad::results::ResultScreen* screen = Hud() ? Hud()->Result() : nullptr;
+        ASSERT_NE(screen, nullptr);
+        auto* button = screen->gameObject()->transform().Find("PanelResult/PanelButtons/BtnContinue");
+        ASSERT_NE(button, nullptr);
+        Tap(button->gameObject());
+        StepUntil([] { return engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_COMMON; }, 200);
+        Step(5);
+    }
+};
+
+TEST_F(CareerLoop, AWonFirstLevelPaysOpensTheNextAndIsKeptWithTheUpgradeForTheNextRun) {
+    Launch(false);
+    const int coins0 = GameSettings::CountCoin();
+    TapLevel(OpenMap(), 0);
+    ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
+    ASSERT_TRUE(LevelInfoManager::IsLevelLocked(0, 1));
+    Race(true);
+    ASSERT_EQ(LevelInfoManager::GetSelectedLevelInfo()->Id(), 0);
+    EXPECT_EQ(finishStanding, 0) << "the player wins against the held-back field";
+
+    // Continue leads to the car screen, where the winnings buy an upgrade.
+    Continue();
+    ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
+    const int won = GameSettings::CountCoin() - coins0;
+    EXPECT_GT(won, 0);
+    CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+    ASSERT_NE(car, nullptr);
+    const int price = car->UpgradeCarCurrency();
+    const int carId = car->Id();
+    Tap(CarButton("BtnUpgrade"));
+    EXPECT_EQ(car->CurrentMaxSpeedLevel(), 1);
+    EXPECT_EQ(GameSettings::CountCoin(), coins0 + won - price);
+
+    // Back: the level map with the next level open; back again: the main menu.
+    ReleaseBack();
+    ASSERT_TRUE(StepUntil([] { return ui::IsAlive(LevelController::instance.Get()); }, 100));
+    Step(3);
+    EXPECT_FALSE(LevelInfoManager::IsLevelLocked(0, 1));
+    ReleaseBack();
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_MAIN; }, 100));
+
+    // A second run in the same data folder starts where this one left off.
+    const int coins = GameSettings::CountCoin();
+    Launch(true);
+    const LevelInfo* first = LevelInfoManager::GetLevelInfoByLevelId(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(first->UnlockStars(), 0);
+    EXPECT_GT(first->RecordTime(), 0.f);
+    EXPECT_EQ(GameSettings::CountCoin(), coins);
+    EXPECT_EQ(CarInfoManager::GetCarInfoById(carId)->CurrentMaxSpeedLevel(), 1);
+    EXPECT_FALSE(LevelInfoManager::IsLevelLocked(0, 1));
+    // The map offers the second level: a tap on it opens the car screen for it.
+    TapLevel(OpenMap(), 1);
+    ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
+    EXPECT_EQ(LevelInfoManager::GetSelectedLevelInfo()->Id(), 1);
+}
+
+TEST_F(CareerLoop, ALostRaceOpensNothingAndCountsTheFail) {
+    Launch(false);
+    const int fails0 = LevelInfoManager::GetLevelInfoByLevelId(0)->FailTimes();
+    TapLevel(OpenMap(), 0);
+    ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
+    Race(false);
+    EXPECT_GT(finishStanding, 0) << "the held-back player does not win";
+    Continue();
+    ReleaseBack();
+    ASSERT_TRUE(StepUntil([] { return ui::IsAlive(LevelController::instance.Get()); }, 100));
+    ReleaseBack();
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_MAIN; }, 100));
+
+    Launch(true);
+    const LevelInfo* first = LevelInfoManager::GetLevelInfoByLevelId(0);
+    EXPECT_EQ(first->UnlockStars(), 0);
+    EXPECT_TRUE(LevelInfoManager::IsLevelLocked(0, 1));
+    EXPECT_EQ(first->FailTimes(), fails0 + 1);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// What the loading scene tells of the race about to start: the rule and track line, the rewards per race mode,
+// the direction mark, and for an exam the rank it grants.
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "catalogue/ArchiveInfo.h"
+#include "catalogue/ArchiveInfoData.h"
+#include "catalogue/ArchiveInfoManager.h"
+#include "catalogue/CarInfoManager.h"
+#include "catalogue/LevelInfo.h"
+#include "catalogue/LevelInfoManager.h"
+#include "catalogue/ModeInfo.h"
+#include "frontend/loading/LoadingScene.h"
+#include "profile/Format.h"
+#include "profile/Utils.h"
+#include "profile/text/i18n.h"
+#include "tests/frontend/common/CommonSceneFixture.h"
+
+namespace {
+
+using frontend::Briefing;
+
+class LoadingBriefing : public CommonSceneTest {
+protected:
+    static LevelInfo* FirstLevel(const std::function<bool(const LevelInfo&)>& test) {
+        for (int id = 0; id < LevelInfo::FIRST_EXAM_ID; ++id)
+            if (LevelInfo* l = LevelInfoManager::GetLevelInfoByLevelId(id); l && test(*l)) return l;
+        return nullptr;
+    }
+    static bool EndsWith(const std::string& s, const std::string& end) {
+        return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+    }
+};
+
+TEST_F(LoadingBriefing, EachRaceModeListsItsOwnStandings) {
+    struct Case {
+        int mode;
+        int shownStandings;
+        bool times;
+    };
+    for (const Case c : {Case{0, 3, false}, Case{1, 3, true}, Case{2, 2, false}}) {
+        SCOPED_TRACE(c.mode);
+        LevelInfo* level = FirstLevel([&](const LevelInfo& l) { return l.RaceType().Id() == c.mode; });
+        ASSERT_NE(level, nullptr);
+        const Briefing b = Briefing::Of(*level, CarInfoManager::GetCurrentCarInfo());
+        EXPECT_FALSE(b.exam);
+        int shown = 0;
+        for (std::size_t i = 0; i < b.standings.size(); ++i) {
+            const Briefing::Reward& r = b.standings[i];
+            shown += r.shown ? 1 : 0;
+            const std::string label = c.times ? Utils::ConvertTime2String(level->TimeLimitPassStandard()[i])
+                                              : Format(i18n::GetString(16), static_cast<int>(i) + 1);
+            EXPECT_EQ(r.label, label) << i;
+            EXPECT_EQ(r.coin, level->StarRewardCoin()[i]) << i;
+            EXPECT_EQ(r.skillPoint, level->StarRewardSkillPoint()[i]) << i;
+        }
+        EXPECT_EQ(shown, c.shownStandings);
+        EXPECT_EQ(b.newRecord.coin, level->RecordRewardCoin());
+        EXPECT_EQ(b.rule, Format(i18n::GetString(107), level->RaceType().Desc()));
+    }
+}
+
+TEST_F(LoadingBriefing, TheTrackLineEndsInTheDirectionMark) {
+    for (const bool reverse : {true, false}) {
+        LevelInfo* level = FirstLevel([&](const LevelInfo& l) { return l.IsReverse() == reverse; });
+        ASSERT_NE(level, nullptr) << reverse;
+        EXPECT_TRUE(EndsWith(Briefing::Of(*level, nullptr).track, i18n::GetString(reverse ? 91 : 92))) << reverse;
+    }
+}
+
+TEST_F(LoadingBriefing, TheFirstPassRowGivesWayToANoteOnceItsPointsWereGranted) {
+    LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(0);
+    ASSERT_NE(level, nullptr);
+    Briefing b = Briefing::Of(*level, nullptr);
+    EXPECT_TRUE(b.firstPass.shown);
+    EXPECT_FALSE(b.firstPassObtained);
+    EXPECT_EQ(b.firstPass.coin, level->FirstPassRewardCoin());
+    level->SetIsSkillPointObtained(true);
+    level->SetIsSkillPointObtainedByPlay(true);
+    b = Briefing::Of(*level, nullptr);
+    EXPECT_FALSE(b.firstPass.shown);
+    EXPECT_EQ(b.firstPassObtainedHint, i18n::GetString(112));
+}
+
+TEST_F(LoadingBriefing, AnExamNamesItsRankAndWhetherItStillPays) {
+    const int n = 3;
+    LevelInfo* exam = LevelInfoManager::GetLevelInfoByLevelId(LevelInfo::FIRST_EXAM_ID + n - 1);
+    const ArchiveInfo* rank = ArchiveInfoData::GetById(n);
+    ASSERT_NE(exam, nullptr);
+    ASSERT_NE(rank, nullptr);
+    Briefing b = Briefing::Of(*exam, nullptr);
+    EXPECT_TRUE(b.exam);
+    EXPECT_EQ(b.rule, Format(i18n::GetString(107), i18n::GetString(384)));
+    EXPECT_EQ(b.title, Format(i18n::GetString(79), "L", n, Format(i18n::GetString(170), rank->ArchiveName())));
+    EXPECT_EQ(b.examHint, Format(i18n::GetString(16), 1) + "\n" + Format(i18n::GetString(114), rank->SkillPoint()));
+    EXPECT_EQ(b.examBadge, rank->IconLarge());
+    // Holding the rank already, the exam pays no skill points.
+    ArchiveInfoManager::SetSkillPoint(rank->SkillPoint());
+    b = Briefing::Of(*exam, nullptr);
+    EXPECT_EQ(b.examHint, i18n::GetString(113));
+}
+
+}  // namespace
