@@ -9,9 +9,9 @@ namespace online {
 std::vector<CellLayout> MatchDataProvider::Layouts() {
     using C = CellLayout;
     return {
-        {C::STR, C::CENTER, 0.07f, 0, 0}, {C::STR, C::LEFT, 0.22f, 0, 0},      {C::STR, C::CENTER, 0.14f, 0, 0},
-        {C::STR, C::CENTER, 0.14f, 0, 0}, {C::STR, C::CENTER, 0.17f, 0, 0},    {C::BOTH, C::CENTER, 0.08f, 40, 40},
-        {C::STR, C::CENTER, 0.07f, 0, 0}, {C::BUTTON, C::CENTER, 0.11f, 0, 0},
+        {C::STR, C::CENTER, 0.07f, 0, 0}, {C::STR, C::LEFT, 0.22f, 0, 0},         {C::STR, C::CENTER, 0.14f, 0, 0},
+        {C::STR, C::CENTER, 0.14f, 0, 0}, {C::STR, C::CENTER, 0.17f, 0, 0},       {C::BOTH, C::CENTER, 0.08f, 40, 40},
+        {C::STR, C::CENTER, 0.07f, 0, 0}, {C::BUTTON, C::CENTER, 0.11f, 140, 44},
     };
 }
 
@@ -41,7 +41,7 @@ const std::vector<CellData>& MatchDataProvider::SetRowData(int absoluteRow, cons
         if (c == 5)
             SetColData(c, atlasIcons, ui::style::SPRITE_ICON_N2O, t[5]);
         else if (c == 7)
-            SetColData(c, i18n::GetString(43));
+            SetColData(c, atlasIcons, ui::style::SPRITE_BUTTON_SECONDARY, i18n::GetString(43));
         else
             SetColData(c, t[static_cast<std::size_t>(c)]);
     }
