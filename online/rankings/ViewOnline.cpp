@@ -72,12 +72,13 @@ void OnlineSwitchWidget::Start() {
     SetText(labelCenter, i18n::GetString(316));
     auto bind = [this](engine::UISprite* button, bool left) {
         if (button == nullptr) return;
-        engine::UIEventListener::Get(button->gameObject())->onClick = ui::WeakCall(this, [this, left](engine::GameObject*) {
-            if (left)
-                OnBtnLeftClicked();
-            else
-                OnBtnRightClicked();
-        });
+        engine::UIEventListener::Get(button->gameObject())->onClick =
+            ui::WeakCall(this, [this, left](engine::GameObject*) {
+                if (left)
+                    OnBtnLeftClicked();
+                else
+                    OnBtnRightClicked();
+            });
     };
     bind(btnLeft.Get(), true);
     bind(btnRight.Get(), false);
@@ -140,7 +141,8 @@ std::optional<int> SkillDataProvider::ListLength(const ResponseQueryBase& answer
 const std::vector<CellData>& SkillDataProvider::GetRowData(int absoluteRow) {
     const auto* typed = static_cast<const ResponseUserQuery*>(response.get());
     const auto i = ListIndex(absoluteRow);
-    if (typed && i && typed->userList && (*typed->userList)[*i]) return SetRowData(absoluteRow, *(*typed->userList)[*i]);
+    if (typed && i && typed->userList && (*typed->userList)[*i])
+        return SetRowData(absoluteRow, *(*typed->userList)[*i]);
     // A hole in the list shows as an empty row.
     for (CellData& c : RowData()) c = CellData();
     return RowData();
@@ -535,7 +537,8 @@ void ViewOnline::Awake() {
     if (auto* t = tblLevel.Get()) t->localLevelID = std::clamp(levelId, 0, TabRecord::LAST_CAREER_LEVEL);
     if (auto* t = tblExam.Get()) t->localLevelID = std::clamp(examId, TabRecord::FIRST_EXAM, TabRecord::LAST_EXAM);
     if (auto* b = btnBack.Get())
-        if (auto* w = b->GetComponent<AbstractWidget>()) w->SetDelegate(ui::Weak(this, &ViewOnline::OnBackButtomClicked));
+        if (auto* w = b->GetComponent<AbstractWidget>())
+            w->SetDelegate(ui::Weak(this, &ViewOnline::OnBackButtomClicked));
     if (auto* b = btnAvatarClose.Get())
         if (auto* w = b->GetComponent<AbstractWidget>()) w->SetDelegate(ui::Weak(this, &ViewOnline::HideAvarta));
     if (auto* bar = tabWidget.Get()) bar->startTab = showTab;

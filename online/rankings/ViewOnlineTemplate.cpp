@@ -220,8 +220,8 @@ void RecordControls(TabRecord* tab, GameObject* body, float width, bool chapters
     const float switchLeft = switchRight - sideW;
     GameObject* sw = ui::build::Child(controls, "Switch");
     auto* swWidget = NoAdapt(sw->AddComponent<OnlineSwitchWidget>());
-    auto* leftSide = ui::build::Sprite(sw, "BtnLeft", OnlineSwitchWidget::SPRITE_NORMAL, {sideW, 76}, {switchLeft, 0, 0},
-                                       3, BORDER_BUTTON);
+    auto* leftSide = ui::build::Sprite(sw, "BtnLeft", OnlineSwitchWidget::SPRITE_NORMAL, {sideW, 76},
+                                       {switchLeft, 0, 0}, 3, BORDER_BUTTON);
     leftSide->gameObject()->AddComponent<engine::UICollider>()->size = {sideW, 76};
     auto* rightSide = ui::build::Sprite(sw, "BtnRight", OnlineSwitchWidget::SPRITE_PRESSED, {sideW, 76},
                                         {switchRight, 0, 0}, 3, BORDER_BUTTON);
@@ -256,8 +256,8 @@ void ViewOnline::BuildTemplate(engine::GameObject& root) {
     const float width = FrameWidth();
     ui::build::Frame(&root, "Frame", {width, 1050}, 1, {0, -5, 0});
     ui::build::Sprite(&root, "TopStrip", SPRITE_PANEL_HEADER, {width - 16, 112}, {0, 460, 0}, 2, 14);
-    auto* back = NoAdapt(ui::dialog::IconButton(&root, "BtnBack", SPRITE_BUTTON_BACK, {-width / 2 + 70, 460, 0},
-                                                {96, 84}));
+    auto* back =
+        NoAdapt(ui::dialog::IconButton(&root, "BtnBack", SPRITE_BUTTON_BACK, {-width / 2 + 70, 460, 0}, {96, 84}));
     view->btnBack = back->gameObject();
 
     GameObject* barObject = ui::build::Child(&root, "Tabs");

@@ -210,9 +210,7 @@ int TracksideCameraManager::GetCurrentCameraId() const {
 }
 
 void FillEnvCameraParts(RacePresentation& parts) {
-    parts.envCameras = []() -> std::unique_ptr<EnvCameraManager> {
-        return std::make_unique<TracksideCameraManager>();
-    };
+    parts.envCameras = []() -> std::unique_ptr<EnvCameraManager> { return std::make_unique<TracksideCameraManager>(); };
 }
 
 }  // namespace ringroad::racepresentation::camera

@@ -130,7 +130,8 @@ void BuildSkidmarks(GameObject& root) {
     marks->SetSharedMaterial(m);
     marks->castShadows = false;
     // The car places every smoke puff itself.
-    auto* smoke = Emitter(*Child(root, "Smoke"), PuffMaterial("Particles/Alpha Blended", Color(0.5f, 0.5f, 0.5f, 0.5f)));
+    auto* smoke =
+        Emitter(*Child(root, "Smoke"), PuffMaterial("Particles/Alpha Blended", Color(0.5f, 0.5f, 0.5f, 0.5f)));
     smoke->emissionEnabled = false;
     smoke->emissionRate = 0.f;
     smoke->endSizeScale = 2.5f;

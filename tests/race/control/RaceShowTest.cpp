@@ -57,9 +57,8 @@ TEST_F(RaceShow, TheSlipstreamFollowsTheNearestCarRightAhead) {
         Vector3 hero;
         bool follows;
     } cases[] = {
-        {{0.f, 0.f, -20.f}, true},   {{1.9f, 0.f, -6.f}, true},  {{0.f, -4.f, -49.f}, true},
-        {{0.f, 0.f, -4.f}, false},   {{0.f, 0.f, -51.f}, false}, {{2.5f, 0.f, -20.f}, false},
-        {{0.f, 3.f, -20.f}, false},  {{0.f, 0.f, 20.f}, false},
+        {{0.f, 0.f, -20.f}, true},  {{1.9f, 0.f, -6.f}, true},   {{0.f, -4.f, -49.f}, true}, {{0.f, 0.f, -4.f}, false},
+        {{0.f, 0.f, -51.f}, false}, {{2.5f, 0.f, -20.f}, false}, {{0.f, 3.f, -20.f}, false}, {{0.f, 0.f, 20.f}, false},
     };
     for (const auto& c : cases) {
         hero->transform().SetPosition(c.hero);

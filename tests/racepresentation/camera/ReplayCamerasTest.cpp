@@ -29,7 +29,7 @@ using ringroad::racepresentation::camera::EnvCamera;
 using ringroad::racepresentation::camera::TracksideCameraManager;
 
 const char* KindName(EnvCameraType t) {
-    static const char* const names[] = {"look at", "static", "trail hover", "front hover",
+    static const char* const names[] = {"look at",    "static",      "trail hover", "front hover",
                                         "side hover", "round hover", "driver view"};
     const int i = static_cast<int>(t);
     return i >= 0 && i < 7 ? names[i] : "?";

@@ -105,8 +105,9 @@ TEST_F(RaceEffects, FlamesBurnInTheColoursOfTheKindsThatBurn) {
         int kinds;
         engine::Color flame;
     } cases[] = {
-        {true, 1, NitroFire::color_normal}, {true, 2, NitroFire::color_super},   {true, 4 | 1, NitroFire::color_super},
-        {false, 1, NitroFire::color_normal}, {false, 2, NitroFire::color_super_ai},
+        {true, 1, NitroFire::color_normal},    {true, 2, NitroFire::color_super},
+        {true, 4 | 1, NitroFire::color_super}, {false, 1, NitroFire::color_normal},
+        {false, 2, NitroFire::color_super_ai},
     };
     for (const auto& c : cases) {
         ZorCar* car = c.player ? hero : ai;

@@ -99,11 +99,11 @@ protected:
     }
     // The screen after a race on `levelId`, its result applied to the profile.
     ResultScreen* Open(int levelId, const HeroResult& hero, ScreenData data) {
-        auto* screen = engine::Instantiate(engine::Resources::Load(ResultScreen::RES_VIEW_RESULT))
-                           ->GetComponent<ResultScreen>();
+        auto* screen =
+            engine::Instantiate(engine::Resources::Load(ResultScreen::RES_VIEW_RESULT))->GetComponent<ResultScreen>();
         LevelInfo& level = *LevelInfoManager::GetLevelInfoByLevelId(levelId);
-        const Report& r = SceneConstant::isAwardRank ? screen->Rules().ApplyPrize(level, hero)
-                                                     : screen->Rules().Apply(level, hero);
+        const Report& r =
+            SceneConstant::isAwardRank ? screen->Rules().ApplyPrize(level, hero) : screen->Rules().Apply(level, hero);
         screen->Fill(data, r, hero.standing + 1, levelId);
         return screen;
     }
@@ -137,8 +137,8 @@ TEST_F(ResultScreenTest, ALossSuggestionLeadsToTheCarScreenWithTheSuggestedCar) 
         CarAdvice advice;
         int suggested;
     } cases[] = {
-        {{true, "Comet", true, "Arrow R", 3}, -1},    // an upgrade first
-        {{false, "Comet", true, "Arrow R", 3}, 3},    // then the next car
+        {{true, "Comet", true, "Arrow R", 3}, -1},  // an upgrade first
+        {{false, "Comet", true, "Arrow R", 3}, 3},  // then the next car
     };
     for (const Case& c : cases) {
         Fresh();
@@ -185,34 +185,48 @@ TEST_F(ResultScreenTest, APrizeRacesNewBestIsUploadedWithItsRecordingUntilDoneOr
         std::function<void(FakeOnline&)> script;
         int uploads, files;
     } cases[] = {
-        {"accepted, then the recording", [](FakeOnline& f) {
+        {"accepted, then the recording",
+         [](FakeOnline& f) {
              f.answer(Answer{0, 0, "rec_17.bin"});
              ASSERT_TRUE(f.fileDone);
              f.fileDone(0);
-         }, 1, 1},
-        {"accepted without a recording", [](FakeOnline& f) { f.answer(Answer{0, 0, ""}); }, 1, 0},
-        {"a network error, retried", [](FakeOnline& f) {
+         },
+         1, 1},
+        {"accepted without a recording",
+         [](FakeOnline& f) {
+             f.answer(Answer{0, 0, ""});
+         },
+         1, 0},
+        {"a network error, retried",
+         [](FakeOnline& f) {
              f.answer(Answer{1, std::nullopt, ""});
              ASSERT_EQ(f.errors.size(), 1u);
              f.retry();
              f.answer(Answer{0, 0, ""});
-         }, 2, 0},
-        {"a network error, given up", [](FakeOnline& f) {
+         },
+         2, 0},
+        {"a network error, given up",
+         [](FakeOnline& f) {
              f.answer(Answer{1, std::nullopt, ""});
              f.cancel();
-         }, 1, 0},
-        {"refused by the server", [](FakeOnline& f) {
+         },
+         1, 0},
+        {"refused by the server",
+         [](FakeOnline& f) {
              f.answer(Answer{0, -3, ""});
              ASSERT_EQ(f.errors.size(), 1u);
              EXPECT_EQ(f.errors[0], -3);
              f.retry();  // a verdict offers no retry: both buttons give up
-         }, 1, 0},
-        {"the recording failed, then retried", [](FakeOnline& f) {
+         },
+         1, 0},
+        {"the recording failed, then retried",
+         [](FakeOnline& f) {
              f.answer(Answer{0, 0, "rec_17.bin"});
              f.fileDone(2);
              f.retry();
              f.fileDone(0);
-         }, 1, 2},
+         },
+         1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -122,7 +122,8 @@ protected:
 
 TEST_F(RaceMix, IsHeardNeverClipsAndTheEngineRisesWithTheCarsSpeed) {
     RaceSession::Options race;
-    race.levelId = 0;
+    // Level 1: the first level teaches, and its lesson waits for the player before the count-down.
+    race.levelId = 1;
     ASSERT_TRUE(RaceSession::Start(race));
     ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 5));
     RaceManager* mgr = RaceManager::instance;
