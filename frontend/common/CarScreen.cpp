@@ -27,6 +27,7 @@
 #include "profile/Format.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
+#include "profile/services/OnlineServices.h"
 #include "profile/services/RaceServices.h"
 #include "profile/text/i18n.h"
 #include "race/common/RaceConfig.h"
@@ -444,7 +445,16 @@ bool CarController::StartCareerRace() {
     if (!level || !car) return false;
     services::RaceGhostManager::currentLevelInfo = std::shared_ptr<LevelInfo>(std::shared_ptr<LevelInfo>(), level);
     auto racer = std::make_shared<VehicleInfo>(true, GameSettings::HeroName(), GameSettings::HeroHead(), car);
-    std::shared_ptr<RaceConfig> config = RaceConfig::GetLevelConfig(*level, *racer);
+    std::shared_ptr<RaceConfig> config;
+    if (SceneConstant::isAwardRank) {
+        // A prize race runs against the opponents the server chose for this start.
+        std::vector<RaceConfig::OnlineOpponent> opponents;
+        for (auto& o : services::Registered<services::OnlineServices>::Get().PrizeRaceOpponents())
+            opponents.push_back({o.info, o.name});
+        if (!opponents.empty()) config = RaceConfig::GetLevelConfig(*level, *racer, opponents);
+    } else {
+        config = RaceConfig::GetLevelConfig(*level, *racer);
+    }
     if (!config) {
         engine::Log("CarController: level " + std::to_string(level->Id()) + " has no race to start");
         return false;

@@ -8,8 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "profile/services/Registered.h"
+
+class AIInfoMatch;
 
 namespace engine {
 class GameObject;
@@ -24,6 +27,12 @@ struct MatchUploadAnswer {
     int error = 0;              // 0: the server answered; else the request's error code (1 network, 2 server...)
     std::optional<int> status;  // the server's verdict when it answered: 0 accepted
     std::string recordPath;     // the name to upload the race's recording under; empty when none is asked for
+};
+
+// One opponent the server chose for a prize race, with the name it races under.
+struct PrizeOpponent {
+    std::shared_ptr<::AIInfoMatch> info;
+    std::string name;
 };
 
 // The online client's side of the seam; the default creates nothing.
@@ -54,6 +63,9 @@ public:
     // again can help and `cancel` to give up. By default no dialog: the caller gives up at once.
     virtual void ShowErrorMessage(int code, engine::GameObject* parent, std::function<void()> retry,
                                   std::function<void()> cancel);
+    // The opponents of the prize race the server accepted the start of, in grid order (AwardRankManager's
+    // CurrentAIInfo); none by default, and none when the server named no opponent the game can race.
+    virtual std::vector<PrizeOpponent> PrizeRaceOpponents() { return {}; }
 };
 
 // The rankings screen's tabs.
