@@ -89,6 +89,12 @@ public:
         ViewOnline::Show(nullptr, static_cast<ViewOnline::TabEnum>(std::clamp(tab, 0, 3)),
                          levelId.value_or(ViewOnline::CurrentLevel()), examId.value_or(ViewOnline::CurrentExam()));
     }
+    void RememberWonLevel(int levelId) override {
+        if (levelId >= TabRecord::FIRST_EXAM && levelId <= TabRecord::LAST_EXAM)
+            ViewOnline::SetCurrentExam(levelId);
+        else if (levelId >= 0 && levelId <= TabRecord::LAST_CAREER_LEVEL)
+            ViewOnline::SetCurrentLevel(levelId);
+    }
 };
 
 }  // namespace

@@ -49,6 +49,12 @@ public:
     // ViewOnline::Show: the rankings screen over the running screen, on a tab (RankingsTab), its level tab on a
     // career level (0..53) and its exam tab on an exam (54..62); none takes the last level or exam the player won.
     virtual void OpenRankings(int /*tab*/, std::optional<int> /*levelId*/, std::optional<int> /*examId*/) {}
+    // ViewOnline::Show with its parent: the screen opens over the running screen, so this is OpenRankings.
+    void ShowRanking(engine::GameObject* /*parent*/, int tab, int levelId, int examId) {
+        OpenRankings(tab, levelId, examId);
+    }
+    // After a won race of a level: remembers it as the last level (or exam) won, which the rankings open on.
+    virtual void RememberWonLevel(int /*levelId*/) {}
 
     // The prize race's result upload (OnlineController::UploadMatchRecode): the run's nitro uses, road-side crashes
     // and time in seconds for the current match. `done` runs once with the answer; before it runs on an accepted
@@ -70,6 +76,15 @@ public:
 
 // The rankings screen's tabs.
 enum RankingsTab { RANKINGS_SKILL = 0, RANKINGS_WEALTH = 1, RANKINGS_LEVEL = 2, RANKINGS_EXAM = 3 };
+
+// The result screen's rankings button after a race of `levelId`: an exam opens the exam tab on it, a career level
+// the level tab on it.
+inline void OpenRankingsForLevel(int levelId) {
+    const bool exam = levelId >= 54;
+    Registered<OnlineServices>::Get().OpenRankings(exam ? RANKINGS_EXAM : RANKINGS_LEVEL,
+                                                   exam ? std::nullopt : std::optional<int>(levelId),
+                                                   exam ? std::optional<int>(levelId) : std::nullopt);
+}
 
 struct AwardRankController {
     static void Create(CommonController* commonController) {
