@@ -61,9 +61,11 @@ void ZorCar_Ghost::HideGhostCar() {
 void ZorCar_Ghost::Setup(int id, std::shared_ptr<VehicleInfo> info, RaceCarHost* host_, bool autoDrive_) {
     ZorCar::Setup(id, std::move(info), host_, autoDrive_);
     // A ghost is placed from its frames and pushed by nothing, so physics only moves it by hand: the world's step
-    // then has no contacts of the ghosts to solve (the gates and bottles still see them).
+    // then has no contacts of the ghosts to solve (the gates and bottles still see them). The replayed player's
+    // car still reports what it touches, walls and cars, for its sparks, sounds and crash count.
     if (carRigidbody) {
         carRigidbody->SetIsKinematic(true);
+        carRigidbody->SetKinematicContacts(!autoDrive_);
     }
     // A plain driver on the car's track awareness: it steers nothing.
     SetCarDriver(std::make_unique<AbstractDriver>(*this, wayKnow, nullptr));
