@@ -18,14 +18,19 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gui/UILabel.h"
+#include "engine/gui/UIMarkup.h"
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
 #include "engine/render/Camera.h"
 #include "profile/Constant.h"
 #include "profile/Format.h"
+#include "profile/SceneConstant.h"
 #include "profile/Utils.h"
+#include "profile/services/OnlineServices.h"
+#include "profile/services/Registered.h"
 #include "profile/text/i18n.h"
 #include "race/car/CarFacotry.h"
+#include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
@@ -47,6 +52,9 @@ const char* const TIPS[] = {
 std::string Plus(int n) {
     return "+" + std::to_string(n);
 }
+
+constexpr int AVATAR_COUNT = 10;
+const char* const MISSING = "-";
 
 }  // namespace
 
@@ -96,6 +104,17 @@ Briefing Briefing::Of(const LevelInfo& level, const CarInfo* car) {
     return b;
 }
 
+PrizeRow PrizeRow::Of(const services::PrizeOpponent& o) {
+    PrizeRow r;
+    r.name = o.name.empty() ? std::string(MISSING) : engine::UIMarkup::Escape(o.name);
+    r.rank = ArchiveInfoManager::GetArchivementBySkillPoint(o.skillPoint.value_or(0)).ArchiveName();
+    const CarInfo* car = o.carGid ? CarInfoManager::GetCarInfoByGID(*o.carGid) : nullptr;
+    r.car = car ? car->CarName() : std::string(MISSING);
+    const int icon = o.icon.value_or(0);
+    r.avatar = "Avatar_" + std::to_string(icon >= 0 && icon < AVATAR_COUNT ? icon : 0);
+    return r;
+}
+
 namespace {
 
 void FillRow(RewardRow& row, const Briefing::Reward& r) {
@@ -115,6 +134,11 @@ void LoadingView::ShowBriefing() {
         l->text = TIPS[next++ % (sizeof(TIPS) / sizeof(TIPS[0]))];
     }
     RefreshProgress(0);
+    if (auto* o = panelAward.Get()) o->SetActive(false);
+    if (SceneConstant::isAwardRank) {
+        ShowPrizeBriefing(level, car);
+        return;
+    }
     if (!level) return;
     const Briefing b = Briefing::Of(*level, car);
     if (auto* l = labelTitle.Get()) l->text = b.title;
@@ -134,6 +158,35 @@ void LoadingView::ShowBriefing() {
     if (auto* l = labelFirstPlayObtained.Get()) {
         l->gameObject()->SetActive(b.firstPassObtained);
         l->text = b.firstPassObtainedHint;
+    }
+}
+
+void LoadingView::ShowPrizeBriefing(const LevelInfo* level, const CarInfo* car) {
+    if (level) {
+        const Briefing b = Briefing::Of(*level, car);
+        if (auto* l = labelCarName.Get()) l->text = b.car;
+        if (auto* l = labelTrack.Get()) l->text = b.track;
+    }
+    if (auto* o = panelRegular.Get()) o->SetActive(false);
+    if (auto* o = panelExam.Get()) o->SetActive(false);
+    if (!RaceManager::IsNormal()) {
+        // A recorded race is about to be watched: there is no match to brief.
+        if (auto* l = labelTitle.Get()) l->gameObject()->SetActive(false);
+        return;
+    }
+    if (auto* l = labelRule.Get()) l->text = Format(i18n::GetString(107), i18n::GetString(385));
+    if (auto* o = panelAward.Get()) o->SetActive(true);
+    const auto opponents = services::Registered<services::OnlineServices>::Get().PrizeRaceOpponents();
+    for (std::size_t k = 0; k < panelAwardItems.size(); ++k) {
+        PrizeRowWidgets& w = panelAwardItems[k];
+        const bool shown = k < opponents.size();
+        if (auto* o = w.root.Get()) o->SetActive(shown);
+        if (!shown) continue;
+        const PrizeRow r = PrizeRow::Of(opponents[k]);
+        if (auto* l = w.name.Get()) l->text = r.name;
+        if (auto* l = w.rank.Get()) l->text = r.rank;
+        if (auto* l = w.car.Get()) l->text = r.car;
+        if (auto* s = w.avatar.Get()) s->spriteName = r.avatar;
     }
 }
 
@@ -264,6 +317,25 @@ void LoadingController::BuildScene() {
     view->panelExamBarge = ui::build::Sprite(exam, "PanelExamBarge", "medal_01", {170, 212}, {0, 80, 0}, 4);
     view->panelExamBarge->atlas = assets::SharedGameAtlas();
     view->panelExamHint = ui::build::Label(exam, "PanelExamHint", "", FONT_BODY, {0, -110, 0}, 4, TEXT, 640);
+
+    // A prize race: who the player races, one row per opponent under the nickname, rank and car headers.
+    engine::GameObject* award = ui::build::Child(panel, "PanelAward", {380, 60, 0});
+    view->panelAward = award;
+    ui::build::Label(award, "PanelNick", i18n::GetString(296), FONT_SMALL, {-170, 215, 0}, 4, TEXT_SECONDARY);
+    ui::build::Label(award, "PanelLevel", i18n::GetString(297), FONT_SMALL, {30, 215, 0}, 4, TEXT_SECONDARY);
+    ui::build::Label(award, "PanelCar", i18n::GetString(303), FONT_SMALL, {230, 215, 0}, 4, TEXT_SECONDARY);
+    for (std::size_t k = 0; k < view->panelAwardItems.size(); ++k) {
+        PrizeRowWidgets& w = view->panelAwardItems[k];
+        engine::GameObject* row =
+            ui::build::Child(award, "Item" + std::to_string(k), {0, 160.f - 56.f * static_cast<float>(k), 0});
+        w.root = row;
+        w.avatar = ui::build::Sprite(row, "Avatar", "Avatar_0", {44, 44}, {-290, 0, 0}, 4);
+        w.avatar->atlas = assets::SharedGameAtlas();
+        w.name = ui::build::Label(row, "Name", "", FONT_SMALL, {-170, 0, 0}, 4, TEXT, 0.f);
+        w.rank = ui::build::Label(row, "Rank", "", FONT_SMALL, {30, 0, 0}, 4, ACCENT);
+        w.car = ui::build::Label(row, "Car", "", FONT_SMALL, {230, 0, 0}, 4, TEXT);
+    }
+    award->SetActive(false);
 
     view->labelTip = ui::build::Label(panel, "LabelTip", "", FONT_SMALL, {0, -300, 0}, 4, TEXT_SECONDARY, 1400);
     view->labelProgress = ui::build::Label(panel, "LabelProgress", "", FONT_TITLE, {0, -410, 0}, 4, ACCENT);

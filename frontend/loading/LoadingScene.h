@@ -14,6 +14,10 @@
 class CarInfo;
 class LevelInfo;
 
+namespace services {
+struct PrizeOpponent;
+}
+
 namespace engine {
 class AsyncOperation;
 class GameObject;
@@ -45,6 +49,23 @@ struct Briefing {
     static Briefing Of(const LevelInfo& level, const CarInfo* car);
 };
 
+// One opponent's row of a prize race's briefing. Everything in it comes from the server, so nothing is shown
+// as sent: the nickname is escaped (brackets in it show as typed, never as colour mark-up), a missing one shows
+// "-"; the car is named by the catalogue from its global id, "-" for an id it does not know; missing skill
+// points count as the first rank; an avatar outside the ten the game draws shows the first one.
+struct PrizeRow {
+    std::string name, rank, car, avatar;
+
+    static PrizeRow Of(const services::PrizeOpponent& opponent);
+};
+
+// The prize-race panel's row widgets, one per opponent slot.
+struct PrizeRowWidgets {
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<engine::UILabel> name, rank, car;
+    engine::Ref<engine::UISprite> avatar;
+};
+
 // The reward panel's widgets: one row per standing, the new-record and first-pass rows.
 struct RewardRow {
     engine::Ref<engine::GameObject> root;
@@ -54,7 +75,9 @@ struct RewardRow {
 class LoadingView : public AbstractView {
 public:
     engine::Ref<engine::UILabel> labelTitle, labelRule, labelTrack, labelCarName, labelTip, labelProgress;
-    engine::Ref<engine::GameObject> panelRegular, panelExam;
+    engine::Ref<engine::GameObject> panelRegular, panelExam, panelAward;
+    static constexpr std::size_t PRIZE_ROWS = 7;
+    std::array<PrizeRowWidgets, PRIZE_ROWS> panelAwardItems;
     std::array<RewardRow, 3> stands;
     RewardRow rowNewRecord, rowFirstPlay;
     engine::Ref<engine::UILabel> labelFirstPlayObtained, panelExamHint;
@@ -62,6 +85,9 @@ public:
 
     // Fills the briefing from the selected level and the current car.
     void ShowBriefing();
+    // A prize race: the rule, the track and car lines, and one row per opponent the server chose (surplus rows
+    // hidden). A recorded race about to be watched shows only the car line.
+    void ShowPrizeBriefing(const LevelInfo* level, const CarInfo* car);
     void RefreshProgress(int progress);
     void Start() override { ShowBriefing(); }
 };

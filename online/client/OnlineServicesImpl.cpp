@@ -79,7 +79,13 @@ public:
             auto info = ai->GetAIInfoMatchById(i);
             if (!info) break;
             const auto& entry = (*ai->aiList)[static_cast<std::size_t>(i)];
-            out.push_back({info, entry && entry->aiName ? *entry->aiName : std::string()});
+            services::PrizeOpponent o{info, entry && entry->aiName ? *entry->aiName : std::string(), {}, {}, {}};
+            if (entry) {
+                o.skillPoint = entry->skillPoint;
+                o.icon = entry->aiIcon;
+                o.carGid = entry->carId;
+            }
+            out.push_back(std::move(o));
         }
         return out;
     }

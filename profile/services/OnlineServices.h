@@ -33,6 +33,10 @@ struct MatchUploadAnswer {
 struct PrizeOpponent {
     std::shared_ptr<::AIInfoMatch> info;
     std::string name;
+    // As the server sent them (each may be missing): skill points, avatar number and car global id.
+    std::optional<int> skillPoint;
+    std::optional<int> icon;
+    std::optional<int> carGid;
 };
 
 // The online client's side of the seam; the default creates nothing.

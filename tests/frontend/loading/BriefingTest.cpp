@@ -1,20 +1,31 @@
 // What the loading scene tells of the race about to start: the rule and track line, the rewards per race mode,
 // the direction mark, and for an exam the rank it grants.
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "catalogue/ArchiveInfo.h"
 #include "catalogue/ArchiveInfoData.h"
 #include "catalogue/ArchiveInfoManager.h"
+#include "catalogue/CarInfo.h"
+#include "catalogue/CarInfoData.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/ModeInfo.h"
+#include "engine/core/GameObject.h"
+#include "engine/gui/UILabel.h"
+#include "engine/gui/UIMarkup.h"
 #include "frontend/loading/LoadingScene.h"
 #include "profile/Format.h"
+#include "profile/SceneConstant.h"
 #include "profile/Utils.h"
+#include "profile/services/OnlineServices.h"
+#include "profile/services/Registered.h"
 #include "profile/text/i18n.h"
 #include "tests/frontend/common/CommonSceneFixture.h"
 
@@ -100,6 +111,72 @@ TEST_F(LoadingBriefing, AnExamNamesItsRankAndWhetherItStillPays) {
     ArchiveInfoManager::SetSkillPoint(rank->SkillPoint());
     b = Briefing::Of(*exam, nullptr);
     EXPECT_EQ(b.examHint, i18n::GetString(113));
+}
+
+TEST_F(LoadingBriefing, APrizeOpponentsRowShowsNothingAsTheServerSentIt) {
+    const CarInfo& knownCar = CarInfoData::datas().front();
+    const std::string firstRank = ArchiveInfoManager::GetArchivementBySkillPoint(0).ArchiveName();
+    struct Case {
+        const char* what;
+        std::string name;
+        std::optional<int> carGid, skill, icon;
+        std::string shownName, shownCar, avatar;
+    };
+    const Case cases[] = {
+        {"plain", "Ace", knownCar.GID(), 0, 3, "Ace", knownCar.CarName(), "Avatar_3"},
+        {"mark-up in the name", "[FF0000]Red[-]", knownCar.GID(), 0, 0, engine::UIMarkup::Escape("[FF0000]Red[-]"),
+         knownCar.CarName(), "Avatar_0"},
+        {"empty name", "", knownCar.GID(), 0, 9, "-", knownCar.CarName(), "Avatar_9"},
+        {"car the game does not have", "Ace", 99999, 0, 1, "Ace", "-", "Avatar_1"},
+        {"no car, no skill, avatar out of range", "Ace", std::nullopt, std::nullopt, 42, "Ace", "-", "Avatar_0"},
+        {"negative avatar", "Ace", knownCar.GID(), std::nullopt, -1, "Ace", knownCar.CarName(), "Avatar_0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const frontend::PrizeRow r = frontend::PrizeRow::Of({nullptr, c.name, c.skill, c.icon, c.carGid});
+        EXPECT_EQ(r.name, c.shownName);
+        // What the label draws is the nickname exactly as typed, brackets included.
+        if (!c.name.empty()) {
+            EXPECT_EQ(engine::UIMarkup::Strip(r.name), c.name);
+        }
+        EXPECT_EQ(r.car, c.shownCar);
+        EXPECT_EQ(r.avatar, c.avatar);
+        if (!c.skill || *c.skill == 0) {
+            EXPECT_EQ(r.rank, firstRank);
+        }
+    }
+}
+
+class ThreeOpponents : public services::OnlineServices {
+public:
+    std::vector<services::PrizeOpponent> PrizeRaceOpponents() override {
+        const int car = CarInfoData::datas().front().GID();
+        return {{nullptr, "One", 0, 1, car}, {nullptr, "Two", 0, 2, car}, {nullptr, "Three", 0, 3, car}};
+    }
+};
+
+TEST_F(LoadingBriefing, APrizeRaceListsItsOpponentsAndHidesTheSurplusRows) {
+    services::Registered<services::OnlineServices>::Register(std::make_unique<ThreeOpponents>());
+    SceneConstant::isAwardRank = true;
+    frontend::LoadingController::BuildScene();
+    auto* view = engine::GameObject::FindObjectOfType<frontend::LoadingView>();
+    ASSERT_NE(view, nullptr);
+    view->ShowBriefing();
+    EXPECT_TRUE(view->panelAward->activeSelf());
+    EXPECT_FALSE(view->panelRegular->activeSelf());
+    EXPECT_FALSE(view->panelExam->activeSelf());
+    EXPECT_EQ(view->labelRule->text, Format(i18n::GetString(107), i18n::GetString(385)));
+    const char* names[] = {"One", "Two", "Three"};
+    for (std::size_t k = 0; k < view->panelAwardItems.size(); ++k) {
+        SCOPED_TRACE(k);
+        const frontend::PrizeRowWidgets& w = view->panelAwardItems[k];
+        EXPECT_EQ(w.root->activeSelf(), k < 3);
+        if (k < 3) {
+            EXPECT_EQ(w.name->text, names[k]);
+            EXPECT_EQ(w.car->text, CarInfoData::datas().front().CarName());
+        }
+    }
+    services::Registered<services::OnlineServices>::ResetForTests();
 }
 
 }  // namespace
