@@ -50,6 +50,9 @@ LevelTile BuildTile(engine::GameObject* page, int place) {
                                                  {x, y, 0}, 2, {TILE_W, TILE_H});
     t.root = tile;
     auto* button = tile->AddComponent<LabelButtonWidget>();
+    // The map's content is scaled as a whole to narrow screens; a tile moving itself as well would crowd its
+    // neighbours.
+    button->needAdapt = false;
     t.button = button;
     ui::build::Sprite(tile, "Header", SPRITE_PANEL_HEADER, {TILE_W - 16, 72}, {0, TILE_H / 2 - 44, 0}, 3, 14);
     t.title = ui::build::Label(tile, "LabelTitle", "", FONT_BODY, {0, TILE_H / 2 - 44, 0}, 5);
@@ -220,6 +223,8 @@ void LevelController::Start() {
     PushView(this);
     LevelView* v = levelView.Get();
     if (!v) return;
+    // The tiles and arrows are laid out for 16:9; a narrower screen shows them scaled down to its width.
+    FitToScreenWidth(v->panMain.Get());
     if (auto* b = v->imgPrev.Get()) b->SetDelegate(v->delSelectPrev);
     if (auto* b = v->imgNext.Get()) b->SetDelegate(v->delSelectNext);
     if (auto* bar = v->titleBar.Get()) {
@@ -326,11 +331,14 @@ void LevelController::BuildTemplate(engine::GameObject& root) {
     engine::GameObject* prev =
         ui::build::Button(main, "ImgPrev", SPRITE_BUTTON_SECONDARY, "<", {-880, -40, 0}, 3, {110, 200}, FONT_HEADLINE);
     view->imgPrev = prev->AddComponent<ImageButtonWidget>();
+    view->imgPrev->needAdapt = false;
     engine::GameObject* next =
         ui::build::Button(main, "ImgNext", SPRITE_BUTTON_SECONDARY, ">", {880, -40, 0}, 3, {110, 200}, FONT_HEADLINE);
     view->imgNext = next->AddComponent<ImageButtonWidget>();
+    view->imgNext->needAdapt = false;
     engine::GameObject* dots = ui::build::Child(main, "ItemIndex", {0, -470, 0});
     view->itemIndex = dots->AddComponent<ItemIndexWidget>();
+    view->itemIndex->needAdapt = false;
     root.AddComponent<LevelController>();
     view->titleBar = NewTitleBarInfoWidget::Create(&root, nullptr, nullptr);
 }
