@@ -49,7 +49,10 @@ namespace {
 constexpr int kDepth = 30;  // over the HUD
 constexpr float kFrameHeight = 900.f;
 // Where the reward panel's rows stand, top to bottom.
-constexpr float kSlotY[3] = {200.f, 70.f, -60.f};
+constexpr float kSlotY[3] = {150.f, 20.f, -110.f};
+// A reward row slides in from the left over this long, on real time.
+constexpr float kSlideTime = 0.3f;
+constexpr float kSlideFrom = 80.f;
 
 engine::UILabel* Line(engine::GameObject* parent, const std::string& name, engine::Vector3 at, int size,
                       engine::Color color, float pivotX) {
@@ -220,7 +223,8 @@ void ResultScreen::Build() {
     widgetRegular = ui::build::Child(panelBenefit, "WidgetRegularBenefit");
     const float rowW = w / 2 - 80.f;
     for (int i = 0; i < 3; ++i) {
-        rewardRows[i] = ui::build::Child(widgetRegular, "WidgetBenefit", {-colX + 20.f, kSlotY[i], 0});
+        rowX = -colX + 20.f;
+        rewardRows[i] = ui::build::Child(widgetRegular, "WidgetBenefit", {rowX, kSlotY[i], 0});
         ui::build::Sprite(rewardRows[i], "Back", SPRITE_PANEL_INNER, {rowW, 112.f}, {}, 2, BORDER_PANEL);
         const float l = -rowW / 2 + 32.f;
         rewardTitle[i] = Line(rewardRows[i], "LabelBenefitTitle", {l, 24.f, 0}, FONT_BODY, TEXT, 0.f);
@@ -233,14 +237,14 @@ void ResultScreen::Build() {
                              TEXT_SECONDARY, 1.f);
         rewardRows[i]->SetActive(false);
     }
-    widgetBadge = ui::build::Child(widgetRegular, "WidgetBarge", {colX - 20.f, 60.f, 0});
+    widgetBadge = ui::build::Child(widgetRegular, "WidgetBarge", {colX - 20.f, 20.f, 0});
     ui::build::Sprite(widgetBadge, "Back", SPRITE_PANEL_INNER, {rowW, 372.f}, {0, 0, 0}, 2, BORDER_PANEL);
-    badgeBack = ui::build::Sprite(widgetBadge, "ImgBargeLargeBackground", "medal_01", {112, 140}, {0, 80.f, 0}, 4);
+    badgeBack = ui::build::Sprite(widgetBadge, "ImgBargeLargeBackground", "medal_01", {128, 160}, {0, 96.f, 0}, 4);
     badgeBack->atlas = assets::SharedGameAtlas();
     badgeFore =
-        ui::build::Sprite(widgetBadge, "ImgBargeLargeForeground", "medal_01_foreground", {112, 140}, {0, 80.f, 0}, 5);
+        ui::build::Sprite(widgetBadge, "ImgBargeLargeForeground", "medal_01_foreground", {128, 160}, {0, 96.f, 0}, 5);
     badgeFore->atlas = assets::SharedGameAtlas();
-    labelGradeHint = Line(widgetBadge, "LabelBenefitHint", {0, -40.f, 0}, FONT_BODY, TEXT, 0.5f);
+    labelGradeHint = Line(widgetBadge, "LabelBenefitHint", {0, -16.f, 0}, FONT_BODY, TEXT, 0.5f);
     widgetBadge->SetActive(false);
 
     widgetExam = ui::build::Child(panelBenefit, "WidgetExamBenefit", {0, 40.f, 0});
@@ -495,7 +499,20 @@ void ResultScreen::Update() {
 
 void ResultScreen::Advance(float seconds) {
     clock += seconds;
-    while (nextReveal < schedule.size() && schedule[nextReveal].at <= clock) Show(schedule[nextReveal++].step);
+    while (nextReveal < schedule.size() && schedule[nextReveal].at <= clock) {
+        // A step is timed from when it was due, so a long frame does not hold a slide back.
+        revealAt = schedule[nextReveal].at;
+        Show(schedule[nextReveal++].step);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (slideStart[i] < 0.f || !rewardRows[i]) continue;
+        const float t = std::min(1.f, (clock - slideStart[i]) / kSlideTime);
+        const float eased = 1.f - (1.f - t) * (1.f - t) * (1.f - t);
+        auto at = rewardRows[i]->transform().localPosition();
+        at.x = rowX - kSlideFrom * (1.f - eased);
+        rewardRows[i]->transform().SetLocalPosition(at);
+        if (t >= 1.f) slideStart[i] = -1.f;
+    }
 }
 
 void ResultScreen::Show(RevealStep step) {
@@ -530,6 +547,7 @@ void ResultScreen::Show(RevealStep step) {
         case RevealStep::Benefit3: {
             const int i = static_cast<int>(step) - static_cast<int>(RevealStep::Benefit1);
             if (rewardRows[i]) rewardRows[i]->SetActive(true);
+            slideStart[i] = revealAt;
             break;
         }
         case RevealStep::Badge:

@@ -175,6 +175,9 @@ private:
     engine::UISprite* examBack = nullptr;
     engine::UISprite* examFore = nullptr;
     std::array<engine::UILabel*, 3> rewardNote{};
+    std::array<float, 3> slideStart{-1.f, -1.f, -1.f};  // when a reward row began to slide in
+    float rowX = 0.f;
+    float revealAt = 0.f;
     std::array<engine::UISprite*, 3> rewardSkillIcon{};
     engine::GameObject* panelStar = nullptr;
     engine::UILabel* labelTitle = nullptr;

@@ -171,15 +171,16 @@ ScreenTexts BuildTexts(const ScreenData& d, const Report& r, int rank) {
             if (grade) t.badge = *grade;
             t.examGradeName = grade ? grade->name : "";
             t.needShowLevelUp = grade && r.gradeBefore < r.gradeAfter;
-            t.examArchive =
-                t.needShowLevelUp ? Format(Text(164), grade->skillPoint) + Format(Text(165), grade->name) : Text(113);
+            t.examArchive = t.needShowLevelUp
+                                ? Format(Text(164), grade->skillPoint) + " " + Format(Text(165), grade->name)
+                                : Text(113);
         } else {
             t.levelUp = LevelUpLine(g, r.gradeBefore + 1);
             const GradeData::Grade* now = GradeRow(g, r.gradeAfter);
             if (now) t.badge = *now;
             const GradeData::Grade* next = GradeRow(g, r.gradeAfter + 1);
             if (r.gradeAfter != r.gradeBefore) {
-                t.gradeHint = Format(Text(151), points) + Format(Text(165), now ? now->name : "");
+                t.gradeHint = Format(Text(151), points) + " " + Format(Text(165), now ? now->name : "");
                 t.needShowLevelUp = true;
             } else if (r.gradeAfter < 9 && next) {
                 t.gradeHint = Format(Text(166), next->name, next->skillPoint - points);
