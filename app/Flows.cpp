@@ -3,6 +3,7 @@
 #include "app/AppMain.h"
 #include "frontend/Frontend.h"
 #include "frontend/common/CommonScene.h"
+#include "online/Online.h"
 #include "online/rankings/RankingsFlow.h"
 #include "racepresentation/results/ResultPreview.h"
 #include "ui/gallery/WidgetGallery.h"
@@ -37,6 +38,12 @@ void RegisterBuiltInFlows() {
                   "the level map, or with --race <level id> the car screen for that level; races from the menus",
                   [](const AppOptions& options) {
                       frontend::StartCommonScene(options.raceLevel, !(options.autopilot || options.headless));
+                      return true;
+                  },
+                  true});
+    RegisterFlow({online::FLOW_PRIZE_RACES, online::FLOW_PRIZE_RACES_DESCRIPTION,
+                  [](const AppOptions&) {
+                      online::StartPrizeRaces();
                       return true;
                   },
                   true});

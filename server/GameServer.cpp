@@ -236,7 +236,7 @@ struct GameServer::Impl {
         }
         if (name == "recordQuery") return RecordQuery(FromJson<online::RequestRecordQuery>(in));
         if (name == "update") return Update(FromJson<online::RequestUpdate>(in));
-        if (name == "match") return ToJson(MatchList());
+        if (name == "match") return ToJson(MatchList(FromJson<online::RequestAwardRankQuery>(in).userId));
         if (name == "matchNewUser") return MatchNewUser(FromJson<online::RequestAwardRankUpdate>(in));
         if (name == "getAward") return GetAward(FromJson<online::RequestGetAwardQuery>(in));
         if (name == "matchStart") return MatchStart(FromJson<online::RequestAIInfoQuery>(in));
@@ -430,14 +430,77 @@ struct GameServer::Impl {
             FromJson<online::EntityAwardRank>(Json::parse(st.Text(0).value_or("{}"))));
     }
 
-    online::ResponseAwardRank MatchList() {
+    online::ResponseAwardRank MatchList(std::optional<int> userId = std::nullopt) {
         online::ResponseAwardRank out;
         out.status = 0;
         out.curDate =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
         out.matchList = Matches();
+        for (auto& match : *out.matchList) match->awardList = AwardListFor(*match, userId);
         return out;
+    }
+
+    // ---- prize races: what one player sees of a match ----
+
+    // The player's place (0 first) in a match's standings by best time; none without a result.
+    std::optional<int> PlaceOf(std::optional<int> matchId, std::optional<int> userId) {
+        if (!matchId || !userId) return std::nullopt;
+        Statement best(db, "SELECT MIN(matchTime) FROM results WHERE matchId=? AND userId=?");
+        best.Bind(1, matchId).Bind(2, userId);
+        if (!best.Step() || !best.Int(0)) return std::nullopt;
+        Statement ahead(db,
+                        "SELECT COUNT(*) FROM (SELECT userId, MIN(matchTime) t FROM results WHERE matchId=?"
+                        " GROUP BY userId) WHERE t < ? OR (t = ? AND userId < ?)");
+        ahead.Bind(1, matchId).Bind(2, best.Int(0)).Bind(3, best.Int(0)).Bind(4, userId);
+        if (!ahead.Step()) return std::nullopt;
+        return ahead.Int(0).value_or(0);
+    }
+
+    std::optional<int> BestTimeOf(std::optional<int> matchId, std::optional<int> userId) {
+        if (!matchId || !userId) return std::nullopt;
+        Statement best(db, "SELECT MIN(matchTime) FROM results WHERE matchId=? AND userId=?");
+        best.Bind(1, matchId).Bind(2, userId);
+        if (!best.Step()) return std::nullopt;
+        return best.Int(0);
+    }
+
+    // The match's prize winners as announced, and after them the player's own entry when the player raced it:
+    // place and time, and once prizes are given (state 3) the prize of that place, when it has one.
+    online::Records<online::EntityAwardRankResult> AwardListFor(const online::EntityAwardRank& match,
+                                                                std::optional<int> userId) {
+        online::Records<online::EntityAwardRankResult> list;
+        list.emplace();
+        std::vector<std::shared_ptr<online::EntityAwardRankResult>> prizes;
+        if (match.awardList) {
+            for (const auto& a : *match.awardList)
+                if (a && !(a->isUser && *a->isUser)) prizes.push_back(a);
+        }
+        list->insert(list->end(), prizes.begin(), prizes.end());
+        const auto place = PlaceOf(match.matchId, userId);
+        if (!place) return list;
+        auto own = std::make_shared<online::EntityAwardRankResult>();
+        own->isUser = true;
+        own->matchNo = *place + 1;
+        own->matchTime = BestTimeOf(match.matchId, userId);
+        own->awardType = 0;
+        if (match.state == 3 && static_cast<std::size_t>(*place) < prizes.size()) {
+            const auto& prize = prizes[static_cast<std::size_t>(*place)];
+            own->awardType = prize->awardType;
+            own->award = prize->award;
+            own->awardGid = prize->awardGid;
+            own->awardNum = prize->awardNum;
+        }
+        list->push_back(std::move(own));
+        return list;
+    }
+
+    void SetMatchState(int matchId, int state) {
+        auto match = Match(matchId);
+        if (!match) return;
+        match->state = state;
+        Statement st(db, "UPDATE matches SET json=? WHERE matchId=?");
+        st.Bind(1, online::ToJsonText(*match)).Bind(2, matchId).Run();
     }
 
     Json MatchNewUser(const online::RequestAwardRankUpdate& in) {
@@ -534,7 +597,7 @@ struct GameServer::Impl {
         name.Bind(1, file).Bind(2, std::optional<std::int64_t>(resultId)).Run();
         out.status = 0;
         out.recordPath = file;
-        out.awardList = match->awardList;
+        out.awardList = AwardListFor(*match, q.userId);
         return ToJson(out);
     }
 
@@ -800,6 +863,11 @@ int GameServer::AddMatch(const std::string& matchJson) {
     return match.matchId.value_or(0);
 }
 
+void GameServer::SetMatchState(int matchId, int state) {
+    std::lock_guard lock(impl->dbMutex);
+    impl->SetMatchState(matchId, state);
+}
+
 void GameServer::SetUserStatus(int userId, int status) {
     std::lock_guard lock(impl->dbMutex);
     Statement st(impl->db, "UPDATE users SET status=? WHERE id=?");
@@ -914,6 +982,31 @@ void GameServer::Seed(const SeedOptions& o) {
             impl->Exec("COMMIT");
         }
     }
+    SeedRankings(o, users);
+}
+
+void GameServer::SeedRankings(const SeedOptions& o, const std::vector<int>& users) {
+    // A generator of its own, so the rest of the seed stays as it was.
+    std::mt19937 rng(o.randomSeed + 1001);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::lock_guard lock(impl->dbMutex);
+    impl->Exec("BEGIN");
+    // Career levels 12..53 (GIDs 20013..20054) and exams 55..62 (GIDs 20056..20063); the seed above covers the
+    // first twelve levels and the first exam.
+    for (int uid : users) {
+        for (int gid = 20013; gid <= 20063; ++gid) {
+            if (gid == 20055 || pick(0, 3) != 0) continue;
+            Statement st(impl->db, "INSERT INTO records(uid, levelId, cid, t, n2o, crash) VALUES(?,?,?,?,?,?)");
+            st.Bind(1, uid).Bind(2, gid).Bind(3, 30001 + pick(0, 15)).Bind(4, pick(4500, 18000));
+            st.Bind(5, pick(0, 6)).Bind(6, pick(0, 8)).Run();
+        }
+    }
+    const char* marked[] = {"[FF0000]Red[-]Baron", "Ace[-]", "[00FF00]"};
+    for (std::size_t i = 0; i < 3 && i + 1 < users.size(); ++i) {
+        Statement st(impl->db, "UPDATE users SET name=? WHERE id=?");
+        st.Bind(1, std::string(marked[i])).Bind(2, users[i + 1]).Run();
+    }
+    impl->Exec("COMMIT");
 }
 
 }  // namespace ringroad::server

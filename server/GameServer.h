@@ -106,17 +106,24 @@ public:
     std::size_t RequestCount() const { return requests.load(); }
 
     // Several hundred players with rankings and level records, and prize races (free, paid, free by rank; open,
-    // in review, with prizes, over) with prizes, standings and recordings.
+    // in review, with prizes, over) with prizes, standings and recordings. A player sees each match's announced
+    // winners and, once the player raced it, an entry of the player's own with the prize of that place.
     void Seed(const SeedOptions& options);
 
     // A stored recording, or none.
     std::optional<std::vector<std::uint8_t>> StoredReplay(int matchId, const std::string& fileName);
     // Adds a prize race whose fields are the given JSON object (matchId included); answers its id.
     int AddMatch(const std::string& matchJson);
+    // Moves a prize race to another state (0 announced .. 4 over), as its organiser would.
+    void SetMatchState(int matchId, int state);
     // Sets a user's status (-1 black-lists).
     void SetUserStatus(int userId, int status);
 
 private:
+    // The rankings' share of the seed: level records on every career level and exam, and a few players whose
+    // nicknames hold colour mark-up, so the rankings screen shows them as typed.
+    void SeedRankings(const SeedOptions& options, const std::vector<int>& users);
+
     struct Impl;
     std::unique_ptr<Impl> impl;
     Options options;

@@ -92,6 +92,10 @@ void GameObject::UnregisterMessage(std::string_view method) {
     messages.erase(std::string(method));
 }
 
+bool GameObject::HasMessage(std::string_view method) const {
+    return !destroying && !gone && messages.find(std::string(method)) != messages.end();
+}
+
 bool GameObject::ReceiveMessage(std::string_view method, const std::string& text) {
     auto it = messages.find(std::string(method));
     if (it == messages.end() || destroying || gone) {

@@ -169,6 +169,8 @@ public:
     using MessageHandler = std::function<void(const std::string&)>;
     void RegisterMessage(std::string method, MessageHandler handler);
     void UnregisterMessage(std::string_view method);
+    // Whether a handler is registered for the method (a broadcast skips the objects without one quietly).
+    bool HasMessage(std::string_view method) const;
     // Calls the registered handler; false (and a log line) when there is none.
     bool ReceiveMessage(std::string_view method, const std::string& text);
 

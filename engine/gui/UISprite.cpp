@@ -43,6 +43,14 @@ void UISprite::ClearAtlases() {
     Atlases().clear();
 }
 
+bool UISprite::ReleaseAtlasIfUnused(const std::string& name) {
+    auto& all = Atlases();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const auto& a) { return a->name() == name; });
+    if (it == all.end() || it == all.begin() || it->use_count() > 1) return false;
+    all.erase(it);
+    return true;
+}
+
 SpriteAtlas* UISprite::activeAtlas() const {
     if (atlas) return atlas.get();
     return Atlases().empty() ? nullptr : Atlases().front().get();

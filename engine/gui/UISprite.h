@@ -36,6 +36,10 @@ public:
     // The registered atlases' names, in the order registered.
     static std::vector<std::string> AtlasNames();
     static void ClearAtlases();
+    // Drops the atlas from the registry when nothing draws from it: no sprite holds it and it is not the default
+    // atlas (which sprites without an atlas of their own draw from). True when it was dropped; an atlas in use
+    // stays, so freeing memory never blanks a sprite on the screen.
+    static bool ReleaseAtlasIfUnused(const std::string& name);
 
     // The atlas this sprite draws from.
     SpriteAtlas* activeAtlas() const;

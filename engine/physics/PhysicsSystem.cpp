@@ -226,6 +226,7 @@ physics::BodyDesc PhysicsSystem::BodyDescFor(const Entry& e) const {
     d.shapes = e.nextShapes;
     if (const Rigidbody* rb = e.rigidbody) {
         d.kind = rb->isKinematic() ? physics::BodyKind::Kinematic : physics::BodyKind::Dynamic;
+        d.kinematicContacts = rb->kinematicContacts();
         d.mass = rb->mass();
         d.useGravity = rb->useGravity();
         const RigidbodyConstraints k = rb->constraints();

@@ -142,6 +142,11 @@ void PhysicsWorld::SetKind(BodyId id, BodyKind kind) {
     Rebuild(id, b->desc.shapes);
 }
 
+void PhysicsWorld::SetKinematicContacts(BodyId id, bool value) {
+    // Pairs are judged again every step, so the flag needs no rebuild.
+    if (BodyRec* b = impl->Find(id)) b->desc.kinematicContacts = value;
+}
+
 void PhysicsWorld::SetMass(BodyId id, float mass) {
     BodyRec* b = impl->Find(id);
     if (!b || !(mass > 0.f)) return;

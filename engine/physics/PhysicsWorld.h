@@ -83,6 +83,9 @@ struct BodyDesc {
     float linearDamping = 0.f;          // fraction of the velocity lost per second, 0..1
     float angularDamping = 0.f;
     std::optional<Vec3> centreOfMass;  // relative to the origin; computed from the shapes when empty
+    // A kinematic body meets only simulated bodies, unless this is set: it then also reports touching static
+    // bodies and other kinematic bodies (contacts only, nobody is pushed).
+    bool kinematicContacts = false;
     std::vector<ShapeDesc> shapes;
 };
 
@@ -159,7 +162,8 @@ public:
     void SetAngularVelocity(BodyId body, Vec3 velocity);
     Vec3 GetPointVelocity(BodyId body, Vec3 worldPoint) const;
 
-    void SetKind(BodyId body, BodyKind kind);  // between Kinematic and Dynamic; Static bodies stay static
+    void SetKind(BodyId body, BodyKind kind);            // between Kinematic and Dynamic; Static bodies stay static
+    void SetKinematicContacts(BodyId body, bool value);  // see BodyDesc::kinematicContacts
     void SetMass(BodyId body, float mass);
     void SetUseGravity(BodyId body, bool useGravity);
     void SetFactors(BodyId body, Vec3 linearFactor, Vec3 angularFactor);

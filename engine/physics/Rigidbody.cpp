@@ -116,6 +116,11 @@ void Rigidbody::SetIsKinematic(bool value) {
     if (value) pendingVelocity = pendingSpin = Vector3::zero();
 }
 
+void Rigidbody::SetKinematicContacts(bool value) {
+    kinematicTouches = value;
+    if (auto* w = WorldOf(body)) w->SetKinematicContacts(body, value);
+}
+
 void Rigidbody::SetConstraints(RigidbodyConstraints value) {
     constraintBits = value;
     auto* w = WorldOf(body);

@@ -67,6 +67,10 @@ public:
     // A kinematic body is moved only through its Transform; it pushes simulated bodies and is not pushed back.
     bool isKinematic() const { return kinematic; }
     void SetIsKinematic(bool value);
+    // A kinematic body normally meets only simulated bodies; with this on it also reports touching static and
+    // other kinematic bodies (a replayed car hitting a wall), though nothing is pushed. Default off.
+    bool kinematicContacts() const { return kinematicTouches; }
+    void SetKinematicContacts(bool value);
     RigidbodyConstraints constraints() const { return constraintBits; }
     void SetConstraints(RigidbodyConstraints value);
     // Radians per second; 0 means the physics never turns this body (its rotation changes only by hand). Default 7.
@@ -101,6 +105,7 @@ private:
     float angularDragValue = 0.05f;
     bool gravity = true;
     bool kinematic = false;
+    bool kinematicTouches = false;
     RigidbodyConstraints constraintBits = RigidbodyConstraints::None;
     float maxSpin = 7.f;
     std::optional<Vector3> centreOverride;

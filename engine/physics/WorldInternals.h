@@ -177,7 +177,9 @@ struct PhysicsWorld::Impl {
         if (trigger) {
             if (ka == BodyKind::Static && kb == BodyKind::Static) return false;
         } else if (ka != BodyKind::Dynamic && kb != BodyKind::Dynamic) {
-            return false;
+            const bool reports = (ka == BodyKind::Kinematic && a->body->desc.kinematicContacts) ||
+                                 (kb == BodyKind::Kinematic && b->body->desc.kinematicContacts);
+            if (!reports) return false;
         }
         return (a->layerBits & CollideMask(b->layerBits)) != 0;
     }

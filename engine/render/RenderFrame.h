@@ -49,8 +49,14 @@ struct DrawMaterial {
 struct DrawItem {
     const Mesh* mesh = nullptr;
     int submesh = 0;
+    // How many sub-meshes from `submesh` on the item draws in one call; more than one only for the sun's
+    // casters, whose materials do not matter in the depth picture.
+    int submeshRun = 1;
     DrawMaterial material;
     glm::mat4 model{1.f};
+    // The sun's shadow picture can fall on it: it touches the picture's box. Items beyond it skip the lookup,
+    // which would answer "in the sun" for every one of their pixels anyway.
+    bool sunShadow = false;
 };
 
 struct ProjectorPass {

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -44,6 +45,7 @@ void RemoveFrom(std::vector<T*>& list, T* item) {
 struct SystemState {
     std::shared_ptr<RenderDevice> device;
     RenderFrame last;
+    RenderStats stats;
     int frames = 0;
     std::map<int, std::function<void()>> hooks;
     int nextHook = 1;
@@ -126,7 +128,7 @@ Lighting SceneLighting() {
 
 // The sun's view for a camera: an upright box of `reach` metres around the stretch the camera looks at, seen
 // along the sun's direction, its texels snapped to whole steps so shadow edges stand still while the camera moves.
-void BuildShadowPass(const Camera& cam, CameraPass& pass) {
+void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Renderer*>& owners) {
     if (!RenderSettings::detailed || !RenderSettings::shadowMaps || cam.replacementShader() || pass.target) return;
     if (glm::length(pass.lighting.sunColor) < 1e-3f) return;
     const float reach = std::max(10.f, RenderSettings::shadowDistance);
@@ -150,6 +152,8 @@ void BuildShadowPass(const Camera& cam, CameraPass& pass) {
     pass.shadow.size = size;
     pass.shadow.viewProjection = proj * view;
     const Frustum box(pass.shadow.viewProjection);
+    for (std::size_t i = 0; i < pass.items.size() && i < owners.size(); ++i)
+        pass.items[i].sunShadow = box.Touches(owners[i]->bounds());
     for (Renderer* r : Reg().renderers) {
         if (!r->castShadows || !r->isActiveAndEnabled()) continue;
         if (!LayerIn(cam.cullingMask, r->gameObject()->layer)) continue;
@@ -160,11 +164,21 @@ void BuildShadowPass(const Camera& cam, CameraPass& pass) {
         const glm::mat4 model = r->transform().localToWorldMatrix().m;
         const auto& mats = r->sharedMaterials();
         const int count = std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
+        bool extends = false;  // the last caster is this renderer's previous sub-mesh
         for (int i = 0; i < count; ++i) {
             const Material* m = mats[static_cast<std::size_t>(i)].get();
-            if (!m || m->shader()->blend != BlendMode::Opaque) continue;
-            const ShaderKind kind = m->shader()->kind;
-            if (kind != ShaderKind::Lit && kind != ShaderKind::Unlit) continue;
+            const ShaderKind kind = m ? m->shader()->kind : ShaderKind::Text;
+            if (!m || m->shader()->blend != BlendMode::Opaque ||
+                (kind != ShaderKind::Lit && kind != ShaderKind::Unlit)) {
+                extends = false;
+                continue;
+            }
+            // Neighbouring parts of one mesh go in one draw: the backend keeps a mesh's sub-meshes in order.
+            if (extends) {
+                ++pass.shadow.casters.back().submeshRun;
+                continue;
+            }
+            extends = true;
             DrawItem item;
             item.mesh = mesh;
             item.submesh = i;
@@ -380,7 +394,7 @@ RenderFrame RenderSystem::BuildFrame(int width, int height) {
         std::vector<Renderer*> owners;
         CollectItems(*cam, pass, pass.projection * pass.view, frameNo, owners);
         CollectProjectors(*cam, pass, owners);
-        BuildShadowPass(*cam, pass);
+        BuildShadowPass(*cam, pass, owners);
         if (auto* blur = cam->GetComponent<RadialBlur>(); blur && blur->isActiveAndEnabled() && !pass.target) {
             pass.radialBlur = true;
             pass.blurDistance = blur->sampleDist;
@@ -394,10 +408,16 @@ RenderFrame RenderSystem::BuildFrame(int width, int height) {
 
 void RenderSystem::Render() {
     SystemState& s = State();
+    const auto start = std::chrono::steady_clock::now();
     for (auto& [id, hook] : s.hooks) hook();
     s.last = BuildFrame(Screen::width(), Screen::height());
+    s.stats = {};
+    s.stats.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Renderer::lastRenderedFrame() = s.frames;
-    if (s.device) s.device->Draw(s.last);
+    if (s.device) {
+        s.device->Draw(s.last);
+        s.device->FillStats(s.stats);
+    }
     ++s.frames;
 }
 
@@ -410,6 +430,9 @@ const RenderFrame& RenderSystem::lastFrame() {
 }
 int RenderSystem::framesRendered() {
     return State().frames;
+}
+const RenderStats& RenderSystem::lastStats() {
+    return State().stats;
 }
 
 int RenderSystem::AddOverlayHook(std::function<void()> hook) {
@@ -425,6 +448,7 @@ void RenderSystem::RemoveOverlayHook(int id) {
 void RenderSystem::ResetForTests() {
     SystemState& s = State();
     s.last = {};
+    s.stats = {};
     s.frames = 0;
     s.hooks.clear();
     Draw2D::Clear();

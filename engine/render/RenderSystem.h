@@ -35,11 +35,23 @@ public:
     static const std::vector<Projector*>& projectors();
 };
 
+// What drawing one frame cost, for the benchmarks: the scene walk is timed by the render system, the rest by the
+// device (zero when nothing draws).
+struct RenderStats {
+    int drawCalls = 0;
+    long long triangles = 0;
+    double buildSeconds = 0;    // culling and sorting the scene into a RenderFrame, the overlay hooks included
+    double submitSeconds = 0;   // handing the frame's commands to the driver
+    double presentSeconds = 0;  // waiting for the driver to finish the picture and show it
+};
+
 // Where built frames go: the GL renderer on the desktop; nothing when headless.
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
     virtual void Draw(const RenderFrame& frame) = 0;
+    // Fills the draw calls, triangles and device times of the last Draw.
+    virtual void FillStats(RenderStats& stats) const { (void)stats; }
 };
 
 // The engine's render stage: builds each frame and hands it to the device. With no device (headless runs) it
@@ -63,6 +75,8 @@ public:
     // The frame the last Render() built (tests read what would have been drawn).
     static const RenderFrame& lastFrame();
     static int framesRendered();
+    // What the last Render() cost.
+    static const RenderStats& lastStats();
 
     // Called by Render() just before the overlay is collected, in the order added: the GUI queues its quads here.
     static int AddOverlayHook(std::function<void()> hook);

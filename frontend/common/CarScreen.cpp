@@ -27,6 +27,7 @@
 #include "profile/Format.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
+#include "profile/services/OnlineServices.h"
 #include "profile/services/RaceServices.h"
 #include "profile/text/i18n.h"
 #include "race/common/RaceConfig.h"
@@ -199,6 +200,11 @@ void CarView::ResetBuyBtn(int selected) {
     }
 }
 
+void CarView::HideHighlights() {
+    if (auto* o = upgradeHighLight.Get()) o->SetActive(false);
+    if (auto* o = imgBuyCar.Get()) o->SetActive(false);
+}
+
 void CarView::ResetClassMarks(const CarInfo& car) {
     // The selector runs C B A S; class ids run S 0 ... C 3.
     const int place = 3 - car.ClassTypeId();
@@ -228,6 +234,21 @@ CarController* CarController::Create(CommonController* common) {
 void CarController::Init(CommonController* common) {
     commonController = common;
     starting = leaving = false;
+    // Opened from the menus (the garage, or a level record of the rankings) the screen races the selected career
+    // level, never the prize race of an earlier visit.
+    if (entry == main) SceneConstant::isAwardRank = false;
+    if (auto* v = carView.Get()) v->HideHighlights();
+    if (CarView::entry == CarView::resultFailBetterCar) {
+        // The results' suggestion is taken once: the suggested car shown with its buy button lit, or the upgrade lit.
+        CarView::entry = CarView::normal;
+        const int suggested = CarView::rmdCarId;
+        CarView::rmdCarId = -1;
+        if (suggested >= 0) CarInfoManager::ChangeCarById(suggested);
+        if (auto* v = carView.Get()) {
+            if (auto* o = (suggested >= 0 ? v->imgBuyCar : v->upgradeHighLight).Get()) o->SetActive(true);
+        }
+        if (suggested < 0) engine::Log("resultFailUpgrade");
+    }
     // The garage narrows nothing: its cars are browsed without a level's limits.
     if (CarView::entry == CarView::garage) LevelInfoManager::SetSelectedLevelInfo(0);
     if (common) common->ShowOperateView();
@@ -274,12 +295,14 @@ void CarController::ShowCurrentCar() {
 
 void CarController::SelectPrev(engine::GameObject*) {
     if (starting) return;
+    if (auto* v = carView.Get()) v->HideHighlights();
     CarInfoManager::ChangeCar(-1);
     ShowCurrentCar();
 }
 
 void CarController::SelectNext(engine::GameObject*) {
     if (starting) return;
+    if (auto* v = carView.Get()) v->HideHighlights();
     CarInfoManager::ChangeCar(1);
     ShowCurrentCar();
 }
@@ -422,7 +445,16 @@ bool CarController::StartCareerRace() {
     if (!level || !car) return false;
     services::RaceGhostManager::currentLevelInfo = std::shared_ptr<LevelInfo>(std::shared_ptr<LevelInfo>(), level);
     auto racer = std::make_shared<VehicleInfo>(true, GameSettings::HeroName(), GameSettings::HeroHead(), car);
-    std::shared_ptr<RaceConfig> config = RaceConfig::GetLevelConfig(*level, *racer);
+    std::shared_ptr<RaceConfig> config;
+    if (SceneConstant::isAwardRank) {
+        // A prize race runs against the opponents the server chose for this start.
+        std::vector<RaceConfig::OnlineOpponent> opponents;
+        for (auto& o : services::Registered<services::OnlineServices>::Get().PrizeRaceOpponents())
+            opponents.push_back({o.info, o.name});
+        if (!opponents.empty()) config = RaceConfig::GetLevelConfig(*level, *racer, opponents);
+    } else {
+        config = RaceConfig::GetLevelConfig(*level, *racer);
+    }
     if (!config) {
         engine::Log("CarController: level " + std::to_string(level->Id()) + " has no race to start");
         return false;
@@ -540,6 +572,12 @@ void CarController::BuildTemplate(engine::GameObject& root) {
     engine::GameObject* next = ui::build::Button(content, "BtnNext", SPRITE_BUTTON_SECONDARY, ">", {890, -180, 0}, 3,
                                                  {110, 200}, FONT_HEADLINE);
     view->btnNext = next->AddComponent<ImageButtonWidget>();
+    view->upgradeHighLight = ui::build::Sprite(content, "UpgradeHighLight", SPRITE_GLOW, {560, 200}, {-420, -435, 0}, 2,
+                                               0.f, engine::Color(GOLD.r, GOLD.g, GOLD.b, 0.8f))
+                                 ->gameObject();
+    view->imgBuyCar = ui::build::Sprite(content, "ImgBuyCar", SPRITE_GLOW, {560, 200}, {420, -435, 0}, 2, 0.f,
+                                        engine::Color(GOLD.r, GOLD.g, GOLD.b, 0.8f))
+                          ->gameObject();
     view->btnUpgrade = AddLabelButton(ui::build::Button(content, "BtnUpgrade", SPRITE_BUTTON_SECONDARY, "Upgrade",
                                                         {-420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
     view->btnMain = AddLabelButton(

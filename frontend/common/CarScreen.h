@@ -49,6 +49,8 @@ public:
     enum EntryEnum { normal = 0, garage = 1, test = 2, resultFailUpgrade = 3, resultFailBetterCar = 4 };
     // How the screen shows: before a race, or as the garage (no level, the main button leads to the map).
     static inline int entry = normal;
+    // With entry resultFailBetterCar: the car the results suggest, or -1 to point at the upgrade instead.
+    static inline int rmdCarId = -1;
     static constexpr int SEGMENTS = 5;
     static constexpr int CLASS_COUNT = 4;
 
@@ -57,6 +59,8 @@ public:
     engine::Ref<engine::UILabel> labelName, labelClass, labelSpeed, labelAccele, labelLevel, labelLimit;
     engine::Ref<ImageButtonWidget> btnPrev, btnNext;
     engine::Ref<LabelButtonWidget> btnMain, btnUpgrade;
+    // The marks the results' suggestion lights: on the upgrade, or on the suggested car's buy button.
+    engine::Ref<engine::GameObject> upgradeHighLight, imgBuyCar;
     PerformanceRow rowSpeed, rowAccele;
     engine::Ref<engine::GameObject> containerItemPaint;
     engine::Ref<engine::UILabel> labelPaintName;
@@ -80,6 +84,8 @@ public:
     // Places the swatches around the selected one and shows its name.
     void ResetBuyBtn(int selected);
     void ResetClassMarks(const CarInfo& car);
+    // Both suggestion marks off (browsing to another car).
+    void HideHighlights();
     void Resume() { UpdateCar(); }
 };
 

@@ -58,6 +58,11 @@ public:
     void CreateLevel(services::CommonController* c) override { LevelController::Create(AsOurs(c)); }
     void CreateCar(services::CommonController* c) override { CarController::Create(AsOurs(c)); }
     void CreateExam(services::CommonController* c) override { ExamController::Create(AsOurs(c)); }
+    void SuggestFromResult(int carId) override {
+        CarController::entry = CarController::result;
+        CarView::entry = CarView::resultFailBetterCar;
+        CarView::rmdCarId = carId;
+    }
     void SetLevelViewMoveable(engine::GameObject*, bool moveable) override {
         if (auto* c = LevelController::instance.Get(); ui::IsAlive(c))
             if (auto* v = c->levelView.Get()) v->SetMoveable(moveable);
@@ -423,6 +428,12 @@ void StartCommonScene(int levelId, bool playerDrives) {
         if (known && levelId >= LevelInfo::FIRST_EXAM_ID)
             GameSettings::SetIndexExamPage(levelId - LevelInfo::FIRST_EXAM_ID);
         SceneConstant::ShowCommonScene(SceneConstant::Exam);
+        return;
+    }
+    if (key == "map-locked") {
+        // The map on the first chapter a new player has not opened yet.
+        GameSettings::SetIndexLevelPage(1);
+        SceneConstant::ShowCommonScene(SceneConstant::Level);
         return;
     }
     if (key == "garage") {

@@ -137,8 +137,8 @@ std::string PlainText(const std::string& text);
 void InstallFrontend();
 // InstallFrontend, then opens the common scene on the level map, or with a level id on the car screen with that
 // level chosen. RINGROAD_FRONTEND_OPEN=exam opens the exam list (on the exam page of an exam's level id), garage
-// the garage, loading the loading scene's briefing of the level, held there (for screenshots). Without playerDrives the
-// auto-pilot drives the player's car in the races (headless runs).
+// the garage, map-locked the map on a locked chapter, loading the loading scene's briefing of the level, held there
+// (for screenshots). Without playerDrives the auto-pilot drives the player's car in the races (headless runs).
 void StartCommonScene(int levelId = -1, bool playerDrives = true);
 
 }  // namespace frontend

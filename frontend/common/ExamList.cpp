@@ -333,7 +333,7 @@ void ExamController::BuildTemplate(engine::GameObject& root) {
     engine::GameObject* main = ui::build::Child(&root, "PanMain");
     view->panMain = main;
     engine::GameObject* backdrop = ui::build::PanelChild(main, "Backdrop", -5);
-    ui::build::Dim(backdrop, 0, BACKDROP_BOTTOM);
+    // The common scene's camera clears to the backdrop colour: no full-screen layer is drawn over it.
     ui::build::Sprite(backdrop, "Glow", SPRITE_GLOW, {2600, 1400}, {0, 120, 0}, 1, 0.f,
                       engine::Color(STEEL.r, STEEL.g, STEEL.b, 0.35f));
     engine::GameObject* grid = ui::build::PanelChild(main, "ItemGrid", 1, {0, -40, 0});

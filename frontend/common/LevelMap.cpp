@@ -73,7 +73,7 @@ ChapterPage BuildPage(engine::GameObject* grid, int index) {
     for (int place = 0; place < 6; ++place) p.tiles[static_cast<std::size_t>(place)] = BuildTile(page, place);
     engine::GameObject* lock = ui::build::PanelChild(page, "PanLock", 5);
     p.lockPanel = lock;
-    ui::build::Dim(lock, 0, engine::Color(DIM.r, DIM.g, DIM.b, 0.55f));
+    // The tiles under it are dimmed each by its own lock: no full-screen layer more.
     ui::build::Frame(lock, "Frame", {1100, 460}, 1, {0, -40, 0});
     p.lockDesc = ui::build::Label(lock, "LabelDesc", "", FONT_BODY, {0, 110, 0}, 3, TEXT, 1000);
     ui::build::Sprite(lock, "IconCoin", SPRITE_ICON_COIN, {56, 56}, {-240, -30, 0}, 3);
@@ -318,7 +318,7 @@ void LevelController::BuildTemplate(engine::GameObject& root) {
     engine::GameObject* main = ui::build::Child(&root, "PanMain");
     view->panMain = main;
     engine::GameObject* backdrop = ui::build::PanelChild(main, "Backdrop", -5);
-    ui::build::Dim(backdrop, 0, BACKDROP_BOTTOM);
+    // The common scene's camera clears to the backdrop colour: no full-screen layer is drawn over it.
     ui::build::Sprite(backdrop, "Glow", SPRITE_GLOW, {2600, 1400}, {0, 120, 0}, 1, 0.f,
                       engine::Color(STEEL.r, STEEL.g, STEEL.b, 0.35f));
     engine::GameObject* grid = ui::build::PanelChild(main, "ItemGrid", 1, {0, -40, 0});

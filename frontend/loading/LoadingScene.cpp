@@ -15,6 +15,7 @@
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UIRoot.h"
@@ -24,6 +25,7 @@
 #include "profile/Format.h"
 #include "profile/Utils.h"
 #include "profile/text/i18n.h"
+#include "race/car/CarFacotry.h"
 #include "race/control/RaceResource.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
@@ -141,6 +143,36 @@ void LoadingView::RefreshProgress(int progress) {
 
 void LoadingController::Awake() {
     loadingView = GetComponent<LoadingView>();
+    ReleaseAllResources();
+}
+
+void LoadingController::Start() {
+    AbstractController::Start();
+    ClearAtlas();
+}
+
+void LoadingController::OnDestroy() {
+    ReleaseAllResources();
+    AbstractController::OnDestroy();
+}
+
+int LoadingController::ClearAtlas() {
+    int released = 0;
+    for (const std::string& name : engine::UISprite::AtlasNames()) {
+        engine::Log("LoadingScene: atlas " + name);
+        if (name != "Archive Atlas" && name != "Avatar Atlas") continue;
+        if (engine::UISprite::ReleaseAtlasIfUnused(name))
+            ++released;
+        else
+            engine::Log("LoadingScene: atlas " + name + " is on the screen and stays");
+    }
+    return released;
+}
+
+void LoadingController::ReleaseAllResources() {
+    CarFacotry::RelleaseAll();
+    MaterialFactory::ReleaseAll();
+    engine::Resources::UnloadUnusedAssets();
 }
 
 void LoadingController::LoadScene() {

@@ -80,6 +80,14 @@ public:
 
     static void BuildScene();
 
+    // The menus' two large atlases ("Archive Atlas", "Avatar Atlas") are let go before a race, each only when
+    // nothing on the screen draws from it. Answers how many were let go.
+    static int ClearAtlas();
+    // The release hooks of the car and paint factories, then the assets nothing uses any more.
+    static void ReleaseAllResources();
+    void Start() override;
+    void OnDestroy() override;
+
 private:
     std::shared_ptr<engine::AsyncOperation> async;
     bool started = false;

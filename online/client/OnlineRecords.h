@@ -15,6 +15,7 @@
 #include "profile/services/OnlineServices.h"
 
 class AIInfoMatch;
+class TrackInfo;
 
 namespace online {
 
@@ -62,6 +63,70 @@ struct EntityAwardRank : services::EntityAwardRank {
 
     // Whether the race can be set up from the server's values: a track the game has and 1 to 3 laps.
     bool HasRaceableTrack() const;
+
+    // ---- What the game makes of a match (online/prize/EntityAwardRank.cpp) ----
+    enum ChallengeState {
+        MATCH_STATE_UNBEGIN = 0,  // announced, not open yet
+        MATCH_STATE_ING = 1,      // open: players enter and race
+        MATCH_STATE_REVIEW = 2,   // closed, results being checked
+        MATCH_STATE_AWARD = 3,    // prizes announced, claims open
+        MATCH_STATE_OVER = 4,
+    };
+    // The values kept per match in the preferences, under "<matchId> <slot name>".
+    enum InterfaceEnum {
+        writeAwardInfo = 0,   // int, the claim is recorded (read default 65535)
+        writeRecode = 1,      // float, the player's accepted time in seconds (-1)
+        writeCarGid = 2,      // int, car of that run (-1)
+        writeN20Count = 3,    // int, N2O of that run (0)
+        writeCrashCount = 4,  // int, crashes of that run (0)
+    };
+    static constexpr int PREFAB_UNSET = 65535;
+    // A date and time of the server's clock, which runs eight hours ahead of UTC.
+    struct MatchDate {
+        int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
+    };
+
+    // Entry is free when the player's rank reaches skillPoint, or costType or costValue is 0. An absent fee
+    // field never makes a match free.
+    bool isMatchFree() const;
+    int GetEntityAwardRankResultNum() const;
+    // The entry at the index; none outside the list.
+    std::shared_ptr<EntityAwardRankResult> GetEntityAwardRankResult(int index) const;
+    // The other players' entries keep their order at the front; the player's follow at the end, in the reverse
+    // of their order before.
+    void SortAwardList();
+    MatchDate GetMatchBegin() const;
+    MatchDate GetMatchEnd() const;
+    static MatchDate DateOf(std::int64_t milliseconds);
+    // The track row of trackId, or none; its name and picture, empty without one.
+    const TrackInfo* GetTrackInfo() const;
+    std::string GetRoadName() const;
+    std::string GetRoadImageName() const;
+    // The key of a slot of this match ("1207 writeRecode"; an absent id gives the key without digits).
+    std::string PrefabKey(InterfaceEnum slot) const;
+    static std::string PrefabKey(std::optional<int> matchId, InterfaceEnum slot);
+    static const char* SlotName(InterfaceEnum slot);
+    // True when the slot holds an int other than 65535 and 0.
+    bool GetPrefabValue(InterfaceEnum slot) const;
+    // Stores the value under the slot. Recording the claim (writeAwardInfo with a value that reads as claimed)
+    // grants the player's in-game prizes first, and only the first time: a claim already recorded grants nothing,
+    // whoever asks again.
+    void SetPrefabValue(InterfaceEnum slot, int value);
+    static void SetUserRecode(int matchId, float seconds);
+    static float GetUserRecode(int matchId);
+    static void SetUserCarGid(int matchId, int gid);
+    static int GetUserCarGid(int matchId);
+    static void SetUserN2oCount(int matchId, int count);
+    static int GetUserN2oCount(int matchId);
+    static void SetUserCrashCount(int matchId, int count);
+    static int GetUserCrashCount(int matchId);
+    // The first entry marked as the player's decides: a prize unless its awardType is 0.
+    bool isUserHasAward() const;
+    // The prize text of the first entry (once sorted, the best entry that is not the player's); empty when the
+    // list is empty.
+    std::string GetHightestAward() const;
+    // The match's award list becomes a copy of the given one (the answer of a finished run).
+    void RefershAwardList(const Records<EntityAwardRankResult>& list);
 };
 
 struct EntityAwardRankAIInfo {

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/gui/UIRoot.h"
 #include "engine/render/Camera.h"
 #include "frontend/common/CommonScene.h"
@@ -31,6 +32,8 @@ int EnvInt(const char* name, int def) {
 }  // namespace
 
 void BuildRankingsScene() {
+    // What the splash does in the game: the layouts read the screen's shape.
+    Constant::SetScreenRatios(engine::Screen::width(), engine::Screen::height());
     engine::GameObject* cameraObject = engine::GameObject::Create("Rankings Camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->clearFlags = engine::CameraClearFlags::SolidColor;

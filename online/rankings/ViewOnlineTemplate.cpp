@@ -3,6 +3,7 @@
 // and the bottom bar; the record tabs add the level and chapter paging, the car switch and the race button. The
 // layout is laid out here for the screen's width (narrower screens get a narrower frame), so the widgets do not
 // adapt their positions again.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,19 +117,23 @@ Page BuildPage(GameObject* bar, ViewOnline* view, int index, float width, std::v
     const float tableWidth = width - 140.f;
     auto* table = NoAdapt(TableWidget::Build(bodyObject, "Table", {-10, TABLE_TOP, 0}, static_cast<int>(tableWidth), 60,
                                              ROW_HEIGHT, DEPTH_CLIP));
+    // The table scales its rows with the screen's ratio; the visible area holds a whole number of them, so no
+    // part of a row peeks out below.
+    const int row = std::max(1, static_cast<int>(static_cast<float>(ROW_HEIGHT) * Constant::ratioChanged));
+    const float visible = static_cast<float>((VISIBLE_ROWS * ROW_HEIGHT / row) * row);
     // Behind the rows: a darker well for the visible area.
-    ui::build::Sprite(bodyObject, "Well", SPRITE_PANEL_INNER, {tableWidth + 8, VISIBLE_ROWS * ROW_HEIGHT + 8.f},
-                      {-10, TABLE_TOP - VISIBLE_ROWS * ROW_HEIGHT / 2.f, 0}, 2, 12);
-    // The anchor sits one row below the visible rows, so exactly VISIBLE_ROWS rows show.
-    GameObject* anchor = ui::build::Child(bodyObject, "Self", {-10, TABLE_TOP - (VISIBLE_ROWS + 1) * ROW_HEIGHT, 0});
-    ui::build::Sprite(anchor, "OwnBack", SPRITE_PANEL_HEADER, {tableWidth + 8, ROW_HEIGHT + 4.f}, {}, 1, 14);
+    ui::build::Sprite(bodyObject, "Well", SPRITE_PANEL_INNER, {tableWidth + 8, visible + 8.f},
+                      {-10, TABLE_TOP - visible / 2.f, 0}, 2, 12);
+    // The anchor sits one template row below the visible rows (the table's height is the distance less a row).
+    GameObject* anchor = ui::build::Child(bodyObject, "Self", {-10, TABLE_TOP - visible - ROW_HEIGHT, 0});
+    ui::build::Sprite(anchor, "OwnBack", SPRITE_PANEL_HEADER, {tableWidth + 8, row + 4.f}, {}, 1, 14);
     // The own row draws over its strip.
     ui::build::Panel(anchor, DEPTH_CLIP);
 
     // The scroll bar beside the table.
-    GameObject* scroll = ui::build::Child(bodyObject, "ScrollBar",
-                                          {tableWidth / 2 + 14.f, TABLE_TOP - VISIBLE_ROWS * ROW_HEIGHT / 2.f, 0});
-    auto* track = ui::build::Sprite(scroll, "Track", SPRITE_PROGRESS_BG, {14, VISIBLE_ROWS * ROW_HEIGHT}, {}, 3, 7);
+    GameObject* scroll =
+        ui::build::Child(bodyObject, "ScrollBar", {tableWidth / 2 + 14.f, TABLE_TOP - visible / 2.f, 0});
+    auto* track = ui::build::Sprite(scroll, "Track", SPRITE_PROGRESS_BG, {14, visible}, {}, 3, 7);
     auto* thumb = ui::build::Sprite(scroll, "Thumb", SPRITE_PROGRESS_FG, {14, 40}, {}, 4, 7);
     auto* scrollBar = scroll->AddComponent<engine::UIScrollBar>();
     scrollBar->direction = engine::UIScrollBar::Direction::Vertical;
@@ -191,24 +196,28 @@ void RecordControls(TabRecord* tab, GameObject* body, float width, bool chapters
     const float inner = width - 140.f;
     const float scale = std::min(1.f, inner / 1640.f);
     const float chapterW = 150 * scale, levelW = 190 * scale, currentW = 200 * scale;
+    // On narrow screens the row's texts shrink with its buttons.
+    const int small = std::max(20, static_cast<int>(static_cast<float>(FONT_SMALL) * scale));
+    const int large = std::max(24, static_cast<int>(static_cast<float>(FONT_BODY) * scale));
     std::vector<float> widths = {levelW, currentW, levelW};
     if (chapters) widths = {chapterW, levelW, currentW, levelW, chapterW};
     const auto x = Row(-inner / 2, widths, 10 * scale);
     std::size_t k = 0;
     if (chapters) {
-        auto* left = TextButton(controls, "BtnChapterLeft", SPRITE_BUTTON_MUTED, {x[k++], 0, 0}, {chapterW, 76});
+        auto* left = TextButton(controls, "BtnChapterLeft", SPRITE_BUTTON_MUTED, {x[k++], 0, 0}, {chapterW, 76}, small);
         left->SetDelegate(call(&TabRecord::OnChapterLeft));
         tab->labelChapterLeft = left->label;
     }
-    auto* prev = TextButton(controls, "BtnLevelLeft", SPRITE_BUTTON_SECONDARY, {x[k++], 0, 0}, {levelW, 76});
+    auto* prev = TextButton(controls, "BtnLevelLeft", SPRITE_BUTTON_SECONDARY, {x[k++], 0, 0}, {levelW, 76}, small);
     prev->SetDelegate(call(&TabRecord::OnLevelLeft));
     auto* current = ui::build::Sprite(controls, "Current", SPRITE_PANEL_HEADER, {currentW, 76}, {x[k++], 0, 0}, 3, 14);
-    auto* currentLabel = ui::build::Label(current->gameObject(), "Label", "", FONT_BODY, {0, 2, 0}, 4, GOLD);
-    auto* next = TextButton(controls, "BtnLevelRight", SPRITE_BUTTON_SECONDARY, {x[k++], 0, 0}, {levelW, 76});
+    auto* currentLabel = ui::build::Label(current->gameObject(), "Label", "", large, {0, 2, 0}, 4, GOLD);
+    auto* next = TextButton(controls, "BtnLevelRight", SPRITE_BUTTON_SECONDARY, {x[k++], 0, 0}, {levelW, 76}, small);
     next->SetDelegate(call(&TabRecord::OnLevelRight));
     tab->btnLevels = {prev->label, currentLabel, next->label};
     if (chapters) {
-        auto* right = TextButton(controls, "BtnChapterRight", SPRITE_BUTTON_MUTED, {x[k++], 0, 0}, {chapterW, 76});
+        auto* right =
+            TextButton(controls, "BtnChapterRight", SPRITE_BUTTON_MUTED, {x[k++], 0, 0}, {chapterW, 76}, small);
         right->SetDelegate(call(&TabRecord::OnChapterRight));
         tab->labelChapterRight = right->label;
     }
@@ -228,16 +237,17 @@ void RecordControls(TabRecord* tab, GameObject* body, float width, bool chapters
     rightSide->gameObject()->AddComponent<engine::UICollider>()->size = {sideW, 76};
     swWidget->btnLeft = leftSide;
     swWidget->btnRight = rightSide;
-    swWidget->labelCenter = ui::build::Label(leftSide->gameObject(), "Label", "", FONT_CAPTION, {0, 2, 0}, 4);
-    swWidget->labelRight = ui::build::Label(rightSide->gameObject(), "Label", "", FONT_CAPTION, {0, 2, 0}, 4);
+    const int caption = std::max(18, static_cast<int>(static_cast<float>(FONT_CAPTION) * scale));
+    swWidget->labelCenter = ui::build::Label(leftSide->gameObject(), "Label", "", caption, {0, 2, 0}, 4);
+    swWidget->labelRight = ui::build::Label(rightSide->gameObject(), "Label", "", caption, {0, 2, 0}, 4);
     tab->switchWidget = swWidget;
     tab->labelCar = swWidget->labelRight;
 
-    auto* fresh = TextButton(controls, "BtnNew", SPRITE_BUTTON_PRIMARY, {raceX, 0, 0}, {raceW, 84}, FONT_BODY);
+    auto* fresh = TextButton(controls, "BtnNew", SPRITE_BUTTON_PRIMARY, {raceX, 0, 0}, {raceW, 84}, large);
     fresh->SetDelegate(call(&TabRecord::StartGame));
     tab->btnNew = fresh->gameObject();
     tab->labelNewGame = fresh->label;
-    auto* better = TextButton(controls, "BtnStart", SPRITE_BUTTON_PRIMARY, {raceX, 0, 0}, {raceW, 84}, FONT_BODY);
+    auto* better = TextButton(controls, "BtnStart", SPRITE_BUTTON_PRIMARY, {raceX, 0, 0}, {raceW, 84}, large);
     better->SetDelegate(call(&TabRecord::StartGame));
     tab->btnStart = better->gameObject();
     tab->labelBetterGame = better->label;

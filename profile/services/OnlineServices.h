@@ -8,8 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "profile/services/Registered.h"
+
+class AIInfoMatch;
 
 namespace engine {
 class GameObject;
@@ -26,6 +29,12 @@ struct MatchUploadAnswer {
     std::string recordPath;     // the name to upload the race's recording under; empty when none is asked for
 };
 
+// One opponent the server chose for a prize race, with the name it races under.
+struct PrizeOpponent {
+    std::shared_ptr<::AIInfoMatch> info;
+    std::string name;
+};
+
 // The online client's side of the seam; the default creates nothing.
 class OnlineServices {
 public:
@@ -40,6 +49,10 @@ public:
     // ViewOnline::Show: the rankings screen over the running screen, on a tab (RankingsTab), its level tab on a
     // career level (0..53) and its exam tab on an exam (54..62); none takes the last level or exam the player won.
     virtual void OpenRankings(int /*tab*/, std::optional<int> /*levelId*/, std::optional<int> /*examId*/) {}
+    // ViewOnline::Show with its parent: the screen opens over the running screen, so this is OpenRankings.
+    void ShowRanking(engine::GameObject* /*parent*/, int tab, int levelId, int examId) {
+        OpenRankings(tab, levelId, examId);
+    }
     // After a won race of a level: remembers it as the last level (or exam) won, which the rankings open on.
     virtual void RememberWonLevel(int /*levelId*/) {}
 
@@ -56,6 +69,9 @@ public:
     // again can help and `cancel` to give up. By default no dialog: the caller gives up at once.
     virtual void ShowErrorMessage(int code, engine::GameObject* parent, std::function<void()> retry,
                                   std::function<void()> cancel);
+    // The opponents of the prize race the server accepted the start of, in grid order (AwardRankManager's
+    // CurrentAIInfo); none by default, and none when the server named no opponent the game can race.
+    virtual std::vector<PrizeOpponent> PrizeRaceOpponents() { return {}; }
 };
 
 // The rankings screen's tabs.

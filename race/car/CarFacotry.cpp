@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -145,7 +146,16 @@ void ProjectorShadow::Start() {
     }
     mShadowCam->targetTexture = mShadowRT;
     mShadowCam->cullingMask = mLayerCaster;
+    static int turns = 0;
+    mRedrawTurn = turns++ % REDRAW_EVERY;
     SwitchCommandBuffer();
+}
+
+void ProjectorShadow::Update() {
+    // The first frame always draws, so a new car never shows an empty picture.
+    if (mShadowCam)
+        mShadowCam->SetEnabled(!mShadowDrawn || (engine::Time::frameCount() + mRedrawTurn) % REDRAW_EVERY == 0);
+    mShadowDrawn = true;
 }
 
 void ProjectorShadow::SwitchCommandBuffer() {

@@ -67,7 +67,13 @@ public:
 class ProjectorShadow : public engine::Component {
 public:
     void Start() override;
+    void Update() override;
     void SwitchCommandBuffer();
+
+    // The silhouette is seen from above in the car's own frame, so it hardly changes from one frame to the next:
+    // each car redraws it once in this many frames, the cars taking turns, which spares the renderer a picture
+    // pass a car every frame.
+    static constexpr int REDRAW_EVERY = 4;
 
     float mProjectorSize = 1.f;
     int mRenderTexSize = 256;
@@ -75,4 +81,6 @@ public:
     engine::Projector* mProjector = nullptr;
     engine::Camera* mShadowCam = nullptr;
     std::shared_ptr<engine::RenderTexture> mShadowRT;
+    int mRedrawTurn = 0;
+    bool mShadowDrawn = false;
 };

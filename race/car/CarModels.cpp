@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "assets/MeshBuilder.h"
@@ -152,37 +153,30 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s) {
 }
 
 // A wheel turning about x: tread and sidewalls in dark rubber, a silver rim with five spokes and a dark hub on
-// both faces. Faces are drawn from both sides, so the left and right wheels can share the mesh.
+// both faces. A closed solid whose triangles all face outward, so back faces are culled and the left and right
+// wheels can share the mesh.
 std::shared_ptr<Mesh> BuildRimWheel(float radius, float width) {
     auto m = Mesh::Create("Wheel");
     m->submeshes.resize(1);
     const int seg = 20;
     const float hw = width / 2.f;
-    auto colour = [](MeshVertex& v, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        v.r = r, v.g = g, v.b = b, v.a = 255;
-    };
-    auto tri = [&](Vector3 a, Vector3 b, Vector3 c, std::uint8_t r, std::uint8_t g, std::uint8_t bl) {
+    // `outward`: any direction on the outer side of the triangle, which picks its winding.
+    auto tri = [&](Vector3 a, Vector3 b, Vector3 c, std::uint8_t r, std::uint8_t g, std::uint8_t bl,
+                   const Vector3& outward) {
         Vector3 n = Vector3::Cross(b - a, c - a).normalized();
-        for (int twice = 0; twice < 2; ++twice) {
-            const auto base = static_cast<std::uint32_t>(m->vertices.size());
-            for (const Vector3& p : {a, b, c}) {
-                MeshVertex v;
-                v.px = p.x, v.py = p.y, v.pz = p.z;
-                v.nx = n.x, v.ny = n.y, v.nz = n.z;
-                colour(v, r, g, bl);
-                m->vertices.push_back(v);
-            }
-            auto& idx = m->submeshes[0];
-            if (twice == 0)
-                for (std::uint32_t k : {0u, 1u, 2u}) idx.push_back(base + k);
-            else
-                for (std::uint32_t k : {0u, 2u, 1u}) idx.push_back(base + k);
+        if (Vector3::Dot(n, outward) < 0.f) {
+            std::swap(b, c);
             n = -n;
-            for (std::uint32_t k = 0; k < 3; ++k) {
-                MeshVertex& v = m->vertices[base + k];
-                v.nx = -v.nx, v.ny = -v.ny, v.nz = -v.nz;
-            }
         }
+        const auto base = static_cast<std::uint32_t>(m->vertices.size());
+        for (const Vector3& p : {a, b, c}) {
+            MeshVertex v;
+            v.px = p.x, v.py = p.y, v.pz = p.z;
+            v.nx = n.x, v.ny = n.y, v.nz = n.z;
+            v.r = r, v.g = g, v.b = bl, v.a = 255;
+            m->vertices.push_back(v);
+        }
+        for (std::uint32_t k : {0u, 1u, 2u}) m->submeshes[0].push_back(base + k);
     };
     auto at = [&](float x, float r, int i) {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(seg);
@@ -191,22 +185,25 @@ std::shared_ptr<Mesh> BuildRimWheel(float radius, float width) {
     const float rim = radius * 0.66f, hub = radius * 0.18f;
     for (int i = 0; i < seg; ++i) {
         // Tread.
-        tri(at(-hw, radius, i), at(hw, radius, i), at(hw, radius, i + 1), 28, 28, 30);
-        tri(at(-hw, radius, i), at(hw, radius, i + 1), at(-hw, radius, i + 1), 28, 28, 30);
+        const Vector3 out = at(0.f, 1.f, i) + at(0.f, 1.f, i + 1);
+        tri(at(-hw, radius, i), at(hw, radius, i), at(hw, radius, i + 1), 28, 28, 30, out);
+        tri(at(-hw, radius, i), at(hw, radius, i + 1), at(-hw, radius, i + 1), 28, 28, 30, out);
         for (float x : {-hw, hw}) {
             const float face = x * 1.02f;
+            const Vector3 side(x, 0.f, 0.f);
             // Sidewall.
-            tri(at(x, radius, i), at(x, rim, i), at(x, rim, i + 1), 45, 45, 48);
-            tri(at(x, radius, i), at(x, rim, i + 1), at(x, radius, i + 1), 45, 45, 48);
+            tri(at(x, radius, i), at(x, rim, i), at(x, rim, i + 1), 45, 45, 48, side);
+            tri(at(x, radius, i), at(x, rim, i + 1), at(x, radius, i + 1), 45, 45, 48, side);
             // Rim: every fourth pair of segments is a spoke, the rest dark openings toward the brake.
             const bool spoke = (i % 4) < 2;
             const std::uint8_t c = spoke ? 205 : 70;
-            tri(at(face, rim, i), at(face, hub, i), at(face, hub, i + 1), c, c, static_cast<std::uint8_t>(c + 8));
-            tri(at(face, rim, i), at(face, hub, i + 1), at(face, rim, i + 1), c, c, static_cast<std::uint8_t>(c + 8));
+            const auto cb = static_cast<std::uint8_t>(c + 8);
+            tri(at(face, rim, i), at(face, hub, i), at(face, hub, i + 1), c, c, cb, side);
+            tri(at(face, rim, i), at(face, hub, i + 1), at(face, rim, i + 1), c, c, cb, side);
             // A bright lip around the rim and the hub cap.
-            tri(at(face, rim * 1.06f, i), at(face, rim, i), at(face, rim, i + 1), 225, 225, 230);
-            tri(at(face, rim * 1.06f, i), at(face, rim, i + 1), at(face, rim * 1.06f, i + 1), 225, 225, 230);
-            tri(Vector3(face * 1.02f, 0.f, 0.f), at(face, hub, i), at(face, hub, i + 1), 150, 150, 158);
+            tri(at(face, rim * 1.06f, i), at(face, rim, i), at(face, rim, i + 1), 225, 225, 230, side);
+            tri(at(face, rim * 1.06f, i), at(face, rim, i + 1), at(face, rim * 1.06f, i + 1), 225, 225, 230, side);
+            tri(Vector3(face * 1.02f, 0.f, 0.f), at(face, hub, i), at(face, hub, i + 1), 150, 150, 158, side);
         }
     }
     m->MarkChanged();
@@ -242,7 +239,12 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     const Vector3 at[4] = {
         {-wx, s.wheelRadius, axle}, {wx, s.wheelRadius, axle}, {-wx, s.wheelRadius, -axle}, {wx, s.wheelRadius, -axle}};
-    for (int i = 0; i < 4; ++i) Draw(*Part(root, names[i], at[i]), wheelMesh, {tyre});
+    for (int i = 0; i < 4; ++i) {
+        GameObject* wheel = Part(root, names[i], at[i]);
+        Draw(*wheel, wheelMesh, {tyre});
+        // The body's shadow covers the wheels' own; four more casters a car would double the sun's picture.
+        wheel->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    }
 
     auto paint = engine::Material::Create("Car/Paint");
     paint->SetColor("_Color", engine::Color(0.8f, 0.8f, 0.8f));

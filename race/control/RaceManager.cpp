@@ -407,6 +407,11 @@ void RaceManager::UpdateFollow() {
     hero->FollowCar(best);
 }
 
+void RaceManager::SendMessageAll(const std::string& msg) {
+    for (engine::GameObject* go : engine::GameObject::AllObjects())
+        if (go->HasMessage(msg)) go->ReceiveMessage(msg, {});
+}
+
 void RaceManager::ShowAwardCar() {
     ZorCar* award = CarOf(awardCar);
     if (!award) return;

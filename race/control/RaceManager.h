@@ -109,6 +109,8 @@ public:
     // The slipstream search: the nearest car in play that the player's car is right behind (2 m either side, 5 to
     // 50 m back, 5 m below to 2 m above in that car's frame) becomes the player's followed car, or none.
     void UpdateFollow();
+    // Sends `msg` by name to every object that handles it; the others are skipped without a word.
+    void SendMessageAll(const std::string& msg);
     // The award car's show: every other car goes, the award car stands still, and behind a flash the camera looks
     // at it beside the start line. Nothing without an award car.
     void ShowAwardCar();

@@ -1,14 +1,20 @@
 #include "race/replay/ZorCar_Ghost.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Skidmarks.h"
 #include "race/car/AbstractDriver.h"
 #include "race/car/CarFacotry.h"
+#include "race/common/RaceConst.h"
 #include "race/common/RaceRegister.h"
 #include "race/replay/RaceGhostManager.h"
 #include "race/track/ZorRaceWayAwareness.h"
@@ -55,12 +61,15 @@ void ZorCar_Ghost::HideGhostCar() {
 void ZorCar_Ghost::Setup(int id, std::shared_ptr<VehicleInfo> info, RaceCarHost* host_, bool autoDrive_) {
     ZorCar::Setup(id, std::move(info), host_, autoDrive_);
     // A ghost is placed from its frames and pushed by nothing, so physics only moves it by hand: the world's step
-    // then has no contacts of the ghosts to solve (the gates and bottles still see them).
+    // then has no contacts of the ghosts to solve (the gates and bottles still see them). The replayed player's
+    // car still reports what it touches, walls and cars, for its sparks, sounds and crash count.
     if (carRigidbody) {
         carRigidbody->SetIsKinematic(true);
+        carRigidbody->SetKinematicContacts(!autoDrive_);
     }
     // A plain driver on the car's track awareness: it steers nothing.
     SetCarDriver(std::make_unique<AbstractDriver>(*this, wayKnow, nullptr));
+    SetupCrashFire();
     playbackTime = 0.f;
     if (!autoDrive_) {
         SetTrailRenderer();
@@ -124,6 +133,11 @@ void ZorCar_Ghost::Reset() {
     }
     sampleState.Reset();
     playbackTime = 0.f;
+    if (crashEmitter) {
+        crashEmitter->SetActive(false);
+        SetIsCrashFireOn(false);
+        CancelInvoke("StopCrashFire");
+    }
 }
 
 void ZorCar_Ghost::CalculateState() {
@@ -170,4 +184,118 @@ void ZorCar_Ghost::OnKickout() {
     ZorCar::OnKickout();
     // The first elimination a replay shows ends it.
     host().Finished(RaceConst::RACE_FINISHED_OUT);
+}
+
+void ZorCar_Ghost::SetupCrashFire() {
+    if (crashEmitter || !host().crashEmitter || !bodyTransform) {
+        return;
+    }
+    crashEmitter = engine::Instantiate(host().crashEmitter, bodyTransform);
+    if (!crashEmitter) {
+        return;
+    }
+    crashEmitter->transform().SetLocalEulerAngles(engine::Vector3(0.f, 180.f, 0.f));
+    if (auto* light = crashEmitter->GetComponentInChildren<engine::Light>(true)) {
+        crashEmitterLight = light->gameObject();
+    }
+    crashEmitter->SetActive(true);
+    crashParticleEmitters = crashEmitter->GetComponentsInChildren<engine::ParticleSystem>(true);
+    SetIsCrashFireOn(false);
+}
+
+void ZorCar_Ghost::OnCollisionEnter(const engine::Collision& collision) {
+    HandleContacts(collision);
+}
+
+void ZorCar_Ghost::OnCollisionStay(const engine::Collision& collision) {
+    if (engine::Time::time() - crashRoadSideTime > 0.1f) {
+        HandleContacts(collision);
+    }
+}
+
+void ZorCar_Ghost::HandleContacts(const engine::Collision& collision) {
+    if (IsAutoDriver()) {
+        return;
+    }
+    for (int i = collision.contactCount() - 1; i >= 0; --i) {
+        const engine::ContactPoint& c = collision.GetContact(i);
+        if (!c.otherCollider) {
+            continue;
+        }
+        const int layer = c.otherCollider->gameObject()->layer;
+        if (layer == RaceConst::LAYER_CAR) {
+            // The replay shows the recorded poses: neither car is turned.
+            RotateBodyOnCrash(RaceConst::LAYER_CAR, 0.f, c.point);
+        } else if (layer == RaceConst::LAYER_ROADSIDE) {
+            if (carSpeedKM > RaceConst::CRASH_ROADSIDE_SPEED_MIN) {
+                addVelocity *= RaceConst::CRASH_ROADSIDE_SPEED_DECAY;
+            }
+            RotateBodyOnCrash(RaceConst::LAYER_ROADSIDE, 0.f, c.point);
+            // The replay goes on under the results, and its crashes still count there.
+            const RaceManager* mgr = RaceManager::instance;
+            const bool counting =
+                mgr ? mgr->Status() == RaceStatus::Racing || mgr->Status() == RaceStatus::StopAfterGamePB
+                    : host().IsRacing();
+            if (counting) {
+                host().Vibrate(100);
+                const float now = engine::Time::realtimeSinceStartup();
+                if (now - lastCrashRoadSideTime > 3.f) {
+                    if (RaceRegister::LapInfo* lap = CurrentLapInfo()) {
+                        lap->crashRoadSideCount += 1;
+                    }
+                    lastCrashRoadSideTime = now;
+                }
+            }
+            return;
+        }
+    }
+}
+
+void ZorCar_Ghost::RotateBodyOnCrash(int layer, float, const engine::Vector3& point) {
+    crashRoadSideTime = engine::Time::time();
+    const engine::Vector3 p = bodyTransform ? bodyTransform->InverseTransformPoint(point) : point;
+    PlayCrashFire(p);
+    if (sound) {
+        RaceCarSound::Clip clip = RaceCarSound::Clip::CrashCar;
+        if (layer != RaceConst::LAYER_CAR) {
+            clip = std::fabs(p.x) < 0.75f ? RaceCarSound::Clip::CrashRoadHeavy : RaceCarSound::Clip::CrashRoadLight;
+        }
+        sound->PlayCrash(clip, 1.f);
+    }
+}
+
+void ZorCar_Ghost::PlayCrashFire(const engine::Vector3& p) {
+    if (host().IsFastest() || carSpeedKM <= RaceConst::CRASH_PLAYFIRE_SPEED_MIN) {
+        return;
+    }
+    if (crashEmitter) {
+        crashEmitter->transform().SetLocalPosition(engine::Vector3(p.x, rightPosition.y, p.z));
+    }
+    SetIsCrashFireOn(true);
+    CancelInvoke("StopCrashFire");
+    Invoke("StopCrashFire", 0.1f, &ZorCar_Ghost::StopCrashFire);
+}
+
+void ZorCar_Ghost::StopCrashFire() {
+    SetIsCrashFireOn(false);
+}
+
+bool ZorCar_Ghost::IsCrashFireOn() const {
+    if (!crashParticleEmitters.empty()) {
+        return crashParticleEmitters.front()->emissionEnabled;
+    }
+    return crashFireOn;
+}
+
+void ZorCar_Ghost::SetIsCrashFireOn(bool on) {
+    crashFireOn = on;
+    if (crashEmitterLight) {
+        crashEmitterLight->SetActive(on);
+    }
+    if (on && crashEmitter && !crashEmitter->activeSelf()) {
+        crashEmitter->SetActive(true);
+    }
+    for (engine::ParticleSystem* ps : crashParticleEmitters) {
+        ps->emissionEnabled = on;
+    }
 }

@@ -8,6 +8,8 @@
 // step; deactivated at its last lap in a replay, hidden when the playback ends, sunk when eliminated.
 #pragma once
 
+#include <vector>
+
 #include "race/car/ZorCar.h"
 #include "race/replay/GhostSampleState.h"
 #include "race/replay/PBData.h"
@@ -33,7 +35,27 @@ public:
     void OnNewLap(bool finished) override;
     void OnKickout() override;
 
+    // Contacts of the replayed player's car make its sparks and crash sounds and count its road-side crashes; an
+    // auto-driven ghost ignores them.
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+    void RotateBodyOnCrash(int layer, float angle, const engine::Vector3& point);
+    void PlayCrashFire(const engine::Vector3& point);
+    void StopCrashFire();
+    bool IsCrashFireOn() const;
+    void SetIsCrashFireOn(bool on);
+    engine::GameObject* crashEmitter = nullptr;
+    engine::GameObject* crashEmitterLight = nullptr;
+    std::vector<engine::ParticleSystem*> crashParticleEmitters;
+
     float carSpeed = 0.f;      // km/h from the last sample (0 for every ghost but the replayed player)
     float playbackTime = 0.f;  // seconds since set-up or reset; the controller reads the frame for the player's
     GhostSampleState sampleState;
+
+private:
+    void SetupCrashFire();
+    void HandleContacts(const engine::Collision& collision);
+    bool crashFireOn = false;               // the sparks' state when the effect has no emitters
+    float lastCrashRoadSideTime = -1000.f;  // real time of the last counted road-side crash
+    float crashRoadSideTime = -1000.f;      // game time of the last crash handling
 };

@@ -69,7 +69,8 @@ protected:
 };
 
 TEST_F(RankingsScreen, OpenedAfterALevelItShowsThatLevelAndItsNeighbours) {
-    services::OpenRankingsForLevel(9);
+    // The result screen's rankings button after level 9, with no exam won yet.
+    services::Registered<services::OnlineServices>::Get().ShowRanking(nullptr, ViewOnline::Level, 9, 0);
     view = engine::GameObject::FindObjectOfType<ViewOnline>();
     ASSERT_TRUE(view);
     Step();
@@ -83,10 +84,11 @@ TEST_F(RankingsScreen, OpenedAfterALevelItShowsThatLevelAndItsNeighbours) {
     EXPECT_FALSE(view->tblExam->gameObject()->activeSelf());
 }
 
-TEST_F(RankingsScreen, TheExamTabHoldsTheLastExamWon) {
-    services::Registered<services::OnlineServices>::Get().RememberWonLevel(57);
-    services::Registered<services::OnlineServices>::Get().RememberWonLevel(12);
-    services::OpenRankingsForLevel(57);
+TEST_F(RankingsScreen, WithoutALevelTheRecordTabsHoldTheLastLevelAndExamWon) {
+    // The main menu's button opens on the last level and exam won, as the result screen stored them.
+    ViewOnline::SetCurrentLevel(12);
+    ViewOnline::SetCurrentExam(57);
+    services::Registered<services::OnlineServices>::Get().OpenRankings(ViewOnline::Exam, std::nullopt, std::nullopt);
     view = engine::GameObject::FindObjectOfType<ViewOnline>();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->tblExam->localLevelID, 57);

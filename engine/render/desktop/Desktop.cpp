@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -56,7 +57,10 @@ public:
     void Render() override { RenderSystem::Render(); }
 
     void Draw(const RenderFrame& frame) override {
+        const auto start = std::chrono::steady_clock::now();
         gl->Execute(frame);
+        const auto submitted = std::chrono::steady_clock::now();
+        submitSeconds = std::chrono::duration<double>(submitted - start).count();
         if (gl->lastError() != 0) errors = gl->lastError();
         ++drawn;
         if (!screenshotPath.empty() && drawn == screenshotFrame) {
@@ -67,7 +71,16 @@ public:
             if (!saved || errors != 0) ExitCode() = 1;
             Application::Quit();
         }
+        const auto beforePresent = std::chrono::steady_clock::now();
         window->Present();
+        presentSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - beforePresent).count();
+    }
+
+    void FillStats(RenderStats& stats) const override {
+        stats.drawCalls = gl->drawCalls();
+        stats.triangles = gl->triangles();
+        stats.submitSeconds = submitSeconds;
+        stats.presentSeconds = presentSeconds;
     }
 
 private:
@@ -77,6 +90,7 @@ private:
     int screenshotFrame;
     int drawn = 0;
     unsigned errors = 0;
+    double submitSeconds = 0, presentSeconds = 0;
 };
 
 // Sound for the desktop: the device is opened on install and closed with the engine's backends.

@@ -27,7 +27,10 @@ int& LastContext() {
     return id;
 }
 
-const char* STANDARD_VS = R"(#version 330 core
+// The standard surface shader. Each draw picks the parts it needs with defines (see Variant), so a surface never
+// runs code it does not use: the software renderer evaluates both sides of every branch, so a branch on a uniform
+// would cost as much as the code it skips.
+const char* STANDARD_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -38,35 +41,51 @@ uniform mat3 uNormalMat;
 uniform vec2 uTexScale;
 uniform vec2 uTexOffset;
 uniform float uReverse;
-uniform mat4 uShadowMat;
-out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+#ifdef LIT
+out vec3 vNormal;
+#endif
+#ifdef WORLD
 out vec3 vWorld;
+#endif
+#ifdef SHADOW
+uniform mat4 uShadowMat;
 out vec4 vShadow;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
+#ifdef WORLD
     vWorld = world.xyz;
+#endif
+#ifdef LIT
     vNormal = uNormalMat * aNormal;
+#endif
+#ifdef SHADOW
     // Looked up a little off the surface, so a face does not shadow itself.
     vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
     vShadow = uShadowMat * vec4(world.xyz + n * 0.06, 1.0);
+#endif
     vUV = vec2(aUV.x, aUV.y * uReverse) * uTexScale + uTexOffset;
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* STANDARD_FS = R"(#version 330 core
-in vec3 vNormal;
+const char* STANDARD_FS = R"(
 in vec2 vUV;
 in vec4 vColor;
+#ifdef LIT
+in vec3 vNormal;
+#endif
+#ifdef WORLD
 in vec3 vWorld;
+#endif
+#ifdef SHADOW
 in vec4 vShadow;
-uniform sampler2D uMainTex;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowOn;
-uniform int uDetail;
+#endif
+uniform sampler2D uMainTex;
 uniform int uOpaque;
 uniform float uGloss;
 uniform float uEmission;
@@ -74,20 +93,17 @@ uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
 uniform vec4 uColor;
 uniform vec4 uColor2;
-uniform int uLit;
-uniform int uText;
 uniform float uBrightness;
 uniform float uAlphaCutoff;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform int uFogMode;
 uniform float uFogDensity;
 out vec4 fragColor;
+#ifdef SHADOW
 // 1 in the sun, 0 in shadow: one filtered lookup of the sun's depth picture (the compare blends its four nearest
 // texels, which softens the edge enough), fading out toward the picture's border.
 float SunLight() {
@@ -98,49 +114,65 @@ float SunLight() {
     if (fade <= 0.0) return 1.0;
     return mix(1.0, texture(uShadowMap, p), fade);
 }
+#endif
 void main() {
+#ifdef TEXTURED
     vec4 tex = texture(uMainTex, vUV);
-    if (uText == 1) tex = vec4(1.0, 1.0, 1.0, tex.a);
+#else
+    vec4 tex = vec4(1.0);
+#endif
+#ifdef TEXT
+    tex = vec4(1.0, 1.0, 1.0, tex.a);
+#endif
     vec4 c = tex * uColor * vColor;
 #ifdef ALPHA_TEST
-    // Only the cut-out variant discards: a discard anywhere in a shader costs the early depth test.
+    // Only the cut-out variants discard: a discard anywhere in a shader costs the early depth test.
     if (c.a < uAlphaCutoff) discard;
 #endif
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uSunDir), 0.0);
-        float sun = 1.0;
-        if (uShadowOn == 1 && diffuse > 0.0) sun = SunLight();
-        vec3 lit = c.rgb * (uAmbient + uSunColor * diffuse * sun);
-        vec3 toEye = normalize(uCameraPos - vWorld);
-        float facing = max(dot(n, toEye), 0.0);
-        float rim = pow(1.0 - facing, 3.0);
-        lit += uColor2.rgb * rim * uColor2.a;
-        if (uDetail == 1) {
-            if (uGloss > 0.0) {
-                // Lacquer: the sky mirrored more strongly toward grazing angles, and a tight sun highlight.
-                vec3 r = reflect(-toEye, n);
-                vec3 mirrored = r.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(clamp(r.y, 0.0, 1.0)))
-                                           : mix(uSkyHorizon, uAmbient * 0.5, clamp(-r.y * 4.0, 0.0, 1.0));
-                float fresnel = 0.05 + 0.95 * pow(1.0 - facing, 5.0);
-                lit = mix(lit, mirrored * (0.6 + 0.4 * c.rgb), clamp(fresnel * uGloss * 0.6 + 0.03 * uGloss, 0.0, 1.0));
-                vec3 h = normalize(toEye - uSunDir);
-                lit += uSunColor * pow(max(dot(n, h), 0.0), 90.0) * sun * uGloss * 1.5;
-            }
-            if (uEmission > 0.0) lit = mix(lit, tex.rgb * uColor.rgb * vColor.rgb * 1.3, (1.0 - tex.a) * uEmission);
-        }
-        c.rgb = lit;
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uSunDir), 0.0);
+    float sun = 1.0;
+#ifdef SHADOW
+    if (diffuse > 0.0) sun = SunLight();
+#endif
+    vec3 lit = c.rgb * (uAmbient + uSunColor * diffuse * sun);
+#if defined(RIM) || defined(GLOSS)
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    float facing = max(dot(n, toEye), 0.0);
+#endif
+#ifdef RIM
+    float rim = pow(1.0 - facing, 3.0);
+    lit += uColor2.rgb * rim * uColor2.a;
+#endif
+#ifdef GLOSS
+    // Lacquer: the sky mirrored more strongly toward grazing angles, and a tight sun highlight.
+    vec3 r = reflect(-toEye, n);
+    vec3 mirrored = r.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(clamp(r.y, 0.0, 1.0)))
+                               : mix(uSkyHorizon, uAmbient * 0.5, clamp(-r.y * 4.0, 0.0, 1.0));
+    float fresnel = 0.05 + 0.95 * pow(1.0 - facing, 5.0);
+    lit = mix(lit, mirrored * (0.6 + 0.4 * c.rgb), clamp(fresnel * uGloss * 0.6 + 0.03 * uGloss, 0.0, 1.0));
+    vec3 h = normalize(toEye - uSunDir);
+    lit += uSunColor * pow(max(dot(n, h), 0.0), 90.0) * sun * uGloss * 1.5;
+#endif
+#ifdef EMISSION
+    lit = mix(lit, tex.rgb * uColor.rgb * vColor.rgb * 1.3, (1.0 - tex.a) * uEmission);
+#endif
+    c.rgb = lit;
+#endif
     if (uOpaque == 1) c.a = 1.0;
     c.rgb *= uBrightness;
-    if (uFog == 1) {
-        float d = distance(uCameraPos, vWorld);
-        float f;
-        if (uFogMode == 1) f = exp(-uFogDensity * d);
-        else if (uFogMode == 2) f = exp(-(uFogDensity * d) * (uFogDensity * d));
-        else f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        c.rgb = mix(uFogColor, c.rgb, f);
-    }
+#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
+    float d = distance(uCameraPos, vWorld);
+#if defined(FOG_EXP)
+    float f = exp(-uFogDensity * d);
+#elif defined(FOG_EXP2)
+    float f = exp(-(uFogDensity * d) * (uFogDensity * d));
+#else
+    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+#endif
+    c.rgb = mix(uFogColor, c.rgb, f);
+#endif
     fragColor = c;
 }
 )";
@@ -284,6 +316,8 @@ GLuint Compile(GLenum type, const char* src, const char* name) {
 
 struct Program {
     GLuint id = 0;
+    // The camera pass whose uniforms the program holds (see GlRenderer::Impl::cameraStamp), -1 none.
+    int cameraStamp = -1;
     // Keyed by the literal's address: every caller passes a string literal, so lookups cost no allocation.
     std::unordered_map<const char*, GLint> locations;
     bool Build(const char* vs, const char* fs, const char* name) {
@@ -355,15 +389,58 @@ void ApplySampling(const Texture& t, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
 }
 
+// The parts of the standard shader a draw can ask for; each combination is a program of its own.
+enum Variant : unsigned {
+    V_TEXTURED = 1u << 0,
+    V_LIT = 1u << 1,
+    V_TEXT = 1u << 2,
+    V_CUTOUT = 1u << 3,
+    V_SHADOW = 1u << 4,
+    V_GLOSS = 1u << 5,
+    V_EMISSION = 1u << 6,
+    V_RIM = 1u << 7,
+    V_FOG_LINEAR = 1u << 8,
+    V_FOG_EXP = 1u << 9,
+    V_FOG_EXP2 = 1u << 10,
+};
+constexpr unsigned V_FOG = V_FOG_LINEAR | V_FOG_EXP | V_FOG_EXP2;
+
+std::string VariantHeader(unsigned key) {
+    std::string h = "#version 330 core\n";
+    const std::pair<unsigned, const char*> names[] = {
+        {V_TEXTURED, "TEXTURED"},     {V_LIT, "LIT"},         {V_TEXT, "TEXT"},         {V_CUTOUT, "ALPHA_TEST"},
+        {V_SHADOW, "SHADOW"},         {V_GLOSS, "GLOSS"},     {V_EMISSION, "EMISSION"}, {V_RIM, "RIM"},
+        {V_FOG_LINEAR, "FOG_LINEAR"}, {V_FOG_EXP, "FOG_EXP"}, {V_FOG_EXP2, "FOG_EXP2"},
+    };
+    for (const auto& [bit, name] : names)
+        if (key & bit) h += std::string("#define ") + name + "\n";
+    if (key & (V_RIM | V_GLOSS | V_FOG)) h += "#define WORLD\n";
+    return h;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
-    Program standard, cutout, projector, blur, depth, sky;
+    Program projector, blur, depth, sky;
+    // The standard shader's programs by variant, compiled when first drawn with (a failed one keeps id 0).
+    std::unordered_map<unsigned, std::unique_ptr<Program>> variants;
+    // Counts camera passes, so a program learns a camera's uniforms once a pass, when first used in it.
+    int cameraStamp = 0;
+    const CameraPass* camera = nullptr;
+    glm::mat4 cameraViewProj{1.f};
     Program* current = nullptr;
     // The sun's depth picture: a depth texture compared in the lookup, and the framebuffer that draws it.
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
     int shadowSize = 0;
     GLuint noCloudTexture = 0;
+
+    long long triangles = 0;  // asked for since Execute began
+
+    void DrawIndexed(std::size_t first, std::size_t count) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+        triangles += static_cast<long long>(count / 3);
+    }
 
     void Use(Program& p) {
         if (current == &p) return;
@@ -381,8 +458,8 @@ struct GlRenderer::Impl {
         if (context == LiveContext()) {
             glDeleteTextures(1, &whiteTexture);
             glDeleteVertexArrays(1, &emptyVao);
-            if (standard.id) glDeleteProgram(standard.id);
-            if (cutout.id) glDeleteProgram(cutout.id);
+            for (const auto& [key, program] : variants)
+                if (program->id) glDeleteProgram(program->id);
             if (projector.id) glDeleteProgram(projector.id);
             if (blur.id) glDeleteProgram(blur.id);
             if (depth.id) glDeleteProgram(depth.id);
@@ -537,54 +614,85 @@ struct GlRenderer::Impl {
             glDisable(GL_CULL_FACE);
     }
 
-    int DrawStandard(const DrawItem& item, const CameraPass& cam, const glm::mat4& viewProj) {
+    Program* VariantProgram(unsigned key) {
+        auto it = variants.find(key);
+        if (it == variants.end()) {
+            auto p = std::make_unique<Program>();
+            const std::string head = VariantHeader(key);
+            const std::string vs = head + STANDARD_VS, fs = head + STANDARD_FS;
+            if (!p->Build(vs.c_str(), fs.c_str(), "standard")) {
+                if (p->id) glDeleteProgram(p->id);
+                p->id = 0;
+            }
+            it = variants.emplace(key, std::move(p)).first;
+        }
+        return it->second->id ? it->second.get() : nullptr;
+    }
+
+    // What the standard shader must do for this material in this pass.
+    static unsigned VariantFor(const DrawMaterial& m, const CameraPass& cam, bool textured, bool shadowOn) {
+        unsigned key = textured ? V_TEXTURED : 0u;
+        if (m.kind == ShaderKind::Lit) {
+            key |= V_LIT;
+            if (shadowOn) key |= V_SHADOW;
+            if (m.color2.a != 0.f) key |= V_RIM;
+            if (cam.lighting.detailed && m.gloss > 0.f) key |= V_GLOSS;
+            if (cam.lighting.detailed && m.emission > 0.f) key |= V_EMISSION;
+        }
+        if (m.kind == ShaderKind::Text) key |= V_TEXT;
+        if (m.alphaCutoff > 0.f || m.kind == ShaderKind::Text) key |= V_CUTOUT;
+        if (cam.lighting.fog && m.blend != BlendMode::Additive)
+            key |= cam.lighting.fogMode == 1 ? V_FOG_EXP : cam.lighting.fogMode == 2 ? V_FOG_EXP2 : V_FOG_LINEAR;
+        return key;
+    }
+
+    int DrawStandard(const DrawItem& item, const CameraPass& cam) {
         const Mesh& mesh = *item.mesh;
         if (item.submesh < 0 || item.submesh >= mesh.subMeshCount() || mesh.vertices.empty()) return 0;
         if (mesh.submeshes[static_cast<std::size_t>(item.submesh)].empty()) return 0;
         const DrawMaterial& m = item.material;
-        SetBlend(m);
         glActiveTexture(GL_TEXTURE0);
         const GLuint tex = TextureFor(m.mainTexture);
+        const bool shadowed = cam.shadow.enabled && shadowSize > 0 && item.sunShadow;
+        const unsigned key = VariantFor(m, cam, tex != whiteTexture, shadowed);
+        Program* program = VariantProgram(key);
+        if (!program) return 0;
+        Program& p = *program;
+        SetBlend(m);
         glBindTexture(GL_TEXTURE_2D, tex);
         GpuMesh* gpu = MeshFor(mesh);
-        const bool cut = m.alphaCutoff > 0.f || m.kind == ShaderKind::Text;
-        Program& p = cut ? cutout : standard;
         Use(p);
+        if (p.cameraStamp != cameraStamp) {
+            SetCameraUniforms(cam, p);
+            p.cameraStamp = cameraStamp;
+        }
         glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, glm::value_ptr(normalMat));
+        if (key & V_LIT) {
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, glm::value_ptr(normalMat));
+        }
         glUniform2fv(p["uTexScale"], 1, glm::value_ptr(m.textureScale));
         glUniform2fv(p["uTexOffset"], 1, glm::value_ptr(m.textureOffset));
         glUniform1f(p["uReverse"], m.reverse < 0 ? -1.f : 1.f);
         glUniform4fv(p["uColor"], 1, glm::value_ptr(m.color));
-        glUniform4fv(p["uColor2"], 1, glm::value_ptr(m.color2));
-        glUniform1i(p["uLit"], m.kind == ShaderKind::Lit ? 1 : 0);
-        glUniform1i(p["uText"], m.kind == ShaderKind::Text ? 1 : 0);
+        if (key & V_RIM) glUniform4fv(p["uColor2"], 1, glm::value_ptr(m.color2));
         glUniform1f(p["uBrightness"], m.brightness);
-        glUniform1f(p["uAlphaCutoff"], m.kind == ShaderKind::Text ? std::max(m.alphaCutoff, 0.01f) : m.alphaCutoff);
-        glUniform1f(p["uGloss"], m.gloss);
-        glUniform1f(p["uEmission"], m.emission);
+        if (key & V_CUTOUT)
+            glUniform1f(p["uAlphaCutoff"], m.kind == ShaderKind::Text ? std::max(m.alphaCutoff, 0.01f) : m.alphaCutoff);
+        if (key & V_GLOSS) glUniform1f(p["uGloss"], m.gloss);
+        if (key & V_EMISSION) glUniform1f(p["uEmission"], m.emission);
         glUniform1i(p["uOpaque"], m.blend == BlendMode::Opaque ? 1 : 0);
-        const bool fog = cam.lighting.fog && m.blend != BlendMode::Additive;
-        glUniform1i(p["uFog"], fog ? 1 : 0);
         const auto [first, count] = gpu->ranges[static_cast<std::size_t>(item.submesh)];
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+        DrawIndexed(first, count);
         return 1;
     }
 
-    void SetCameraUniforms(const CameraPass& cam) {
-        for (Program* each : {&cutout, &standard}) SetCameraUniforms(cam, *each);
-    }
-
+    // A camera's uniforms on one program: lighting, haze, the sun's picture and the view.
     void SetCameraUniforms(const CameraPass& cam, Program& p) {
-        Use(p);
         glUniform1i(p["uMainTex"], 0);
         glUniform1i(p["uShadowMap"], 1);
-        glUniform1i(p["uShadowOn"], cam.shadow.enabled && shadowSize > 0 ? 1 : 0);
+        glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(cameraViewProj));
         glUniformMatrix4fv(p["uShadowMat"], 1, GL_FALSE, glm::value_ptr(cam.shadow.viewProjection));
-        glUniform1i(p["uDetail"], cam.lighting.detailed ? 1 : 0);
         glUniform3fv(p["uSkyZenith"], 1, glm::value_ptr(cam.lighting.skyZenith));
         glUniform3fv(p["uSkyHorizon"], 1, glm::value_ptr(cam.lighting.skyHorizon));
         glUniform3fv(p["uSunDir"], 1, glm::value_ptr(cam.lighting.sunDirection));
@@ -593,7 +701,6 @@ struct GlRenderer::Impl {
         glUniform3fv(p["uCameraPos"], 1, glm::value_ptr(cam.position));
         glUniform3fv(p["uFogColor"], 1, glm::value_ptr(cam.lighting.fogColor));
         glUniform2f(p["uFogRange"], cam.lighting.fogStart, cam.lighting.fogEnd);
-        glUniform1i(p["uFogMode"], cam.lighting.fogMode);
         glUniform1f(p["uFogDensity"], cam.lighting.fogDensity);
     }
 
@@ -628,8 +735,7 @@ struct GlRenderer::Impl {
             glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, glm::value_ptr(normalMat));
             const auto [first, count] = gpu->ranges[static_cast<std::size_t>(r.submesh)];
             if (count == 0) continue;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+            DrawIndexed(first, count);
             ++n;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -674,13 +780,16 @@ struct GlRenderer::Impl {
         int n = 0;
         for (const DrawItem& item : shadow.casters) {
             const Mesh& mesh = *item.mesh;
-            if (item.submesh < 0 || item.submesh >= mesh.subMeshCount()) continue;
-            if (mesh.submeshes[static_cast<std::size_t>(item.submesh)].empty()) continue;
+            const int run = std::max(item.submeshRun, 1);
+            if (item.submesh < 0 || item.submesh + run > mesh.subMeshCount()) continue;
             GpuMesh* gpu = MeshFor(mesh);
+            // The run's index ranges lie one after the other in the mesh's index buffer.
+            const std::size_t first = gpu->ranges[static_cast<std::size_t>(item.submesh)].first;
+            const auto& last = gpu->ranges[static_cast<std::size_t>(item.submesh + run - 1)];
+            const std::size_t count = last.first + last.second - first;
+            if (count == 0) continue;
             glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(item.model));
-            const auto [first, count] = gpu->ranges[static_cast<std::size_t>(item.submesh)];
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+            DrawIndexed(first, count);
             ++n;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -710,6 +819,7 @@ struct GlRenderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++triangles;
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         return 1;
@@ -743,14 +853,16 @@ struct GlRenderer::Impl {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         const glm::mat4 viewProj = cam.projection * cam.view;
-        SetCameraUniforms(cam);
+        ++cameraStamp;
+        camera = &cam;
+        cameraViewProj = viewProj;
         // Opaque items, then the projected shadows onto them, then everything blended.
         std::size_t i = 0;
         for (; i < cam.items.size() && cam.items[i].material.blend == BlendMode::Opaque; ++i)
-            n += DrawStandard(cam.items[i], cam, viewProj);
+            n += DrawStandard(cam.items[i], cam);
         n += DrawSky(cam, viewProj);
         for (const auto& proj : cam.projectors) n += DrawProjector(proj, viewProj);
-        for (; i < cam.items.size(); ++i) n += DrawStandard(cam.items[i], cam, viewProj);
+        for (; i < cam.items.size(); ++i) n += DrawStandard(cam.items[i], cam);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         if (blurred) {
@@ -766,6 +878,7 @@ struct GlRenderer::Impl {
             glBindTexture(GL_TEXTURE_2D, TextureFor(&blurTarget));
             glBindVertexArray(emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++triangles;
             ++n;
         }
         return n;
@@ -780,29 +893,6 @@ struct GlRenderer::Impl {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        Program& p = standard;
-        Use(p);
-        glUniform1i(p["uMainTex"], 0);
-        const glm::mat4 ortho =
-            glm::ortho(0.f, static_cast<float>(frame.width), 0.f, static_cast<float>(frame.height), -1.f, 1.f);
-        const glm::mat4 identity(1.f);
-        glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(ortho));
-        glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
-        glUniform2f(p["uTexScale"], 1, 1);
-        glUniform2f(p["uTexOffset"], 0, 0);
-        glUniform1f(p["uReverse"], 1);
-        glUniform4f(p["uColor"], 1, 1, 1, 1);
-        glUniform1i(p["uLit"], 0);
-        glUniform1i(p["uText"], 0);
-        glUniform1f(p["uBrightness"], 1);
-        glUniform1f(p["uAlphaCutoff"], 0);
-        glUniform1i(p["uFog"], 0);
-        glUniform1i(p["uShadowOn"], 0);
-        glUniform1i(p["uDetail"], 0);
-        glUniform1i(p["uOpaque"], 0);
-        glUniform1f(p["uGloss"], 0);
-        glUniform1f(p["uEmission"], 0);
         // One streamed mesh; a draw call for each run of quads with the same texture and clip.
         Mesh& m = overlayMesh;
         m.dynamic = true;
@@ -855,16 +945,36 @@ struct GlRenderer::Impl {
         GpuMesh* gpu = MeshFor(m);
         (void)gpu;
         int n = 0;
+        const glm::mat4 ortho =
+            glm::ortho(0.f, static_cast<float>(frame.width), 0.f, static_cast<float>(frame.height), -1.f, 1.f);
+        const glm::mat4 identity(1.f);
         for (const Run& r : runs) {
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(r.tex));
+            const GLuint tex = TextureFor(r.tex);
+            Program* program = VariantProgram(tex != whiteTexture ? V_TEXTURED : 0u);
+            if (!program) continue;
+            Program& p = *program;
+            if (current != &p) {
+                Use(p);
+                // The overlay's own uniforms; the next camera pass sets its own again.
+                p.cameraStamp = -1;
+                glUniform1i(p["uMainTex"], 0);
+                glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(identity));
+                glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(ortho));
+                glUniform2f(p["uTexScale"], 1, 1);
+                glUniform2f(p["uTexOffset"], 0, 0);
+                glUniform1f(p["uReverse"], 1);
+                glUniform4f(p["uColor"], 1, 1, 1, 1);
+                glUniform1f(p["uBrightness"], 1);
+                glUniform1i(p["uOpaque"], 0);
+            }
+            glBindTexture(GL_TEXTURE_2D, tex);
             glBindVertexArray(static_cast<GpuMesh*>(m.backendData.get())->vao);
             if (r.first->clipped) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(r.first->clipX, r.first->clipY, r.first->clipW, r.first->clipH);
             }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(r.start * sizeof(std::uint32_t)));
+            DrawIndexed(r.start, r.count);
             if (r.first->clipped) glDisable(GL_SCISSOR_TEST);
             ++n;
         }
@@ -884,10 +994,10 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init() {
     LiveContext() = ++LastContext();
     impl->context = LiveContext();
-    if (!impl->standard.Build(STANDARD_VS, STANDARD_FS, "standard")) return false;
-    const std::string cutoutFs = std::string("#version 330 core\n#define ALPHA_TEST\n") +
-                                 (STANDARD_FS + std::string_view(STANDARD_FS).find('\n') + 1);
-    if (!impl->cutout.Build(STANDARD_VS, cutoutFs.c_str(), "cut-out")) return false;
+    // The fullest variants of the standard shader, so a driver that cannot run it is known at start-up.
+    if (!impl->VariantProgram(V_TEXTURED | V_LIT | V_SHADOW | V_GLOSS | V_EMISSION | V_RIM | V_FOG_LINEAR))
+        return false;
+    if (!impl->VariantProgram(V_TEXTURED | V_TEXT | V_CUTOUT | V_FOG_EXP2)) return false;
     if (!impl->projector.Build(PROJECTOR_VS, PROJECTOR_FS, "projector")) return false;
     if (!impl->blur.Build(BLUR_VS, BLUR_FS, "radial blur")) return false;
     if (!impl->depth.Build(DEPTH_VS, DEPTH_FS, "sun depth")) return false;
@@ -924,6 +1034,7 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Execute(const RenderFrame& frame) {
     calls = 0;
+    impl->triangles = 0;
     // Someone else may have changed the program since the last frame (nobody does today; cheap to be sure).
     impl->current = nullptr;
     for (const CameraPass& cam : frame.cameras) {
@@ -932,6 +1043,7 @@ void GlRenderer::Execute(const RenderFrame& frame) {
         calls += impl->DrawCamera(cam, w, h);
     }
     calls += impl->DrawOverlay(frame);
+    tris = impl->triangles;
     glBindVertexArray(0);
     error = glGetError();
     if (error != GL_NO_ERROR) {

@@ -25,6 +25,8 @@ public:
 
     // Draw calls issued by the last Execute (for the benchmark's figures).
     int drawCalls() const { return calls; }
+    // Triangles those draw calls asked for, every pass counted.
+    long long triangles() const { return tris; }
     // The first GL error the last Execute left (0: none), for tests and logs.
     unsigned lastError() const { return error; }
 
@@ -32,6 +34,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl;
     int calls = 0;
+    long long tris = 0;
     unsigned error = 0;
 };
 

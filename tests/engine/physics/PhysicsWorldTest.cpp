@@ -705,3 +705,35 @@ TEST(PhysicsWorld, AWorldOfPlacedBodiesOnlyStillReportsTriggersAndTheVelocitiesO
     EXPECT_NEAR(w.GetPose(ghost).position.x, 5.f, 1e-4f);
     EXPECT_NEAR(w.GetPose(ghost).position.y, 0.f, 1e-6f);
 }
+
+TEST(PhysicsWorld, APlacedBodyReportsWallsAndOtherPlacedBodiesOnlyWhenAskedAndPushesNothing) {
+    // A replayed car placed through a wall and past a parked placed car: its sparks need those touches, the
+    // other replayed cars do not.
+    for (const bool reports : {false, true}) {
+        SCOPED_TRACE(reports ? "reporting" : "silent");
+        PhysicsWorld w;
+        const BodyId wall = w.AddBody(Static({Box({0.5f, 2.f, 5.f})}, {0.f, 1.f, 0.f}));
+        BodyDesc parked = Dynamic({Box({1.f, 0.5f, 2.f})}, {6.f, 1.f, 0.f}, false);
+        parked.kind = BodyKind::Kinematic;
+        const BodyId other = w.AddBody(parked);
+        BodyDesc d = Dynamic({Box({1.f, 0.5f, 2.f})}, {-5.f, 1.f, 0.f}, false);
+        d.kind = BodyKind::Kinematic;
+        d.kinematicContacts = reports;
+        const BodyId ghost = w.AddBody(d);
+        int wallEnters = 0, carEnters = 0;
+        for (int i = 0; i <= 120; ++i) {
+            w.SetPose(ghost, {{-5.f + 0.1f * static_cast<float>(i), 1.f, 0.f}, {}});
+            w.Step(STEP);
+            for (const PairEvent& e : w.Events()) {
+                if (e.phase != PairPhase::Enter) continue;
+                const BodyId touched = e.a.body == ghost ? e.b.body : e.a.body;
+                wallEnters += touched == wall;
+                carEnters += touched == other;
+            }
+        }
+        EXPECT_EQ(wallEnters, reports ? 1 : 0);
+        EXPECT_EQ(carEnters, reports ? 1 : 0);
+        EXPECT_NEAR(w.GetPose(other).position.x, 6.f, 1e-6f) << "nothing is pushed";
+        EXPECT_NEAR(w.GetPose(ghost).position.x, 7.f, 1e-4f);
+    }
+}

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assets/MeshBuilder.h"
 #include "engine/core/GameObject.h"
@@ -245,6 +249,78 @@ TEST_F(RenderSystemTest, TheSunsShadowPictureHoldsNearbyCastersOnlyForTheWindowC
     EXPECT_LT(std::abs(p.y / p.w), 1.f);
     const glm::vec4 q = window.shadow.viewProjection * glm::vec4(0, 0.5f, 900, 1);
     EXPECT_GT(std::max(std::abs(q.x / q.w), std::abs(q.y / q.w)), 1.f);
+}
+
+TEST_F(RenderSystemTest, OnlyWhatTouchesTheSunsPictureLooksUpItsShadow) {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform().SetRotation(Quaternion::Euler(50, 30, 0));
+    RenderSettings::detailed = true;
+    RenderSettings::shadowMaps = true;
+    RenderSettings::shadowDistance = 90.f;
+    camera->farClipPlane = 2000.f;
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool shadowed;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 20}, true},
+        {"near the camera", {-3, 0, 6}, true},
+        {"past the picture's far edge", {0, 0, 150}, false},
+        {"far ahead", {0, 0, 900}, false},
+    };
+    for (const Case& c : cases) Box(c.name, c.at)->GetComponent<MeshFilter>()->mesh = assets::BuildBox(1, 1, 1);
+    Step();
+    const CameraPass& pass = RenderSystem::lastFrame().cameras.at(0);
+    ASSERT_TRUE(pass.shadow.enabled);
+    ASSERT_EQ(pass.items.size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = std::find_if(pass.items.begin(), pass.items.end(), [&](const DrawItem& item) {
+            return item.mesh == GameObject::Find(c.name)->GetComponent<MeshRenderer>()->meshForDrawing();
+        });
+        ASSERT_NE(drawn, pass.items.end());
+        EXPECT_EQ(drawn->sunShadow, c.shadowed);
+    }
+    // Without the sun's picture nothing looks it up.
+    RenderSettings::shadowMaps = false;
+    Step();
+    for (const DrawItem& item : RenderSystem::lastFrame().cameras.at(0).items) EXPECT_FALSE(item.sunShadow);
+}
+
+TEST_F(RenderSystemTest, NeighbouringOpaquePartsOfAMeshCastAsOneRun) {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform().SetRotation(Quaternion::Euler(50, 30, 0));
+    RenderSettings::detailed = true;
+    RenderSettings::shadowMaps = true;
+    // "o" an opaque part, "t" a see-through one (which casts nothing); the runs each mesh casts, as (first, count).
+    struct Case {
+        const char* parts;
+        std::vector<std::pair<int, int>> runs;
+    };
+    const Case cases[] = {
+        {"ooooo", {{0, 5}}}, {"oot", {{0, 2}}}, {"oto", {{0, 1}, {2, 1}}}, {"toot", {{1, 2}}}, {"tt", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parts);
+        MeshRenderer* r = Box("parts", {0, 0, 20});
+        auto mesh = assets::BuildBox(1, 1, 1);
+        const std::string parts = c.parts;
+        mesh->submeshes.assign(parts.size(), mesh->submeshes[0]);
+        mesh->MarkChanged();
+        r->GetComponent<MeshFilter>()->mesh = mesh;
+        std::vector<std::shared_ptr<Material>> mats;
+        for (char part : parts)
+            mats.push_back(Material::Create(part == 'o' ? "Mobile/Diffuse" : "Transparent/Diffuse"));
+        r->SetSharedMaterials(mats);
+        Step();
+        std::vector<std::pair<int, int>> runs;
+        for (const DrawItem& caster : RenderSystem::lastFrame().cameras.at(0).shadow.casters)
+            if (caster.mesh == mesh.get()) runs.emplace_back(caster.submesh, caster.submeshRun);
+        EXPECT_EQ(runs, c.runs);
+        engine::Destroy(r->gameObject());
+        Step();
+    }
 }
 
 TEST_F(RenderSystemTest, ScreenPointsMatchTheProjection) {

@@ -177,4 +177,44 @@ TEST_F(CarScreen, AStartRefusedByTheCarLimitBuysNoTicket) {
     EXPECT_TRUE(CarController::instance.Get()->IsStarting());
 }
 
+TEST_F(CarScreen, OpenedFromTheMenusItRacesTheCareerLevelNotAnEarlierPrizeRace) {
+    struct Case {
+        int entry;
+        bool prizeAfter;
+    };
+    // A prize race left the flag on; the menus' openers (the garage, a level record) clear it, the others keep it.
+    for (const Case c :
+         {Case{CarController::main, false}, Case{CarController::result, true}, Case{CarController::awardrank, true}}) {
+        SceneConstant::ShowCommonScene(SceneConstant::Level);
+        Step(2);
+        SceneConstant::isAwardRank = true;
+        ASSERT_NE(OpenFor(0, c.entry), nullptr);
+        EXPECT_EQ(SceneConstant::isAwardRank, c.prizeAfter) << c.entry;
+    }
+}
+
+TEST_F(CarScreen, TheResultsSuggestionOpensOnTheSuggestedCarOrLightsTheUpgradeOnce) {
+    auto& frontend = services::Registered<services::FrontendServices>::Get();
+    const int suggested = CarInfoManager::GetCarList()[1].front()->Id();
+    frontend.SuggestFromResult(suggested);
+    LevelInfoManager::SetSelectedLevelInfo(0);
+    Open(SceneConstant::Car);
+    ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
+    EXPECT_EQ(CarController::entry, CarController::result);
+    EXPECT_EQ(CarInfoManager::GetCurrentCarInfo()->Id(), suggested);
+    EXPECT_TRUE(View()->imgBuyCar.Get()->activeSelf());
+    EXPECT_FALSE(View()->upgradeHighLight.Get()->activeSelf());
+    // Browsing on puts the mark out.
+    CarController::instance.Get()->SelectNext();
+    EXPECT_FALSE(View()->imgBuyCar.Get()->activeSelf());
+
+    frontend.SuggestFromResult(-1);
+    Open(SceneConstant::Car);
+    EXPECT_TRUE(View()->upgradeHighLight.Get()->activeSelf());
+    // The suggestion is used up: the next opening shows no mark.
+    Open(SceneConstant::Car);
+    EXPECT_FALSE(View()->upgradeHighLight.Get()->activeSelf());
+    EXPECT_FALSE(View()->imgBuyCar.Get()->activeSelf());
+}
+
 }  // namespace

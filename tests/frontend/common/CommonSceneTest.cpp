@@ -190,3 +190,32 @@ TEST_F(CommonSceneTest, TheMapSwipesAgainAfterAChapterPurchaseFailsForLackOfCoin
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommonSceneTest, TheMapOpensOnTheNextChapterOnlyAfterWinningTheLastLevelOfTheStoredOne) {
+    // Chapters 2 and 3 open; level 17 is the last of chapter 2, level 53 the last of chapter 8.
+    LevelInfoManager::GetChapterInfoById(2)->UnlockChapterImmidietly(std::nullopt);
+    LevelInfoManager::GetChapterInfoById(3)->UnlockChapterImmidietly(std::nullopt);
+    struct Case {
+        int lastRaced, stars, storedPage, shown;
+    };
+    const Case cases[] = {
+        {17, 0, 2, 2},                        // raced without a star: stays
+        {17, 1, 2, 3},                        // won: on to the chapter it opened
+        {17, 1, 1, 1},                        // another page was stored: stays there
+        {53, 3, 8, 8},                        // the career's last level: no page after it
+        {LevelInfo::FIRST_EXAM_ID, 3, 4, 4},  // an exam never moves the map
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastRaced);
+        LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(c.lastRaced);
+        ASSERT_NE(level, nullptr);
+        level->SetUnlockStars(c.stars);
+        GameSettings::SetMaxRaceLevelPassed(level->GID());
+        GameSettings::SetIndexLevelPage(c.storedPage);
+        EXPECT_EQ(LevelView::RestoredPage(), c.shown);
+    }
+}
+
+}  // namespace

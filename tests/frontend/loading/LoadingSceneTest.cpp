@@ -1,11 +1,14 @@
 // The loading scene shows the briefing, loads the named scene once and always goes on: with nothing to load it
 // goes back to the menus instead of staying on the briefing.
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gui/UISprite.h"
+#include "engine/render/SpriteAtlas.h"
 #include "frontend/loading/LoadingScene.h"
 #include "profile/Constant.h"
 #include "tests/ui/UiFixture.h"
@@ -52,6 +55,26 @@ TEST_F(LoadingSceneTest, NothingToLoadGoesBackToTheMenus) {
     EXPECT_TRUE(
         StepUntil([] { return engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_COMMON; }, 20));
     EXPECT_EQ(menuBuilds, 1);
+}
+
+TEST_F(LoadingSceneTest, TheMenuAtlasesAreLetGoOnlyWhenNothingShownDrawsFromThem) {
+    // The default atlas (the first registered) is never let go: sprites without an atlas of their own use it.
+    if (!engine::UISprite::defaultAtlas())
+        engine::UISprite::RegisterAtlas(std::make_shared<engine::SpriteAtlas>("Default", nullptr));
+    for (const char* name : {"Archive Atlas", "Avatar Atlas", "Race Atlas"})
+        engine::UISprite::RegisterAtlas(std::make_shared<engine::SpriteAtlas>(name, nullptr));
+    // A badge on the screen draws from the archive atlas.
+    auto* badge = engine::GameObject::Create("Badge")->AddComponent<engine::UISprite>();
+    badge->atlas = engine::UISprite::FindAtlas("Archive Atlas");
+    EXPECT_EQ(frontend::LoadingController::ClearAtlas(), 1);
+    EXPECT_NE(engine::UISprite::FindAtlas("Archive Atlas"), nullptr) << "in use: kept";
+    EXPECT_EQ(engine::UISprite::FindAtlas("Avatar Atlas"), nullptr) << "unused: let go";
+    EXPECT_NE(engine::UISprite::FindAtlas("Race Atlas"), nullptr) << "not a menu atlas";
+    // Once nothing shows it, the next clearing lets it go too.
+    badge->atlas.reset();
+    EXPECT_EQ(frontend::LoadingController::ClearAtlas(), 1);
+    EXPECT_EQ(engine::UISprite::FindAtlas("Archive Atlas"), nullptr);
+    EXPECT_TRUE(engine::UISprite::ReleaseAtlasIfUnused("Race Atlas"));
 }
 
 }  // namespace

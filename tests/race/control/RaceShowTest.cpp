@@ -4,12 +4,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "race/car/ZorCar.h"
 #include "race/common/RaceConfig.h"
 #include "race/common/VehicleInfo.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/IRaceCar.h"
+#include "race/control/NitroPoint_Manager.h"
 #include "race/control/RaceManager.h"
+#include "race/control/RaceMode.h"
 #include "race/presentation/CarCamera.h"
 #include "race/track/ZorRaceWay.h"
 #include "tests/race/control/RaceTestSupport.h"
@@ -98,6 +104,75 @@ TEST_F(RaceShow, WithoutAnAwardCarTheShowDoesNothing) {
     StepSeconds(1.f);
     for (IRaceCar* c : mgr->cars) EXPECT_TRUE(c->CarObject()->activeSelf());
     EXPECT_TRUE(mgr->carCamera->enabled());
+}
+
+TEST_F(RaceShow, TimeGatesAndBottlesCarryTheirModels) {
+    RaceSession::Options o;
+    o.levelId = LevelOf(1, 0);
+    o.circles = 1;
+    o.opponents = 0;
+    ASSERT_NE(StartRace(o), nullptr);
+    ASSERT_TRUE(RunUntil(RaceStatus::Racing, 60.f));
+    auto drawnParts = [](engine::GameObject& go) {
+        int n = 0;
+        for (auto* r : go.GetComponentsInChildren<engine::MeshRenderer>(true)) n += r->sharedMaterial() != nullptr;
+        return n;
+    };
+    ASSERT_NE(mgr->cpm, nullptr);
+    ASSERT_GT(mgr->cpm->checkPointCount, 1);
+    for (int i = 0; i < mgr->cpm->checkPointCount; ++i) {
+        engine::GameObject* gate = mgr->cpm->checkpoints[static_cast<std::size_t>(i)];
+        ASSERT_NE(gate, nullptr);
+        // Two posts, a beam and the banner on both faces.
+        EXPECT_EQ(drawnParts(*gate), 5) << gate->name;
+        EXPECT_NE(gate->transform().Find("Banner"), nullptr);
+    }
+    // The race camera 40 m short of the gate due next (the only one shown), looking at it, draws its banner.
+    engine::GameObject* gate = nullptr;
+    for (int i = 0; i < mgr->cpm->checkPointCount; ++i)
+        if (mgr->cpm->checkpoints[static_cast<std::size_t>(i)]->activeSelf())
+            gate = mgr->cpm->checkpoints[static_cast<std::size_t>(i)];
+    ASSERT_NE(gate, nullptr);
+    engine::Transform* banner = gate->transform().Find("Banner");
+    ASSERT_NE(banner, nullptr);
+    // A plain race camera draws nothing itself: give it a lens.
+    mgr->carCamera->SetEnabled(false);
+    if (!mgr->carCamera->gameObject()->GetComponent<engine::Camera>())
+        mgr->carCamera->gameObject()->AddComponent<engine::Camera>();
+    engine::Transform& eye = mgr->carCamera->transform();
+    eye.SetPosition(banner->position() + gate->transform().forward() * 40.f - Vector3(0.f, 3.f, 0.f));
+    eye.LookAt(banner->position());
+    const engine::RenderFrame frame = engine::RenderSystem::BuildFrame(1280, 720);
+    const engine::Mesh* bannerMesh = banner->gameObject()->GetComponent<engine::MeshFilter>()->mesh.get();
+    bool drawn = false;
+    for (const auto& pass : frame.cameras)
+        for (const auto& item : pass.items) drawn = drawn || item.mesh == bannerMesh;
+    EXPECT_TRUE(drawn);
+    ASSERT_NE(mgr->npm, nullptr);
+    ASSERT_GT(mgr->npm->totalCount, 0);
+    for (int i = 0; i < mgr->npm->totalCount; ++i) {
+        engine::GameObject* bottle = mgr->npm->nitroList[static_cast<std::size_t>(i)];
+        ASSERT_NE(bottle, nullptr);
+        // The canister, its shoulder and valve, and the glow on the road.
+        EXPECT_EQ(drawnParts(*bottle), 4) << bottle->name;
+    }
+}
+
+TEST_F(RaceShow, AMessageToAllReachesEveryObjectThatHandlesIt) {
+    ASSERT_NE(Race(1, false), nullptr);
+    int calls = 0;
+    for (const char* name : {"One", "Two"}) {
+        auto* go = engine::GameObject::Create(name);
+        go->RegisterMessage("OnLightsOut", [&calls](const std::string& text) {
+            EXPECT_TRUE(text.empty());
+            ++calls;
+        });
+    }
+    engine::GameObject::Create("Deaf");
+    mgr->SendMessageAll("OnLightsOut");
+    EXPECT_EQ(calls, 2);
+    mgr->SendMessageAll("NobodyListens");
+    EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

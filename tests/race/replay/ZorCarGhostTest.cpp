@@ -2,8 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "race/car/CarFacotry.h"
+#include "race/common/RaceConst.h"
+#include "race/common/RaceRegister.h"
 #include "race/replay/RaceGhostManager.h"
 #include "race/replay/ZorCar_Ghost.h"
 #include "race/track/ZorRaceWay.h"
@@ -109,4 +116,82 @@ TEST_F(GhostCar, TheReplayedPlayerShowsTheRecordedLapsAndEndsThePlayback) {
     player->Reset();
     EXPECT_EQ(player->playbackTime, 0.f);
     EXPECT_EQ(player->currentLap, 0);
+}
+
+namespace {
+
+// A spark effect as the race's template has it: a light and two emitters.
+void SparksTemplate(engine::GameObject& root) {
+    auto* lamp = engine::GameObject::Create("Light");
+    lamp->transform().SetParent(&root.transform(), false);
+    lamp->AddComponent<engine::Light>();
+    for (const char* name : {"Sparks", "Glow"}) {
+        auto* e = engine::GameObject::Create(name);
+        e->transform().SetParent(&root.transform(), false);
+        e->AddComponent<engine::ParticleSystem>();
+    }
+}
+
+engine::Collision ContactWith(engine::Collider& other, const engine::Vector3& at) {
+    engine::Collision c;
+    c.collider = &other;
+    c.gameObject = other.gameObject();
+    engine::ContactPoint p;
+    p.point = at;
+    p.otherCollider = &other;
+    c.contacts.push_back(p);
+    return c;
+}
+
+}  // namespace
+
+TEST_F(GhostCar, TheReplayedPlayersContactsMakeSparksAndCountRoadSideCrashes) {
+    BuildOval();
+    host.crashEmitter = engine::Resources::Register("Test/Effect/CrashFire", SparksTemplate);
+    ZorCar_Ghost* player = Ghost(1, true);
+    ZorCar_Ghost* opponent = Ghost(0, false);
+    ASSERT_TRUE(player && opponent);
+    ASSERT_NE(player->crashEmitter, nullptr);
+    EXPECT_FALSE(player->IsCrashFireOn());
+    auto collider = [](const char* name, int layer) {
+        auto* go = engine::GameObject::Create(name);
+        go->layer = layer;
+        return go->AddComponent<engine::BoxCollider>();
+    };
+    engine::Collider* wall = collider("Wall", RaceConst::LAYER_ROADSIDE);
+    engine::Collider* car = collider("OtherCar", RaceConst::LAYER_CAR);
+    Step();
+    const engine::Vector3 side = player->transform().TransformPoint({1.f, 0.5f, 0.5f});
+    const struct {
+        const char* what;
+        ZorCar_Ghost* ghost;
+        engine::Collider* other;
+        float speed;
+        float waitSeconds;  // before the contact
+        bool sparks;
+        int vibrations;  // so far
+        int crashes;     // road-side crashes counted in the lap so far
+    } cases[] = {
+        {"wall at speed", player, wall, 120.f, 0.f, true, 1, 1},
+        {"wall again within 3 s", player, wall, 120.f, 0.5f, true, 2, 1},
+        {"wall after 3 s", player, wall, 120.f, 3.5f, true, 3, 2},
+        {"car", player, car, 120.f, 0.5f, true, 3, 2},
+        {"wall slowly", player, wall, 50.f, 0.5f, false, 4, 2},
+        {"computer car at the wall", opponent, wall, 120.f, 0.5f, false, 4, 2},
+    };
+    for (const auto& c : cases) {
+        StepSeconds(c.waitSeconds);
+        c.ghost->carSpeed = c.speed;
+        Step();
+        c.ghost->OnCollisionEnter(ContactWith(*c.other, side));
+        EXPECT_EQ(c.ghost->IsCrashFireOn(), c.sparks) << c.what;
+        EXPECT_EQ(host.vibrations, c.vibrations) << c.what;
+        ASSERT_NE(player->CurrentLapInfo(), nullptr);
+        EXPECT_EQ(player->CurrentLapInfo()->crashRoadSideCount, c.crashes) << c.what;
+        // The sparks die a tenth of a second after the last contact; the ghost is never turned.
+        const engine::Quaternion pose = c.ghost->transform().rotation();
+        StepSeconds(0.2f);
+        EXPECT_FALSE(c.ghost->IsCrashFireOn()) << c.what;
+        EXPECT_EQ(c.ghost->transform().rotation(), pose) << c.what;
+    }
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "racepresentation/camera/ChaseCamera.h"
 #include "racepresentation/camera/TracksideCameraManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -329,6 +330,27 @@ TEST_F(ThreeCamerasWithGaps, AFlashThatNeverTurnsBlackStillCutsASecondLateAndARe
     manager.Restart();
     EXPECT_FALSE(first->mainCamera->enabled());
     EXPECT_EQ(manager.GetCurrentCameraId(), -1);
+}
+
+TEST_F(EnvCameraTest, CamerasWithoutATargetStayWhereTheyAre) {
+    // A trackside camera that never got a car, and one whose car is gone.
+    auto* lone = engine::GameObject::Create("Cam0");
+    lone->transform().SetPosition({1.f, 2.f, 3.f});
+    lone->AddComponent<engine::Camera>();
+    auto* idle = lone->AddComponent<EnvCamera>();
+    idle->Step(0.02f);
+    EnvCamera* orphan = ShownCamera(EnvCameraType::ENVC_TRAIL_HOVER, {}, {5.f, 5.f, 5.f});
+    const Vector3 at = orphan->transform().position();
+    engine::DestroyImmediate(car);
+    orphan->Step(0.02f);
+    EXPECT_EQ(orphan->transform().position(), at);
+    EXPECT_EQ(idle->transform().position(), Vector3(1.f, 2.f, 3.f));
+    // The chase camera with no car to follow.
+    auto* rig = engine::GameObject::Create("RaceCamera");
+    rig->transform().SetPosition({0.f, 9.f, 0.f});
+    rig->AddComponent<ringroad::racepresentation::camera::ChaseCamera>();
+    Step(5);
+    EXPECT_EQ(rig->transform().position(), Vector3(0.f, 9.f, 0.f));
 }
 
 TEST(TracksideCameraManagerAlone, WithoutCamerasEveryCallDoesNothing) {

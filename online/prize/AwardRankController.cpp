@@ -1,0 +1,439 @@
+#include "online/prize/AwardRankController.h"
+
+#include <cmath>
+#include <memory>
+
+#include "catalogue/BuyInfo.h"
+#include "catalogue/BuyInfoModel.h"
+#include "catalogue/CarInfoManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "frontend/common/CarScreen.h"
+#include "online/client/OnlineController.h"
+#include "online/prize/AwardRankManager.h"
+#include "online/prize/AwardRankView.h"
+#include "online/prize/ViewAwardRankOnline.h"
+#include "platform/UMengConstant.h"
+#include "profile/Constant.h"
+#include "profile/Format.h"
+#include "profile/GameSettings.h"
+#include "profile/SceneConstant.h"
+#include "profile/services/FrontendServices.h"
+#include "profile/text/i18n.h"
+#include "race/control/RaceStatusItem.h"
+#include "ui/widgets/ImageButtonWidget.h"
+#include "ui/widgets/NewTitleBarInfoWidget.h"
+
+namespace online {
+
+namespace {
+
+using Error = OnlineController::Error;
+
+// The code an answer stands for: the transfer's code, else the answer's status (none counts as unreadable).
+template <class T>
+int CodeOf(const std::any& answer, int code, std::shared_ptr<T>* out = nullptr) {
+    auto rsp = OnlineController::As<T>(answer);
+    if (out) *out = rsp;
+    if (code != Error::SUCCESS) return code;
+    if (!rsp || !rsp->status) return Error::SERVER_ERROR;
+    return *rsp->status;
+}
+
+}  // namespace
+
+std::string AwardRankController::PlainText(const std::string& text) {
+    // The title bar's buttons have a look of their own: the texts' colour mark-up is left out there.
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            const std::size_t close = text.find(']', i);
+            if (close != std::string::npos) {
+                const std::string inner = text.substr(i + 1, close - i - 1);
+                const bool colour =
+                    inner.size() == 6 && inner.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+                if (colour || inner == "-") {
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+AwardRankController* AwardRankController::Create(services::CommonController* common) {
+    if (auto* live = instance.Get(); ui::IsAlive(live)) {
+        live->Init(common);
+        if (auto* v = live->rankView.Get()) v->Resume();
+        live->gameObject()->SetActive(true);
+        return live;
+    }
+    const engine::Template* t = engine::Resources::Load(Constant::RES_VIEW_AWARD_RANK);
+    if (!t) return nullptr;
+    engine::GameObject* uiRoot = engine::GameObject::FindWithTag(Constant::TAG_PANEL_ROOT);
+    engine::GameObject* o = engine::Instantiate(t, uiRoot ? &uiRoot->transform() : nullptr);
+    auto* c = o->GetComponent<AwardRankController>();
+    instance = c;
+    if (c) c->Init(common);
+    return c;
+}
+
+void AwardRankController::Init(services::CommonController* common) {
+    commonController = common;
+    leaving = false;
+    if (common) common->DisableView();
+    if (auto* v = rankView.Get()) v->commonController = common;
+}
+
+void AwardRankController::Awake() {
+    rankView = GetComponent<AwardRankView>();
+    if (auto* v = rankView.Get()) {
+        v->delSelectPrev = ui::Weak(this, &AwardRankController::SelectPrev);
+        v->delSelectNext = ui::Weak(this, &AwardRankController::SelectNext);
+        v->delStart = ui::Weak(this, &AwardRankController::ShowDetail);
+        v->delShowRank = ui::Weak(this, &AwardRankController::ShowAwardRank);
+        v->delBack = ui::Weak(this, &AwardRankController::Back);
+    }
+    posMaxY = static_cast<float>(engine::Screen::height()) * 0.8333333f;
+}
+
+void AwardRankController::Start() {
+    PushView(this);
+    AwardRankView* v = rankView.Get();
+    if (!v) return;
+    v->FitToScreen();
+    if (auto* b = v->imgPrev.Get()) b->SetDelegate(v->delSelectPrev);
+    if (auto* b = v->imgNext.Get()) b->SetDelegate(v->delSelectNext);
+    if (auto* bar = v->titleBar.Get()) {
+        bar->SetNeededController(this, commonController.Get());
+        bar->SetStateSingleLine(PlainText(i18n::GetString(194)), v->delShowRank);
+    }
+    LoadList();
+}
+
+// ---- the list -----------------------------------------------------------------------------------------------
+
+void AwardRankController::LoadList() {
+    AwardRankView* v = rankView.Get();
+    if (!v) return;
+    // Back from a prize match's ghost race: its ranking opens again.
+    if (RaceStatusStopPB::fromAwardRank) {
+        RaceStatusStopPB::fromAwardRank = false;
+        AwardRankView::FromAwardRank = true;
+    }
+    v->SetWatting(true, i18n::GetString(27) + "...");
+    if (AwardRankManager::IsLoaded) {
+        v->Init();
+        return;
+    }
+    AwardRankView::FromAwardRank = false;
+    engine::Ref<AwardRankController> ref(this);
+    AwardRankManager::Instance().GetAwardRank([ref](const std::any& req, const std::any& rsp, int code) {
+        if (auto* c = ref.Get(); ui::IsAlive(c)) c->OnListAnswer(req, rsp, code);
+    });
+}
+
+void AwardRankController::OnListAnswer(const std::any&, const std::any&, int code) {
+    AwardRankView* v = rankView.Get();
+    if (!v) return;
+    if (code == Error::SUCCESS) {
+        AwardRankManager& m = AwardRankManager::Instance();
+        m.SetCurrentItem(m.GetFitFirstIndex());
+        if (openMatchAtStart) {
+            for (int i = 0; i < m.GetEntityAwardRankNum(); ++i)
+                if (m.GetEntityAwardRank(i)->matchId == openMatchAtStart) m.SetCurrentItem(i);
+            openMatchAtStart.reset();
+        }
+        v->Init();
+        if (openRankAtStart) {
+            openRankAtStart = false;
+            ShowAwardRank();
+        }
+        return;
+    }
+    v->SetWatting(false, "");
+    engine::Ref<AwardRankController> ref(this);
+    ClickDelegate retry = [ref](engine::GameObject*) {
+        if (auto* c = ref.Get(); ui::IsAlive(c)) c->LoadList();
+    };
+    ClickDelegate cancel = [](engine::GameObject*) {
+        if (engine::SceneManager::IsRegistered(Constant::SCENE_NAME_MAIN))
+            engine::SceneManager::LoadScene(Constant::SCENE_NAME_MAIN);
+    };
+    OnlineController::ShowErrorMessage(code, gameObject(), retry, cancel);
+}
+
+// ---- paging -------------------------------------------------------------------------------------------------
+
+void AwardRankController::SelectPrev(engine::GameObject*) {
+    AwardRankView* v = rankView.Get();
+    if (!AwardRankManager::IsLoaded || !v || v->PageCount() == 0) return;
+    AwardRankManager::Instance().PrewPage();
+    v->RestoreLevelPageIndex();
+}
+
+void AwardRankController::SelectNext(engine::GameObject*) {
+    AwardRankView* v = rankView.Get();
+    if (!AwardRankManager::IsLoaded || !v || v->PageCount() == 0) return;
+    AwardRankManager::Instance().NextPage();
+    v->RestoreLevelPageIndex();
+}
+
+int AwardRankController::SwipeDirection(float x0, float x1) {
+    // An x of exactly 0 is "not set".
+    if (x0 == 0.f || x1 == 0.f) return 0;
+    if (std::fabs(x1 - x0) <= Constant::ratioWidth * 100.f) return 0;
+    return x1 > x0 ? -1 : 1;
+}
+
+void AwardRankController::ReadSwipe() {
+    if (engine::Input::touchCount() == 1) {
+        const engine::Touch touch = engine::Input::GetTouch(0);
+        if (touch.position.y < posMaxY) {
+            if (touch.phase == engine::TouchPhase::Began) {
+                posClickXBegin = touch.position.x;
+                isBegin = true;
+            } else if (touch.phase == engine::TouchPhase::Ended && isBegin) {
+                posClickXEnd = touch.position.x;
+                isBegin = false;
+            }
+        }
+    } else if (engine::Input::touchCount() == 0) {
+        // The mouse, where it is not already reported as a finger.
+        const engine::Vector3 mouse = engine::Input::mousePosition();
+        if (mouse.y < posMaxY) {
+            if (engine::Input::GetMouseButtonDown(0)) {
+                posClickXBegin = mouse.x;
+                isBegin = true;
+            } else if (engine::Input::GetMouseButtonUp(0) && isBegin) {
+                posClickXEnd = mouse.x;
+                isBegin = false;
+            }
+        }
+    }
+    if (posClickXBegin != 0.f && posClickXEnd != 0.f) {
+        const int direction = SwipeDirection(posClickXBegin, posClickXEnd);
+        posClickXBegin = posClickXEnd = 0.f;
+        if (direction < 0) SelectPrev();
+        if (direction > 0) SelectNext();
+    }
+}
+
+void AwardRankController::Update() {
+    AbstractController::Update();
+    AwardRankView* v = rankView.Get();
+    if (!v || !v->IsMoveable()) {
+        isBegin = false;
+        return;
+    }
+    ReadSwipe();
+}
+
+// ---- entering a match ---------------------------------------------------------------------------------------
+
+void AwardRankController::SetWaiting(bool show, int textId) {
+    if (auto* v = rankView.Get()) v->SetWatting(show, show ? i18n::GetString(textId) + "..." : std::string());
+}
+
+void AwardRankController::ShowDetail(engine::GameObject*) {
+    if (starting || claiming || leaving) return;
+    auto match = AwardRankManager::Instance().GetCurrentEntity();
+    if (!match) return;
+    AwardRankManager::SetCurrentEntity(match);
+    if (match->state == EntityAwardRank::MATCH_STATE_ING) {
+        AwardRankView::FromAwardRank = false;
+        if (match->isMatchFree()) {
+            DoGetMatchStartInfo();
+        } else if (!match->costValue || *match->costValue < 0) {
+            // A fee is asked but not named: the match cannot be entered, and never for free.
+            OnlineController::ShowErrorMessage(Error::SERVER_ERROR, gameObject(), nullptr, nullptr);
+        } else {
+            BuyMatchCoin();
+        }
+    } else if (match->state == EntityAwardRank::MATCH_STATE_AWARD) {
+        ShowInputDialog(nullptr);
+    }
+}
+
+void AwardRankController::BuyMatchCoin() {
+    auto match = AwardRankManager::CurrentEntity();
+    if (!match || !match->costValue) return;
+    const int fee = *match->costValue;
+    auto info = std::make_shared<BuyInfo>(0, match->matchId.value_or(0), Format(i18n::GetString(234), fee), 1, fee, 6);
+    engine::Ref<AwardRankController> ref(this);
+    // The buy flow only proves the balance covers the fee: what it takes goes back at once, and the fee itself is
+    // taken when the server has accepted the start.
+    BuyInfoModel::Buy(
+        info, this,
+        [ref, fee](const std::optional<std::string>&) {
+            GameSettings::AddCountCoin(fee);
+            auto* c = ref.Get();
+            if (ui::IsAlive(c) && GameSettings::CountCoin() >= fee) c->DoGetMatchStartInfo();
+        },
+        [ref](engine::GameObject*) {
+            if (auto* c = ref.Get(); ui::IsAlive(c))
+                OnlineController::ShowErrorMessage(Error::COIN_LACK_ERROR, c->gameObject(), nullptr, nullptr);
+        },
+        false);
+}
+
+void AwardRankController::DoGetMatchStartInfo() {
+    if (starting) return;
+    starting = true;
+    AwardRankManager::CurrentAIInfo.reset();
+    SetWaiting(true, 191);
+    engine::Ref<AwardRankController> ref(this);
+    OnlineController::Create()->GetMatchStartInfo([ref](const std::any& req, const std::any& rsp, int code) {
+        if (auto* c = ref.Get(); ui::IsAlive(c)) c->OnMatchStartAnswer(req, rsp, code);
+    });
+}
+
+void AwardRankController::OnMatchStartAnswer(const std::any&, const std::any& answer, int code) {
+    starting = false;
+    SetWaiting(false, 0);
+    if (auto* detail = awardRankView.Get()) detail->ShowWaiting(false, i18n::GetString(27) + "...");
+    if (code != Error::SUCCESS) {
+        OnlineController::ShowErrorMessage(code, gameObject(), ui::Weak(this, &AwardRankController::RetryStart),
+                                           nullptr);
+        return;
+    }
+    std::shared_ptr<ResponseAIInfo> rsp;
+    const int status = CodeOf<ResponseAIInfo>(answer, code, &rsp);
+    if (status != Error::SUCCESS) {
+        OnlineController::ShowErrorMessage(status, gameObject(), nullptr, nullptr);
+        return;
+    }
+    auto match = AwardRankManager::CurrentEntity();
+    // The race needs opponents and a track the game can build; a start that cannot race costs nothing.
+    if (!match || !rsp->HasUsableOpponents() || !match->HasRaceableTrack()) {
+        engine::Log("AwardRankController: the match start names no race the game can run");
+        OnlineController::ShowErrorMessage(Error::SERVER_ERROR, gameObject(), nullptr, nullptr);
+        return;
+    }
+    const bool paid = !match->isMatchFree();
+    if (!AwardRankManager::PrepareMatchLevel()) {
+        OnlineController::ShowErrorMessage(Error::SERVER_ERROR, gameObject(), nullptr, nullptr);
+        return;
+    }
+    if (paid) {
+        // The fee is taken here, once the server has accepted the start, and the race starts only once it is.
+        if (!match->costValue || *match->costValue < 0 || !GameSettings::SubCountCoin(*match->costValue)) {
+            OnlineController::ShowErrorMessage(Error::COIN_LACK_ERROR, gameObject(), nullptr, nullptr);
+            return;
+        }
+    }
+    AwardRankManager::CurrentAIInfo = rsp;
+    ShowCarSelectInvoke();
+    UMengConstant::OnEvent(EVENT_JOIN, JoinLabel(match->matchId.value_or(0), paid));
+}
+
+void AwardRankController::RetryStart(engine::GameObject*) {
+    DoGetMatchStartInfo();
+}
+
+std::string AwardRankController::JoinLabel(int matchId, bool paid) {
+    return Format("{0:D2}_{1}", matchId % 100, paid ? 1 : 0);
+}
+
+void AwardRankController::ShowCarSelectInvoke() {
+    awardRankView = nullptr;
+    leaving = true;
+    CarInfoManager::ChangeCarById(CarInfoManager::AwardRankFitCarIndex());
+    frontend::CarController::entry = frontend::CarController::awardrank;
+    frontend::CarView::entry = frontend::CarView::normal;
+    SceneConstant::ReplaceScene(this, SceneConstant::Award, SceneConstant::Car);
+}
+
+// ---- the prize ----------------------------------------------------------------------------------------------
+
+void AwardRankController::ShowInputDialog(ClickDelegate afterClaim) {
+    auto match = AwardRankManager::CurrentEntity();
+    // A claim on its way, or one already recorded, is not sent again.
+    if (claiming || !match || match->GetPrefabValue(EntityAwardRank::writeAwardInfo)) return;
+    claiming = true;
+    delGetAwardBack = std::move(afterClaim);
+    SetWaiting(true, 27);
+    engine::Ref<AwardRankController> ref(this);
+    OnlineController::Create()->UploadGetAwardInfo([ref](const std::any& req, const std::any& rsp, int code) {
+        if (auto* c = ref.Get(); ui::IsAlive(c)) c->OnGetAwardRequestCallback(req, rsp, code);
+    });
+}
+
+void AwardRankController::OnGetAwardRequestCallback(const std::any&, const std::any& answer, int code) {
+    claiming = false;
+    SetWaiting(false, 0);
+    ClickDelegate after = std::move(delGetAwardBack);
+    delGetAwardBack = nullptr;
+    if (code == Error::NETWORK_ERROR || code == Error::SERVER_ERROR) {
+        OnlineController::ShowErrorMessage(code, gameObject(), nullptr, nullptr);
+        return;
+    }
+    const int status = CodeOf<ResponseQueryBase>(answer, code);
+    if (status != Error::SUCCESS) {
+        OnlineController::ShowErrorMessage(status, gameObject(), nullptr, nullptr);
+        return;
+    }
+    if (auto match = AwardRankManager::CurrentEntity()) match->SetPrefabValue(EntityAwardRank::writeAwardInfo, 1);
+    if (after) {
+        after(nullptr);
+    } else if (auto* v = rankView.Get()) {
+        v->RefershAllStartButtonState();
+    }
+    NewTitleBarInfoWidget::UpdateDataAfterGetReward();
+}
+
+// ---- the detailed ranking -----------------------------------------------------------------------------------
+
+void AwardRankController::ShowAwardRank(engine::GameObject*) {
+    auto match = AwardRankManager::Instance().GetCurrentEntity();
+    if (!match || awardRankView.Get()) return;
+    AwardRankManager::SetCurrentEntity(match);
+    AwardRankView* v = rankView.Get();
+    if (!v) return;
+    v->SetMoveable(false);
+    engine::Ref<AwardRankController> ref(this);
+    awardRankView = ViewAwardRankOnline::Show(this, v->panMain.Get(), AwardRankManager::Instance().CurrentItem(),
+                                              [ref](engine::GameObject* sender, bool rebuild) {
+                                                  if (auto* c = ref.Get(); ui::IsAlive(c))
+                                                      c->BackFromRankView(sender, rebuild);
+                                              });
+}
+
+void AwardRankController::BackFromRankView(engine::GameObject*, bool rebuild) {
+    awardRankView = nullptr;
+    AwardRankView* v = rankView.Get();
+    if (!v) return;
+    if (rebuild) v->Init();
+    v->SetMoveable(true);
+    v->RefershAllStartButtonState();
+}
+
+// ---- leaving ------------------------------------------------------------------------------------------------
+
+void AwardRankController::Back(engine::GameObject*) {
+    // The detailed ranking takes the back key itself.
+    if (awardRankView.Get() || leaving) return;
+    leaving = true;
+    AwardRankManager::IsLoaded = false;
+    Invoke("BackInvoke", 0.1f, &AwardRankController::BackInvoke);
+}
+
+void AwardRankController::BackInvoke() {
+    if (engine::SceneManager::IsRegistered(Constant::SCENE_NAME_MAIN))
+        engine::SceneManager::LoadScene(Constant::SCENE_NAME_MAIN);
+}
+
+void AwardRankController::ResetForTests() {
+    instance = nullptr;
+    openRankAtStart = false;
+    openMatchAtStart.reset();
+    AwardRankView::FromAwardRank = false;
+}
+
+}  // namespace online

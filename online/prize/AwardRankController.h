@@ -1,0 +1,93 @@
+// The prize-race list's logic: the list load, paging by arrows and swipes, entering a match (the fee proven, the
+// server's start, the fee taken once the start is accepted, the car screen), claiming a prize, the detailed ranking
+// and leaving to the main menu. It sits on the root of "Prefab/View/ViewAwardRank" with its AwardRankView.
+//
+// Every server answer comes back through a handle to this controller, so an answer that arrives after the screen
+// went is dropped. A start or a claim in flight ignores further presses, so nothing is entered or claimed twice.
+#pragma once
+
+#include <any>
+#include <optional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "ui/base/AbstractController.h"
+#include "ui/base/UiDelegates.h"
+
+namespace services {
+class CommonController;
+}
+
+namespace online {
+
+class AwardRankView;
+class ViewAwardRankOnline;
+
+class AwardRankController : public AbstractController {
+public:
+    static constexpr const char* EVENT_JOIN = "JoinR";
+    static inline engine::Ref<AwardRankController> instance;
+    // The development flow's request to open the detailed ranking once the first list has loaded.
+    static inline bool openRankAtStart = false;
+    // And its request to show a given match first.
+    static inline std::optional<int> openMatchAtStart;
+
+    // Re-shows the live screen or instantiates "Prefab/View/ViewAwardRank".
+    static AwardRankController* Create(services::CommonController* common);
+    void Init(services::CommonController* common);
+
+    engine::Ref<AwardRankView> rankView;
+    engine::Ref<ViewAwardRankOnline> awardRankView;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void Back(engine::GameObject* button) override;
+
+    // The first load (or the kept list); the view's answer handler and its dialog buttons.
+    void LoadList();
+    void OnListAnswer(const std::any& request, const std::any& answer, int code);
+
+    void SelectPrev(engine::GameObject* = nullptr);
+    void SelectNext(engine::GameObject* = nullptr);
+    // The page button: start an open match, claim a prize.
+    void ShowDetail(engine::GameObject* = nullptr);
+    void ShowAwardRank(engine::GameObject* = nullptr);
+    void BackFromRankView(engine::GameObject* sender, bool rebuild);
+
+    void BuyMatchCoin();
+    void DoGetMatchStartInfo();
+    void OnMatchStartAnswer(const std::any& request, const std::any& answer, int code);
+    void RetryStart(engine::GameObject* = nullptr);
+    // Claims CurrentEntity's prize; afterClaim runs after a successful claim instead of refreshing the pages.
+    void ShowInputDialog(ClickDelegate afterClaim);
+    void OnGetAwardRequestCallback(const std::any& request, const std::any& answer, int code);
+
+    // The JoinR label: the match id's last two digits and whether a fee was paid ("07_1").
+    static std::string JoinLabel(int matchId, bool paid);
+    // The text without its colour mark-up ("[00B0F0]Rank[-]" -> "Rank").
+    static std::string PlainText(const std::string& text);
+    // Whether a swipe from x0 to x1 pages, and which way (-1 previous, +1 next, 0 none).
+    static int SwipeDirection(float x0, float x1);
+
+    bool IsStarting() const { return starting; }
+    bool IsClaiming() const { return claiming; }
+    static void ResetForTests();
+
+private:
+    void ShowCarSelectInvoke();
+    void BackInvoke();
+    void SetWaiting(bool show, int textId);
+    void ReadSwipe();
+
+    engine::Ref<services::CommonController> commonController;
+    ClickDelegate delGetAwardBack;
+    float posClickXBegin = 0.f, posClickXEnd = 0.f, posMaxY = 0.f;
+    bool isBegin = false;
+    bool mouseWasDown = false;
+    bool starting = false;
+    bool claiming = false;
+    bool leaving = false;
+};
+
+}  // namespace online

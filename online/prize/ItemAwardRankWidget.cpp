@@ -1,0 +1,312 @@
+#include "online/prize/ItemAwardRankWidget.h"
+
+#include "catalogue/ArchiveInfo.h"
+#include "catalogue/ArchiveInfoManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/gui/UILabel.h"
+#include "engine/gui/UISprite.h"
+#include "online/prize/AwardRankManager.h"
+#include "online/prize/AwardRankView.h"
+#include "profile/Format.h"
+#include "profile/GameSettings.h"
+#include "profile/text/i18n.h"
+#include "racepresentation/hud/RaceHud.h"
+#include "ui/UiBuild.h"
+#include "ui/UiStyle.h"
+#include "ui/widgets/LabelButtonWidget.h"
+
+using namespace ui::style;
+
+namespace online {
+
+namespace {
+
+constexpr float CARD_W = 1600.f;
+constexpr float CARD_H = 760.f;
+constexpr float LEFT_X = -400.f;
+constexpr float RIGHT_X = 400.f;
+constexpr float ROW_W = 740.f;
+constexpr float ROW_H = 104.f;
+constexpr float ROW_TOP = 200.f;
+
+bool Has(const std::optional<int>& v) {
+    return v && *v != 0;
+}
+
+// Labels that show what the server sent draw it as typed: a name with brackets cannot restyle the page.
+void Plain(engine::UILabel* label) {
+    if (label) label->supportEncoding = false;
+}
+
+engine::UILabel* LeftLabel(engine::GameObject* parent, const std::string& name, int size, engine::Vector3 at, int depth,
+                           engine::Color color = TEXT) {
+    auto* l = ui::build::Label(parent, name, "", size, at, depth, color);
+    l->pivot = {0.f, 0.5f};
+    return l;
+}
+
+}  // namespace
+
+// ---- the rules ----------------------------------------------------------------------------------------------
+
+int ItemAwardRankWidget::AwardRowEntry(int row, int n, int rows) {
+    if (n <= 0 || rows <= 0 || row < 0 || row >= rows) return -1;
+    if (row == rows - 1) return n > rows - 1 ? rows - 1 : n - 1;
+    return row < n - 1 ? row : -1;
+}
+
+ItemAwardRankWidget::RowTexts ItemAwardRankWidget::AwardRowTexts(const EntityAwardRankResult& e,
+                                                                 std::optional<int> state) {
+    RowTexts t;
+    const int s = state.value_or(-1);
+    if (e.isUser && *e.isUser) {
+        t.highlight = true;
+        t.name = GameSettings::HeroName();
+        if (Has(e.matchNo)) {
+            t.place = std::to_string(*e.matchNo);
+            t.time = e.matchTime ? FormatSeconds(*e.matchTime) : i18n::GetString(221);
+            if (e.award)
+                t.prize = *e.award;
+            else
+                t.prize = i18n::GetString(s == 2 ? 227 : (s == 3 || s == 0) ? 233 : 232);
+        } else {
+            t.place = i18n::GetString(233);
+            t.time = i18n::GetString(221);
+            t.prize = i18n::GetString(s == 2 || s == 3 ? 225 : 224);
+        }
+        return t;
+    }
+    t.place = e.matchNo ? std::to_string(*e.matchNo) : std::string();
+    if (e.userName && !e.userName->empty())
+        t.name = *e.userName;
+    else
+        t.name = i18n::GetString(Has(e.matchTime) ? 226 : 218);
+    t.time = Has(e.matchTime) ? FormatSeconds(*e.matchTime) : i18n::GetString(221);
+    t.prize = e.award ? *e.award : i18n::GetString(233);
+    return t;
+}
+
+ItemAwardRankWidget::ButtonPlan ItemAwardRankWidget::StartButtonPlan(const EntityAwardRank& m) {
+    if (!m.state) return {};
+    switch (*m.state) {
+        case EntityAwardRank::MATCH_STATE_ING:
+            return {true, 323, true};
+        case EntityAwardRank::MATCH_STATE_UNBEGIN:
+            return {true, 222, false};
+        case EntityAwardRank::MATCH_STATE_REVIEW:
+            return {true, 223, false};
+        case EntityAwardRank::MATCH_STATE_AWARD:
+            if (!m.isUserHasAward()) return {true, 209, false};
+            if (m.GetPrefabValue(EntityAwardRank::writeAwardInfo)) return {true, 207, false};
+            return {true, 208, true};
+        default:
+            return {};
+    }
+}
+
+int ItemAwardRankWidget::BadgeFor(std::optional<int> state) {
+    if (state == EntityAwardRank::MATCH_STATE_AWARD) return 0;
+    if (state == EntityAwardRank::MATCH_STATE_REVIEW) return 1;
+    if (state == EntityAwardRank::MATCH_STATE_UNBEGIN) return 2;
+    return -1;
+}
+
+std::string ItemAwardRankWidget::ValidityText(const EntityAwardRank& m) {
+    // Without both dates the line would claim a validity the server never gave.
+    if (!m.begin || !m.end) return std::string();
+    const auto b = m.GetMatchBegin();
+    const auto e = m.GetMatchEnd();
+    return Format(i18n::GetString(228), b.month, b.day, e.month, e.day);
+}
+
+ItemAwardRankWidget::ConditionPlan ItemAwardRankWidget::Condition(const EntityAwardRank& m) {
+    ConditionPlan c;
+    if (!m.skillPoint || *m.skillPoint > 9 || m.costType == 0) return c;
+    c.shown = true;
+    ArchiveInfo& current = ArchiveInfoManager::GetCurrentArchivement();
+    if (current.Id() >= *m.skillPoint) {
+        c.rankName = current.ArchiveName();
+        c.lineShown = true;
+    } else if (ArchiveInfo* rank = ArchiveInfoManager::GetArchivementById(*m.skillPoint)) {
+        c.rankName = rank->ArchiveName();
+    }
+    return c;
+}
+
+// ---- the page -----------------------------------------------------------------------------------------------
+
+ItemAwardRankWidget* ItemAwardRankWidget::Create(AwardRankView* view, engine::GameObject* grid, int index,
+                                                 ClickDelegate start) {
+    if (!grid) return nullptr;
+    engine::GameObject* page = ui::build::Child(grid, "ItemAwardRank" + std::to_string(index),
+                                                {static_cast<float>(index) * AwardRankView::ITEM_WIDTH, -20.f, 0.f});
+    auto* w = page->AddComponent<ItemAwardRankWidget>();
+    w->needAdapt = false;  // the carousel places and scales its pages itself
+
+    ui::build::Frame(page, "Frame", {CARD_W, CARD_H}, 1);
+    ui::build::Sprite(page, "Divider", SPRITE_WHITE, {4, CARD_H - 120}, {0, -10, 0}, 2, 0.f,
+                      engine::Color(STEEL.r, STEEL.g, STEEL.b, 0.6f));
+    w->labelTitle = ui::build::Label(page, "LabelTitle", "", FONT_TITLE, {LEFT_X, 300, 0}, 4);
+    Plain(w->labelTitle.Get());
+    w->labelValidityTime =
+        ui::build::Label(page, "LabelValidityTime", "", FONT_SMALL, {LEFT_X, 244, 0}, 4, TEXT_SECONDARY);
+    w->imgLevel =
+        ui::build::Sprite(page, "ImgLevel", SPRITE_PANEL_INNER, {680, 250}, {LEFT_X, 80, 0}, 3, BORDER_PANEL, STEEL);
+    ui::build::Sprite(page, "ImgLevelGlow", SPRITE_GLOW, {640, 220}, {LEFT_X, 80, 0}, 4, 0.f,
+                      engine::Color(N2O.r, N2O.g, N2O.b, 0.35f));
+    w->labelRoadName = ui::build::Label(page, "LabelRoadName", "", FONT_BODY, {LEFT_X, 80, 0}, 5);
+    engine::GameObject* fee = ui::build::Child(page, "Fee", {LEFT_X, -86, 0});
+    ui::build::Sprite(fee, "IconCoin", SPRITE_ICON_COIN, {48, 48}, {-250, 0, 0}, 4);
+    w->labelCost = LeftLabel(fee, "LabelCost", FONT_BODY, {-210, 0, 0}, 4, GOLD);
+    w->texLine = ui::build::Sprite(fee, "TexLine", SPRITE_WHITE, {470, 4}, {-20, 0, 0}, 5, 0.f, DANGER);
+    engine::GameObject* condition = ui::build::Child(page, "PanelObtained", {LEFT_X, -150, 0});
+    w->panelObtained = condition;
+    ui::build::Sprite(condition, "Icon", SPRITE_ICON_SKILL, {44, 44}, {-250, 0, 0}, 4);
+    w->labelCondition = LeftLabel(condition, "LabelCondition", FONT_SMALL, {-210, 0, 0}, 4, SUCCESS);
+
+    engine::GameObject* holder = ui::build::Child(page, "ObjStart", {LEFT_X, -286, 0});
+    w->objStart = holder;
+    engine::GameObject* button =
+        ui::build::Button(holder, "BtnStart", SPRITE_BUTTON_PRIMARY, " ", {0, 0, 0}, 4, {520, BUTTON_HEIGHT});
+    auto* b = button->AddComponent<LabelButtonWidget>();
+    if (auto* l = button->transform().Find("Label")) {
+        b->label = l->gameObject()->GetComponent<engine::UILabel>();
+        w->labelBtnText = b->label;
+    }
+    w->btnStart = b;
+
+    static const char* badgeNames[BADGES] = {"BadgeAward", "BadgeReview", "BadgeComing"};
+    static const engine::Color badgeColours[BADGES] = {GOLD, N2O, TEXT_SECONDARY};
+    static const int badgeTexts[BADGES] = {220, 223, 222};
+    for (int i = 0; i < BADGES; ++i) {
+        auto* badge = ui::build::Sprite(page, badgeNames[i], SPRITE_WHITE, {300, 56}, {RIGHT_X + 220, 300, 0}, 4, 0.f,
+                                        badgeColours[i]);
+        ui::build::Label(badge->gameObject(), "Label", i18n::GetString(badgeTexts[i]), FONT_CAPTION, {}, 5, TEXT_DARK);
+        w->spriteState[static_cast<std::size_t>(i)] = badge;
+    }
+    ui::build::Label(page, "LabelPrizes", i18n::GetString(231), FONT_BODY, {RIGHT_X - 180, 300, 0}, 4, GOLD);
+
+    for (int r = 0; r < AWARD_ROWS; ++r) {
+        AwardRankRow& row = w->rankItems[static_cast<std::size_t>(r)];
+        const float y = ROW_TOP - static_cast<float>(r) * (ROW_H + 14.f);
+        engine::GameObject* o = ui::build::Child(page, "Row" + std::to_string(r), {RIGHT_X, y, 0});
+        row.root = o;
+        ui::build::Sprite(o, "Bg", SPRITE_PANEL_INNER, {ROW_W, ROW_H}, {}, 2, BORDER_BAR);
+        if (r == AWARD_ROWS - 1)
+            row.highlight = ui::build::Sprite(o, "Highlight", SPRITE_WHITE, {ROW_W - 12, ROW_H - 12}, {}, 3, 0.f,
+                                              engine::Color(ACCENT.r, ACCENT.g, ACCENT.b, 0.3f));
+        row.labels[0] = ui::build::Label(o, "LabelPlace", "", FONT_BODY, {-ROW_W / 2 + 50, 0, 0}, 5, GOLD);
+        row.labels[1] = LeftLabel(o, "LabelSecond", FONT_CAPTION, {-ROW_W / 2 + 110, -30, 0}, 5, TEXT_SECONDARY);
+        row.labels[2] = LeftLabel(o, "LabelName", FONT_SMALL, {-ROW_W / 2 + 100, 0, 0}, 5);
+        row.labels[3] = ui::build::Label(o, "LabelTime", "", FONT_SMALL, {70, 0, 0}, 5, TEXT_SECONDARY);
+        row.labels[4] = ui::build::Label(o, "LabelPrize", "", FONT_SMALL, {250, 0, 0}, 5, GOLD);
+        Plain(row.labels[2].Get());
+    }
+    w->Init(view, index, std::move(start));
+    w->ShowInfo();
+    return w;
+}
+
+void ItemAwardRankWidget::Init(AwardRankView* owner, int itemIndex, ClickDelegate start) {
+    view = owner;
+    index = itemIndex;
+    delStart = std::move(start);
+    entityAwardRank = AwardRankManager::Instance().GetEntityAwardRank(index);
+}
+
+void ItemAwardRankWidget::ShowInfo() {
+    const EntityAwardRank* m = entityAwardRank.get();
+    if (!m) return;
+    if (auto* l = labelTitle.Get()) l->text = m->name.value_or("");
+    if (auto* l = labelValidityTime.Get()) l->text = ValidityText(*m);
+    if (auto* l = labelRoadName.Get())
+        l->text = Format(i18n::GetString(230), m->GetRoadName(), m->trackLap ? std::to_string(*m->trackLap) : "",
+                         i18n::GetString(m->trackDir == 1 ? 91 : 92));
+    if (auto* l = labelCost.Get())
+        l->text = m->costType == 0 ? i18n::GetString(235) : Format(i18n::GetString(234), m->costValue.value_or(0));
+    const ConditionPlan c = Condition(*m);
+    if (auto* p = panelObtained.Get()) p->SetActive(c.shown);
+    if (auto* l = labelCondition.Get()) l->text = Format(i18n::GetString(229), c.rankName);
+    if (auto* t = texLine.Get()) t->gameObject()->SetActive(c.shown && c.lineShown);
+    RefershStartButton();
+    ShowMatchState(m->state);
+    if (auto* b = btnStart.Get()) b->SetDelegate(ui::Weak(this, &ItemAwardRankWidget::ShowDetail));
+    RefreshAwardRankList();
+}
+
+void ItemAwardRankWidget::RefershStartButton() {
+    if (!entityAwardRank) return;
+    const ButtonPlan plan = StartButtonPlan(*entityAwardRank);
+    if (!plan.shown) {
+        if (auto* o = objStart.Get()) o->SetActive(false);
+        return;
+    }
+    RefershStartButton(i18n::GetString(plan.textId), plan.enabled);
+}
+
+void ItemAwardRankWidget::RefershStartButton(const std::string& text, bool enabled) {
+    engine::GameObject* holder = objStart.Get();
+    if (!holder) return;
+    holder->SetActive(true);
+    LabelButtonWidget* b = btnStart.Get();
+    if (!b) return;
+    b->SetLabel(text);
+    b->SetBGImg(enabled ? SPRITE_BUTTON_PRIMARY : SPRITE_BUTTON_MUTED);
+    if (enabled) {
+        b->Enabled(true);
+        b->SetLabelColor(TEXT);
+        b->SetDelegate(ui::Weak(this, &ItemAwardRankWidget::ShowDetail));
+    } else {
+        b->Disabled(false);
+        b->SetLabelColor(LABEL_GREY);
+    }
+}
+
+void ItemAwardRankWidget::ShowMatchState(std::optional<int> state) {
+    const int shown = BadgeFor(state);
+    for (int i = 0; i < BADGES; ++i)
+        if (auto* s = spriteState[static_cast<std::size_t>(i)].Get()) s->gameObject()->SetActive(i == shown);
+}
+
+void ItemAwardRankWidget::RefreshAwardRankList() {
+    const EntityAwardRank* m = entityAwardRank.get();
+    const int n = m ? m->GetEntityAwardRankResultNum() : 0;
+    // The rows shown stack from the top, so hidden rows leave no hole; the player's row keeps a little distance
+    // from the winners above it.
+    int slot = 0;
+    bool skipped = false;
+    for (int r = 0; r < AWARD_ROWS; ++r) {
+        AwardRankRow& row = rankItems[static_cast<std::size_t>(r)];
+        const int e = AwardRowEntry(r, n, AWARD_ROWS);
+        auto entry = e >= 0 ? m->GetEntityAwardRankResult(e) : nullptr;
+        engine::GameObject* o = row.root.Get();
+        if (o) o->SetActive(entry != nullptr);
+        if (!entry) {
+            skipped = true;
+            continue;
+        }
+        if (o) {
+            const bool own = entry->isUser && *entry->isUser;
+            const float gap = skipped && own && r == AWARD_ROWS - 1 ? 24.f : 0.f;
+            o->transform().SetLocalPosition({RIGHT_X, ROW_TOP - static_cast<float>(slot) * (ROW_H + 14.f) - gap, 0});
+        }
+        ++slot;
+        const RowTexts t = AwardRowTexts(*entry, m->state);
+        if (auto* h = row.highlight.Get()) h->gameObject()->SetActive(t.highlight);
+        const std::string texts[5] = {t.place, "", t.name, t.time, t.prize};
+        for (std::size_t i = 0; i < row.labels.size(); ++i)
+            if (auto* l = row.labels[i].Get()) l->text = texts[i];
+        if (auto* l = row.labels[1].Get()) l->gameObject()->SetActive(t.secondLine);
+    }
+}
+
+void ItemAwardRankWidget::ShowDetail(engine::GameObject* sender) {
+    ui::Call(delStart, sender);
+}
+
+void ItemAwardRankWidget::Show() {
+    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+}
+
+}  // namespace online

@@ -1,0 +1,100 @@
+// One page of the prize-race carousel: a match's title, validity dates, track, fee, free-entry condition, state
+// badge, action button and award rows. The rules of what a page shows are static functions, so they are checked
+// without building a page.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "online/client/OnlineRecords.h"
+#include "ui/base/AbstractWidget.h"
+#include "ui/base/UiDelegates.h"
+
+class LabelButtonWidget;
+
+namespace engine {
+class GameObject;
+class UILabel;
+class UISprite;
+}  // namespace engine
+
+namespace online {
+
+class AwardRankView;
+
+// One award row of a page: an optional highlight and five labels (place, a second line, name, time, prize).
+struct AwardRankRow {
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<engine::UISprite> highlight;
+    std::array<engine::Ref<engine::UILabel>, 5> labels;
+};
+
+class ItemAwardRankWidget : public AbstractWidget {
+public:
+    static constexpr int AWARD_ROWS = 5;
+    static constexpr int BADGES = 3;
+
+    // ---- the rules ------------------------------------------------------------------------------------------
+    // The entry a row shows out of n ordered entries and `rows` rows; -1 hides the row. The last row always shows
+    // the last entry (the player's own when there is one), or entry rows-1 when there are more entries than rows.
+    static int AwardRowEntry(int row, int n, int rows);
+    struct RowTexts {
+        std::string place, name, time, prize;
+        bool highlight = false;   // the player's own row
+        bool secondLine = false;  // the second label shows
+    };
+    // What a row shows of an entry in a match of the given state.
+    static RowTexts AwardRowTexts(const EntityAwardRankResult& entry, std::optional<int> state);
+    struct ButtonPlan {
+        bool shown = false;
+        int textId = 0;
+        bool enabled = false;
+    };
+    // The page's action button for the match's state and the player's prize.
+    static ButtonPlan StartButtonPlan(const EntityAwardRank& match);
+    // The badge (0 prizes, 1 in review, 2 not begun) a state shows; -1 for none.
+    static int BadgeFor(std::optional<int> state);
+    // The validity line: the first and last day of the match as month and day.
+    static std::string ValidityText(const EntityAwardRank& match);
+    // The free-entry condition: hidden, or the rank named and whether the player's own rank reaches it.
+    struct ConditionPlan {
+        bool shown = false;
+        std::string rankName;
+        bool lineShown = false;
+    };
+    static ConditionPlan Condition(const EntityAwardRank& match);
+
+    // ---- the page -------------------------------------------------------------------------------------------
+    engine::Ref<engine::UILabel> labelTitle, labelValidityTime, labelRoadName, labelCost, labelCondition, labelBtnText;
+    engine::Ref<engine::UISprite> imgLevel, texLine;
+    engine::Ref<engine::GameObject> panelObtained, objStart;
+    engine::Ref<LabelButtonWidget> btnStart;
+    std::array<engine::Ref<engine::UISprite>, BADGES> spriteState;
+    std::array<AwardRankRow, AWARD_ROWS> rankItems;
+
+    // Builds a page for match `index` under the grid at its place in the carousel.
+    static ItemAwardRankWidget* Create(AwardRankView* view, engine::GameObject* grid, int index, ClickDelegate start);
+    void Init(AwardRankView* owner, int itemIndex, ClickDelegate start);
+    int Index() const { return index; }
+    const std::shared_ptr<EntityAwardRank>& AwardRankInfo() const { return entityAwardRank; }
+
+    void ShowInfo();
+    // The button by the match's state; with a text and a flag, that label and state.
+    void RefershStartButton();
+    void RefershStartButton(const std::string& text, bool enabled);
+    void ShowMatchState(std::optional<int> state);
+    void RefreshAwardRankList();
+    void ShowDetail(engine::GameObject* sender);
+    void Show();
+
+private:
+    engine::Ref<AwardRankView> view;
+    int index = 0;
+    std::shared_ptr<EntityAwardRank> entityAwardRank;
+    ClickDelegate delStart;
+};
+
+}  // namespace online

@@ -1,0 +1,441 @@
+#include "online/prize/TabMatch.h"
+
+#include <cmath>
+
+#include "assets/GameAtlas.h"
+#include "assets/UiAtlas.h"
+#include "catalogue/ArchiveInfo.h"
+#include "catalogue/ArchiveInfoManager.h"
+#include "catalogue/CarInfo.h"
+#include "catalogue/CarInfoManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/gui/UILabel.h"
+#include "online/client/OnlineController.h"
+#include "online/client/OnlineSettings.h"
+#include "online/prize/AwardRankManager.h"
+#include "online/prize/MatchDataProvider.h"
+#include "profile/GameSettings.h"
+#include "profile/Utils.h"
+#include "profile/text/i18n.h"
+#include "race/replay/RaceGhostManager.h"
+#include "ui/UiBuild.h"
+#include "ui/UiStyle.h"
+#include "ui/widgets/ImageButtonWidget.h"
+#include "ui/widgets/LabelButtonWidget.h"
+#include "ui/widgets/TableWidget.h"
+
+using namespace ui::style;
+
+namespace online {
+
+namespace {
+
+using Error = OnlineController::Error;
+
+LabelButtonWidget* MakeButton(engine::GameObject* parent, const std::string& name, const char* sprite,
+                              engine::Vector3 at, engine::Ref<engine::UILabel>* label) {
+    engine::GameObject* o = ui::build::Button(parent, name, sprite, " ", at, 6, {420, 88}, FONT_SMALL);
+    auto* b = o->AddComponent<LabelButtonWidget>();
+    b->needAdapt = false;  // the detailed ranking scales as one
+    if (auto* l = o->transform().Find("Label")) {
+        b->label = l->gameObject()->GetComponent<engine::UILabel>();
+        if (label) *label = b->label;
+    }
+    return b;
+}
+
+void SetShown(const engine::Component* c, bool shown) {
+    if (c) c->gameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+// ---- the rules ----------------------------------------------------------------------------------------------
+
+TabMatch::Plan TabMatch::PlanFor(std::optional<int> state, int p, bool hasAward, bool claimed) {
+    Plan plan;
+    if (!state) return plan;
+    const bool ranked = p >= 0;
+    switch (*state) {
+        case EntityAwardRank::MATCH_STATE_UNBEGIN:
+            plan.tip = true;
+            plan.tipText = 204;
+            break;
+        case EntityAwardRank::MATCH_STATE_ING:
+            if (ranked) {
+                plan.btnStart = plan.ownRow = true;
+            } else {
+                plan.btnNew = plan.tip = true;
+                plan.tipText = p == -2 ? 205 : 211;
+            }
+            break;
+        case EntityAwardRank::MATCH_STATE_REVIEW:
+            if (ranked) {
+                plan.ownRow = true;
+            } else {
+                plan.tip = true;
+                plan.tipText = p == -2 ? 205 : 206;
+            }
+            break;
+        case EntityAwardRank::MATCH_STATE_AWARD:
+            if (ranked) {
+                plan.ownRow = plan.btnAward = true;
+                if (hasAward && !claimed) {
+                    plan.awardText = 208;
+                    plan.awardEnabled = true;
+                } else {
+                    plan.awardText = hasAward ? 207 : 209;
+                }
+            } else {
+                plan.tip = true;
+                plan.tipText = p == -2 ? 205 : 211;
+            }
+            break;
+        default:
+            break;
+    }
+    return plan;
+}
+
+TabMatch::Plan TabMatch::FailedPlan() {
+    return {};
+}
+
+std::vector<int> TabMatch::HeaderStrings() {
+    return {295, 296, 297, 307, 308, 309, 310, 43};
+}
+
+std::vector<std::string> TabMatch::RowTexts(int row, const EntityAwardRankItem& item) {
+    auto number = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string(); };
+    std::vector<std::string> t(COLUMNS);
+    t[0] = std::to_string(row + 1);
+    t[1] = item.userName.value_or("");
+    if (item.skillPoint) t[2] = ArchiveInfoManager::GetArchivementBySkillPoint(*item.skillPoint).ArchiveName();
+    // A run without a time (the stored -1 s of a match never raced) shows none.
+    if (item.matchTime && *item.matchTime >= 0)
+        t[3] = Utils::ConvertTime2String(static_cast<float>(*item.matchTime) / 100.f);
+    if (item.carId)
+        if (CarInfo* car = CarInfoManager::GetCarInfoByGID(*item.carId)) t[4] = car->CarName();
+    t[5] = number(item.n2oCount);
+    t[6] = number(item.crashCount);
+    return t;
+}
+
+// ---- the answer ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<EntityAwardRankItem> TabMatch::RowItem(int row) const {
+    if (!response || !response->rankList || row < 0 || row >= static_cast<int>(response->rankList->size()))
+        return nullptr;
+    return (*response->rankList)[static_cast<std::size_t>(row)];
+}
+
+bool TabMatch::NeedClick(int row) const {
+    auto item = RowItem(row);
+    return item && item->replayFile && !item->replayFile->empty();
+}
+
+int TabMatch::MyPosition() const {
+    return response && response->myPosition ? *response->myPosition : -1;
+}
+
+// ---- life ---------------------------------------------------------------------------------------------------
+
+void TabMatch::Start() {
+    AbstractWidget::Start();
+    TableWidget* table = tableWidget.Get();
+    MatchDataProvider* provider = dataProvider.Get();
+    if (table && provider) {
+        table->Create(provider);
+        if (auto* anchor = ownRowAnchor.Get())
+            if (TableRow* row = table->CreateRow(&anchor->transform())) {
+                row->needScale = false;
+                rowSelf = row;
+            }
+        // A replay button shows the waiting box at once; the download follows.
+        provider->SetClick(ui::WeakCall(this, [this](engine::GameObject* cell) {
+            ShowWaiting(true);
+            OnClick(cell);
+        }));
+    }
+    OnStart();
+}
+
+void TabMatch::OnStart() {
+    if (auto* l = labelNewGame.Get()) l->text = i18n::GetString(323);
+    if (auto* l = labelBetterGame.Get()) l->text = i18n::GetString(322);
+    if (auto* l = labAwardGame.Get()) l->text = i18n::GetString(208);
+    if (auto* o = ownRowAnchor.Get()) o->SetActive(false);
+    auto start = [this](engine::GameObject* sender) { ui::Call(delStartGame, sender); };
+    if (auto* b = btnNew.Get()) b->SetDelegate(ui::WeakCall(this, start));
+    if (auto* b = btnStart.Get()) b->SetDelegate(ui::WeakCall(this, start));
+    if (auto* b = btnAward.Get())
+        b->SetDelegate(ui::WeakCall(this, [this](engine::GameObject* sender) { ui::Call(delGetAward, sender); }));
+    if (auto* b = btnLeft.Get()) b->SetDelegate(ui::Weak(this, &TabMatch::OnMatchLeft));
+    if (auto* b = btnRight.Get()) b->SetDelegate(ui::Weak(this, &TabMatch::OnMatchRight));
+    SetShown(btnNew.Get(), false);
+    SetShown(btnStart.Get(), false);
+    SetShown(btnAward.Get(), false);
+    InitLevelButtons();
+    RequestDatas();
+}
+
+void TabMatch::InitLevelButtons() {
+    AwardRankManager& m = AwardRankManager::Instance();
+    auto match = AwardRankManager::CurrentEntity();
+    if (auto* l = btnMatchTitle.Get()) l->text = match && match->name ? *match->name : std::string();
+    const int n = m.GetEntityAwardRankNum();
+    const int current = m.CurrentItem();
+    const bool wraps = n >= AwardRankManager::WRAP_FROM;
+    SetShown(btnLeft.Get(), wraps || current > 0);
+    SetShown(btnRight.Get(), wraps || current < n - 1);
+}
+
+void TabMatch::RequestDatas() {
+    if (!request) request = std::make_shared<RequestMatchRank>();
+    auto match = AwardRankManager::CurrentEntity();
+    request->matchId = match ? match->matchId : std::nullopt;
+    request->protocolVer = GameSettings::ProtocolVer();
+    request->userId = OnlineSettings::UserID();
+    // The prize ranking always opens at its top.
+    request->pageOffset = 0;
+    request->pageSize = PAGE_SIZE;
+    ShowWaiting(true);
+    engine::Ref<TabMatch> ref(this);
+    auto sent = std::make_shared<RequestMatchRank>(*request);
+    OnlineController::RequestQueue(
+        [ref, sent] {
+            if (!ui::IsAlive(ref.Get())) return;
+            OnlineController::Create()->ListMatchRank(sent, [ref](const std::any& req, const std::any& rsp, int code) {
+                if (auto* t = ref.Get(); ui::IsAlive(t)) t->OnRankAnswer(req, rsp, code);
+            });
+        },
+        this);
+}
+
+void TabMatch::OnRankAnswer(const std::any&, const std::any& answer, int code) {
+    auto rsp = OnlineController::As<ResponseAwarkRankQuery>(answer);
+    if (code == Error::SUCCESS) code = rsp && rsp->status ? *rsp->status : Error::SERVER_ERROR;
+    // A failed page keeps the rows of the last good one.
+    if (code == Error::SUCCESS) {
+        response = rsp;
+        if (auto* p = dataProvider.Get()) p->response = rsp;
+        if (auto* t = tableWidget.Get()) {
+            t->RefreshData(0);
+            // Exactly the rows with a recording show their replay button.
+            for (int row = 0; row < t->pageSize; ++row)
+                for (int column = 0; column < COLUMNS; ++column) t->RefershTableButton(row, column, NeedClick(row));
+        }
+    }
+    ShowWaiting(false);
+    AfterRequestCallback(code);
+    if (code != Error::SUCCESS) {
+        engine::Ref<TabMatch> ref(this);
+        OnlineController::ShowErrorMessage(
+            code, gameObject(),
+            [ref](engine::GameObject*) {
+                if (auto* t = ref.Get(); ui::IsAlive(t)) t->RequestDatas();
+            },
+            nullptr);
+    }
+}
+
+void TabMatch::Apply(const Plan& plan) {
+    SetShown(btnStart.Get(), plan.btnStart);
+    SetShown(btnNew.Get(), plan.btnNew);
+    if (plan.btnAward)
+        RefershStartButton(i18n::GetString(plan.awardText), plan.awardEnabled);
+    else
+        SetShown(btnAward.Get(), false);
+    if (auto* o = ownRowAnchor.Get()) o->SetActive(plan.ownRow);
+    if (auto* l = labelTip.Get()) {
+        l->gameObject()->SetActive(plan.tip);
+        if (plan.tipText) l->text = i18n::GetString(plan.tipText);
+    }
+}
+
+void TabMatch::AfterRequestCallback(int code) {
+    if (code != Error::SUCCESS) {
+        SetShown(btnStart.Get(), false);
+        SetShown(btnNew.Get(), false);
+        if (auto* o = ownRowAnchor.Get()) o->SetActive(false);
+        return;
+    }
+    GetSelfInfo();
+    if (TableRow* row = rowSelf.Get(); row && dataProvider.Get()) {
+        MatchDataProvider* p = dataProvider.Get();
+        p->hiliColor = TableSource::COLOR_SELF;
+        row->SetRowData(p->SetRowData(MyPosition(), *recordSelf));
+        p->hiliColor.reset();
+        // The own row never offers a replay.
+        for (auto& cell : row->mCells)
+            if (cell && cell->isButton)
+                if (auto* o = cell->obj.Get()) o->SetActive(false);
+    }
+    auto match = AwardRankManager::CurrentEntity();
+    if (!match) return;
+    Apply(PlanFor(match->state, MyPosition(), match->isUserHasAward(),
+                  match->GetPrefabValue(EntityAwardRank::writeAwardInfo)));
+}
+
+void TabMatch::GetSelfInfo() {
+    if (!recordSelf) recordSelf = std::make_shared<EntityAwardRankItem>();
+    auto match = AwardRankManager::CurrentEntity();
+    const int id = match && match->matchId ? *match->matchId : 0;
+    recordSelf->carId = EntityAwardRank::GetUserCarGid(id);
+    recordSelf->crashCount = EntityAwardRank::GetUserCrashCount(id);
+    recordSelf->matchTime = OnlineController::MatchTime(EntityAwardRank::GetUserRecode(id));
+    recordSelf->n2oCount = EntityAwardRank::GetUserN2oCount(id);
+    recordSelf->replayFile.reset();
+    recordSelf->replaySize = 0;
+    recordSelf->skillPoint = ArchiveInfoManager::SkillPoint();
+    recordSelf->userIcon = GameSettings::AvatarIndex();
+    recordSelf->userId = OnlineSettings::UserID();
+    recordSelf->userName = GameSettings::HeroName();
+}
+
+// ---- paging through the matches -----------------------------------------------------------------------------
+
+void TabMatch::OnMatchLeft(engine::GameObject*) {
+    AwardRankManager& m = AwardRankManager::Instance();
+    m.PrewPage();
+    AwardRankManager::SetCurrentEntity(m.GetCurrentEntity());
+    InitLevelButtons();
+    RequestDatas();
+}
+
+void TabMatch::OnMatchRight(engine::GameObject*) {
+    AwardRankManager& m = AwardRankManager::Instance();
+    m.NextPage();
+    AwardRankManager::SetCurrentEntity(m.GetCurrentEntity());
+    InitLevelButtons();
+    RequestDatas();
+}
+
+// ---- the replay ---------------------------------------------------------------------------------------------
+
+void TabMatch::OnClickRow(int row) {
+    selectRowForFile = row;
+    GetReplayFile();
+}
+
+void TabMatch::OnClick(engine::GameObject* cell) {
+    engine::Transform* parent = cell ? cell->transform().parent() : nullptr;
+    const auto row = parent ? OnlineController::ParseDigits(parent->gameObject()->name) : std::nullopt;
+    OnClickRow(row.value_or(-1));
+}
+
+void TabMatch::GetReplayFile(engine::GameObject*) {
+    ShowWaiting(true);
+    // The row comes from a button of the page shown; a retry reads it again after later answers, so it is checked
+    // against the list held now.
+    auto item = RowItem(selectRowForFile);
+    if (!item || !item->replayFile || item->replayFile->empty()) {
+        engine::Log("TabMatch: row " + std::to_string(selectRowForFile) + " has no recording to download");
+        ShowWaiting(false);
+        OnlineController::ShowErrorMessage(Error::SERVER_ERROR, gameObject(), nullptr, nullptr);
+        return;
+    }
+    engine::Ref<TabMatch> ref(this);
+    OnlineController::Create()->GetReplayFile(*item->replayFile, item->replaySize,
+                                              [ref](const std::any& req, const std::any& rsp, int code) {
+                                                  if (auto* t = ref.Get(); ui::IsAlive(t))
+                                                      t->OnRequestCallback(req, rsp, code);
+                                              });
+}
+
+void TabMatch::OnRequestCallback(const std::any&, const std::any&, int code) {
+    if (code == Error::SUCCESS) {
+        auto match = AwardRankManager::CurrentEntity();
+        const int id = match && match->matchId ? *match->matchId : 0;
+        // The waiting box stays while the ghost race loads; a recording the race cannot be built from ends it
+        // with an alert instead of leaving the box up for good.
+        const auto started = RaceGhostManager::StartGhostsGame(id);
+        if (started == GhostGameSetup::READY) return;
+        engine::Log("TabMatch: the downloaded recording does not start a ghost race (" + std::to_string(started) + ")");
+        ShowWaiting(false);
+        OnlineController::ShowErrorMessage(Error::SERVER_ERROR, gameObject(), nullptr, nullptr);
+        return;
+    }
+    ShowWaiting(false);
+    OnlineController::ShowErrorMessage(code, gameObject(), ui::Weak(this, &TabMatch::GetReplayFile), nullptr);
+}
+
+// ---- buttons and the waiting box ----------------------------------------------------------------------------
+
+void TabMatch::RefershStartButton(const std::string& text, bool enabled) {
+    LabelButtonWidget* b = btnAward.Get();
+    if (!b) return;
+    b->gameObject()->SetActive(true);
+    b->SetLabel(text);
+    b->SetBGImg(enabled ? SPRITE_BUTTON_PRIMARY : SPRITE_BUTTON_MUTED);
+    if (enabled) {
+        b->Enabled(true);
+        b->SetLabelColor(TEXT);
+        b->SetDelegate(ui::WeakCall(this, [this](engine::GameObject* sender) { ui::Call(delGetAward, sender); }));
+    } else {
+        b->Disabled(false);
+        b->SetLabelColor(engine::Color(0.5f, 0.5f, 0.5f, 1.f));
+    }
+}
+
+void TabMatch::ShowWaiting(bool show) {
+    if (auto* p = panWaiting.Get()) p->SetActive(show);
+}
+
+bool TabMatch::IsWaiting() const {
+    auto* p = panWaiting.Get();
+    return p && p->activeSelf();
+}
+
+TabMatch* TabMatch::Build(engine::GameObject* body) {
+    auto* tab = body->AddComponent<TabMatch>();
+    tab->needAdapt = false;
+    ui::build::Frame(body, "Frame", {1760, 760}, 1, {0, 20, 0});
+    tab->btnMatchTitle = ui::build::Label(body, "BtnMatchTitle", "", FONT_TITLE, {0, 356, 0}, 4, GOLD);
+    tab->btnMatchTitle->supportEncoding = false;
+    engine::GameObject* left =
+        ui::build::Button(body, "BtnLeft", SPRITE_BUTTON_SECONDARY, "<", {-560, 356, 0}, 6, {90, 70}, FONT_TITLE);
+    tab->btnLeft = left->AddComponent<ImageButtonWidget>();
+    tab->btnLeft->needAdapt = false;
+    engine::GameObject* right =
+        ui::build::Button(body, "BtnRight", SPRITE_BUTTON_SECONDARY, ">", {560, 356, 0}, 6, {90, 70}, FONT_TITLE);
+    tab->btnRight = right->AddComponent<ImageButtonWidget>();
+    tab->btnRight->needAdapt = false;
+    constexpr int ROW_HEIGHT = 62;
+    constexpr float TABLE_TOP = 270.f;
+    auto* table = TableWidget::Build(body, "Table", {0, TABLE_TOP, 0}, 1660, 60, ROW_HEIGHT, 5);
+    table->needAdapt = false;
+    table->height = PAGE_SIZE * ROW_HEIGHT;
+    tab->tableWidget = table;
+    ui::build::Sprite(body, "Well", SPRITE_PANEL_INNER, {1672, PAGE_SIZE * ROW_HEIGHT + 8.f},
+                      {0, TABLE_TOP - PAGE_SIZE * ROW_HEIGHT / 2.f, 0}, 2, 12);
+    auto* provider = body->AddComponent<MatchDataProvider>();
+    provider->pageSize = PAGE_SIZE;
+    provider->rowLayouts = MatchDataProvider::Layouts();
+    provider->columns = static_cast<int>(provider->rowLayouts.size());
+    provider->atlasAvatar = assets::SharedGameAtlas();
+    provider->atlasIcons = assets::SharedUiAtlas();
+    tab->dataProvider = provider;
+    engine::GameObject* own =
+        ui::build::Child(body, "OwnRow", {0, TABLE_TOP - PAGE_SIZE * ROW_HEIGHT - ROW_HEIGHT / 2.f - 14.f, 0});
+    tab->ownRowAnchor = own;
+    ui::build::Sprite(own, "Bg", SPRITE_PANEL_HEADER, {1672, ROW_HEIGHT + 4.f}, {}, 1, 14);
+    ui::build::Panel(own, 6);
+    tab->labelTip = ui::build::Label(body, "LabelTip", "", FONT_BODY, {0, own->transform().localPosition().y, 0}, 4,
+                                     TEXT_SECONDARY);
+    tab->btnNew = MakeButton(body, "BtnNew", SPRITE_BUTTON_PRIMARY, {640, -420, 0}, &tab->labelNewGame);
+    tab->btnStart = MakeButton(body, "BtnStart", SPRITE_BUTTON_PRIMARY, {640, -420, 0}, &tab->labelBetterGame);
+    tab->btnAward = MakeButton(body, "BtnAward", SPRITE_BUTTON_PRIMARY, {640, -420, 0}, &tab->labAwardGame);
+    engine::GameObject* waiting = ui::build::PanelChild(body, "PanWaiting", 9);
+    tab->panWaiting = waiting;
+    ui::build::Dim(waiting, 0);
+    ui::build::Frame(waiting, "Frame", {700, 200}, 1);
+    ui::build::Sprite(waiting, "Spinner", SPRITE_SPINNER, {72, 72}, {-250, 0, 0}, 2);
+    tab->labelWaiting = ui::build::Label(waiting, "Label", i18n::GetString(27) + "...", FONT_BODY, {40, 0, 0}, 2);
+    waiting->SetActive(false);
+    return tab;
+}
+
+}  // namespace online

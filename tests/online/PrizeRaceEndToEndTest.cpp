@@ -1,0 +1,232 @@
+// A prize race from the list to the prize, against the test server, by taps on the game's own buttons: a paid
+// match is entered (the fee taken once the server accepted the start), raced from the car screen through the
+// loading briefing with the auto-pilot driving the player's car, its new best and recording uploaded; the match's
+// ranking then shows the player's row, the prize is claimed once when the organiser gives the prizes, and another
+// player's recording is downloaded and raced as ghosts. The only help is that the opponents are held back.
+#include <gtest/gtest.h>
+
+#include "catalogue/CatalogueStartup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/gui/UIRoot.h"
+#include "engine/store/DataFolder.h"
+#include "frontend/common/CarScreen.h"
+#include "online/client/OnlineSettings.h"
+#include "online/prize/ItemAwardRankWidget.h"
+#include "online/prize/MatchDataProvider.h"
+#include "online/prize/TabMatch.h"
+#include "platform/PlatformUtil.h"
+#include "race/control/IRaceCar.h"
+#include "race/control/RaceManager.h"
+#include "race/replay/CompressAndDecompress.h"
+#include "race/replay/Playback.h"
+#include "race/replay/RaceGhostManager.h"
+#include "racepresentation/RacePresentation.h"
+#include "racepresentation/hud/RaceHud.h"
+#include "racepresentation/results/ResultHud.h"
+#include "racepresentation/results/ResultScreen.h"
+#include "tests/online/PrizeFixture.h"
+#include "tests/race/replay/RecodeFakes.h"
+#include "ui/widgets/LabelButtonWidget.h"
+#include "ui/widgets/TableWidget.h"
+
+namespace {
+
+using online::AwardRankController;
+using online::AwardRankManager;
+
+constexpr int MATCH = 1300;
+constexpr int FEE = 800;
+
+// A short recording of another player's race on a track the game has.
+std::vector<std::uint8_t> OtherPlayersRun() {
+    FakeRace race(3);
+    race.race.trackGid = 21002;
+    race.race.circles = 1;
+    for (std::size_t k = 0; k < race.cars.size(); ++k) {
+        race.cars[k].info.carGid = 30001 + static_cast<int>(k);
+        race.cars[k].info.carPaint = 0;
+    }
+    race.Player().gauges.lapTimes = {40.5f, 0.f, 0.f};
+    Playback playback;
+    playback.Init(&race);
+    for (int i = 0; i < 20; ++i) playback.UpdateRecode(true);
+    playback.WriteRecodeEnd();
+    const auto packed = engine::DataFolder::Path() / "other.z7";
+    EXPECT_TRUE(CompressAndDecompress::CompressFileLZMA(Playback::Filepath(), packed));
+    auto bytes = engine::Files::ReadFile(packed);
+    engine::Files::Delete(packed);
+    engine::Files::Delete(Playback::Filepath());
+    return bytes.value_or(std::vector<std::uint8_t>{});
+}
+
+class PrizeRaceEndToEnd : public PrizeFixture {
+protected:
+    void SetUp() override {
+        PrizeFixture::SetUp();
+        PlatformUtil::RegisterWithProfile();
+        CatalogueStartup::Register();
+        ringroad::racepresentation::RegisterAll();
+        RaceUI_Screen::playerDrives = false;  // the auto-pilot drives the player's car
+        engine::SceneManager::Register(Constant::SCENE_NAME_MAIN, [] {});
+    }
+    void TearDown() override {
+        RaceUI_Screen::playerDrives = true;
+        RaceGhostManager::ResetForTests();
+        PrizeFixture::TearDown();
+    }
+
+    // A finger down and up on the middle of the object.
+    void Tap(engine::GameObject* object) {
+        ASSERT_NE(object, nullptr);
+        auto* rootObject = engine::GameObject::FindWithTag(Constant::TAG_UI_ROOT);
+        engine::Vector3 p = object->transform().position();
+        engine::Vector2 screen{p.x, p.y};
+        if (rootObject)
+            if (auto* root = rootObject->GetComponent<engine::UIRoot>()) {
+                const engine::Vector3 local = rootObject->transform().InverseTransformPoint(p);
+                screen = root->DesignToScreen({local.x, local.y});
+            }
+        TouchDown(0, screen);
+        Step();
+        TouchUp(0, screen);
+        Step();
+    }
+    static engine::GameObject* Find(engine::Component* owner, const std::string& path) {
+        if (!owner) return nullptr;
+        auto* t = owner->gameObject()->transform().Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+    static online::ItemAwardRankWidget* CurrentPage() {
+        auto* v = View();
+        const int i = AwardRankManager::Instance().CurrentItem();
+        if (!v || i < 0 || i >= v->PageCount()) return nullptr;
+        return v->itemAwardRankList[static_cast<std::size_t>(i)].Get();
+    }
+    static ringroad::results::ResultHud* Hud() {
+        return RaceManager::instance ? dynamic_cast<ringroad::results::ResultHud*>(RaceManager::instance->raceUI)
+                                     : nullptr;
+    }
+    // The detailed ranking of the match shown, opened by the title bar's button.
+    online::TabMatch* OpenRanking() {
+        AwardRankController* c = AwardRankController::instance.Get();
+        if (!c) return nullptr;
+        c->ShowAwardRank();
+        Step(2);
+        Settle();
+        Step(2);
+        auto* view = c->awardRankView.Get();
+        return view ? view->tblAwarkRank.Get() : nullptr;
+    }
+};
+
+TEST_F(PrizeRaceEndToEnd, FromTheListThroughAPaidRaceToTheRankingAGhostRaceAndThePrize) {
+    ringroad::server::SeedOptions seed;
+    seed.players = 12;
+    seed.matchesPerKind = 1;
+    seed.replay = OtherPlayersRun();
+    server->Seed(seed);
+    AddMatch(MATCH, 1, 1, FEE, 10,
+             R"(,"trackId":21002,"trackLap":1,"awardList":[{"userName":"Ace","matchNo":1,"matchTime":4000,)"
+             R"("awardType":4,"award":"500 coins","awardGid":40001,"awardNum":500}])");
+    online::OnlineController::Create()->UpdateAll();
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(online::OnlineSettings::UserID());
+    GameSettings::SetCountCoin(FEE + 50);
+
+    // The list opens on the first open match; the left arrow wraps to the last one, the paid match.
+    AwardRankController* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    Tap(View()->imgPrev.Get()->gameObject());
+    ASSERT_NE(CurrentPage(), nullptr);
+    ASSERT_EQ(CurrentPage()->AwardRankInfo()->matchId, MATCH);
+
+    // Start: the server's opponents come, the fee goes, the car screen opens.
+    Tap(CurrentPage()->btnStart.Get()->gameObject());
+    ASSERT_TRUE(WaitFor([] { return ui::IsAlive(frontend::CarController::instance.Get()); }));
+    EXPECT_EQ(GameSettings::CountCoin(), 50);
+    EXPECT_EQ(frontend::CarController::entry, frontend::CarController::awardrank);
+    Step(3);
+
+    // The race: through the loading scene, the opponents held back, to the finish and the results.
+    Tap(frontend::CarController::instance.Get()->carView.Get()->btnMain.Get()->gameObject());
+    bool sawLoading = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            sawLoading |= engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_LOADING;
+            return RaceManager::instance != nullptr;
+        },
+        1200));
+    EXPECT_TRUE(sawLoading);
+    ASSERT_EQ(RaceManager::instance->cars.size(), 8u);  // the player and the server's seven opponents
+    ASSERT_TRUE(
+        StepUntil([] { return RaceManager::instance && RaceManager::instance->Status() == RaceStatus::Racing; }, 3000));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (RaceManager* m = RaceManager::instance)
+                for (IRaceCar* car : m->cars)
+                    if (car && !car->IsHero()) car->SetVelocityRatio(0.45f);
+            // A prize race goes from its finish straight to the results, without the replay.
+            return Hud() && Hud()->Result() != nullptr;
+        },
+        200000));
+
+    // The new best goes up with its recording.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return !server->CallsTo("/Vq-replay_fo/replay").empty() &&
+                   !online::OnlineController::HasUnfinishedRequest();
+        },
+        20.0));
+    EXPECT_EQ(CallsTo("matchFinish"), 1u);
+    EXPECT_GT(online::EntityAwardRank::GetUserRecode(MATCH), 20.f) << "a whole lap was driven";
+
+    // Back at the list (as the result screen leads there), the match's ranking shows the player's row.
+    SceneConstant::ShowCommonScene(SceneConstant::Award);
+    Step(3);
+    ASSERT_TRUE(Settle());
+    online::TabMatch* tab = OpenRanking();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->MyPosition(), 0);
+    EXPECT_TRUE(tab->ownRowAnchor.Get()->activeInHierarchy());
+    EXPECT_TRUE(tab->btnStart.Get()->gameObject()->activeInHierarchy());
+    AwardRankController::instance.Get()->awardRankView.Get()->OnBackButtomClicked();
+    Step(2);
+
+    // The organiser gives the prizes; a fresh visit opens on the prize waiting to be claimed.
+    server->SetMatchState(MATCH, 3);
+    AwardRankController::instance.Get()->Back(nullptr);
+    StepSeconds(0.3f);
+    ASSERT_NE(OpenList(), nullptr);
+    ASSERT_EQ(CurrentPage()->AwardRankInfo()->matchId, MATCH);
+    const int coins = GameSettings::CountCoin();
+    Tap(CurrentPage()->btnStart.Get()->gameObject());
+    ASSERT_TRUE(Settle());
+    Step(2);
+    EXPECT_EQ(GameSettings::CountCoin(), coins + 500);
+    Tap(CurrentPage()->btnStart.Get()->gameObject());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(CallsTo("getAward"), 1u);
+    EXPECT_EQ(GameSettings::CountCoin(), coins + 500);
+
+    // Another player's run in another match, downloaded and raced as ghosts.
+    tab = OpenRanking();
+    ASSERT_NE(tab, nullptr);
+    tab->OnMatchRight();  // wraps to the first match, with the seeded players' recordings
+    ASSERT_TRUE(Settle());
+    Step(2);
+    ASSERT_TRUE(tab->NeedClick(0));
+    // The replay button of the first row, as the table reports its click.
+    TableRow* first = tab->tableWidget.Get()->mRows[0].Get();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->mCells.size(), 8u);
+    engine::GameObject* replay = first->mCells[7]->obj.Get();
+    ASSERT_NE(replay, nullptr);
+    EXPECT_TRUE(replay->activeSelf());
+    tab->dataProvider.Get()->DelClick(replay);
+    ASSERT_TRUE(WaitFor([] { return !RaceGhostManager::Flow().IsNormal; }));
+    ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 600));
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+}  // namespace
