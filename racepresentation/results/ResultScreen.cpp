@@ -23,6 +23,7 @@
 #include "engine/gui/UISprite.h"
 #include "platform/PlatformUtil.h"
 #include "platform/Plexa.h"
+#include "platform/UMengConstant.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 #include "profile/services/FrontendServices.h"
@@ -490,6 +491,10 @@ void ResultScreen::Fill(const ScreenData& data, const Report& report, int rank, 
 
 void ResultScreen::Start() {
     PushView(this);
+    // The first race a player ever ends is one step of the first-run funnel (counted once by the platform).
+    if (const LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(levelId)) {
+        UMengConstant::CheckFirstEndRace(level->GID());
+    }
 }
 
 void ResultScreen::Update() {
