@@ -25,7 +25,8 @@ void RegisterBuiltInFlows() {
                       return true;
                   },
                   true});
-    for (const char* name : {results::PREVIEW_WIN, results::PREVIEW_LOSS, results::PREVIEW_PAUSE}) {
+    for (const char* name :
+         {results::PREVIEW_WIN, results::PREVIEW_REWARDS, results::PREVIEW_LOSS, results::PREVIEW_PAUSE}) {
         RegisterFlow({name, "the result or pause screen filled with a fixed race",
                       [name](const AppOptions&) { return results::StartPreview(name); }, true});
     }

@@ -72,7 +72,7 @@ void Backdrop() {
 }  // namespace
 
 bool StartPreview(const std::string& name) {
-    if (name != PREVIEW_WIN && name != PREVIEW_LOSS && name != PREVIEW_PAUSE) return false;
+    if (name != PREVIEW_WIN && name != PREVIEW_REWARDS && name != PREVIEW_LOSS && name != PREVIEW_PAUSE) return false;
     // The stored switches and texts the screens show.
     RaceSession::LoadContent();
     ui::RegisterUi();
@@ -84,7 +84,8 @@ bool StartPreview(const std::string& name) {
             PauseScreen::Create();
             return;
         }
-        const bool win = name == PREVIEW_WIN;
+        const bool rewards = name == PREVIEW_REWARDS;
+        const bool win = name == PREVIEW_WIN || rewards;
         // A first win opens the next level, as the rules would have done.
         if (win) {
             const ChapterInfo* chapter = LevelInfoManager::GetChapterInfoById(0);
@@ -92,7 +93,19 @@ bool StartPreview(const std::string& name) {
         }
         const engine::Template* t = engine::Resources::Load(ResultScreen::RES_VIEW_RESULT);
         auto* screen = engine::Instantiate(t)->GetComponent<ResultScreen>();
-        screen->Fill(Race(win), win ? WinReport() : LossReport(), win ? 1 : 7, 0);
+        ScreenData data = Race(win);
+        Report report = win ? WinReport() : LossReport();
+        data.grades = ResultScreen::GatherGrades();
+        if (rewards) {
+            report.gradeAfter = 1;
+            if (data.grades.grades.size() > 1) data.grades.skillPoints = data.grades.grades[1].skillPoint + 20;
+        }
+        screen->Fill(data, report, win ? 1 : 7, 0);
+        if (rewards) {
+            screen->Advance(10.f);
+            screen->ShowPanelBenefit();
+            screen->Advance(10.f);
+        }
     });
     engine::SceneManager::LoadScene(name);
     return true;

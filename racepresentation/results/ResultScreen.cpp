@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "assets/GameAtlas.h"
+#include "catalogue/ArchiveInfo.h"
+#include "catalogue/ArchiveInfoManager.h"
 #include "catalogue/BuyInfoModel.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
+#include "catalogue/ChapterInfo.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/ShopInfo.h"
@@ -19,6 +23,7 @@
 #include "engine/gui/UISprite.h"
 #include "platform/PlatformUtil.h"
 #include "platform/Plexa.h"
+#include "platform/UMengConstant.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 #include "profile/services/FrontendServices.h"
@@ -44,6 +49,11 @@ namespace {
 
 constexpr int kDepth = 30;  // over the HUD
 constexpr float kFrameHeight = 900.f;
+// Where the reward panel's rows stand, top to bottom.
+constexpr float kSlotY[3] = {150.f, 20.f, -110.f};
+// A reward row slides in from the left over this long, on real time.
+constexpr float kSlideTime = 0.3f;
+constexpr float kSlideFrom = 80.f;
 
 engine::UILabel* Line(engine::GameObject* parent, const std::string& name, engine::Vector3 at, int size,
                       engine::Color color, float pivotX) {
@@ -108,6 +118,30 @@ std::vector<RevealItem> RevealSchedule(int stars) {
     return s;
 }
 
+std::vector<RevealItem> BenefitSchedule(const std::array<bool, 3>& rows, bool levelUp) {
+    std::vector<RevealItem> s;
+    float d = 0.5f;
+    const RevealStep rowSteps[] = {RevealStep::Benefit1, RevealStep::Benefit2, RevealStep::Benefit3};
+    for (int i = 0; i < 3; ++i) {
+        if (!rows[i]) continue;
+        s.push_back({d, rowSteps[i]});
+        d += 1.f;
+    }
+    s.push_back({d, RevealStep::Badge});
+    d += 1.f;
+    if (levelUp) {
+        s.push_back({d, RevealStep::LevelUp});
+        d += 1.f;
+    }
+    s.push_back({d, RevealStep::BenefitButtons});
+    return s;
+}
+
+std::vector<RevealItem> ExamBenefitSchedule(bool levelUp) {
+    if (levelUp) return {{0.5f, RevealStep::LevelUp}, {1.5f, RevealStep::BenefitButtons}};
+    return {{0.5f, RevealStep::BenefitButtons}};
+}
+
 void ResultScreen::RegisterTemplate() {
     engine::Resources::Register(RES_VIEW_RESULT, [](engine::GameObject& root) {
         root.AddComponent<engine::UIRoot>();
@@ -166,18 +200,71 @@ void ResultScreen::Build() {
         racerTime[i] = Line(racerRows[i], "Time", {right, 0, 0}, FONT_SMALL, TEXT, 1.f);
     }
 
-    // Bottom: the rewards after a win, or the suggestion after a loss; then the buttons.
-    panelButtons = ui::build::Child(panelResult, "PanelButtons", {0, -h / 2 + 70.f, 0});
-    panelRewards = ui::build::Child(panelButtons, "Rewards", {0, 104.f, 0});
-    for (int i = 0; i < 3; ++i) {
-        const float x = (i - 1) * (w / 3.f);
-        rewardRows[i] = ui::build::Child(panelRewards, "Reward", {x, 0, 0});
-        rewardTitle[i] = Line(rewardRows[i], "Title", {0, 22.f, 0}, FONT_SMALL, TEXT_SECONDARY, 0.5f);
-        ui::build::Sprite(rewardRows[i], "Coin", SPRITE_ICON_COIN, {36, 36}, {-120.f, -22.f, 0}, 4);
-        rewardCoins[i] = Line(rewardRows[i], "Coins", {-94.f, -22.f, 0}, FONT_SMALL, GOLD, 0.f);
-        ui::build::Sprite(rewardRows[i], "Skill", SPRITE_ICON_SKILL, {36, 36}, {30.f, -22.f, 0}, 4);
-        rewardPoints[i] = Line(rewardRows[i], "Points", {56.f, -22.f, 0}, FONT_SMALL, N2O, 0.f);
+    // After a win the result leads on to the reward panel; a prize race leaves by the same place.
+    panelSuccess = ui::build::Child(root, "PanelSuccessButtons", {0, -h / 2 + 70.f, 0});
+    {
+        auto* b = ui::dialog::Button(panelSuccess, "BtnShowBenefit", SPRITE_BUTTON_PRIMARY, i18n::GetString(131),
+                                     {0, 0, 0}, {340, 88});
+        b->SetDelegate([this](engine::GameObject*) {
+            if (shown.exam && shown.outcome.win)
+                ShowPanelExamBenefit();
+            else
+                ShowPanelBenefit();
+        });
+        btnShowBenefit = b->gameObject();
     }
+
+    // The reward panel: the career rows on the left, the grade badge on the right, or the exam's grade alone.
+    panelBenefit = ui::build::Child(root, "PanelBenefit");
+    ui::build::Frame(panelBenefit, "Frame", {w, h}, 1);
+    ui::build::Sprite(panelBenefit, "Header", SPRITE_PANEL_HEADER, {w - 24.f, 120.f}, {0, h / 2 - 72.f, 0}, 2,
+                      BORDER_PANEL);
+    Line(panelBenefit, "LabelBenefitTitle", {0, h / 2 - 72.f, 0}, FONT_HEADLINE, TEXT, 0.5f)->text =
+        i18n::GetString(131);
+    widgetRegular = ui::build::Child(panelBenefit, "WidgetRegularBenefit");
+    const float rowW = w / 2 - 80.f;
+    for (int i = 0; i < 3; ++i) {
+        rowX = -colX + 20.f;
+        rewardRows[i] = ui::build::Child(widgetRegular, "WidgetBenefit", {rowX, kSlotY[i], 0});
+        ui::build::Sprite(rewardRows[i], "Back", SPRITE_PANEL_INNER, {rowW, 112.f}, {}, 2, BORDER_PANEL);
+        const float l = -rowW / 2 + 32.f;
+        rewardTitle[i] = Line(rewardRows[i], "LabelBenefitTitle", {l, 24.f, 0}, FONT_BODY, TEXT, 0.f);
+        ui::build::Sprite(rewardRows[i], "Coin", SPRITE_ICON_COIN, {40, 40}, {l + 20.f, -24.f, 0}, 4);
+        rewardCoins[i] = Line(rewardRows[i], "LabelBenefitCoin", {l + 50.f, -24.f, 0}, FONT_SMALL, GOLD, 0.f);
+        rewardSkillIcon[i] =
+            ui::build::Sprite(rewardRows[i], "Skill", SPRITE_ICON_SKILL, {40, 40}, {l + 240.f, -24.f, 0}, 4);
+        rewardPoints[i] = Line(rewardRows[i], "LabelBenefitSkillPoint", {l + 270.f, -24.f, 0}, FONT_SMALL, N2O, 0.f);
+        rewardNote[i] = Line(rewardRows[i], "LabelBenefitSkillPointGet", {rowW / 2 - 28.f, -24.f, 0}, FONT_CAPTION,
+                             TEXT_SECONDARY, 1.f);
+        rewardRows[i]->SetActive(false);
+    }
+    widgetBadge = ui::build::Child(widgetRegular, "WidgetBarge", {colX - 20.f, 20.f, 0});
+    ui::build::Sprite(widgetBadge, "Back", SPRITE_PANEL_INNER, {rowW, 372.f}, {0, 0, 0}, 2, BORDER_PANEL);
+    badgeBack = ui::build::Sprite(widgetBadge, "ImgBargeLargeBackground", "medal_01", {128, 160}, {0, 96.f, 0}, 4);
+    badgeBack->atlas = assets::SharedGameAtlas();
+    badgeFore =
+        ui::build::Sprite(widgetBadge, "ImgBargeLargeForeground", "medal_01_foreground", {128, 160}, {0, 96.f, 0}, 5);
+    badgeFore->atlas = assets::SharedGameAtlas();
+    labelGradeHint = Line(widgetBadge, "LabelBenefitHint", {0, -16.f, 0}, FONT_BODY, TEXT, 0.5f);
+    widgetBadge->SetActive(false);
+
+    widgetExam = ui::build::Child(panelBenefit, "WidgetExamBenefit", {0, 40.f, 0});
+    ui::build::Sprite(widgetExam, "Back", SPRITE_PANEL_INNER, {std::min(900.f, w - 120.f), 420.f}, {0, 0, 0}, 2,
+                      BORDER_PANEL);
+    examBack = ui::build::Sprite(widgetExam, "ImgExamBargeBackground", "medal_01", {128, 160}, {0, 100.f, 0}, 4);
+    examBack->atlas = assets::SharedGameAtlas();
+    examFore =
+        ui::build::Sprite(widgetExam, "ImgExamBargeForeground", "medal_01_foreground", {128, 160}, {0, 100.f, 0}, 5);
+    examFore->atlas = assets::SharedGameAtlas();
+    labelArchive = Line(widgetExam, "LabelArchive", {0, -24.f, 0}, FONT_TITLE, GOLD, 0.5f);
+    imgArchive = ui::build::Sprite(widgetExam, "ImgArchive", "medal_01", {48, 60}, {0, -24.f, 0}, 4);
+    imgArchive->atlas = assets::SharedGameAtlas();
+    labelExamArchive = Line(widgetExam, "LabelExamArchive", {0, -96.f, 0}, FONT_BODY, TEXT, 0.5f);
+    labelLevelUp = ui::build::Label(panelBenefit, "LabelLevelUp", "", FONT_SMALL, {0, 0, 0}, 4, TEXT, rowW - 40.f);
+    labelLevelUp->gameObject()->SetActive(false);
+
+    // Bottom: the suggestion after a loss, then the buttons (over the result, or over the reward panel).
+    panelButtons = ui::build::Child(root, "PanelButtons", {0, -h / 2 + 70.f, 0});
     labelSuggestion = Line(panelButtons, "Suggestion", {0, 104.f, 0}, FONT_BODY, TEXT, 0.5f);
     auto button = [&](const char* name, const char* sprite, const std::string& text, std::function<void()> tap) {
         auto* b = ui::dialog::Button(panelButtons, name, sprite, text, {0, 0, 0}, {290, 88});
@@ -203,6 +290,8 @@ void ResultScreen::Build() {
     panelLeft->SetActive(false);
     panelRight->SetActive(false);
     panelButtons->SetActive(false);
+    panelSuccess->SetActive(false);
+    panelBenefit->SetActive(false);
 }
 
 ResultScreen* ResultScreen::Create(RaceManager& mgr) {
@@ -243,10 +332,12 @@ ResultScreen* ResultScreen::Create(RaceManager& mgr) {
     data.crashCount = hero->TotalCrashRoadCount(circles);
     const int carGid = hero->vehicle && hero->vehicle->carInfo ? hero->vehicle->carInfo->GID() : 0;
     const HeroResult result = FromRegister(*hero, circles, carGid);
+    data.grades = GatherGrades();
     if (SceneConstant::isAwardRank)
         screen->rules.ApplyPrize(*level, result);
     else
         screen->rules.Apply(*level, result);
+    data.grades.skillPoints = ArchiveInfoManager::SkillPoint();
     screen->Fill(data, screen->rules.Last(), hero->standing + 1, level->Id());
     // The advert page between races, where the platform has one.
     PlatformUtil::Nox_ShowInterstitial(std::string(screen->rules.Last().outcome.win ? "success" : "fail"));
@@ -294,17 +385,43 @@ void ResultScreen::Fill(const ScreenData& data, const Report& report, int rank, 
         racerCar[i]->text = texts.racers[i].car;
         racerTime[i]->text = texts.racers[i].time;
     }
-    bool anyReward = false;
     for (int i = 0; i < 3; ++i) {
         if (!rewardRows[i]) continue;
         const auto& row = texts.rewards[i];
-        rewardRows[i]->SetActive(row.shown);
-        anyReward = anyReward || row.shown;
+        rewardRows[i]->SetActive(false);
+        auto at = rewardRows[i]->transform().localPosition();
+        at.y = kSlotY[texts.rewardSlot[i]];
+        rewardRows[i]->transform().SetLocalPosition(at);
         rewardTitle[i]->text = row.title;
         rewardCoins[i]->text = row.coins;
-        rewardPoints[i]->text = row.note.empty() ? row.points : StripColourTags(row.note);
+        rewardPoints[i]->text = row.points;
+        // Points given earlier are not paid again: the row says so in place of its figure.
+        const bool note = !row.note.empty();
+        rewardPoints[i]->gameObject()->SetActive(!note);
+        rewardSkillIcon[i]->gameObject()->SetActive(!note);
+        rewardNote[i]->text = StripColourTags(row.note);
+        rewardNote[i]->gameObject()->SetActive(note);
     }
-    if (panelRewards) panelRewards->SetActive(anyReward);
+    if (labelGradeHint) labelGradeHint->text = texts.gradeHint;
+    if (labelLevelUp) labelLevelUp->text = texts.levelUp;
+    if (labelExamArchive) labelExamArchive->text = texts.examArchive;
+    if (texts.badge) {
+        for (engine::UISprite* sp : {badgeBack, examBack})
+            if (sp) sp->spriteName = texts.badge->iconLarge;
+        for (engine::UISprite* sp : {badgeFore, examFore})
+            if (sp) sp->spriteName = texts.badge->iconForeground;
+        if (imgArchive) imgArchive->spriteName = texts.badge->icon;
+    }
+    // The grade's name is written out, except in the language whose badge icon carries it.
+    if (labelArchive) {
+        labelArchive->text = texts.examGradeName;
+        labelArchive->gameObject()->SetActive(i18n::CurrentLanguage() != 0);
+    }
+    if (imgArchive) imgArchive->gameObject()->SetActive(i18n::CurrentLanguage() == 0);
+    if (btnShowBenefit) {
+        if (auto* b = btnShowBenefit->GetComponent<LabelButtonWidget>())
+            b->SetLabel(i18n::GetString(SceneConstant::isAwardRank ? 0 : 131));
+    }
     if (labelSuggestion) {
         labelSuggestion->text = texts.suggestion;
         labelSuggestion->gameObject()->SetActive(!texts.suggestion.empty());
@@ -374,6 +491,10 @@ void ResultScreen::Fill(const ScreenData& data, const Report& report, int rank, 
 
 void ResultScreen::Start() {
     PushView(this);
+    // The first race a player ever ends is one step of the first-run funnel (counted once by the platform).
+    if (const LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(levelId)) {
+        UMengConstant::CheckFirstEndRace(level->GID());
+    }
 }
 
 void ResultScreen::Update() {
@@ -383,7 +504,20 @@ void ResultScreen::Update() {
 
 void ResultScreen::Advance(float seconds) {
     clock += seconds;
-    while (nextReveal < schedule.size() && schedule[nextReveal].at <= clock) Show(schedule[nextReveal++].step);
+    while (nextReveal < schedule.size() && schedule[nextReveal].at <= clock) {
+        // A step is timed from when it was due, so a long frame does not hold a slide back.
+        revealAt = schedule[nextReveal].at;
+        Show(schedule[nextReveal++].step);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (slideStart[i] < 0.f || !rewardRows[i]) continue;
+        const float t = std::min(1.f, (clock - slideStart[i]) / kSlideTime);
+        const float eased = 1.f - (1.f - t) * (1.f - t) * (1.f - t);
+        auto at = rewardRows[i]->transform().localPosition();
+        at.x = rowX - kSlideFrom * (1.f - eased);
+        rewardRows[i]->transform().SetLocalPosition(at);
+        if (t >= 1.f) slideStart[i] = -1.f;
+    }
 }
 
 void ResultScreen::Show(RevealStep step) {
@@ -406,9 +540,84 @@ void ResultScreen::Show(RevealStep step) {
             if (panelRight) panelRight->SetActive(true);
             break;
         case RevealStep::Buttons:
+            // A win goes on to its rewards first; a prize race leaves from the same button.
+            if (prize || shown.outcome.win) {
+                if (panelSuccess) panelSuccess->SetActive(true);
+            } else if (panelButtons) {
+                panelButtons->SetActive(true);
+            }
+            break;
+        case RevealStep::Benefit1:
+        case RevealStep::Benefit2:
+        case RevealStep::Benefit3: {
+            const int i = static_cast<int>(step) - static_cast<int>(RevealStep::Benefit1);
+            if (rewardRows[i]) rewardRows[i]->SetActive(true);
+            slideStart[i] = revealAt;
+            break;
+        }
+        case RevealStep::Badge:
+            if (widgetBadge) widgetBadge->SetActive(true);
+            break;
+        case RevealStep::LevelUp:
+            if (labelLevelUp) labelLevelUp->gameObject()->SetActive(true);
+            break;
+        case RevealStep::BenefitButtons:
             if (panelButtons) panelButtons->SetActive(true);
             break;
     }
+}
+
+int ResultScreen::RewardSlotShown(int row) const {
+    if (row < 0 || row > 2 || !rewardRows[row] || !rewardRows[row]->activeSelf()) return -1;
+    return texts.rewardSlot[row];
+}
+
+GradeData ResultScreen::GatherGrades() {
+    GradeData g;
+    for (int id = 0;; ++id) {
+        const ArchiveInfo* a = ArchiveInfoManager::GetArchivementById(id);
+        if (!a) break;
+        g.grades.push_back(
+            {a->ArchiveName(), a->SkillPoint(), a->N2OAddon(), a->Icon(), a->IconLarge(), a->IconForeground()});
+    }
+    for (int id = 0;; ++id) {
+        const ChapterInfo* c = LevelInfoManager::GetChapterInfoById(id);
+        if (!c) break;
+        g.chapters.push_back({i18n::GetString(c->NameStringId()), c->IsLocked()});
+    }
+    g.skillPoints = ArchiveInfoManager::SkillPoint();
+    return g;
+}
+
+void ResultScreen::ShowPanelBenefit() {
+    if (prize) {
+        Continue();
+        return;
+    }
+    OpenBenefit(false);
+}
+
+void ResultScreen::ShowPanelExamBenefit() {
+    OpenBenefit(true);
+}
+
+void ResultScreen::OpenBenefit(bool exam) {
+    if (left || benefitOpened || !shown.outcome.win) return;
+    benefitOpened = true;
+    if (panelResult) panelResult->SetActive(false);
+    if (panelSuccess) panelSuccess->SetActive(false);
+    if (widgetRegular) widgetRegular->SetActive(!exam);
+    if (widgetExam) widgetExam->SetActive(exam);
+    if (panelBenefit) panelBenefit->SetActive(true);
+    // The grade-up line sits under the badge, or under the exam's grade.
+    if (labelLevelUp)
+        labelLevelUp->transform().SetLocalPosition(exam ? engine::Vector3{0, -120.f, 0}
+                                                        : engine::Vector3{frameWidth / 4.f - 20.f, -70.f, 0});
+    const std::array<bool, 3> rows{texts.rewards[0].shown, texts.rewards[1].shown, texts.rewards[2].shown};
+    auto steps = exam ? ExamBenefitSchedule(texts.needShowLevelUp) : BenefitSchedule(rows, texts.needShowLevelUp);
+    // The result's own reveal has run by the time its button is tapped; these follow on the same clock.
+    for (auto& item : steps) schedule.push_back({clock + item.at, item.step});
+    Advance(0.f);
 }
 
 void ResultScreen::LayoutButtons() {
@@ -565,13 +774,16 @@ void ResultScreen::RateGame() {
     ToastWidget::Toast(panelRoot, "add 10000 coins and 10 nitros");
 }
 
-void ResultScreen::ShowLeave(bool shown) {
-    if (btnContinue) btnContinue->SetActive(shown);
+void ResultScreen::ShowLeave(bool on) {
+    if (btnContinue) btnContinue->SetActive(on);
+    // A prize race leaves by the result's own button ("Back").
+    if (btnShowBenefit && prize) btnShowBenefit->SetActive(on);
     LayoutButtons();
 }
 
 bool ResultScreen::LeaveShown() const {
-    return btnContinue && btnContinue->activeSelf();
+    engine::GameObject* leave = prize ? btnShowBenefit : btnContinue;
+    return leave && leave->activeSelf();
 }
 
 void ResultScreen::DoUploadMatchRecode() {

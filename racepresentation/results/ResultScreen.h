@@ -29,13 +29,33 @@ class UISprite;
 namespace ringroad::results {
 
 // The reveal: after `at` seconds from the screen's start, `step` is shown.
-enum class RevealStep { Panel, Star1, Star2, Star3, Left, Right, Buttons };
+enum class RevealStep {
+    Panel,
+    Star1,
+    Star2,
+    Star3,
+    Left,
+    Right,
+    Buttons,
+    // The reward panel, from the tap that opens it.
+    Benefit1,
+    Benefit2,
+    Benefit3,
+    Badge,
+    LevelUp,
+    BenefitButtons,
+};
 struct RevealItem {
     float at;
     RevealStep step;
 };
 // Stars one by one half a second apart, then the lap table, the racers' table and the buttons a second apart.
 std::vector<RevealItem> RevealSchedule(int stars);
+// The reward panel, timed from its opening: each shown reward row a second apart from half a second on, the
+// grade badge, the grade-up line when the grade rose, then the buttons.
+std::vector<RevealItem> BenefitSchedule(const std::array<bool, 3>& rows, bool levelUp);
+// After an exam: the grade-up line when the grade rose, then the buttons.
+std::vector<RevealItem> ExamBenefitSchedule(bool levelUp);
 
 class ResultScreen : public AbstractController, public MadEventHandler {
 public:
@@ -58,6 +78,17 @@ public:
     // Moves the reveal on by `seconds` (the screen does so on real time each frame).
     void Advance(float seconds);
     bool Revealed(RevealStep step) const { return revealed[static_cast<int>(step)]; }
+
+    // The grades and the chapters' locks as the profile holds them now; taken before the race pays anything.
+    static GradeData GatherGrades();
+    // "Get the Prize": the reward panel over the result (a prize race leaves by it instead). A second tap does
+    // nothing more.
+    void ShowPanelBenefit();
+    // After an exam win: the exam's grade instead of the career rows.
+    void ShowPanelExamBenefit();
+    bool BenefitOpen() const { return benefitOpened; }
+    // The slot a reward row stands in, or -1 while it is not shown.
+    int RewardSlotShown(int row) const;
 
     const Report& GetReport() const { return rules.Last(); }
     const ScreenTexts& Texts() const { return texts; }
@@ -110,7 +141,9 @@ private:
     float clock = 0.f;
     std::vector<RevealItem> schedule;
     std::size_t nextReveal = 0;
-    std::array<bool, 7> revealed{};
+    std::array<bool, 13> revealed{};
+    bool benefitOpened = false;
+    void OpenBenefit(bool exam);
     bool left = false;  // a button left the screen; later taps do nothing
     NextStep next;
     CarAdvice advice;
@@ -126,7 +159,26 @@ private:
     engine::GameObject* panelLeft = nullptr;
     engine::GameObject* panelRight = nullptr;
     engine::GameObject* panelButtons = nullptr;
-    engine::GameObject* panelRewards = nullptr;
+    engine::GameObject* panelSuccess = nullptr;
+    engine::GameObject* btnShowBenefit = nullptr;
+    engine::GameObject* panelBenefit = nullptr;
+    engine::GameObject* widgetRegular = nullptr;
+    engine::GameObject* widgetExam = nullptr;
+    engine::GameObject* widgetBadge = nullptr;
+    engine::UISprite* badgeBack = nullptr;
+    engine::UISprite* badgeFore = nullptr;
+    engine::UILabel* labelGradeHint = nullptr;
+    engine::UILabel* labelLevelUp = nullptr;
+    engine::UILabel* labelExamArchive = nullptr;
+    engine::UILabel* labelArchive = nullptr;
+    engine::UISprite* imgArchive = nullptr;
+    engine::UISprite* examBack = nullptr;
+    engine::UISprite* examFore = nullptr;
+    std::array<engine::UILabel*, 3> rewardNote{};
+    std::array<float, 3> slideStart{-1.f, -1.f, -1.f};  // when a reward row began to slide in
+    float rowX = 0.f;
+    float revealAt = 0.f;
+    std::array<engine::UISprite*, 3> rewardSkillIcon{};
     engine::GameObject* panelStar = nullptr;
     engine::UILabel* labelTitle = nullptr;
     engine::UILabel* labelStamp = nullptr;

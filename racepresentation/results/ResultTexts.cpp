@@ -33,6 +33,22 @@ bool IsHexTag(const std::string& s, std::size_t at) {
     return true;
 }
 
+// The grade-up line for grade row `row`: the chapter it opens when that is still locked, then its nitro bonus.
+// Past the eighth grade there is nothing more to open.
+std::string LevelUpLine(const GradeData& g, int row) {
+    if (row < 0 || row > 8) return "";
+    std::string line;
+    const auto at = static_cast<std::size_t>(row);
+    if (at < g.chapters.size() && g.chapters[at].locked) line = Format(Text(167), g.chapters[at].name);
+    if (at < g.grades.size()) line += Format(Text(168), g.grades[at].n2oAddon);
+    return line;
+}
+
+const GradeData::Grade* GradeRow(const GradeData& g, int id) {
+    return id >= 0 && static_cast<std::size_t>(id) < g.grades.size() ? &g.grades[static_cast<std::size_t>(id)]
+                                                                     : nullptr;
+}
+
 }  // namespace
 
 std::string StripColourTags(const std::string& text) {
@@ -140,6 +156,38 @@ ScreenTexts BuildTexts(const ScreenData& d, const Report& r, int rank) {
                         "+" + std::to_string(r.rows[1].skillPoints), ""};
         t.rewards[2] = {r.rows[2].shown, Text(149), "+" + std::to_string(r.rows[2].coins),
                         "+" + std::to_string(r.rows[2].skillPoints), ""};
+        if (!r.rows[0].shown) {
+            t.rewardSlot = {0, 0, 1};
+            if (!r.rows[2].shown) t.rewardSlot[1] = 1;
+        }
+    }
+
+    if (r.outcome.win) {
+        const GradeData& g = d.grades;
+        const int points = g.skillPoints;
+        if (r.exam) {
+            const GradeData::Grade* grade = GradeRow(g, r.examNumber);
+            t.levelUp = LevelUpLine(g, r.examNumber);
+            if (grade) t.badge = *grade;
+            t.examGradeName = grade ? grade->name : "";
+            t.needShowLevelUp = grade && r.gradeBefore < r.gradeAfter;
+            t.examArchive = t.needShowLevelUp
+                                ? Format(Text(164), grade->skillPoint) + " " + Format(Text(165), grade->name)
+                                : Text(113);
+        } else {
+            t.levelUp = LevelUpLine(g, r.gradeBefore + 1);
+            const GradeData::Grade* now = GradeRow(g, r.gradeAfter);
+            if (now) t.badge = *now;
+            const GradeData::Grade* next = GradeRow(g, r.gradeAfter + 1);
+            if (r.gradeAfter != r.gradeBefore) {
+                t.gradeHint = Format(Text(151), points) + " " + Format(Text(165), now ? now->name : "");
+                t.needShowLevelUp = true;
+            } else if (r.gradeAfter < 9 && next) {
+                t.gradeHint = Format(Text(166), next->name, next->skillPoint - points);
+            } else {
+                t.gradeHint = Format(Text(169), points);
+            }
+        }
     }
 
     if (!r.outcome.win) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,24 @@ struct CarAdvice {
 
 enum class SuggestionAction { None, Upgrade, BetterCar, Retry };
 
+// The grades and chapters as the reward panel names them. The chapters' locks are taken before the race pays
+// anything, so a chapter this race opens still reads as "unlocked now".
+struct GradeData {
+    struct Grade {
+        std::string name;
+        int skillPoint = 0;  // the threshold
+        int n2oAddon = 0;    // km/h
+        std::string icon, iconLarge, iconForeground;
+    };
+    std::vector<Grade> grades;  // by grade id
+    struct Chapter {
+        std::string name;
+        bool locked = false;
+    };
+    std::vector<Chapter> chapters;  // by chapter index
+    int skillPoints = 0;            // the player's after the race
+};
+
 struct ScreenData {
     int modeId = kModeRank;
     int circles = 1;
@@ -45,6 +64,7 @@ struct ScreenData {
     std::array<float, 3> timeLimits{};
     std::vector<RacerData> racers;
     CarAdvice advice;
+    GradeData grades;
     int n2oFireCount = 0;  // the player's over the race
     int crashCount = 0;
 };
@@ -78,6 +98,19 @@ struct ScreenTexts {
         std::string title, coins, points, note;
     };
     std::array<Reward, 3> rewards{};
+    // The slot (0 top, 1 middle, 2 bottom) each reward row slides into: without a first pass the later rows move
+    // up, and a star row alone sits in the middle.
+    std::array<int, 3> rewardSlot{0, 1, 2};
+
+    // The reward panel's grade texts: the grade-up line (a chapter opened, the nitro bonus), revealed only when
+    // the grade rose; the hint under the badge (the way to the next grade, or the grade reached); after an exam
+    // the exam panel's line.
+    std::string levelUp;
+    bool needShowLevelUp = false;
+    std::string gradeHint;
+    std::string examArchive;
+    std::string examGradeName;
+    std::optional<GradeData::Grade> badge;  // the grade the badge shows, when known
 
     std::string suggestion;
     SuggestionAction action = SuggestionAction::None;

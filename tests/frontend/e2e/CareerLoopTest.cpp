@@ -137,7 +137,15 @@ protected:
     void Continue() {
         ringroad::results::ResultScreen* screen = Hud() ? Hud()->Result() : nullptr;
         ASSERT_NE(screen, nullptr);
-        auto* button = screen->gameObject()->transform().Find("PanelResult/PanelButtons/BtnContinue");
+        // A win leads on through its reward panel, whose last step brings the buttons.
+        auto* prize = screen->gameObject()->transform().Find("PanelSuccessButtons/BtnShowBenefit");
+        if (prize && prize->gameObject()->activeInHierarchy()) {
+            Tap(prize->gameObject());
+            ASSERT_TRUE(
+                StepUntil([&] { return screen->Revealed(ringroad::results::RevealStep::BenefitButtons); }, 1200));
+            Step(5);
+        }
+        auto* button = screen->gameObject()->transform().Find("PanelButtons/BtnContinue");
         ASSERT_NE(button, nullptr);
         Tap(button->gameObject());
         StepUntil([] { return engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_COMMON; }, 200);

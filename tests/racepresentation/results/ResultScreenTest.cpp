@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ArchiveInfo.h"
+#include "catalogue/ArchiveInfoManager.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/ShopInfo.h"
@@ -102,8 +104,10 @@ protected:
         auto* screen =
             engine::Instantiate(engine::Resources::Load(ResultScreen::RES_VIEW_RESULT))->GetComponent<ResultScreen>();
         LevelInfo& level = *LevelInfoManager::GetLevelInfoByLevelId(levelId);
+        data.grades = ResultScreen::GatherGrades();
         const Report& r =
             SceneConstant::isAwardRank ? screen->Rules().ApplyPrize(level, hero) : screen->Rules().Apply(level, hero);
+        data.grades.skillPoints = ArchiveInfoManager::SkillPoint();
         screen->Fill(data, r, hero.standing + 1, levelId);
         return screen;
     }
@@ -283,3 +287,123 @@ TEST_F(ResultScreenTest, APrizeRaceWithoutANewBestUploadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// When each of `steps` first shows on a simulated clock of eighths of a second, -1 for never.
+std::vector<float> Seen(ResultScreen* screen, const std::vector<RevealStep>& steps, int ticks) {
+    std::vector<float> seen(steps.size(), -1.f);
+    for (int tick = 0; tick <= ticks; ++tick) {
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            if (seen[i] < 0.f && screen->Revealed(steps[i])) seen[i] = static_cast<float>(tick) * 0.125f;
+        screen->Advance(0.125f);
+    }
+    return seen;
+}
+
+}  // namespace
+
+TEST_F(ResultScreenTest, TheRewardPanelOpensFromTheWinsButtonAndRevealsWhatTheRulesPaidInOrder) {
+    struct Case {
+        const char* name;
+        int priorStars;
+        float priorRecord;
+        std::array<int, 3> slots;  // -1: the row stays hidden
+    };
+    const Case cases[] = {
+        {"a first win with three stars and a record shows all three rows", 0, -1.f, {0, 1, 2}},
+        {"a second win with a new best moves the star and record rows up", 1, 100.f, {-1, 0, 1}},
+        {"a second win without a best shows the star row alone in the middle", 1, 30.f, {-1, 1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        engine::Prefs::SetInt("LevelunlockStars0", c.priorStars);
+        engine::Prefs::SetFloat("LevelRecordTime0", c.priorRecord);
+        ResultScreen* screen = Open(0, Hero(0, 60.f), Data(60.f));
+        ASSERT_EQ(screen->GetReport().outcome.stars, 3);
+        screen->Advance(10.f);
+        ASSERT_TRUE(screen->Revealed(RevealStep::Buttons));
+        EXPECT_FALSE(screen->BenefitOpen());
+        EXPECT_FALSE(screen->Revealed(RevealStep::Benefit2)) << "nothing of the panel before the tap";
+
+        const int coins = GameSettings::CountCoin();
+        const int points = ArchiveInfoManager::SkillPoint();
+        screen->ShowPanelBenefit();
+        screen->ShowPanelBenefit();  // a second tap
+        ASSERT_TRUE(screen->BenefitOpen());
+        const bool levelUp = screen->Texts().needShowLevelUp;
+        EXPECT_EQ(levelUp, screen->GetReport().gradeAfter != screen->GetReport().gradeBefore);
+        EXPECT_FALSE(screen->Texts().levelUp.empty()) << "the next grade's nitro bonus at least";
+
+        const std::vector<RevealStep> steps = {RevealStep::Benefit1, RevealStep::Benefit2, RevealStep::Benefit3,
+                                               RevealStep::Badge,    RevealStep::LevelUp,  RevealStep::BenefitButtons};
+        const std::vector<float> seen = Seen(screen, steps, 64);
+        // Shown rows a second apart from half a second on, then the badge, the grade line and the buttons.
+        float at = 0.5f;
+        for (int i = 0; i < 3; ++i) {
+            if (c.slots[i] < 0) {
+                EXPECT_LT(seen[i], 0.f) << "row " << i;
+                continue;
+            }
+            EXPECT_NEAR(seen[i], at, 0.01f) << "row " << i;
+            at += 1.f;
+        }
+        EXPECT_NEAR(seen[3], at, 0.01f);
+        at += 1.f;
+        if (levelUp) {
+            EXPECT_NEAR(seen[4], at, 0.01f);
+            at += 1.f;
+        } else {
+            EXPECT_LT(seen[4], 0.f) << "the grade line waits for a grade that rose";
+        }
+        EXPECT_NEAR(seen[5], at, 0.01f) << "the buttons once, after everything";
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(screen->RewardSlotShown(i), c.slots[i]) << "row " << i;
+        EXPECT_EQ(GameSettings::CountCoin(), coins) << "the panel only shows what was paid";
+        EXPECT_EQ(ArchiveInfoManager::SkillPoint(), points);
+    }
+}
+
+TEST_F(ResultScreenTest, AnExamWinOpensTheExamPanelWithItsGradeAndALossOpensNone) {
+    struct Case {
+        const char* name;
+        int priorSkill;
+        bool raised;
+    };
+    const Case cases[] = {
+        {"an exam that raises the grade", 0, true},
+        {"an exam below the grade held", 5000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        if (c.priorSkill > 0) ArchiveInfoManager::SetSkillPoint(c.priorSkill);
+        LevelInfoManager::BuyExam(55);
+        HeroResult hero = Hero(0, 50.f);
+        ResultScreen* screen = Open(55, hero, Data(50.f));
+        ASSERT_TRUE(screen->GetReport().exam);
+        ASSERT_TRUE(screen->GetReport().outcome.win);
+        screen->Advance(10.f);
+        screen->ShowPanelExamBenefit();
+        ASSERT_TRUE(screen->BenefitOpen());
+        const ScreenTexts& t = screen->Texts();
+        EXPECT_EQ(t.needShowLevelUp, c.raised);
+        const std::string grade = ArchiveInfoManager::GetArchivementById(2)->ArchiveName();
+        if (c.raised) {
+            EXPECT_NE(t.examArchive.find(grade), std::string::npos) << t.examArchive;
+        } else {
+            EXPECT_EQ(t.examArchive, i18n::GetString(113));
+        }
+        const std::vector<float> seen = Seen(screen, {RevealStep::LevelUp, RevealStep::BenefitButtons}, 24);
+        EXPECT_NEAR(seen[1], c.raised ? 1.5f : 0.5f, 0.01f);
+        EXPECT_EQ(seen[0] >= 0.f, c.raised);
+        EXPECT_FALSE(screen->Revealed(RevealStep::Benefit2)) << "no career rows after an exam";
+    }
+
+    Fresh();
+    ResultScreen* lost = Open(0, Hero(7, 60.f), Data(60.f));
+    ASSERT_FALSE(lost->GetReport().outcome.win);
+    lost->Advance(10.f);
+    lost->ShowPanelBenefit();
+    EXPECT_FALSE(lost->BenefitOpen());
+}

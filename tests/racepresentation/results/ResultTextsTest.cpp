@@ -163,3 +163,161 @@ TEST_F(ResultTextsTest, TheRevealShowsEachStarHalfASecondApartThenTheTablesAndBu
 }
 
 }  // namespace
+
+namespace {
+
+// Three grades and chapters, the second chapter still locked before the race paid.
+GradeData Grades(int skillPoints) {
+    GradeData g;
+    for (int i = 0; i < 10; ++i)
+        g.grades.push_back({"Grade" + std::to_string(i), i * 100, 10 + i, "medal_0" + std::to_string(i + 1),
+                            "large" + std::to_string(i), "fore" + std::to_string(i)});
+    for (int i = 0; i < 9; ++i) g.chapters.push_back({"Chapter" + std::to_string(i), i >= 2});
+    g.skillPoints = skillPoints;
+    return g;
+}
+
+Report Graded(int before, int after, bool exam = false, int examNumber = 0) {
+    Report r = Won(60.f, -1.f);
+    r.gradeBefore = before;
+    r.gradeAfter = after;
+    r.exam = exam;
+    r.examNumber = examNumber;
+    return r;
+}
+
+}  // namespace
+
+TEST_F(ResultTextsTest, TheRewardPanelsGradeLinesFollowTheGradeBeforeAndAfterTheRace) {
+    struct Case {
+        const char* name;
+        Report report;
+        int skillPoints;
+        std::vector<std::string> levelUp;  // fragments, in order; empty: no line at all
+        std::vector<std::string> hint;     // of the badge hint, or of the exam line
+        bool shown;
+        std::string badge;
+    };
+    const Case cases[] = {
+        {"a win that keeps the grade names the next one and what is missing",
+         Graded(1, 1),
+         160,
+         {"Chapter2", "unlocked", "+12"},
+         {"Grade2", "40"},
+         false,
+         "large1"},
+        {"a win that raises the grade says so and shows the new badge",
+         Graded(1, 2),
+         230,
+         {"Chapter2", "unlocked", "+12"},
+         {"230", "Grade2"},
+         true,
+         "large2"},
+        {"an open chapter leaves only the nitro bonus", Graded(0, 0), 50, {"+11"}, {"Grade1", "50"}, false, "large0"},
+        {"past the eighth grade there is no grade-up line", Graded(8, 8), 850, {}, {"Grade9", "50"}, false, "large8"},
+        {"at the top grade the hint gives the skill points", Graded(9, 9), 990, {}, {"990"}, false, "large9"},
+        {"an exam that raises the grade gives its threshold and name",
+         Graded(0, 3, true, 3),
+         300,
+         {"Chapter3", "unlocked", "+13"},
+         {"300", "Grade3"},
+         true,
+         "large3"},
+        {"an exam below the grade held pays no prize",
+         Graded(5, 5, true, 3),
+         520,
+         {"Chapter3", "+13"},
+         {i18n::GetString(113)},
+         false,
+         "large3"},
+    };
+    for (const Case& c : cases) {
+        ScreenData d;
+        d.grades = Grades(c.skillPoints);
+        const ScreenTexts t = BuildTexts(d, c.report, 1);
+        if (c.levelUp.empty()) {
+            EXPECT_EQ(t.levelUp, "") << c.name;
+        }
+        std::size_t at = 0;
+        for (const std::string& part : c.levelUp) {
+            at = t.levelUp.find(part, at);
+            EXPECT_NE(at, std::string::npos) << c.name << ": " << part << " in " << t.levelUp;
+            if (at == std::string::npos) break;
+        }
+        const std::string& hint = c.report.exam ? t.examArchive : t.gradeHint;
+        at = 0;
+        for (const std::string& part : c.hint) {
+            at = hint.find(part, at);
+            EXPECT_NE(at, std::string::npos) << c.name << ": " << part << " in " << hint;
+            if (at == std::string::npos) break;
+        }
+        EXPECT_EQ(t.needShowLevelUp, c.shown) << c.name;
+        ASSERT_TRUE(t.badge.has_value()) << c.name;
+        EXPECT_EQ(t.badge->iconLarge, c.badge) << c.name;
+    }
+}
+
+TEST_F(ResultTextsTest, WithoutAFirstPassTheLaterRewardRowsMoveUpAndAStarRowAloneSitsInTheMiddle) {
+    struct Case {
+        bool firstPass, record;
+        std::array<bool, 3> shown;
+        std::array<int, 3> slots;  // of the shown rows
+    };
+    const Case cases[] = {
+        {true, true, {true, true, true}, {0, 1, 2}},
+        {true, false, {true, true, false}, {0, 1, 2}},
+        {false, true, {false, true, true}, {0, 0, 1}},
+        {false, false, {false, true, false}, {0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        Report r = Won(60.f, -1.f, 2);
+        r.outcome.firstPass = c.firstPass;
+        r.rows = {Report::Row{c.firstPass, 100, 5}, Report::Row{true, 50, 2}, Report::Row{c.record, 30, 1}};
+        const ScreenTexts t = BuildTexts(ScreenData{}, r, 1);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(t.rewards[i].shown, c.shown[i]) << c.firstPass << c.record << " row " << i;
+            if (c.shown[i]) {
+                EXPECT_EQ(t.rewardSlot[i], c.slots[i]) << c.firstPass << c.record << " row " << i;
+            }
+        }
+    }
+}
+
+TEST_F(ResultTextsTest, TheRewardPanelRevealsItsRowsOneAfterAnotherThenTheBadgeTheGradeLineAndTheButtons) {
+    using S = RevealStep;
+    struct Case {
+        std::array<bool, 3> rows;
+        bool levelUp;
+        std::vector<RevealItem> expected;
+    };
+    const Case cases[] = {
+        {{true, true, true},
+         true,
+         {{0.5f, S::Benefit1},
+          {1.5f, S::Benefit2},
+          {2.5f, S::Benefit3},
+          {3.5f, S::Badge},
+          {4.5f, S::LevelUp},
+          {5.5f, S::BenefitButtons}}},
+        {{false, true, false}, false, {{0.5f, S::Benefit2}, {1.5f, S::Badge}, {2.5f, S::BenefitButtons}}},
+        {{false, true, true},
+         true,
+         {{0.5f, S::Benefit2}, {1.5f, S::Benefit3}, {2.5f, S::Badge}, {3.5f, S::LevelUp}, {4.5f, S::BenefitButtons}}},
+    };
+    for (const Case& c : cases) {
+        const auto s = BenefitSchedule(c.rows, c.levelUp);
+        ASSERT_EQ(s.size(), c.expected.size());
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            EXPECT_EQ(s[i].step, c.expected[i].step) << i;
+            EXPECT_FLOAT_EQ(s[i].at, c.expected[i].at) << i;
+        }
+    }
+    const auto exam = ExamBenefitSchedule(true);
+    ASSERT_EQ(exam.size(), 2u);
+    EXPECT_EQ(exam[0].step, S::LevelUp);
+    EXPECT_FLOAT_EQ(exam[1].at, 1.5f);
+    const auto examFlat = ExamBenefitSchedule(false);
+    ASSERT_EQ(examFlat.size(), 1u);
+    EXPECT_EQ(examFlat[0].step, S::BenefitButtons);
+    EXPECT_FLOAT_EQ(examFlat[0].at, 0.5f);
+}
