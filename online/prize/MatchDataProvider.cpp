@@ -1,6 +1,10 @@
 #include "online/prize/MatchDataProvider.h"
 
+#include "online/client/OnlineController.h"
+#include "online/client/OnlineSettings.h"
+#include "online/prize/AwardRankManager.h"
 #include "online/prize/TabMatch.h"
+#include "profile/GameSettings.h"
 #include "profile/text/i18n.h"
 #include "ui/UiStyle.h"
 
@@ -15,10 +19,49 @@ std::vector<CellLayout> MatchDataProvider::Layouts() {
     };
 }
 
+std::shared_ptr<RequestQueryBase> MatchDataProvider::GetRequest() {
+    // One query, made on first use; the page fields are set on every send.
+    if (!query) query = std::make_shared<RequestMatchRank>();
+    auto match = AwardRankManager::CurrentEntity();
+    query->matchId = match ? match->matchId : std::nullopt;
+    query->protocolVer = GameSettings::ProtocolVer();
+    query->userId = OnlineSettings::UserID();
+    return query;
+}
+
+void MatchDataProvider::CallServer(std::shared_ptr<RequestQueryBase> sent, Constant::VoidObjectDelegate callback) {
+    // The query is the one GetRequest built; the sender keeps its own copy, so a later page cannot change it.
+    auto typed = std::static_pointer_cast<RequestMatchRank>(sent);
+    if (!typed) {
+        TableDataProvider::CallServer(std::move(sent), std::move(callback));
+        return;
+    }
+    OnlineController::Create()->ListMatchRank(std::make_shared<RequestMatchRank>(*typed), std::move(callback));
+}
+
+std::shared_ptr<ResponseQueryBase> MatchDataProvider::AsResponse(const std::any& answer) {
+    return OnlineController::As<ResponseAwarkRankQuery>(answer);
+}
+
+std::optional<int> MatchDataProvider::ListLength(const ResponseQueryBase& answer) const {
+    // Every answer this source holds came through its AsResponse, so it is the match ranking's answer.
+    const auto& typed = static_cast<const ResponseAwarkRankQuery&>(answer);
+    if (!typed.rankList) return std::nullopt;
+    return static_cast<int>(typed.rankList->size());
+}
+
+std::shared_ptr<ResponseAwarkRankQuery> MatchDataProvider::Response() const {
+    return std::static_pointer_cast<ResponseAwarkRankQuery>(response);
+}
+
+std::shared_ptr<EntityAwardRankItem> MatchDataProvider::Item(int pageRow) const {
+    auto r = Response();
+    if (!r || !r->rankList || pageRow < 0 || pageRow >= static_cast<int>(r->rankList->size())) return nullptr;
+    return (*r->rankList)[static_cast<std::size_t>(pageRow)];
+}
+
 bool MatchDataProvider::NeedClick(int pageRow) {
-    if (!response || !response->rankList || pageRow < 0 || pageRow >= static_cast<int>(response->rankList->size()))
-        return false;
-    const auto& item = (*response->rankList)[static_cast<std::size_t>(pageRow)];
+    auto item = Item(pageRow);
     return item && item->replayFile && !item->replayFile->empty();
 }
 
@@ -27,12 +70,9 @@ std::vector<int> MatchDataProvider::GetHeaderStrings() {
 }
 
 const std::vector<CellData>& MatchDataProvider::GetRowData(int absoluteRow) {
-    const int index = absoluteRow - GetPageOffset();
     static const EntityAwardRankItem none;
-    if (!response || !response->rankList || index < 0 || index >= static_cast<int>(response->rankList->size()) ||
-        !(*response->rankList)[static_cast<std::size_t>(index)])
-        return SetRowData(absoluteRow, none);
-    return SetRowData(absoluteRow, *(*response->rankList)[static_cast<std::size_t>(index)]);
+    auto item = Item(absoluteRow - GetPageOffset());
+    return SetRowData(absoluteRow, item ? *item : none);
 }
 
 const std::vector<CellData>& MatchDataProvider::SetRowData(int absoluteRow, const EntityAwardRankItem& item) {
@@ -46,22 +86,6 @@ const std::vector<CellData>& MatchDataProvider::SetRowData(int absoluteRow, cons
             SetColData(c, t[static_cast<std::size_t>(c)]);
     }
     return RowData();
-}
-
-int MatchDataProvider::GetRecordCount() {
-    return response && response->rankList ? static_cast<int>(response->rankList->size()) : 0;
-}
-
-int MatchDataProvider::GetPageOffset() const {
-    return response && response->pageOffset ? *response->pageOffset : 0;
-}
-
-int MatchDataProvider::GetRowCount() const {
-    return response && response->totalCount ? *response->totalCount : 0;
-}
-
-int MatchDataProvider::MyPosition() const {
-    return response && response->myPosition ? *response->myPosition : -1;
 }
 
 }  // namespace online

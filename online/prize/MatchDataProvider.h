@@ -1,5 +1,5 @@
-// The rows of a prize race's ranking for the table of its detailed ranking: the cells of the answer the tab holds,
-// and the replay button on every row that has a recording.
+// The data source of a prize race's ranking: the match's standings page by page from the server, and the replay
+// button on every row that has a recording.
 #pragma once
 
 #include <memory>
@@ -7,30 +7,36 @@
 
 #include "engine/core/Ref.h"
 #include "online/client/OnlineRecords.h"
-#include "ui/widgets/TableSource.h"
+#include "online/rankings/TableDataProvider.h"
 
 namespace online {
 
-class TabMatch;
-
-class MatchDataProvider : public TableSource {
+class MatchDataProvider : public TableDataProvider {
 public:
+    MatchDataProvider() { lowestOwnPosition = -2; }
+
     std::shared_ptr<engine::SpriteAtlas> atlasAvatar, atlasIcons;
-    // The answer shown (none before the first).
-    std::shared_ptr<ResponseAwarkRankQuery> response;
 
     // The column layouts of the prize ranking.
     static std::vector<CellLayout> Layouts();
+
+    std::shared_ptr<RequestQueryBase> GetRequest() override;
+    void CallServer(std::shared_ptr<RequestQueryBase> query, Constant::VoidObjectDelegate callback) override;
+    std::shared_ptr<ResponseQueryBase> AsResponse(const std::any& answer) override;
+    std::optional<int> ListLength(const ResponseQueryBase& answer) const override;
+    // The answer held as the match ranking's own type (none before the first).
+    std::shared_ptr<ResponseAwarkRankQuery> Response() const;
+    // The row of the loaded page at page row `pageRow`, or none.
+    std::shared_ptr<EntityAwardRankItem> Item(int pageRow) const;
 
     bool NeedClick(int pageRow) override;
     std::vector<int> GetHeaderStrings() override;
     const std::vector<CellData>& GetRowData(int absoluteRow) override;
     // The cells of an item at an absolute row (the own row's too).
     const std::vector<CellData>& SetRowData(int absoluteRow, const EntityAwardRankItem& item);
-    int GetRecordCount() override;
-    int GetPageOffset() const override;
-    int GetRowCount() const override;
-    int MyPosition() const override;
+
+private:
+    std::shared_ptr<RequestMatchRank> query;
 };
 
 }  // namespace online

@@ -1,5 +1,6 @@
 #include "online/prize/TabMatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/GameAtlas.h"
@@ -11,11 +12,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/UIEvents.h"
 #include "engine/gui/UILabel.h"
+#include "engine/gui/UIScrollBar.h"
+#include "engine/gui/UISprite.h"
 #include "online/client/OnlineController.h"
 #include "online/client/OnlineSettings.h"
 #include "online/prize/AwardRankManager.h"
 #include "online/prize/MatchDataProvider.h"
+#include "profile/Constant.h"
 #include "profile/GameSettings.h"
 #include "profile/Utils.h"
 #include "profile/text/i18n.h"
@@ -125,48 +130,50 @@ std::vector<std::string> TabMatch::RowTexts(int row, const EntityAwardRankItem& 
 
 // ---- the answer ---------------------------------------------------------------------------------------------
 
+MatchDataProvider* TabMatch::Provider() const {
+    // The tab's source is always the match ranking's (set in Build).
+    return static_cast<MatchDataProvider*>(dataProvider.Get());
+}
+
+std::shared_ptr<ResponseAwarkRankQuery> TabMatch::Response() const {
+    MatchDataProvider* p = Provider();
+    return p ? p->Response() : nullptr;
+}
+
 std::shared_ptr<EntityAwardRankItem> TabMatch::RowItem(int row) const {
-    if (!response || !response->rankList || row < 0 || row >= static_cast<int>(response->rankList->size()))
-        return nullptr;
-    return (*response->rankList)[static_cast<std::size_t>(row)];
+    MatchDataProvider* p = Provider();
+    return p ? p->Item(row) : nullptr;
 }
 
 bool TabMatch::NeedClick(int row) const {
-    auto item = RowItem(row);
-    return item && item->replayFile && !item->replayFile->empty();
+    MatchDataProvider* p = Provider();
+    return p && p->NeedClick(row);
 }
 
 int TabMatch::MyPosition() const {
-    return response && response->myPosition ? *response->myPosition : -1;
+    MatchDataProvider* p = Provider();
+    return p ? p->MyPosition() : -1;
 }
 
 // ---- life ---------------------------------------------------------------------------------------------------
-
-void TabMatch::Start() {
-    AbstractWidget::Start();
-    TableWidget* table = tableWidget.Get();
-    MatchDataProvider* provider = dataProvider.Get();
-    if (table && provider) {
-        table->Create(provider);
-        if (auto* anchor = ownRowAnchor.Get())
-            if (TableRow* row = table->CreateRow(&anchor->transform())) {
-                row->needScale = false;
-                rowSelf = row;
-            }
-        // A replay button shows the waiting box at once; the download follows.
-        provider->SetClick(ui::WeakCall(this, [this](engine::GameObject* cell) {
-            ShowWaiting(true);
-            OnClick(cell);
-        }));
-    }
-    OnStart();
-}
 
 void TabMatch::OnStart() {
     if (auto* l = labelNewGame.Get()) l->text = i18n::GetString(323);
     if (auto* l = labelBetterGame.Get()) l->text = i18n::GetString(322);
     if (auto* l = labAwardGame.Get()) l->text = i18n::GetString(208);
+    if (TableWidget* table = tableWidget.Get())
+        if (auto* anchor = ownRowAnchor.Get())
+            if (TableRow* row = table->CreateRow(&anchor->transform())) {
+                row->needScale = false;
+                rowSelf = row;
+            }
     if (auto* o = ownRowAnchor.Get()) o->SetActive(false);
+    // A replay button shows the waiting box at once; the download follows.
+    if (MatchDataProvider* provider = Provider())
+        provider->SetClick(ui::WeakCall(this, [this](engine::GameObject* cell) {
+            ShowWaiting(true);
+            OnClick(cell);
+        }));
     auto start = [this](engine::GameObject* sender) { ui::Call(delStartGame, sender); };
     if (auto* b = btnNew.Get()) b->SetDelegate(ui::WeakCall(this, start));
     if (auto* b = btnStart.Get()) b->SetDelegate(ui::WeakCall(this, start));
@@ -178,7 +185,6 @@ void TabMatch::OnStart() {
     SetShown(btnStart.Get(), false);
     SetShown(btnAward.Get(), false);
     InitLevelButtons();
-    RequestDatas();
 }
 
 void TabMatch::InitLevelButtons() {
@@ -192,53 +198,20 @@ void TabMatch::InitLevelButtons() {
     SetShown(btnRight.Get(), wraps || current < n - 1);
 }
 
-void TabMatch::RequestDatas() {
-    if (!request) request = std::make_shared<RequestMatchRank>();
-    auto match = AwardRankManager::CurrentEntity();
-    request->matchId = match ? match->matchId : std::nullopt;
-    request->protocolVer = GameSettings::ProtocolVer();
-    request->userId = OnlineSettings::UserID();
-    // The prize ranking always opens at its top.
-    request->pageOffset = 0;
-    request->pageSize = PAGE_SIZE;
-    ShowWaiting(true);
-    engine::Ref<TabMatch> ref(this);
-    auto sent = std::make_shared<RequestMatchRank>(*request);
-    OnlineController::RequestQueue(
-        [ref, sent] {
-            if (!ui::IsAlive(ref.Get())) return;
-            OnlineController::Create()->ListMatchRank(sent, [ref](const std::any& req, const std::any& rsp, int code) {
-                if (auto* t = ref.Get(); ui::IsAlive(t)) t->OnRankAnswer(req, rsp, code);
-            });
-        },
-        this);
+void TabMatch::RequestDatas(std::optional<int> offset, std::optional<int> first) {
+    if (!offset) {
+        offset = 0;
+        first = 0;
+    }
+    TabContent::RequestDatas(offset, first);
 }
 
-void TabMatch::OnRankAnswer(const std::any&, const std::any& answer, int code) {
-    auto rsp = OnlineController::As<ResponseAwarkRankQuery>(answer);
-    if (code == Error::SUCCESS) code = rsp && rsp->status ? *rsp->status : Error::SERVER_ERROR;
-    // A failed page keeps the rows of the last good one.
-    if (code == Error::SUCCESS) {
-        response = rsp;
-        if (auto* p = dataProvider.Get()) p->response = rsp;
-        if (auto* t = tableWidget.Get()) {
-            t->RefreshData(0);
-            // Exactly the rows with a recording show their replay button.
-            for (int row = 0; row < t->pageSize; ++row)
-                for (int column = 0; column < COLUMNS; ++column) t->RefershTableButton(row, column, NeedClick(row));
-        }
+void TabMatch::InvalidateData() {
+    if (recordSelf) {
+        recordSelf->userIcon = GameSettings::AvatarIndex();
+        recordSelf->userName = GameSettings::HeroName();
     }
-    ShowWaiting(false);
-    AfterRequestCallback(code);
-    if (code != Error::SUCCESS) {
-        engine::Ref<TabMatch> ref(this);
-        OnlineController::ShowErrorMessage(
-            code, gameObject(),
-            [ref](engine::GameObject*) {
-                if (auto* t = ref.Get(); ui::IsAlive(t)) t->RequestDatas();
-            },
-            nullptr);
-    }
+    TabContent::InvalidateData();
 }
 
 void TabMatch::Apply(const Plan& plan) {
@@ -262,9 +235,14 @@ void TabMatch::AfterRequestCallback(int code) {
         if (auto* o = ownRowAnchor.Get()) o->SetActive(false);
         return;
     }
+    if (TableWidget* t = tableWidget.Get()) {
+        // Exactly the rows with a recording show their replay button.
+        for (int row = 0; row < t->pageSize; ++row)
+            for (int column = 0; column < COLUMNS; ++column) t->RefershTableButton(row, column, NeedClick(row));
+    }
     GetSelfInfo();
-    if (TableRow* row = rowSelf.Get(); row && dataProvider.Get()) {
-        MatchDataProvider* p = dataProvider.Get();
+    if (TableRow* row = rowSelf.Get(); row && Provider()) {
+        MatchDataProvider* p = Provider();
         p->hiliColor = TableSource::COLOR_SELF;
         row->SetRowData(p->SetRowData(MyPosition(), *recordSelf));
         p->hiliColor.reset();
@@ -302,7 +280,7 @@ void TabMatch::OnMatchLeft(engine::GameObject*) {
     m.PrewPage();
     AwardRankManager::SetCurrentEntity(m.GetCurrentEntity());
     InitLevelButtons();
-    RequestDatas();
+    RequestDatas(std::nullopt, std::nullopt);
 }
 
 void TabMatch::OnMatchRight(engine::GameObject*) {
@@ -310,7 +288,7 @@ void TabMatch::OnMatchRight(engine::GameObject*) {
     m.NextPage();
     AwardRankManager::SetCurrentEntity(m.GetCurrentEntity());
     InitLevelButtons();
-    RequestDatas();
+    RequestDatas(std::nullopt, std::nullopt);
 }
 
 // ---- the replay ---------------------------------------------------------------------------------------------
@@ -403,14 +381,20 @@ TabMatch* TabMatch::Build(engine::GameObject* body) {
         ui::build::Button(body, "BtnRight", SPRITE_BUTTON_SECONDARY, ">", {560, 356, 0}, 6, {90, 70}, FONT_TITLE);
     tab->btnRight = right->AddComponent<ImageButtonWidget>();
     tab->btnRight->needAdapt = false;
-    constexpr int ROW_HEIGHT = 62;
+    constexpr int ROW_HEIGHT = 80;
+    constexpr int VISIBLE_ROWS = 5;
     constexpr float TABLE_TOP = 270.f;
-    auto* table = TableWidget::Build(body, "Table", {0, TABLE_TOP, 0}, 1660, 60, ROW_HEIGHT, 5);
+    constexpr float TABLE_WIDTH = 1660.f;
+    auto* table =
+        TableWidget::Build(body, "Table", {0, TABLE_TOP, 0}, static_cast<int>(TABLE_WIDTH), 60, ROW_HEIGHT, 5);
     table->needAdapt = false;
-    table->height = PAGE_SIZE * ROW_HEIGHT;
     tab->tableWidget = table;
-    ui::build::Sprite(body, "Well", SPRITE_PANEL_INNER, {1672, PAGE_SIZE * ROW_HEIGHT + 8.f},
-                      {0, TABLE_TOP - PAGE_SIZE * ROW_HEIGHT / 2.f, 0}, 2, 12);
+    // The table scales its rows with the screen's ratio; the visible area holds a whole number of them, so no part
+    // of a row peeks out below.
+    const int row = std::max(1, static_cast<int>(static_cast<float>(ROW_HEIGHT) * Constant::ratioChanged));
+    const float visible = static_cast<float>((VISIBLE_ROWS * ROW_HEIGHT / row) * row);
+    ui::build::Sprite(body, "Well", SPRITE_PANEL_INNER, {TABLE_WIDTH + 12.f, visible + 8.f},
+                      {0, TABLE_TOP - visible / 2.f, 0}, 2, 12);
     auto* provider = body->AddComponent<MatchDataProvider>();
     provider->pageSize = PAGE_SIZE;
     provider->rowLayouts = MatchDataProvider::Layouts();
@@ -418,18 +402,43 @@ TabMatch* TabMatch::Build(engine::GameObject* body) {
     provider->atlasAvatar = assets::SharedGameAtlas();
     provider->atlasIcons = assets::SharedUiAtlas();
     tab->dataProvider = provider;
-    engine::GameObject* own =
-        ui::build::Child(body, "OwnRow", {0, TABLE_TOP - PAGE_SIZE * ROW_HEIGHT - ROW_HEIGHT / 2.f - 14.f, 0});
+    // The own row hangs one template row below the visible rows (the table's height is the distance less a row).
+    engine::GameObject* own = ui::build::Child(body, "OwnRow", {0, TABLE_TOP - visible - ROW_HEIGHT, 0});
     tab->ownRowAnchor = own;
-    ui::build::Sprite(own, "Bg", SPRITE_PANEL_HEADER, {1672, ROW_HEIGHT + 4.f}, {}, 1, 14);
+    tab->self = &own->transform();
+    ui::build::Sprite(own, "Bg", SPRITE_PANEL_HEADER, {TABLE_WIDTH + 12.f, row + 4.f}, {}, 1, 14);
     ui::build::Panel(own, 6);
     tab->labelTip = ui::build::Label(body, "LabelTip", "", FONT_BODY, {0, own->transform().localPosition().y, 0}, 4,
                                      TEXT_SECONDARY);
+
+    // The scroll bar beside the table.
+    engine::GameObject* scroll =
+        ui::build::Child(body, "ScrollBar", {TABLE_WIDTH / 2 + 26.f, TABLE_TOP - visible / 2.f, 0});
+    auto* track = ui::build::Sprite(scroll, "Track", SPRITE_PROGRESS_BG, {14, visible}, {}, 3, 7);
+    auto* thumb = ui::build::Sprite(scroll, "Thumb", SPRITE_PROGRESS_FG, {14, 40}, {}, 4, 7);
+    auto* scrollBar = scroll->AddComponent<engine::UIScrollBar>();
+    scrollBar->direction = engine::UIScrollBar::Direction::Vertical;
+    scrollBar->background = track;
+    scrollBar->foreground = thumb;
+    tab->scrollBar = scrollBar;
+
+    // The bottom bar: the way back to the top of the ranking.
+    engine::GameObject* bottom = ui::build::Child(body, "BottomBar", {-300, -300, 0});
+    auto* strip = ui::build::Sprite(bottom, "Strip", SPRITE_PANEL_INNER, {1000, 64}, {}, 2, 12);
+    bottom->AddComponent<engine::UICollider>()->size = {strip->width, strip->height};
+    tab->labelShowSelf = ui::build::Label(bottom, "Label", "", FONT_SMALL, {0, 2, 0}, 3);
+    tab->tabButtom = bottom;
+    engine::Ref<TabMatch> ref(tab);
+    engine::UIEventListener::Get(bottom)->onClick = [ref](engine::GameObject*) {
+        if (TabMatch* t = ref.Get(); ui::IsAlive(t)) t->OnBottomBarClicked();
+    };
+
     tab->btnNew = MakeButton(body, "BtnNew", SPRITE_BUTTON_PRIMARY, {640, -420, 0}, &tab->labelNewGame);
     tab->btnStart = MakeButton(body, "BtnStart", SPRITE_BUTTON_PRIMARY, {640, -420, 0}, &tab->labelBetterGame);
     tab->btnAward = MakeButton(body, "BtnAward", SPRITE_BUTTON_PRIMARY, {640, -420, 0}, &tab->labAwardGame);
     engine::GameObject* waiting = ui::build::PanelChild(body, "PanWaiting", 9);
     tab->panWaiting = waiting;
+    provider->waitingBox = waiting;
     ui::build::Dim(waiting, 0);
     ui::build::Frame(waiting, "Frame", {700, 200}, 1);
     ui::build::Sprite(waiting, "Spinner", SPRITE_SPINNER, {72, 72}, {-250, 0, 0}, 2);

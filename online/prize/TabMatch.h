@@ -1,7 +1,7 @@
-// The body of a prize race's detailed ranking: the server's standings of the current match from its top, the
-// player's own result under them, a tip on the match's state, the race and prize buttons of that state, arrows to
-// the previous and next match, and on every row with a recording a replay button that downloads it and starts a
-// ghost race against it.
+// The body of a prize race's detailed ranking: the server's standings of the current match page by page (it opens
+// at the top, dragging past a page's end loads the next or previous one), the player's own result under them, a tip on
+// the match's state, the race and prize buttons of that state, arrows to the previous and next match, and on every row
+// with a recording a replay button that downloads it and starts a ghost race against it.
 #pragma once
 
 #include <any>
@@ -12,6 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "online/client/OnlineRecords.h"
+#include "online/rankings/TabContent.h"
 #include "ui/base/AbstractWidget.h"
 #include "ui/base/UiDelegates.h"
 
@@ -29,7 +30,7 @@ namespace online {
 
 class MatchDataProvider;
 
-class TabMatch : public AbstractWidget {
+class TabMatch : public TabContent {
 public:
     static constexpr int PAGE_SIZE = 8;
 
@@ -61,8 +62,6 @@ public:
     engine::Ref<ImageButtonWidget> btnLeft, btnRight;
     engine::Ref<engine::GameObject> panWaiting, ownRowAnchor;
     engine::Ref<engine::UILabel> labelWaiting;
-    engine::Ref<TableWidget> tableWidget;
-    engine::Ref<MatchDataProvider> dataProvider;
     // The own-result row: a copy of the table's first row under the own-row anchor.
     engine::Ref<TableRow> rowSelf;
 
@@ -76,13 +75,13 @@ public:
 
     static TabMatch* Build(engine::GameObject* body);
 
-    void Start() override;
-    void OnStart();
+    void OnStart() override;
     void InitLevelButtons();
-    // The ranking of the current match from its top.
-    void RequestDatas();
-    void OnRankAnswer(const std::any& request, const std::any& answer, int code);
-    void AfterRequestCallback(int code);
+    // A request without an offset loads the current match's ranking from its top (so does the bottom bar's way
+    // to the player's own row); a given offset loads that page.
+    void RequestDatas(std::optional<int> offset = std::nullopt, std::optional<int> first = std::nullopt) override;
+    void AfterRequestCallback(int code) override;
+    void InvalidateData() override;
     void OnMatchLeft(engine::GameObject* = nullptr);
     void OnMatchRight(engine::GameObject* = nullptr);
     // The replay of page row `row`: checked, downloaded, raced as ghosts.
@@ -96,7 +95,8 @@ public:
     void ShowWaiting(bool show);
     bool IsWaiting() const;
 
-    const std::shared_ptr<ResponseAwarkRankQuery>& Response() const { return response; }
+    MatchDataProvider* Provider() const;
+    std::shared_ptr<ResponseAwarkRankQuery> Response() const;
     // The row of the answer's list at page row `row`, or none.
     std::shared_ptr<EntityAwardRankItem> RowItem(int row) const;
     // The page row has a recording to race against.
@@ -106,8 +106,6 @@ public:
 
 private:
     void Apply(const Plan& plan);
-    std::shared_ptr<ResponseAwarkRankQuery> response;
-    std::shared_ptr<RequestMatchRank> request;
 };
 
 }  // namespace online

@@ -6,9 +6,11 @@
 #include "catalogue/PaintInfoManager.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
+#include "engine/gui/UIScrollBar.h"
 #include "engine/store/DataFolder.h"
 #include "online/client/OnlineSettings.h"
 #include "online/prize/ItemAwardRankWidget.h"
+#include "online/prize/MatchDataProvider.h"
 #include "online/prize/TabMatch.h"
 #include "profile/text/i18n.h"
 #include "race/replay/CompressAndDecompress.h"
@@ -18,6 +20,7 @@
 #include "tests/race/replay/RecodeFakes.h"
 #include "ui/widgets/ImageButtonWidget.h"
 #include "ui/widgets/LabelButtonWidget.h"
+#include "ui/widgets/TableWidget.h"
 
 namespace {
 
@@ -272,6 +275,76 @@ TEST_F(MatchRankTab, TheMatchArrowsReloadTheNextMatchFromItsTop) {
     EXPECT_EQ(AwardRankManager::CurrentEntity(), AwardRankManager::Instance().GetEntityAwardRank(n - 1));
     ASSERT_EQ(CallsTo("matchRank"), before + 1);
     EXPECT_NE(server->CallsTo("/vq/matchRank").back().json.find("\"pageOffset\":0"), std::string::npos);
+}
+
+TEST_F(MatchRankTab, DraggingPastThePageEndsLoadsTheNextAndThePreviousPage) {
+    SeedStandings(PackedRace(true));
+    RaceMatch(1201, 130.f);  // ranked last, below every seeded standing
+    TabMatch* tab = OpenDetail(1201);
+    ASSERT_NE(tab, nullptr);
+    TableWidget* table = tab->tableWidget.Get();
+    online::MatchDataProvider* provider = tab->Provider();
+    ASSERT_EQ(provider->GetPageOffset(), 0);
+    ASSERT_EQ(provider->GetRowCount(), 21);
+    ASSERT_LT(table->rowCount, TabMatch::PAGE_SIZE);  // a page holds more rows than the screen
+    const std::string top = table->GetRow(0)->mCells[0]->label->text;
+    EXPECT_EQ(top, "1");
+
+    // The bottom of the page: the next one, continuing the view.
+    table->SetFirstRow(TabMatch::PAGE_SIZE - table->rowCount);
+    const std::size_t before = CallsTo("matchRank");
+    tab->OnTableDragFinished();
+    ASSERT_TRUE(Settle());
+    Step(2);
+    ASSERT_EQ(CallsTo("matchRank"), before + 1);
+    const int step = TabMatch::PAGE_SIZE - table->rowCount;
+    EXPECT_NE(server->CallsTo("/vq/matchRank").back().json.find("\"pageOffset\":" + std::to_string(step)),
+              std::string::npos);
+    EXPECT_EQ(provider->GetPageOffset(), step);
+    EXPECT_EQ(table->GetRow(0)->mCells[0]->label->text, std::to_string(step + 1));
+    // The rows of the new page keep their replay buttons, and the own row stays under the table.
+    EXPECT_TRUE(tab->NeedClick(0));
+    EXPECT_TRUE(tab->ownRowAnchor.Get()->activeSelf());
+    EXPECT_EQ(tab->labelShowSelf.Get()->text, i18n::GetString(online::TabContent::TEXT_SHOW_SELF));
+    EXPECT_LT(tab->scrollBar.Get()->barSize, 1.f);
+
+    // The top of the page: back to the previous one.
+    table->SetFirstRow(0);
+    tab->OnTableDragFinished();
+    ASSERT_TRUE(Settle());
+    Step(2);
+    EXPECT_EQ(provider->GetPageOffset(), 0);
+    EXPECT_EQ(table->GetRow(0)->mCells[0]->label->text, "1");
+}
+
+TEST_F(MatchRankTab, TheBottomBarAndAFailedPageReloadFromTheTop) {
+    SeedStandings({});
+    RaceMatch(1201, 130.f);
+    TabMatch* tab = OpenDetail(1201);
+    ASSERT_NE(tab, nullptr);
+    TableWidget* table = tab->tableWidget.Get();
+    table->SetFirstRow(TabMatch::PAGE_SIZE - table->rowCount);
+    tab->OnTableDragFinished();
+    ASSERT_TRUE(Settle());
+    Step(2);
+    ASSERT_GT(tab->Provider()->GetPageOffset(), 0);
+    // The way to the player's row opens the match's ranking at its top, as the tab always does.
+    tab->OnBottomBarClicked();
+    ASSERT_TRUE(Settle());
+    Step(2);
+    EXPECT_EQ(tab->Provider()->GetPageOffset(), 0);
+    EXPECT_NE(server->CallsTo("/vq/matchRank").back().json.find("\"pageOffset\":0"), std::string::npos);
+
+    // A page that fails keeps the rows shown and offers the retry.
+    for (int i = 0; i < 3; ++i) server->InjectFault("matchRank", {ringroad::server::Fault::Kind::Http500});
+    table->SetFirstRow(TabMatch::PAGE_SIZE - table->rowCount);
+    tab->OnTableDragFinished();
+    ASSERT_TRUE(WaitFor([&] { return !dialogs->shown.empty(); }, 15.0));
+    EXPECT_EQ(tab->Provider()->GetPageOffset(), 0);
+    EXPECT_EQ(table->GetRow(0)->mCells[0]->label->text, "1");
+    EXPECT_FALSE(tab->ownRowAnchor.Get()->activeSelf());
+    EXPECT_FALSE(tab->IsWaiting());
+    ASSERT_TRUE(dialogs->shown[0].confirm);
 }
 
 TEST_F(MatchRankTab, ClosingTheRankingTwiceLeavesOnePagePerMatch) {
