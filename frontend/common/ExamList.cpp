@@ -223,44 +223,13 @@ void ExamController::Update() {
     ExamView* v = examView.Get();
     if (!v) return;
     if (!v->IsMoveable() || leaving) {
-        isBegin = false;
+        swipe.Cancel();
         return;
     }
-    const float posMaxY = static_cast<float>(engine::Screen::height()) * 0.8333333f;
-    if (engine::Input::touchCount() == 1) {
-        const engine::Touch touch = engine::Input::GetTouch(0);
-        if (touch.position.y < posMaxY) {
-            if (touch.phase == engine::TouchPhase::Began) {
-                posClickXBegin = touch.position.x;
-                isBegin = true;
-            } else if (touch.phase == engine::TouchPhase::Ended && isBegin) {
-                posClickXEnd = touch.position.x;
-                isBegin = false;
-            }
-        }
-    } else {
-        // The mouse swipes as well where no finger is down; the touch path has already cleared isBegin when the
-        // mouse stands in for a finger, so one swipe never pages twice.
-        const engine::Vector3 mouse = engine::Input::mousePosition();
-        if (engine::Input::GetMouseButtonDown(0) && mouse.y < posMaxY) {
-            posClickXBegin = mouse.x;
-            isBegin = true;
-        } else if (engine::Input::GetMouseButtonUp(0) && isBegin) {
-            posClickXEnd = mouse.x;
-            isBegin = false;
-        }
-    }
-    if (posClickXBegin != 0.f && posClickXEnd != 0.f) {
-        const float d = std::fabs(posClickXEnd - posClickXBegin);
-        // Pages turn only on a long swipe: a press on the exam button that slides a little is not one.
-        if (d > SwipeThreshold()) {
-            if (posClickXEnd > posClickXBegin)
-                SelectPrev();
-            else
-                SelectNext();
-        }
-        posClickXBegin = posClickXEnd = 0.f;
-    }
+    // Pages turn only on a long swipe: a press on the exam button that slides a little is not one.
+    const int turn = swipe.Update(SwipeThreshold());
+    if (turn < 0) SelectPrev();
+    if (turn > 0) SelectNext();
 }
 
 void ExamController::SelectPrev(engine::GameObject*) {

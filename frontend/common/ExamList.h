@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/Ref.h"
+#include "frontend/common/SwipePager.h"
 #include "ui/base/AbstractController.h"
 #include "ui/base/AbstractView.h"
 
@@ -81,9 +82,7 @@ public:
     // The ticket is held: marks it, selects the exam and opens the car screen (this list is destroyed).
     void ShowDetail(int page);
 
-    // Swipe state as on the level map; the mouse swipes here too.
-    float posClickXBegin = 0.f, posClickXEnd = 0.f;
-    bool isBegin = false;
+    SwipePager swipe;
     // The shortest swipe that pages, in screen pixels.
     static float SwipeThreshold();
 

@@ -237,38 +237,17 @@ void LevelController::Start() {
 }
 
 void LevelController::ResetSwipe() {
-    posClickXBegin = posClickXEnd = 0.f;
-    isBegin = false;
+    swipe.Reset();
 }
 
 void LevelController::Update() {
     AbstractController::Update();
     LevelView* v = levelView.Get();
     if (!v || !v->IsMoveable()) return;
-    const float posMaxY = static_cast<float>(engine::Screen::height()) * 0.8333333f;
-    if (engine::Input::touchCount() == 1) {
-        const engine::Touch touch = engine::Input::GetTouch(0);
-        if (touch.position.y < posMaxY) {
-            if (touch.phase == engine::TouchPhase::Began) {
-                posClickXBegin = touch.position.x;
-                isBegin = true;
-            } else if (touch.phase == engine::TouchPhase::Ended && isBegin) {
-                posClickXEnd = touch.position.x;
-                isBegin = false;
-            }
-        }
-    }
-    if (posClickXBegin != 0.f && posClickXEnd != 0.f) {
-        const float d = std::fabs(posClickXEnd - posClickXBegin);
-        // A swipe is a move of more than a few pixels; a tap on a tile is not one.
-        if (d > Constant::ratioWidth * 10.f) {
-            if (posClickXEnd > posClickXBegin)
-                SelectPrevPage();
-            else
-                SelectNextPage();
-        }
-        posClickXBegin = posClickXEnd = 0.f;
-    }
+    // A swipe is a move of more than a few pixels; a tap on a tile is not one.
+    const int turn = swipe.Update(Constant::ratioWidth * 10.f);
+    if (turn < 0) SelectPrevPage();
+    if (turn > 0) SelectNextPage();
 }
 
 void LevelController::SelectPrevPage(engine::GameObject*) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "frontend/common/SwipePager.h"
 #include "ui/base/AbstractController.h"
 #include "ui/base/AbstractView.h"
 
@@ -88,9 +89,7 @@ public:
     void ShowCarSelect(int levelId);
     void BuyChapter(int chapterId);
 
-    // Swipe state: the x where the finger went down and where it came up, 0 when not set.
-    float posClickXBegin = 0.f, posClickXEnd = 0.f;
-    bool isBegin = false;
+    SwipePager swipe;
     void ResetSwipe();
 
     static void BuildTemplate(engine::GameObject& root);

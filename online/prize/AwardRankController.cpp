@@ -100,7 +100,6 @@ void AwardRankController::Awake() {
         v->delShowRank = ui::Weak(this, &AwardRankController::ShowAwardRank);
         v->delBack = ui::Weak(this, &AwardRankController::Back);
     }
-    posMaxY = static_cast<float>(engine::Screen::height()) * 0.8333333f;
 }
 
 void AwardRankController::Start() {
@@ -186,53 +185,19 @@ void AwardRankController::SelectNext(engine::GameObject*) {
 }
 
 int AwardRankController::SwipeDirection(float x0, float x1) {
-    // An x of exactly 0 is "not set".
-    if (x0 == 0.f || x1 == 0.f) return 0;
-    if (std::fabs(x1 - x0) <= Constant::ratioWidth * 100.f) return 0;
-    return x1 > x0 ? -1 : 1;
-}
-
-void AwardRankController::ReadSwipe() {
-    if (engine::Input::touchCount() == 1) {
-        const engine::Touch touch = engine::Input::GetTouch(0);
-        if (touch.position.y < posMaxY) {
-            if (touch.phase == engine::TouchPhase::Began) {
-                posClickXBegin = touch.position.x;
-                isBegin = true;
-            } else if (touch.phase == engine::TouchPhase::Ended && isBegin) {
-                posClickXEnd = touch.position.x;
-                isBegin = false;
-            }
-        }
-    } else if (engine::Input::touchCount() == 0) {
-        // The mouse, where it is not already reported as a finger.
-        const engine::Vector3 mouse = engine::Input::mousePosition();
-        if (mouse.y < posMaxY) {
-            if (engine::Input::GetMouseButtonDown(0)) {
-                posClickXBegin = mouse.x;
-                isBegin = true;
-            } else if (engine::Input::GetMouseButtonUp(0) && isBegin) {
-                posClickXEnd = mouse.x;
-                isBegin = false;
-            }
-        }
-    }
-    if (posClickXBegin != 0.f && posClickXEnd != 0.f) {
-        const int direction = SwipeDirection(posClickXBegin, posClickXEnd);
-        posClickXBegin = posClickXEnd = 0.f;
-        if (direction < 0) SelectPrev();
-        if (direction > 0) SelectNext();
-    }
+    return frontend::SwipePager::Direction(x0, x1, Constant::ratioWidth * 100.f);
 }
 
 void AwardRankController::Update() {
     AbstractController::Update();
     AwardRankView* v = rankView.Get();
     if (!v || !v->IsMoveable()) {
-        isBegin = false;
+        swipe.Cancel();
         return;
     }
-    ReadSwipe();
+    const int direction = swipe.Update(Constant::ratioWidth * 100.f);
+    if (direction < 0) SelectPrev();
+    if (direction > 0) SelectNext();
 }
 
 // ---- entering a match ---------------------------------------------------------------------------------------

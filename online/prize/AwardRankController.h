@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "frontend/common/SwipePager.h"
 #include "ui/base/AbstractController.h"
 #include "ui/base/UiDelegates.h"
 
@@ -78,13 +79,10 @@ private:
     void ShowCarSelectInvoke();
     void BackInvoke();
     void SetWaiting(bool show, int textId);
-    void ReadSwipe();
 
     engine::Ref<services::CommonController> commonController;
     ClickDelegate delGetAwardBack;
-    float posClickXBegin = 0.f, posClickXEnd = 0.f, posMaxY = 0.f;
-    bool isBegin = false;
-    bool mouseWasDown = false;
+    frontend::SwipePager swipe;
     bool starting = false;
     bool claiming = false;
     bool leaving = false;
