@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/ondemand/OpenAlLibrary.h"
 
 namespace engine {
 namespace {
@@ -187,6 +188,10 @@ private:
 std::unique_ptr<AudioDevice> AudioDevice::OpenDefault() {
     const char* forced = std::getenv("RINGROAD_AUDIO");
     if (forced && std::string(forced) == "null") return CreateNull();
+    if (!OpenAlLibrary().Open()) {
+        LogWarning("No sound library: the game plays silently (" + OpenAlLibrary().Error() + ").");
+        return CreateNull();
+    }
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         LogWarning("No sound device was found: the game plays silently.");

@@ -38,6 +38,8 @@ struct HttpClient::Impl {
     };
 
     HttpOptions options;
+    // Made with the first request, so a client that sends none (the shared one in a headless race) never opens
+    // libcurl, which is loaded on the first curl call.
     CURLM* multi = nullptr;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
 
@@ -71,6 +73,7 @@ struct HttpClient::Impl {
         auto t = std::make_unique<Transfer>();
         t->request = std::make_shared<HttpRequest>(url);
         t->maxBytes = options.maxAnswerBytes;
+        if (!StartCurl()) return t;
         t->easy = curl_easy_init();
         if (t->easy == nullptr) return t;
         CURL* e = t->easy;
@@ -168,7 +171,16 @@ struct HttpClient::Impl {
         }
     }
 
+    bool StartCurl() {
+        if (multi == nullptr) {
+            InitCurlOnce();
+            multi = curl_multi_init();
+        }
+        return multi != nullptr;
+    }
+
     void Pump() {
+        if (multi == nullptr) return;
         int running = 0;
         curl_multi_perform(multi, &running);
         int queued = 0;
@@ -180,9 +192,7 @@ struct HttpClient::Impl {
 };
 
 HttpClient::HttpClient(HttpOptions options) : impl(std::make_unique<Impl>()) {
-    InitCurlOnce();
     impl->options = options;
-    impl->multi = curl_multi_init();
 }
 
 HttpClient::~HttpClient() {
@@ -192,7 +202,7 @@ HttpClient::~HttpClient() {
         Impl::Release(*t);
     }
     impl->transfers.clear();
-    curl_multi_cleanup(impl->multi);
+    if (impl->multi != nullptr) curl_multi_cleanup(impl->multi);
 }
 
 HttpClient& HttpClient::Shared() {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/engine/net/LoopbackServer.h"
+#include "tests/engine/ondemand/MappedLibraries.h"
 
 namespace {
 
@@ -215,6 +216,22 @@ TEST_F(HttpClientTest, DestroyingTheClientEndsUnfinishedTransfersAsCancelled) {
     }
     EXPECT_TRUE(request->IsDone());
     EXPECT_EQ(request->Error(), "cancelled");
+}
+
+TEST(HttpClientLibrary, LibcurlIsOpenedByTheFirstRequestAndNotBefore) {
+    // In a fresh copy of this program (the threadsafe style starts one), so no earlier test has opened libcurl. A
+    // client that is made and pumped but sends nothing, as in a headless race, leaves libcurl unmapped.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HttpClient client;
+            client.Pump();
+            const bool before = testing_ondemand::MappedFiles("libcurl").empty();
+            auto request = client.Get("http://127.0.0.1:9/");
+            const bool after = !testing_ondemand::MappedFiles("libcurl").empty();
+            std::_Exit(before && after && request != nullptr ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

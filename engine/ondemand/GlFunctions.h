@@ -1,0 +1,105 @@
+// The OpenGL entry points the engine calls, each named once. EpoxyLibrary.cpp defines libepoxy's pointer for each
+// (epoxy_glClear for glClear, and so on), so the game links against no libepoxy and a headless run never maps it.
+//
+// To call another GL function, add one line X(glName) here, in alphabetical order. A GL call missing from the list
+// does not link: "undefined reference to `epoxy_glName'" names the line to add. A few functions nobody calls yet are
+// listed too, so common renderer work (instancing, buffer mapping, uniform blocks) needs no edit here.
+#pragma once
+
+#define RINGROAD_GL_FUNCTIONS(X)  \
+    X(glActiveTexture)            \
+    X(glAttachShader)             \
+    X(glBindAttribLocation)       \
+    X(glBindBuffer)               \
+    X(glBindBufferBase)           \
+    X(glBindBufferRange)          \
+    X(glBindFramebuffer)          \
+    X(glBindRenderbuffer)         \
+    X(glBindTexture)              \
+    X(glBindVertexArray)          \
+    X(glBlendFunc)                \
+    X(glBlendFuncSeparate)        \
+    X(glBlitFramebuffer)          \
+    X(glBufferData)               \
+    X(glBufferSubData)            \
+    X(glCheckFramebufferStatus)   \
+    X(glClear)                    \
+    X(glClearColor)               \
+    X(glColorMask)                \
+    X(glCompileShader)            \
+    X(glCreateProgram)            \
+    X(glCreateShader)             \
+    X(glCullFace)                 \
+    X(glDeleteBuffers)            \
+    X(glDeleteFramebuffers)       \
+    X(glDeleteProgram)            \
+    X(glDeleteRenderbuffers)      \
+    X(glDeleteShader)             \
+    X(glDeleteTextures)           \
+    X(glDeleteVertexArrays)       \
+    X(glDepthFunc)                \
+    X(glDepthMask)                \
+    X(glDisable)                  \
+    X(glDisableVertexAttribArray) \
+    X(glDrawArrays)               \
+    X(glDrawArraysInstanced)      \
+    X(glDrawBuffer)               \
+    X(glDrawElements)             \
+    X(glDrawElementsInstanced)    \
+    X(glDrawRangeElements)        \
+    X(glEnable)                   \
+    X(glEnableVertexAttribArray)  \
+    X(glFinish)                   \
+    X(glFlush)                    \
+    X(glFramebufferRenderbuffer)  \
+    X(glFramebufferTexture2D)     \
+    X(glFrontFace)                \
+    X(glGenBuffers)               \
+    X(glGenFramebuffers)          \
+    X(glGenRenderbuffers)         \
+    X(glGenTextures)              \
+    X(glGenVertexArrays)          \
+    X(glGenerateMipmap)           \
+    X(glGetAttribLocation)        \
+    X(glGetError)                 \
+    X(glGetIntegerv)              \
+    X(glGetProgramInfoLog)        \
+    X(glGetProgramiv)             \
+    X(glGetShaderInfoLog)         \
+    X(glGetShaderiv)              \
+    X(glGetString)                \
+    X(glGetUniformBlockIndex)     \
+    X(glGetUniformLocation)       \
+    X(glIsEnabled)                \
+    X(glLinkProgram)              \
+    X(glMapBufferRange)           \
+    X(glPixelStorei)              \
+    X(glPolygonOffset)            \
+    X(glReadBuffer)               \
+    X(glReadPixels)               \
+    X(glRenderbufferStorage)      \
+    X(glScissor)                  \
+    X(glShaderSource)             \
+    X(glTexImage2D)               \
+    X(glTexParameterf)            \
+    X(glTexParameteri)            \
+    X(glTexSubImage2D)            \
+    X(glUniform1f)                \
+    X(glUniform1fv)               \
+    X(glUniform1i)                \
+    X(glUniform1iv)               \
+    X(glUniform2f)                \
+    X(glUniform2fv)               \
+    X(glUniform2i)                \
+    X(glUniform3f)                \
+    X(glUniform3fv)               \
+    X(glUniform4f)                \
+    X(glUniform4fv)               \
+    X(glUniformBlockBinding)      \
+    X(glUniformMatrix3fv)         \
+    X(glUniformMatrix4fv)         \
+    X(glUnmapBuffer)              \
+    X(glUseProgram)               \
+    X(glVertexAttribDivisor)      \
+    X(glVertexAttribPointer)      \
+    X(glViewport)
