@@ -5,6 +5,10 @@
 // declaration (a C function defined with other parameter or return types does not compile), so the forwarders
 // cannot drift from the library they stand in for. A function missing from a list fails to link with "undefined
 // reference to <name>": add one line for it beside its siblings.
+//
+// The program must not export its symbols (no -rdynamic, no ENABLE_EXPORTS on a target that links forwarders):
+// an exported forwarder would be bound by the opened library's calls to its own functions, and an exported
+// epoxy_gl* pointer would take the place of libepoxy's own.
 #pragma once
 
 #include "engine/ondemand/SharedLibrary.h"

@@ -1,6 +1,7 @@
 #include "engine/ondemand/SharedLibrary.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,7 +73,10 @@ TEST(Forwarders, ALibraryIsMappedOnlyFromTheFirstCallOfOneOfItsFunctions) {
             const bool before = testing_ondemand::MappedFiles("libSDL2").empty();
             const char* error = SDL_GetError();
             const bool after = !testing_ondemand::MappedFiles("libSDL2").empty();
-            std::_Exit(before && error != nullptr && after ? 0 : 1);
+            // Neither the forwarder nor the library's own function is in the global scope: the program exports
+            // no forwarder, so a library cannot bind its own calls to ours, and the library was opened locally.
+            const bool privately = dlsym(RTLD_DEFAULT, "SDL_GetError") == nullptr;
+            std::_Exit(before && error != nullptr && after && privately ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
