@@ -235,17 +235,19 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
         const btVector3 angularFactor = rb.getAngularFactor();
         const btMatrix3x3& inverseInertia = rb.getInvInertiaTensorWorld();
         const btScalar inverseMass = rb.getInvMass();
+        // What stays the same over the passes is worked out once.
+        for (GroundContact& c : groundContacts) {
+            c.allowed = -std::max<btScalar>(0, c.gap) / dt;
+            // The velocity change at the point per unit of impulse along the normal, with the body's locks.
+            const btVector3 spin = (inverseInertia * c.arm.cross(c.normal)) * angularFactor;
+            c.k = inverseMass * (c.normal * linearFactor).dot(c.normal) + spin.cross(c.arm).dot(c.normal);
+        }
         for (int pass = 0; pass < GROUND_PASSES; ++pass) {
             for (GroundContact& c : groundContacts) {
+                if (!(c.k > 1e-12f)) continue;
                 const btVector3 v = rb.getLinearVelocity() + gravityStep + rb.getAngularVelocity().cross(c.arm);
-                const btScalar allowed = -std::max<btScalar>(0, c.gap) / dt;
-                const btScalar need = allowed - v.dot(c.normal);
-                // The velocity change at the point per unit of impulse along the normal, with the body's locks.
-                const btVector3 spin = (inverseInertia * c.arm.cross(c.normal)) * angularFactor;
-                const btScalar k =
-                    inverseMass * (c.normal * linearFactor).dot(c.normal) + spin.cross(c.arm).dot(c.normal);
-                if (!(k > 1e-12f)) continue;
-                const btScalar total = std::max<btScalar>(0, c.impulse + need / k);
+                const btScalar need = c.allowed - v.dot(c.normal);
+                const btScalar total = std::max<btScalar>(0, c.impulse + need / c.k);
                 const btScalar step = total - c.impulse;
                 if (step == 0) continue;
                 c.impulse = total;
