@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/physics/WorldInternals.h"
 
 namespace engine::physics {
@@ -16,6 +20,16 @@ constexpr int GROUND_PASSES = 4;
 constexpr btScalar MIN_GROUND_COSINE = 0.2f;
 // How far past the reach of a step the rays look, so a sphere resting on the ground always finds it.
 constexpr btScalar GROUND_LOOK_AHEAD = 0.05f;
+
+// Writes all four floats of the vector with one store. The caller reads a ray's normal straight back, and a read
+// spanning two smaller writes has to wait until both reach the cache.
+inline void StoreWhole(btVector3& to, const btVector3& v) {
+#if defined(__SSE2__)
+    _mm_storeu_ps(to.m_floats, _mm_setr_ps(v.x(), v.y(), v.z(), v.w()));
+#else
+    to = v;
+#endif
+}
 
 // Past this many static solids on the asked layers (a track's wall boxes) Bullet's broadphase finds the few a ray
 // passes faster than a look at each.
@@ -85,7 +99,7 @@ const ObjectRec* PhysicsWorld::Impl::CastMeshes(const btVector3& from, const btV
         }
         if (h.triangle < 0) continue;
         fraction = h.fraction;
-        normal = pose.getBasis() * h.normal;
+        StoreWhole(normal, pose.getBasis() * h.normal);
         rec = r;
     }
     return rec;

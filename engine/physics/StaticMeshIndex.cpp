@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -283,6 +284,11 @@ void StaticMeshIndex::BuildQuads() {
     quadGrid.cells0 = static_cast<int>(e0 * quadGrid.inverseCell) + 1;
     quadGrid.cells1 = static_cast<int>(e1 * quadGrid.inverseCell) + 1;
     quadGrid.Finish();
+    locate = {{grid.origin0, grid.origin1, grid.end0, grid.end1},
+              {quadGrid.origin0, quadGrid.origin1, quadGrid.origin0, quadGrid.origin1},
+              {quadGrid.inverseCell, quadGrid.inverseCell, quadGrid.inverseCell, quadGrid.inverseCell},
+              {quadGrid.last0, quadGrid.last1, quadGrid.last0, quadGrid.last1},
+              {shortRay, shortRay, shortRay, shortRay}};
 
     // The grid's triangles four by four, neighbours together: ordered by the cell of their centre along a Z curve
     // (four cells in a square, four such squares in a square, ...), then by slot. The wide ones come last.
@@ -534,9 +540,19 @@ struct StaticMeshIndex::RayBest {
 
 // The lanes (bits 1, 2, 4, 8) whose triangle's bounds touch the segment's: the only triangles the ray test looks at.
 inline int StaticMeshIndex::Touching(const QuadBounds& bounds, const RayLanes& ray) {
+#if defined(__SSE2__)
+    const __m128 x = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[0]), ray.hi[0].v),
+                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[0]), ray.lo[0].v));
+    const __m128 y = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[1]), ray.hi[1].v),
+                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[1]), ray.lo[1].v));
+    const __m128 z = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[2]), ray.hi[2].v),
+                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[2]), ray.lo[2].v));
+    return _mm_movemask_ps(_mm_and_ps(_mm_and_ps(x, y), z));
+#else
     return LessEqual(F4::Load(bounds.lo[0]), ray.hi[0]) & GreaterEqual(F4::Load(bounds.hi[0]), ray.lo[0]) &
            LessEqual(F4::Load(bounds.lo[1]), ray.hi[1]) & GreaterEqual(F4::Load(bounds.hi[1]), ray.lo[1]) &
            LessEqual(F4::Load(bounds.lo[2]), ray.hi[2]) & GreaterEqual(F4::Load(bounds.hi[2]), ray.lo[2]);
+#endif
 }
 
 // Bullet's ray-triangle test (btTriangleRaycastCallback::processTriangle) step for step in the lanes of `mask`,
@@ -576,8 +592,8 @@ void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const RayLanes& ray, 
     alignas(16) float distances[4], starts[4];
     distance.Store(distances);
     distA.Store(starts);
-    for (int lane = 0; lane < 4; ++lane) {
-        if ((mask & (1 << lane)) == 0) continue;
+    for (; mask != 0; mask &= mask - 1) {
+        const int lane = std::countr_zero(static_cast<unsigned>(mask));
         const std::uint32_t slot = quad.slot[lane];
         const float d = distances[lane];
         // The tree meets triangles in slot order and keeps the first of equally near hits.
@@ -590,27 +606,60 @@ void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const RayLanes& ray, 
     }
 }
 
+StaticMeshIndex::RayCells StaticMeshIndex::Locate(const RayLanes& ray) const {
+    RayCells cells;
+#if defined(__SSE2__)
+    // The same comparisons and cell arithmetic as Grid::Touches and Grid::CellOf, for both axes and both ends at
+    // once. Lanes: low end on axis0, axis1, high end on axis0, axis1.
+    const __m128 span = _mm_setr_ps(ray.low[axis0], ray.low[axis1], ray.high[axis0], ray.high[axis1]);
+    const __m128 box = _mm_load_ps(locate.box);
+    // origin0 <= high0, origin1 <= high1, low0 <= end0, low1 <= end1
+    const __m128 below = _mm_shuffle_ps(box, span, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 above = _mm_shuffle_ps(span, box, _MM_SHUFFLE(3, 2, 3, 2));
+    cells.touches = _mm_movemask_ps(_mm_cmple_ps(below, above)) == 15;
+    const __m128 size = _mm_sub_ps(_mm_shuffle_ps(span, span, _MM_SHUFFLE(3, 2, 3, 2)), span);
+    cells.isShort = (_mm_movemask_ps(_mm_cmplt_ps(size, _mm_load_ps(locate.shortRay))) & 3) == 3;
+    const __m128 c = _mm_mul_ps(_mm_sub_ps(span, _mm_load_ps(locate.origin)), _mm_load_ps(locate.inverse));
+    // Below 1 (or NaN) is cell 0, from the last cell on the last one, truncation in between.
+    const __m128 clamped = _mm_and_ps(_mm_min_ps(c, _mm_load_ps(locate.last)), _mm_cmpge_ps(c, _mm_set1_ps(1.f)));
+    alignas(16) std::int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_cvttps_epi32(clamped));
+    cells.c0lo = at[0];
+    cells.c1lo = at[1];
+    cells.c0hi = at[2];
+    cells.c1hi = at[3];
+#else
+    const btVector3 lo(ray.low[0], ray.low[1], ray.low[2]), hi(ray.high[0], ray.high[1], ray.high[2]);
+    cells.touches = grid.Touches(lo, hi, axis0, axis1);
+    cells.isShort = hi[axis0] - lo[axis0] < shortRay && hi[axis1] - lo[axis1] < shortRay;
+    cells.c0lo = quadGrid.CellOf(lo[axis0], 0);
+    cells.c0hi = quadGrid.CellOf(hi[axis0], 0);
+    cells.c1lo = quadGrid.CellOf(lo[axis1], 1);
+    cells.c1hi = quadGrid.CellOf(hi[axis1], 1);
+#endif
+    return cells;
+}
+
 bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit& hit) const {
     if (slots.empty()) return false;
     const RayLanes ray(from, to);
-    const btVector3 lo(ray.low[0], ray.low[1], ray.low[2]), hi(ray.high[0], ray.high[1], ray.high[2]);
     RayBest best{hit.fraction};
-    if (grid.Touches(lo, hi, axis0, axis1)) {
+    const RayCells cells = Locate(ray);
+    if (cells.touches) {
         // Only a long segment can cross more of the slots' cells than the limit (a short one crosses 7 x 7 at
         // most), so only a long one is counted.
-        if (!(hi[axis0] - lo[axis0] < shortRay && hi[axis1] - lo[axis1] < shortRay)) {
+        if (!cells.isShort) {
+            const btVector3 lo(ray.low[0], ray.low[1], ray.low[2]), hi(ray.high[0], ray.high[1], ray.high[2]);
             const int a0 = grid.CellOf(lo[axis0], 0), a1 = grid.CellOf(hi[axis0], 0);
             const int b0 = grid.CellOf(lo[axis1], 1), b1 = grid.CellOf(hi[axis1], 1);
             if ((a1 - a0 + 1) * (b1 - b0 + 1) > MAX_CELLS_PER_RAY) return false;
         }
-        const int c0lo = quadGrid.CellOf(lo[axis0], 0), c0hi = quadGrid.CellOf(hi[axis0], 0);
-        const int c1lo = quadGrid.CellOf(lo[axis1], 1), c1hi = quadGrid.CellOf(hi[axis1], 1);
         // A quad in several of these cells is tested again in each: the second test finds the same hit, which
         // does not beat itself.
-        for (int b = c1lo; b <= c1hi; ++b) {
-            for (int a = c0lo; a <= c0hi; ++a) {
+        for (int b = cells.c1lo; b <= cells.c1hi; ++b) {
+            for (int a = cells.c0lo; a <= cells.c0hi; ++a) {
                 const std::size_t c = static_cast<std::size_t>(b * quadGrid.cells0 + a);
-                for (std::uint32_t k = quadCellStart[c]; k < quadCellStart[c + 1]; ++k) {
+                for (std::uint32_t k = quadCellStart[c], end = quadCellStart[c + 1]; k < end; ++k) {
                     const std::uint32_t q = quadCells[k];
                     if (const int mask = Touching(quadBounds[q], ray)) TestQuad(quads[q], mask, ray, best);
                 }
@@ -625,10 +674,10 @@ bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit
     const int lane = best.lane;
     btVector3 normal(q.normal[0][lane], q.normal[1][lane], q.normal[2][lane]);
     normal.normalize();
-    hit.fraction = best.fraction;
-    hit.normal = best.distA <= btScalar(0) ? -normal : normal;
-    hit.part = q.part[lane];
-    hit.triangle = q.triangle[lane];
+    // Built whole and copied at once: the caller reads it straight back, and a read spanning two smaller writes
+    // waits for both to reach the cache.
+    const RayHit found{best.fraction, best.distA <= btScalar(0) ? -normal : normal, q.part[lane], q.triangle[lane]};
+    hit = found;
     return true;
 }
 

@@ -74,6 +74,13 @@ private:
     };
     struct RayLanes;
     struct RayBest;
+    // Where a segment's bounds fall: whether they touch the slots' grid at all, whether the segment is short enough
+    // to skip counting its cells there, and the quads' cells they cover.
+    struct RayCells {
+        bool touches = false, isShort = false;
+        int c0lo = 0, c0hi = -1, c1lo = 0, c1hi = -1;
+    };
+    RayCells Locate(const RayLanes& ray) const;
     void Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVector3& lo, const btVector3& hi) const;
     void BuildQuads();
     static int Touching(const QuadBounds& bounds, const RayLanes& ray);
@@ -92,6 +99,11 @@ private:
     std::vector<Quad> quads;
     std::size_t wideQuads = 0;  // quads from here on hold the wide triangles
     Grid quadGrid;
+    // The grids' numbers laid out for Locate, four lanes at a time: the slots' grid's origin0, origin1, end0,
+    // end1; then the quads' grid's origins, inverse cell size and last cells, repeated for a segment's two ends.
+    struct alignas(16) LocateLanes {
+        float box[4], origin[4], inverse[4], last[4], shortRay[4];
+    } locate;
     std::vector<std::uint32_t> quadCellStart;  // quadGrid's cells + 1 offsets into quadCells
     std::vector<std::uint32_t> quadCells;      // ascending within a cell
 
