@@ -256,7 +256,10 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
             const btVector3 spin = (inverseInertia * c.arm.cross(c.normal)) * angularFactor;
             c.k = inverseMass * (c.normal * linearFactor).dot(c.normal) + spin.cross(c.arm).dot(c.normal);
         }
-        for (int pass = 0; pass < GROUND_PASSES; ++pass) {
+        // A pass that changes nothing leaves the next one the very same velocities to look at: the rest are skipped.
+        bool changed = true;
+        for (int pass = 0; pass < GROUND_PASSES && changed; ++pass) {
+            changed = false;
             for (GroundContact& c : groundContacts) {
                 if (!(c.k > 1e-12f)) continue;
                 const btVector3 v = rb.getLinearVelocity() + gravityStep + rb.getAngularVelocity().cross(c.arm);
@@ -266,6 +269,7 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
                 if (step == 0) continue;
                 c.impulse = total;
                 rb.applyImpulse(c.normal * step, c.arm);
+                changed = true;
             }
         }
     }
