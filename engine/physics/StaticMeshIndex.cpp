@@ -188,8 +188,6 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
             s.lo.setMin(s.v[k]);
             s.hi.setMax(s.v[k]);
         }
-        s.normal = (s.v[1] - s.v[0]).cross(s.v[2] - s.v[0]);
-        s.planeDistance = s.v[0].dot(s.normal);
         s.part = rec.parts[i];
         s.triangle = rec.triangles[i];
         lo.setMin(s.lo);
@@ -366,18 +364,20 @@ void StaticMeshIndex::BuildQuads() {
                 continue;
             }
             const Slot& t = slots[s];
+            // As btTriangleRaycastCallback::processTriangle computes them.
+            const btVector3 normal = (t.v[1] - t.v[0]).cross(t.v[2] - t.v[0]);
             for (int a = 0; a < 3; ++a) {
                 bounds.lo[a][lane] = t.lo[a];
                 bounds.hi[a][lane] = t.hi[a];
                 quad.v0[a][lane] = t.v[0][a];
                 quad.v1[a][lane] = t.v[1][a];
                 quad.v2[a][lane] = t.v[2][a];
-                quad.normal[a][lane] = t.normal[a];
+                quad.normal[a][lane] = normal[a];
             }
-            quad.planeDistance[lane] = t.planeDistance;
+            quad.planeDistance[lane] = t.v[0].dot(normal);
             quad.part[lane] = t.part;
             quad.triangle[lane] = t.triangle;
-            btScalar tolerance = t.normal.length2();
+            btScalar tolerance = normal.length2();
             tolerance *= btScalar(-0.0001);
             quad.edgeTolerance[lane] = tolerance;
         }
@@ -385,31 +385,31 @@ void StaticMeshIndex::BuildQuads() {
 
     const std::size_t cells = static_cast<std::size_t>(quadGrid.cells0) * static_cast<std::size_t>(quadGrid.cells1);
     quadCellStart.assign(cells + 1, 0);
-    // A quad goes into the cells its triangles' bounds touch (not all the cells of its own bounds).
-    std::vector<std::uint32_t> marks(cells, ~0u);
+    // A quad goes into the cells its triangles' bounds touch (not all the cells of its own bounds), once each.
+    std::vector<std::uint32_t> touched;
     auto each = [&](std::size_t q, auto&& f) {
+        touched.clear();
         for (int lane = 0; lane < 4; ++lane) {
             const std::uint32_t s = quads[q].slot[lane];
             if (s == ~0u) continue;
             const int a0 = quadGrid.CellOf(slots[s].lo[axis0], 0), a1 = quadGrid.CellOf(slots[s].hi[axis0], 0);
             const int b0 = quadGrid.CellOf(slots[s].lo[axis1], 1), b1 = quadGrid.CellOf(slots[s].hi[axis1], 1);
             for (int b = b0; b <= b1; ++b) {
-                for (int a = a0; a <= a1; ++a) {
-                    const std::size_t c = static_cast<std::size_t>(b * quadGrid.cells0 + a);
-                    if (marks[c] == q) continue;
-                    marks[c] = static_cast<std::uint32_t>(q);
-                    f(c);
-                }
+                for (int a = a0; a <= a1; ++a) touched.push_back(static_cast<std::uint32_t>(b * quadGrid.cells0 + a));
             }
         }
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        for (std::uint32_t c : touched) f(c);
     };
-    for (std::size_t q = 0; q < gridQuads; ++q) each(q, [&](std::size_t c) { ++quadCellStart[c + 1]; });
+    // Counted into the cell after each, summed, filled (moving each cell's start to the next one's), shifted back.
+    for (std::size_t q = 0; q < gridQuads; ++q) each(q, [&](std::uint32_t c) { ++quadCellStart[c + 1]; });
     for (std::size_t c = 0; c < cells; ++c) quadCellStart[c + 1] += quadCellStart[c];
     quadCells.resize(quadCellStart[cells]);
-    std::vector<std::uint32_t> fill(quadCellStart.begin(), quadCellStart.end() - 1);
-    std::fill(marks.begin(), marks.end(), ~0u);
     for (std::size_t q = 0; q < gridQuads; ++q)
-        each(q, [&](std::size_t c) { quadCells[fill[c]++] = static_cast<std::uint32_t>(q); });
+        each(q, [&](std::uint32_t c) { quadCells[quadCellStart[c]++] = static_cast<std::uint32_t>(q); });
+    for (std::size_t c = cells; c > 0; --c) quadCellStart[c] = quadCellStart[c - 1];
+    quadCellStart[0] = 0;
 }
 
 void StaticMeshIndex::Grid::Finish() {

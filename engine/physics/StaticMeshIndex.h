@@ -44,8 +44,6 @@ private:
     struct Slot {
         btVector3 v[3];
         btVector3 lo, hi;
-        btVector3 normal;            // (v1 - v0) x (v2 - v0), not unit, as the ray test computes it
-        btScalar planeDistance = 0;  // v0 . normal
         int part = 0, triangle = 0;
     };
     // Four triangles side by side, one per lane, for the ray test: each field holds the four lanes' values of one
@@ -56,8 +54,8 @@ private:
     };
     struct alignas(16) Quad {
         float v0[3][4], v1[3][4], v2[3][4];
-        float normal[3][4];      // as in Slot
-        float planeDistance[4];  // as in Slot
+        float normal[3][4];      // (v1 - v0) x (v2 - v0), not unit, as the ray test computes it
+        float planeDistance[4];  // v0 . normal
         float edgeTolerance[4];  // normal . normal * -0.0001: how far past its edges a triangle is still hit
         std::uint32_t slot[4];   // the lanes' slots, for ties
         int part[4], triangle[4];
