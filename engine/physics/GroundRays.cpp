@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/physics/WorldInternals.h"
 
 namespace engine::physics {
@@ -16,6 +20,16 @@ constexpr int GROUND_PASSES = 4;
 constexpr btScalar MIN_GROUND_COSINE = 0.2f;
 // How far past the reach of a step the rays look, so a sphere resting on the ground always finds it.
 constexpr btScalar GROUND_LOOK_AHEAD = 0.05f;
+
+// Writes all four floats of the vector with one store. The caller reads a ray's normal straight back, and a read
+// spanning two smaller writes has to wait until both reach the cache.
+inline void StoreWhole(btVector3& to, const btVector3& v) {
+#if defined(__SSE2__)
+    _mm_storeu_ps(to.m_floats, _mm_setr_ps(v.x(), v.y(), v.z(), v.w()));
+#else
+    to = v;
+#endif
+}
 
 // Past this many static solids on the asked layers (a track's wall boxes) Bullet's broadphase finds the few a ray
 // passes faster than a look at each.
@@ -85,7 +99,7 @@ const ObjectRec* PhysicsWorld::Impl::CastMeshes(const btVector3& from, const btV
         }
         if (h.triangle < 0) continue;
         fraction = h.fraction;
-        normal = pose.getBasis() * h.normal;
+        StoreWhole(normal, pose.getBasis() * h.normal);
         rec = r;
     }
     return rec;
@@ -235,21 +249,27 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
         const btVector3 angularFactor = rb.getAngularFactor();
         const btMatrix3x3& inverseInertia = rb.getInvInertiaTensorWorld();
         const btScalar inverseMass = rb.getInvMass();
-        for (int pass = 0; pass < GROUND_PASSES; ++pass) {
+        // What stays the same over the passes is worked out once.
+        for (GroundContact& c : groundContacts) {
+            c.allowed = -std::max<btScalar>(0, c.gap) / dt;
+            // The velocity change at the point per unit of impulse along the normal, with the body's locks.
+            const btVector3 spin = (inverseInertia * c.arm.cross(c.normal)) * angularFactor;
+            c.k = inverseMass * (c.normal * linearFactor).dot(c.normal) + spin.cross(c.arm).dot(c.normal);
+        }
+        // A pass that changes nothing leaves the next one the very same velocities to look at: the rest are skipped.
+        bool changed = true;
+        for (int pass = 0; pass < GROUND_PASSES && changed; ++pass) {
+            changed = false;
             for (GroundContact& c : groundContacts) {
+                if (!(c.k > 1e-12f)) continue;
                 const btVector3 v = rb.getLinearVelocity() + gravityStep + rb.getAngularVelocity().cross(c.arm);
-                const btScalar allowed = -std::max<btScalar>(0, c.gap) / dt;
-                const btScalar need = allowed - v.dot(c.normal);
-                // The velocity change at the point per unit of impulse along the normal, with the body's locks.
-                const btVector3 spin = (inverseInertia * c.arm.cross(c.normal)) * angularFactor;
-                const btScalar k =
-                    inverseMass * (c.normal * linearFactor).dot(c.normal) + spin.cross(c.arm).dot(c.normal);
-                if (!(k > 1e-12f)) continue;
-                const btScalar total = std::max<btScalar>(0, c.impulse + need / k);
+                const btScalar need = c.allowed - v.dot(c.normal);
+                const btScalar total = std::max<btScalar>(0, c.impulse + need / c.k);
                 const btScalar step = total - c.impulse;
                 if (step == 0) continue;
                 c.impulse = total;
                 rb.applyImpulse(c.normal * step, c.arm);
+                changed = true;
             }
         }
     }

@@ -2,7 +2,8 @@
 // triangles lie near its wheels and casts rays down at the road; Bullet's tree answers each of those with a walk
 // from its root, the grid with one or two cells. Answers are Bullet's own: the same triangles in the same order for
 // box queries (the order of the tree's leaves), and ray hits computed with Bullet's ray-triangle arithmetic, ties
-// going to the triangle the tree would have met first. Used by PhysicsWorld only.
+// going to the triangle the tree would have met first. Rays have a finer grid of their own over neighbouring
+// triangles packed four together, tested four at once. Used by PhysicsWorld only.
 #pragma once
 
 #include <LinearMath/btVector3.h>
@@ -43,20 +44,66 @@ private:
     struct Slot {
         btVector3 v[3];
         btVector3 lo, hi;
-        btVector3 normal;            // (v1 - v0) x (v2 - v0), not unit, as the ray test computes it
-        btScalar planeDistance = 0;  // v0 . normal
         int part = 0, triangle = 0;
     };
+    // Four triangles side by side, one per lane, for the ray test: each field holds the four lanes' values of one
+    // axis, so one instruction does a step of Bullet's test for all four. The bounds are kept apart: most quads a
+    // ray looks at are turned away by them alone. A lane without a triangle has empty bounds.
+    struct alignas(16) QuadBounds {
+        float lo[3][4], hi[3][4];
+    };
+    struct alignas(16) Quad {
+        float v0[3][4], v1[3][4], v2[3][4];
+        float normal[3][4];      // (v1 - v0) x (v2 - v0), not unit, as the ray test computes it
+        float planeDistance[4];  // v0 . normal
+        float edgeTolerance[4];  // normal . normal * -0.0001: how far past its edges a triangle is still hit
+        std::uint32_t slot[4];   // the lanes' slots, for ties
+        int part[4], triangle[4];
+    };
+    // A flat grid over the two widest axes, in mesh space.
+    struct Grid {
+        float origin0 = 0.f, origin1 = 0.f, inverseCell = 1.f;
+        int cells0 = 1, cells1 = 1;
+        float last0 = 0.f, last1 = 0.f;  // cells0 - 1 and cells1 - 1
+        float end0 = 0.f, end1 = 0.f;    // where the grid ends on each axis
+        void Finish();                   // works out the last two lines from the rest
+        int CellOf(float v, int axis) const;
+        bool Touches(const btVector3& lo, const btVector3& hi, int axis0, int axis1) const;
+    };
+    struct RayLanes;
+    struct RayBest;
+    // Where a segment's bounds fall: whether they touch the slots' grid at all, whether the segment is short enough
+    // to skip counting its cells there, and the quads' cells they cover.
+    struct RayCells {
+        bool touches = false, isShort = false;
+        int c0lo = 0, c0hi = -1, c1lo = 0, c1hi = -1;
+    };
+    RayCells Locate(const RayLanes& ray) const;
     void Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVector3& lo, const btVector3& hi) const;
-    int CellOf(float v, int axis) const;
+    void BuildQuads();
+    static int Touching(const QuadBounds& bounds, const RayLanes& ray);
+    static void TestQuad(const Quad& quad, int mask, const RayLanes& ray, RayBest& best);
 
     std::vector<Slot> slots;   // in the tree's leaf order
     int axis0 = 0, axis1 = 2;  // the two widest axes of the mesh
-    float origin0 = 0.f, origin1 = 0.f, inverseCell = 1.f;
-    int cells0 = 1, cells1 = 1;
+    Grid grid;                 // for box queries: slots by cell
+    float shortRay = 0.f;      // a segment shorter than this along both axes crosses few enough of grid's cells
     std::vector<std::uint32_t> cellStart;  // cells0 * cells1 + 1 offsets into cellSlots
     std::vector<std::uint32_t> cellSlots;  // ascending within a cell
     std::vector<std::uint32_t> wide;       // triangles spanning too many cells, looked at by every query
+
+    // For rays: the triangles in quads (the grid's in slot order, then the wide ones), and a grid of quads.
+    std::vector<QuadBounds> quadBounds;
+    std::vector<Quad> quads;
+    std::size_t wideQuads = 0;  // quads from here on hold the wide triangles
+    Grid quadGrid;
+    // The grids' numbers laid out for Locate, four lanes at a time: the slots' grid's origin0, origin1, end0,
+    // end1; then the quads' grid's origins, inverse cell size and last cells, repeated for a segment's two ends.
+    struct alignas(16) LocateLanes {
+        float box[4], origin[4], inverse[4], last[4], shortRay[4];
+    } locate;
+    std::vector<std::uint32_t> quadCellStart;  // quadGrid's cells + 1 offsets into quadCells
+    std::vector<std::uint32_t> quadCells;      // ascending within a cell
 
     // Scratch for one query at a time: the physics world runs on one thread.
     mutable std::vector<std::uint32_t> stamp;

@@ -225,6 +225,7 @@ struct PhysicsWorld::Impl {
     struct GroundContact {
         btVector3 normal, arm;  // arm: from the centre of mass to the touching point
         btScalar gap = 0, impulse = 0;
+        btScalar allowed = 0, k = 0;  // the closing speed the gap allows, and the point's response per impulse
     };
     std::vector<GroundContact> groundContacts;  // one body's at a time, kept between steps
 

@@ -159,6 +159,58 @@ TEST(StaticMeshIndex, RaysHitWhatTheTreeHitsToTheBit) {
     EXPECT_GT(hits, 100);
 }
 
+TEST(StaticMeshIndex, RaysOnASparseRingRoadHitWhatTheTreeHitsToTheBit) {
+    // A ring road like a track's: thin and curved, with most of its bounds empty, so the grids' cells are sized by
+    // their memory bound and neighbouring triangles are packed four together from all round the ring. Wheel rays
+    // straight down (some on the rim of the road, some off it), slanted ones, and some from beside the mesh.
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    constexpr int SEGMENTS = 300, ACROSS = 4;
+    constexpr float RADIUS = 120.f, HALF_WIDTH = 7.f;
+    for (int i = 0; i < SEGMENTS; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / SEGMENTS;
+        for (int j = 0; j <= ACROSS; ++j) {
+            const float r = RADIUS - HALF_WIDTH + 2.f * HALF_WIDTH * static_cast<float>(j) / ACROSS;
+            vertices.insert(vertices.end(), {r * std::cos(a), 0.2f * std::sin(3.f * a), r * std::sin(a)});
+        }
+    }
+    for (int i = 0; i < SEGMENTS; ++i) {
+        for (int j = 0; j < ACROSS; ++j) {
+            const int a = i * (ACROSS + 1) + j, b = a + 1, c = (i + 1) % SEGMENTS * (ACROSS + 1) + j, d = c + 1;
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    }
+    btTriangleIndexVertexArray array(static_cast<int>(indices.size() / 3), indices.data(),
+                                     static_cast<int>(3 * sizeof(int)), static_cast<int>(vertices.size() / 3),
+                                     vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+    btBvhTriangleMeshShape shape(&array, true);
+    StaticMeshIndex index;
+    index.Build(shape);
+    ASSERT_FALSE(index.empty());
+
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> angle(0.f, 6.2831853f), across(-9.f, 9.f), unit(-1.f, 1.f), reach(0.3f, 6.f);
+    int hits = 0;
+    for (int q = 0; q < 3000; ++q) {
+        const float a = angle(rng);
+        const float r = q % 10 == 9 ? RADIUS * 1.5f : RADIUS + across(rng);
+        const btVector3 from(r * std::cos(a), 0.6f, r * std::sin(a));
+        btVector3 dir = q % 3 == 0 ? btVector3(unit(rng), unit(rng), unit(rng)) : btVector3(0, -1, 0);
+        if (dir.length2() < 1e-4f) continue;
+        const btVector3 to = from + dir.normalized() * reach(rng);
+        TreeHit tree(from, to);
+        shape.performRaycast(&tree, from, to);
+        StaticMeshIndex::RayHit grid;
+        if (!index.Raycast(from, to, grid)) continue;
+        ASSERT_EQ(grid.triangle, tree.triangle) << "ray " << q;
+        if (tree.triangle < 0) continue;
+        ++hits;
+        EXPECT_EQ(std::memcmp(&grid.fraction, &tree.m_hitFraction, sizeof(float)), 0) << "ray " << q;
+        EXPECT_TRUE(Same(grid.normal, tree.normal)) << "ray " << q;
+    }
+    EXPECT_GT(hits, 1000);
+}
+
 TEST(StaticMeshIndex, ASliverMeshIsLeftToTheTree) {
     Terrain plain, slivers(true);
     StaticMeshIndex a, b;
