@@ -288,28 +288,42 @@ void PhysicsSystem::SyncIfChanged() {
 
 bool PhysicsSystem::SyncAttached() {
     if (watchedGeneration != Reg().generation) return false;
+    // A collider's material is only replaced through SetMaterial, which moves the generation; its values can be
+    // edited in place.
+    // The watched transforms' stamps only need a look when one of them went stale.
+    const bool sameMoves = watchedMoves == Transform::WatchedStamp();
     for (const Watch& w : watched) {
-        const Collider& c = *w.collider;
-        if (w.transform->worldStamp() != w.stamp || w.object->layer != w.layer || !c.isActiveAndEnabled()) return false;
-        const PhysicMaterial* m = c.material().get();
-        if (m != w.material) return false;
+        if ((!sameMoves && w.transform->worldStamp() != w.stamp) || w.object->layer != w.layer) return false;
+        const PhysicMaterial* m = w.material;
+        if (!m) continue;
         const ColliderCache& k = *w.cache;
-        if (m && (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
-                  static_cast<int>(m->frictionCombine) != k.frictionCombine ||
-                  static_cast<int>(m->bounceCombine) != k.bounceCombine)) {
+        if (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
+            static_cast<int>(m->frictionCombine) != k.frictionCombine ||
+            static_cast<int>(m->bounceCombine) != k.bounceCombine) {
             return false;
         }
     }
-    for (const Collider* c : idle) {
-        if (c->isActiveAndEnabled()) return false;
-    }
-    for (const auto& [rb, live] : bodyStates) {
-        if (Alive(rb->gameObject()) != live) return false;
+    watchedMoves = Transform::WatchedStamp();
+    // Which colliders and bodies are live only changes with the components' life stamp.
+    const bool sameLives = watchedLives == Component::LifeStamp();
+    if (!sameLives) {
+        for (const Watch& w : watched) {
+            if (!w.collider->isActiveAndEnabled()) return false;
+        }
+        for (const Collider* c : idle) {
+            if (c->isActiveAndEnabled()) return false;
+        }
+        for (const auto& [rb, live] : bodyStates) {
+            if (Alive(rb->gameObject()) != live) return false;
+        }
+        for (const Attached& a : attached) {
+            if (!a.collider->isActiveAndEnabled()) return false;
+        }
+        watchedLives = Component::LifeStamp();
     }
     // A collider that moved to another body (or off one) changes which bodies exist: the full sync sorts that out.
     reshaped.clear();
     for (const Attached& a : attached) {
-        if (!a.collider->isActiveAndEnabled()) return false;
         if (StillValid(*a.collider, *a.cache)) continue;
         Rigidbody* rb = FindBody(*a.collider);
         if (rb && !Alive(rb->gameObject())) rb = nullptr;
@@ -354,6 +368,7 @@ void PhysicsSystem::RememberWatched() {
         // Reading the world matrix leaves the chain clean, so any later change up the tree moves the stamp.
         const Transform& t = c->transform();
         t.localToWorldMatrix();
+        t.MarkWatched();
         watched.push_back({c, c->gameObject(), &t, t.worldStamp(), &k, c->material().get(), k.layer});
     }
     for (Rigidbody* rb : reg.bodies) bodyStates.emplace_back(rb, Alive(rb->gameObject()));
@@ -361,6 +376,8 @@ void PhysicsSystem::RememberWatched() {
         if (e->rigidbody) moving.push_back(e.get());
     }
     watchedGeneration = reg.generation;
+    watchedLives = Component::LifeStamp();
+    watchedMoves = Transform::WatchedStamp();
 }
 
 void PhysicsSystem::Sync() {
