@@ -288,15 +288,21 @@ void PhysicsSystem::SyncIfChanged() {
 
 bool PhysicsSystem::SyncAttached() {
     if (watchedGeneration != Reg().generation) return false;
+    // The watched transforms' stamps only need a look when one of them went stale.
+    if (watchedMoves != Transform::WatchedStamp()) {
+        for (const Watch& w : watched) {
+            if (w.transform->worldStamp() != w.stamp) return false;
+        }
+    }
+    // Layers are plain fields anyone may set: each is compared, straight from a compact list.
+    for (const LayerWatch& l : watchedLayers) {
+        if (*l.field != l.value) return false;
+    }
     // A collider's material is only replaced through SetMaterial, which moves the generation; its values can be
     // edited in place.
-    // The watched transforms' stamps only need a look when one of them went stale.
-    const bool sameMoves = watchedMoves == Transform::WatchedStamp();
-    for (const Watch& w : watched) {
-        if ((!sameMoves && w.transform->worldStamp() != w.stamp) || w.object->layer != w.layer) return false;
-        const PhysicMaterial* m = w.material;
-        if (!m) continue;
-        const ColliderCache& k = *w.cache;
+    for (const Watch* w : withMaterial) {
+        const PhysicMaterial* m = w->material;
+        const ColliderCache& k = *w->cache;
         if (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
             static_cast<int>(m->frictionCombine) != k.frictionCombine ||
             static_cast<int>(m->bounceCombine) != k.bounceCombine) {
@@ -350,6 +356,8 @@ bool PhysicsSystem::SyncAttached() {
 void PhysicsSystem::RememberWatched() {
     const Registry& reg = Reg();
     watched.clear();
+    watchedLayers.clear();
+    withMaterial.clear();
     attached.clear();
     idle.clear();
     bodyStates.clear();
@@ -369,7 +377,11 @@ void PhysicsSystem::RememberWatched() {
         const Transform& t = c->transform();
         t.localToWorldMatrix();
         t.MarkWatched();
-        watched.push_back({c, c->gameObject(), &t, t.worldStamp(), &k, c->material().get(), k.layer});
+        watched.push_back({c, &t, t.worldStamp(), &k, c->material().get()});
+        watchedLayers.push_back({&c->gameObject()->layer, k.layer});
+    }
+    for (const Watch& w : watched) {
+        if (w.material) withMaterial.push_back(&w);
     }
     for (Rigidbody* rb : reg.bodies) bodyStates.emplace_back(rb, Alive(rb->gameObject()));
     for (auto& e : entries) {
