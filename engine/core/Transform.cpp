@@ -11,6 +11,7 @@ void Transform::MarkDirty() {
     if (worldDirty) return;
     worldDirty = true;
     ++worldStampValue;
+    if (watchedFlag) ++watchedStampValue;
     for (Transform* c : children) c->MarkDirty();
 }
 

@@ -64,6 +64,11 @@ public:
     // scaled or given another parent. While it stays as it was when localToWorldMatrix() was last read, none of
     // the chain up to the root has changed since.
     std::uint64_t worldStamp() const { return worldStampValue; }
+    // A system that follows many transforms that seldom move (the physics' static scenery) marks them watched;
+    // the watched stamp then goes up whenever any of them goes stale, so while it stands still none of their world
+    // stamps has moved and none needs a look. A watched transform stays watched.
+    void MarkWatched() const { watchedFlag = true; }
+    static std::uint64_t WatchedStamp() { return watchedStampValue; }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     // Points go through position, rotation and scale; directions only through rotation; vectors through
     // rotation and scale.
@@ -122,6 +127,8 @@ private:
     mutable Matrix4x4 worldMatrix;
     mutable bool worldDirty = true;
     std::uint64_t worldStampValue = 0;
+    mutable bool watchedFlag = false;
+    inline static std::uint64_t watchedStampValue = 1;
 };
 
 }  // namespace engine

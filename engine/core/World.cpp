@@ -77,10 +77,12 @@ void World::Attach(GameObject& owner, std::unique_ptr<Component> component, std:
         // From an OnDestroy of the same object: the component goes with it and never gets a callback.
         Log("AddComponent on " + owner.name + ", which is being destroyed; the component does nothing");
         c.destroying = c.gone = true;
+        Component::NoteLifeChange();
         return;
     }
     if (owner.destroying) {
         c.destroying = true;
+        Component::NoteLifeChange();
         return;
     }
     if (building()) {
@@ -121,6 +123,7 @@ void World::QueueStart(Component& c) {
 void World::SetEnabled(Component& c, bool value) {
     if (c.enabledFlag == value) return;
     c.enabledFlag = value;
+    Component::NoteLifeChange();
     if (!c.awoken || c.deferAwake || c.destroying || !c.owner->activeInHierarchy()) return;
     if (value) {
         Activate(c);
@@ -154,6 +157,7 @@ void World::RefreshActive(GameObject& top) {
         bool active = o->activeSelfFlag && parentActive;
         if (active == o->activeInHierarchyFlag) continue;
         o->activeInHierarchyFlag = active;
+        Component::NoteLifeChange();
         changed.push_back(o);
         const auto& kids = o->transform().Children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.emplace_back((*it)->gameObject(), active);
@@ -247,6 +251,7 @@ GameObject* World::Instantiate(const Template* original, Transform* parent, cons
 void World::MarkDestroying(Component& c) {
     if (c.destroying) return;
     c.destroying = true;
+    Component::NoteLifeChange();
     if (c.timerCount > 0) CancelTimers(c, nullptr);
     if (c.routineCount > 0) StopRoutines(c);
 }
@@ -254,6 +259,7 @@ void World::MarkDestroying(Component& c) {
 void World::MarkDestroying(GameObject& o) {
     std::vector<GameObject*> nodes;
     Subtree(o, nodes);
+    Component::NoteLifeChange();
     for (GameObject* n : nodes) {
         n->destroying = true;
         for (const auto& c : n->components) MarkDestroying(*c);
@@ -321,6 +327,7 @@ void World::TearDown(Component& c) {
     if (c.gone) return;
     c.gone = true;
     c.destroying = true;
+    Component::NoteLifeChange();
     if (c.enableDelivered) {
         c.enableDelivered = false;
         Call(c, "OnDisable", [&] { c.OnDisable(); });
@@ -346,6 +353,7 @@ void World::TearDown(GameObject& o) {
     Subtree(o, nodes);
     std::vector<Ref<GameObject>> refs(nodes.begin(), nodes.end());
     for (GameObject* n : nodes) n->gone = true;
+    Component::NoteLifeChange();
     // The last callbacks: OnDisable of everything enabled, then OnDestroy of everything that woke.
     std::vector<Ref<Component>> comps;
     for (GameObject* n : nodes)

@@ -1,5 +1,6 @@
 #include "engine/physics/BulletAdapters.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <cstring>
@@ -68,6 +69,109 @@ btCollisionAlgorithm* CompoundMeshAlgorithm::CreateFunc::CreateCollisionAlgorith
     btCollisionAlgorithm* inner = bullets->CreateCollisionAlgorithm(ci, w0, w1);
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundMeshAlgorithm));
     return new (mem) CompoundMeshAlgorithm(ci, inner, m_swapped);
+}
+
+bool SinglePartsAlgorithm::Fits(const btCollisionShape* a, const btCollisionShape* b) {
+    if (!a->isCompound() || !b->isCompound()) return false;
+    const auto* ca = static_cast<const btCompoundShape*>(a);
+    const auto* cb = static_cast<const btCompoundShape*>(b);
+    return ca->getNumChildShapes() == 1 && cb->getNumChildShapes() == 1 && ca->getDynamicAabbTree() &&
+           cb->getDynamicAabbTree() && ca->getDynamicAabbTree()->m_root && cb->getDynamicAabbTree()->m_root;
+}
+
+SinglePartsAlgorithm::SinglePartsAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                                           const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1)
+    : btCollisionAlgorithm(ci), shared(ci.m_manifold) {
+    revision0 = static_cast<const btCompoundShape*>(w0->getCollisionShape())->getUpdateRevision();
+    revision1 = static_cast<const btCompoundShape*>(w1->getCollisionShape())->getUpdateRevision();
+}
+
+void SinglePartsAlgorithm::DropPart() {
+    if (!part) return;
+    part->~btCollisionAlgorithm();
+    m_dispatcher->freeCollisionAlgorithm(part);
+    part = nullptr;
+}
+
+void SinglePartsAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                                            const btDispatcherInfo& info, btManifoldResult* result) {
+    const auto* compound0 = static_cast<const btCompoundShape*>(w0->getCollisionShape());
+    const auto* compound1 = static_cast<const btCompoundShape*>(w1->getCollisionShape());
+    if (compound0->getUpdateRevision() != revision0 || compound1->getUpdateRevision() != revision1) {
+        DropPart();
+        revision0 = compound0->getUpdateRevision();
+        revision1 = compound1->getUpdateRevision();
+    }
+    // The points kept from before are refreshed first, at the bodies' new poses.
+    if (part) {
+        manifolds.resizeNoInitialize(0);
+        part->getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m) {
+            if (manifolds[m]->getNumContacts() == 0) continue;
+            result->setPersistentManifold(manifolds[m]);
+            result->refreshContactPoints();
+            result->setPersistentManifold(nullptr);
+        }
+    }
+    const btScalar threshold = result->m_closestPointDistanceThreshold;
+    const btVector3 pad(threshold, threshold, threshold);
+    const btCollisionShape* shape0 = compound0->getChildShape(0);
+    const btCollisionShape* shape1 = compound1->getChildShape(0);
+    const btTransform world0 = w0->getWorldTransform() * compound0->getChildTransform(0);
+    const btTransform world1 = w1->getWorldTransform() * compound1->getChildTransform(0);
+    auto partsMeet = [&] {
+        btVector3 lo0, hi0, lo1, hi1;
+        shape0->getAabb(world0, lo0, hi0);
+        shape1->getAabb(world1, lo1, hi1);
+        lo0 -= pad;
+        hi0 += pad;
+        return TestAabbAgainstAabb2(lo0, hi0, lo1, hi1);
+    };
+
+    // Bullet's tree pass: the second part's bounds carried into the first compound's space meet the first's.
+    const btDbvtVolume& volume0 = compound0->getDynamicAabbTree()->m_root->volume;
+    const btDbvtVolume& volume1 = compound1->getDynamicAabbTree()->m_root->volume;
+    const btTransform xform = w0->getWorldTransform().inverse() * w1->getWorldTransform();
+    btVector3 lo, hi;
+    btTransformAabb(volume1.Mins(), volume1.Maxs(), 0.f, xform, lo, hi);
+    lo -= pad;
+    hi += pad;
+    const btDbvtVolume moved = btDbvtVolume::FromMM(lo, hi);
+    if (Intersect(volume0, moved) &&
+        (!gCompoundCompoundChildShapePairCallback || gCompoundCompoundChildShapePairCallback(shape0, shape1)) &&
+        partsMeet()) {
+        btCollisionObjectWrapper part0(w0, shape0, w0->getCollisionObject(), world0, -1, 0);
+        btCollisionObjectWrapper part1(w1, shape1, w1->getCollisionObject(), world1, -1, 0);
+        btCollisionAlgorithm* algorithm = part;
+        const bool closest = threshold > 0;
+        if (closest) {
+            algorithm = m_dispatcher->findAlgorithm(&part0, &part1, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        } else if (!algorithm) {
+            algorithm = part = m_dispatcher->findAlgorithm(&part0, &part1, shared, BT_CONTACT_POINT_ALGORITHMS);
+        }
+        const btCollisionObjectWrapper* was0 = result->getBody0Wrap();
+        const btCollisionObjectWrapper* was1 = result->getBody1Wrap();
+        result->setBody0Wrap(&part0);
+        result->setBody1Wrap(&part1);
+        result->setShapeIdentifiersA(-1, 0);
+        result->setShapeIdentifiersB(-1, 0);
+        algorithm->processCollision(&part0, &part1, info, result);
+        result->setBody0Wrap(was0);
+        result->setBody1Wrap(was1);
+        if (closest) {
+            algorithm->~btCollisionAlgorithm();
+            m_dispatcher->freeCollisionAlgorithm(algorithm);
+        }
+    }
+    // A part pair whose bounds parted is dropped, with its contacts.
+    if (part && !partsMeet()) DropPart();
+}
+
+btCollisionAlgorithm* SinglePartsAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {
+    if (!Fits(w0->getCollisionShape(), w1->getCollisionShape())) return bullets->CreateCollisionAlgorithm(ci, w0, w1);
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SinglePartsAlgorithm));
+    return new (mem) SinglePartsAlgorithm(ci, w0, w1);
 }
 
 void Solver::convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) {
@@ -142,6 +246,17 @@ void TimedWorld::calculateSimulationIslands() {
             o->setCompanionId(-2);
         }
     }
+}
+
+void TimedWorld::createPredictiveContacts(btScalar dt) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.f) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+            return;
+        }
+    }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);
 }
 
 }  // namespace engine::physics

@@ -105,6 +105,45 @@ private:
     btManifoldArray manifolds;
 };
 
+// Two compounds of one part each (a car's body box against another car's, or against a wall box): what Bullet's
+// compound-against-compound algorithm does for them, without its per-pair trees, pair hash and stack: the one part
+// pair is tested, made, refreshed and dropped at the same moments and in the same order, so the contacts are
+// Bullet's bit for bit. Made only for compounds with one part and a bounds tree each; any other pair keeps Bullet's.
+class SinglePartsAlgorithm final : public btCollisionAlgorithm {
+public:
+    SinglePartsAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                         const btCollisionObjectWrapper* w1);
+    ~SinglePartsAlgorithm() override { DropPart(); }
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1.f;
+    }
+    void getAllContactManifolds(btManifoldArray& out) override {
+        if (part) part->getAllContactManifolds(out);
+    }
+
+    // Whether a pair of these two shapes can take this algorithm.
+    static bool Fits(const btCollisionShape* a, const btCollisionShape* b);
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithmCreateFunc* bullets = nullptr;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override;
+    };
+
+private:
+    void DropPart();
+
+    btCollisionAlgorithm* part = nullptr;  // the part pair's algorithm while their bounds meet
+    btPersistentManifold* shared = nullptr;
+    int revision0 = 0, revision1 = 0;
+    btManifoldArray manifolds;
+};
+
 // A ray down a mesh's own tree, for rays too long for its grid.
 struct TreeRay : btTriangleRaycastCallback {
     btVector3 normal{0, 0, 0};
@@ -157,6 +196,11 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
     // an island, so the same tags, unions and solver indices come out of a walk over a few dozen objects instead of
     // a track's thousand.
     void calculateSimulationIslands() override;
+
+    // Bullet predicts every body's next pose here to find the ones fast enough for swept contacts, which only
+    // bodies given a motion threshold ever get; without any such body all that is left is to reset the hit
+    // fractions, as Bullet's own pass does.
+    void createPredictiveContacts(btScalar dt) override;
 
     void performDiscreteCollisionDetection() override {
         const auto start = Clock::now();

@@ -288,28 +288,48 @@ void PhysicsSystem::SyncIfChanged() {
 
 bool PhysicsSystem::SyncAttached() {
     if (watchedGeneration != Reg().generation) return false;
-    for (const Watch& w : watched) {
-        const Collider& c = *w.collider;
-        if (w.transform->worldStamp() != w.stamp || w.object->layer != w.layer || !c.isActiveAndEnabled()) return false;
-        const PhysicMaterial* m = c.material().get();
-        if (m != w.material) return false;
-        const ColliderCache& k = *w.cache;
-        if (m && (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
-                  static_cast<int>(m->frictionCombine) != k.frictionCombine ||
-                  static_cast<int>(m->bounceCombine) != k.bounceCombine)) {
+    // The watched transforms' stamps only need a look when one of them went stale.
+    if (watchedMoves != Transform::WatchedStamp()) {
+        for (const Watch& w : watched) {
+            if (w.transform->worldStamp() != w.stamp) return false;
+        }
+    }
+    // Layers are plain fields anyone may set: each is compared, straight from a compact list.
+    for (const LayerWatch& l : watchedLayers) {
+        if (*l.field != l.value) return false;
+    }
+    // A collider's material is only replaced through SetMaterial, which moves the generation; its values can be
+    // edited in place.
+    for (const Watch* w : withMaterial) {
+        const PhysicMaterial* m = w->material;
+        const ColliderCache& k = *w->cache;
+        if (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
+            static_cast<int>(m->frictionCombine) != k.frictionCombine ||
+            static_cast<int>(m->bounceCombine) != k.bounceCombine) {
             return false;
         }
     }
-    for (const Collider* c : idle) {
-        if (c->isActiveAndEnabled()) return false;
-    }
-    for (const auto& [rb, live] : bodyStates) {
-        if (Alive(rb->gameObject()) != live) return false;
+    watchedMoves = Transform::WatchedStamp();
+    // Which colliders and bodies are live only changes with the components' life stamp.
+    const bool sameLives = watchedLives == Component::LifeStamp();
+    if (!sameLives) {
+        for (const Watch& w : watched) {
+            if (!w.collider->isActiveAndEnabled()) return false;
+        }
+        for (const Collider* c : idle) {
+            if (c->isActiveAndEnabled()) return false;
+        }
+        for (const auto& [rb, live] : bodyStates) {
+            if (Alive(rb->gameObject()) != live) return false;
+        }
+        for (const Attached& a : attached) {
+            if (!a.collider->isActiveAndEnabled()) return false;
+        }
+        watchedLives = Component::LifeStamp();
     }
     // A collider that moved to another body (or off one) changes which bodies exist: the full sync sorts that out.
     reshaped.clear();
     for (const Attached& a : attached) {
-        if (!a.collider->isActiveAndEnabled()) return false;
         if (StillValid(*a.collider, *a.cache)) continue;
         Rigidbody* rb = FindBody(*a.collider);
         if (rb && !Alive(rb->gameObject())) rb = nullptr;
@@ -336,6 +356,8 @@ bool PhysicsSystem::SyncAttached() {
 void PhysicsSystem::RememberWatched() {
     const Registry& reg = Reg();
     watched.clear();
+    watchedLayers.clear();
+    withMaterial.clear();
     attached.clear();
     idle.clear();
     bodyStates.clear();
@@ -354,13 +376,20 @@ void PhysicsSystem::RememberWatched() {
         // Reading the world matrix leaves the chain clean, so any later change up the tree moves the stamp.
         const Transform& t = c->transform();
         t.localToWorldMatrix();
-        watched.push_back({c, c->gameObject(), &t, t.worldStamp(), &k, c->material().get(), k.layer});
+        t.MarkWatched();
+        watched.push_back({c, &t, t.worldStamp(), &k, c->material().get()});
+        watchedLayers.push_back({&c->gameObject()->layer, k.layer});
+    }
+    for (const Watch& w : watched) {
+        if (w.material) withMaterial.push_back(&w);
     }
     for (Rigidbody* rb : reg.bodies) bodyStates.emplace_back(rb, Alive(rb->gameObject()));
     for (auto& e : entries) {
         if (e->rigidbody) moving.push_back(e.get());
     }
     watchedGeneration = reg.generation;
+    watchedLives = Component::LifeStamp();
+    watchedMoves = Transform::WatchedStamp();
 }
 
 void PhysicsSystem::Sync() {

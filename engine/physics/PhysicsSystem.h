@@ -107,12 +107,10 @@ private:
     // and its transform's world stamp stands still, its cache is still valid without a walk up the tree.
     struct Watch {
         Collider* collider;
-        const GameObject* object;
         const Transform* transform;
         std::uint64_t stamp;
         const ColliderCache* cache;
         const PhysicMaterial* material;
-        int layer;
     };
     static bool StillValid(const Collider& c, const ColliderCache& k);
     // The usual step: nothing registered and no static collider or body changed since the last full sync. Colliders
@@ -144,6 +142,12 @@ private:
     // What the last full sync saw, so an unchanged step costs a look at each static collider's stamps instead of
     // a walk up its tree. Valid while the registry's generation is the one it was built at.
     std::vector<Watch> watched;  // live static colliders
+    struct LayerWatch {
+        const int* field;
+        int value;
+    };
+    std::vector<LayerWatch> watchedLayers;   // their objects' layers
+    std::vector<const Watch*> withMaterial;  // those of them with a material
     struct Attached {
         Collider* collider;
         ColliderCache* cache;
@@ -155,6 +159,8 @@ private:
     std::vector<Entry*> moving;                           // entries of Rigidbodies, in entry order
     std::vector<Entry*> reshaped;                         // entries whose shapes SyncAttached rebuilt
     std::uint64_t watchedGeneration = 0;
+    // The components' life stamp and the transforms' watched stamp when the lists above were last seen true.
+    std::uint64_t watchedLives = 0, watchedMoves = 0;
 };
 
 }  // namespace engine

@@ -175,6 +175,7 @@ void PhysicsWorld::SetFactors(BodyId id, Vec3 linear, Vec3 angular) {
     if (!b->rigid) return;
     b->rigid->setLinearFactor(ToBt(linear));
     b->rigid->setAngularFactor(b->desc.maxAngularVelocity == 0.f ? btVector3(0, 0, 0) : ToBt(angular));
+    Impl::KeepGyroscopic(*b->rigid);
     b->rigid->setLinearVelocity(b->rigid->getLinearVelocity() * ToBt(linear));
     b->rigid->setAngularVelocity(b->rigid->getAngularVelocity() * b->rigid->getAngularFactor());
 }

@@ -56,6 +56,8 @@ PhysicsWorld::Impl::Impl() {
     meshCompound.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &compoundMesh);
     dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &meshCompound);
+    singleParts.bullets = config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &singleParts);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Only moving objects get new bounds each step; static ones are updated when moved by hand.
     world.setForceUpdateAllAabbs(false);
@@ -301,6 +303,7 @@ void PhysicsWorld::Impl::ApplyDynamics(BodyRec& body) {
     }
     rb.setLinearFactor(ToBt(d.linearFactor));
     rb.setAngularFactor(d.maxAngularVelocity == 0.f ? btVector3(0, 0, 0) : ToBt(d.angularFactor));
+    KeepGyroscopic(rb);
     rb.setDamping(std::clamp(d.linearDamping, 0.f, 1.f), std::clamp(d.angularDamping, 0.f, 1.f));
     int bodyFlags = rb.getFlags();
     if (d.useGravity) {
@@ -309,6 +312,14 @@ void PhysicsWorld::Impl::ApplyDynamics(BodyRec& body) {
         rb.setFlags(bodyFlags | BT_DISABLE_WORLD_GRAVITY);
     }
     rb.updateInertiaTensor();
+}
+
+void PhysicsWorld::Impl::KeepGyroscopic(btRigidBody& rb) {
+    if (rb.getAngularFactor().isZero()) {
+        rb.setFlags(rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    } else {
+        rb.setFlags(rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    }
 }
 
 void PhysicsWorld::Impl::AddObjects(BodyRec& body) {

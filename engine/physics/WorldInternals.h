@@ -120,6 +120,7 @@ struct PhysicsWorld::Impl {
     TimedWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     CompoundMeshAlgorithm::CreateFunc compoundMesh, meshCompound;
+    SinglePartsAlgorithm::CreateFunc singleParts;
     btVector3 gravity{0.f, -9.81f, 0.f};
 
     std::uint32_t collides[32];  // collides[l] has bit m set when layers l and m touch
@@ -203,6 +204,9 @@ struct PhysicsWorld::Impl {
     bool MoveParts(BodyRec& body, const std::vector<ShapeDesc>& shapes);
     // Mass, gravity, factors and kind flags of a moving body, applied while it is out of the world.
     void ApplyDynamics(BodyRec& body);
+    // A body that cannot turn gets no gyroscopic term: the solver would work it out from a spin of zero to a
+    // change of zero, every step.
+    static void KeepGyroscopic(btRigidBody& rb);
     void AddObjects(BodyRec& body);
     void RemoveObjects(BodyRec& body);
     // Tears down the Bullet side, keeping the solid part's id so pairs carry over a rebuild.

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Probe.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -223,6 +225,42 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
     EXPECT_EQ(journal.Count("Icon.OnDestroy"), 1);
     EXPECT_NE(GameObject::Find("Icon"), nullptr);
+}
+
+// Systems that watch many components skip asking each one while the life stamp stands still, so every change of
+// an isActiveAndEnabled answer must move it; steps and repeated settings that change nothing leave it alone.
+TEST_F(Lifecycle, TheLifeStampMovesWithEveryChangeOfWhatIsActiveAndEnabled) {
+    Probe* parent = Make("Parent");
+    Probe* child = Make("Child");
+    child->transform().SetParent(&parent->transform());
+    Probe* other = Make("Other");
+    Step();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;
+    } changes[] = {
+        {"a step", [&] { Step(); }, false},
+        {"disabled", [&] { child->SetEnabled(false); }, true},
+        {"disabled again", [&] { child->SetEnabled(false); }, false},
+        {"enabled", [&] { child->SetEnabled(true); }, true},
+        {"the parent deactivated", [&] { parent->gameObject()->SetActive(false); }, true},
+        {"the parent deactivated again", [&] { parent->gameObject()->SetActive(false); }, false},
+        {"the parent activated", [&] { parent->gameObject()->SetActive(true); }, true},
+        {"a component destroyed", [&] { Destroy(other); }, true},
+        {"an object destroyed", [&] { Destroy(parent->gameObject()); }, true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const bool before = child->isActiveAndEnabled();
+        const std::uint64_t stamp = Component::LifeStamp();
+        c.apply();
+        EXPECT_EQ(Component::LifeStamp() != stamp, c.moves);
+        if (child->isActiveAndEnabled() != before) {
+            EXPECT_NE(Component::LifeStamp(), stamp);
+        }
+    }
+    EXPECT_FALSE(child->isActiveAndEnabled());
 }
 
 TEST_F(Lifecycle, AnExceptionInOneCallbackIsLoggedAndTheFrameGoesOn) {

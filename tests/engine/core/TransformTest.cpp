@@ -169,6 +169,58 @@ TEST_F(TransformTest, TheWorldStampMovesWithEveryChangeAboveAndNotWithReads) {
     }
 }
 
+TEST_F(TransformTest, TheWatchedStampMovesWhenAWatchedTransformGoesStaleAndOnlyThen) {
+    Transform& root = Make("Root");
+    Transform& wall = Make("Wall", &root);
+    Transform& car = Make("Car");
+    Transform& wheel = Make("Wheel", &car);
+    wall.localToWorldMatrix();
+    wall.MarkWatched();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;
+    } changes[] = {
+        {"a car that is not watched drives",
+         [&] {
+             car.Translate({0, 0, 1});
+         },
+         false},
+        {"its wheel turns", [&] { wheel.Rotate(Vector3::right(), 30); }, false},
+        {"the wall is read", [&] { (void)wall.position(); }, false},
+        {"the wall moves",
+         [&] {
+             wall.SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"the root moves while the wall is still stale",
+         [&] {
+             root.SetPosition({0, 1, 0});
+         },
+         false},
+        {"the root moves after the wall was read",
+         [&] {
+             wall.localToWorldMatrix();
+             root.SetPosition({0, 2, 0});
+         },
+         true},
+        {"the root scales after the wall was read",
+         [&] {
+             wall.localToWorldMatrix();
+             root.SetLocalScale({2, 2, 2});
+         },
+         true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t stamp = Transform::WatchedStamp();
+        const std::uint64_t wallStamp = wall.worldStamp();
+        c.apply();
+        EXPECT_EQ(Transform::WatchedStamp() != stamp, c.moves);
+        EXPECT_EQ(wall.worldStamp() != wallStamp, c.moves);
+    }
+}
+
 TEST_F(TransformTest, SiblingOrderAndChildLookups) {
     Transform& p = Make("Parent");
     Transform& a = Make("a", &p);
