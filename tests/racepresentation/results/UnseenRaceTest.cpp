@@ -14,10 +14,10 @@
 #include "race/control/RaceManager.h"
 #include "race/control/RaceParts.h"
 #include "race/presentation/RacePresentation.h"
-#include "racepresentation/hud/RaceHud.h"
 #include "race/replay/Playback.h"
 #include "race/replay/RaceGhostManager.h"
 #include "racepresentation/RacePresentation.h"
+#include "racepresentation/hud/RaceHud.h"
 #include "tests/race/control/RaceTestSupport.h"
 
 namespace {
