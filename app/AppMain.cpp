@@ -196,6 +196,8 @@ int Main(int argc, char** argv) {
     }
     engine::Engine::Options engineOptions;
     engineOptions.headless = options.headless;
+    // Headless with no sound file, nothing is drawn or heard: the art and the sound are left unmade.
+    engineOptions.unseen = options.headless && options.soundOut.empty();
     engine::Engine engine(engineOptions);
     if (!options.headless && !Window()(engine, options)) return 1;
     if (options.headless && options.frames < 0 && !(flow && flow->endsItself)) options.frames = HEADLESS_DEFAULT_FRAMES;

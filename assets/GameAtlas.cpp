@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/Canvas.h"
+#include "engine/core/Application.h"
 
 namespace assets {
 namespace {
@@ -166,6 +167,11 @@ const std::vector<std::string>& GameSpriteNames() {
 }
 
 const std::shared_ptr<engine::SpriteAtlas>& SharedGameAtlas() {
+    // Seen and unseen games each get their own (a test process may run both).
+    if (engine::Application::isUnseen()) {
+        static const std::shared_ptr<engine::SpriteAtlas> unpainted = BuildGameAtlas();
+        return unpainted;
+    }
     static const std::shared_ptr<engine::SpriteAtlas> atlas = BuildGameAtlas();
     return atlas;
 }
@@ -173,7 +179,9 @@ const std::shared_ptr<engine::SpriteAtlas>& SharedGameAtlas() {
 std::shared_ptr<engine::SpriteAtlas> BuildGameAtlas() {
     constexpr int SIZE = 1024;
     constexpr int HEIGHT = 512;
-    engine::Image image(SIZE, HEIGHT);
+    // Unseen (engine::Application::isUnseen), the sprites keep their places and sizes on one unpainted pixel.
+    const bool painted = !engine::Application::isUnseen();
+    engine::Image image(painted ? SIZE : 1, painted ? HEIGHT : 1);
     struct Placed {
         const SpriteRecipe* recipe;
         int x, y;
@@ -199,6 +207,7 @@ std::shared_ptr<engine::SpriteAtlas> BuildGameAtlas() {
         shelf = std::max(shelf, r.height);
     }
     for (const auto& p : placed) {
+        if (!painted) break;
         Canvas canvas(image, p.x, p.y, p.recipe->width, p.recipe->height);
         p.recipe->paint(canvas);
     }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace assets {
@@ -21,6 +22,8 @@ std::string GameFontPath() {
 }
 
 engine::Font* GameFont(int pixelHeight) {
+    // Nobody reads the text of an unseen game: no font is opened, as when it is not installed.
+    if (engine::Application::isUnseen()) return nullptr;
     static std::map<int, std::unique_ptr<engine::Font>> fonts;
     auto found = fonts.find(pixelHeight);
     if (found != fonts.end()) return found->second.get();

@@ -12,7 +12,7 @@ namespace assets {
 std::string GameFontPath();
 
 // The font at a pixel height, loaded once per height and kept for the run. Null (and a log line) when the
-// font file is missing.
+// font file is missing; null in a game nobody sees (engine::Application::isUnseen).
 engine::Font* GameFont(int pixelHeight);
 
 }  // namespace assets

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "assets/Canvas.h"
+#include "engine/core/Application.h"
 
 namespace assets {
 namespace {
@@ -142,7 +143,9 @@ std::vector<Recipe> Recipes() {
 
 std::shared_ptr<engine::SpriteAtlas> Build() {
     constexpr int W = 1024, H = 512;
-    engine::Image image(W, H);
+    // Unseen (engine::Application::isUnseen), the sprites keep their places and sizes on one unpainted pixel.
+    const bool painted = !engine::Application::isUnseen();
+    engine::Image image(painted ? W : 1, painted ? H : 1);
     const auto recipes = Recipes();
     auto placed = std::vector<std::tuple<const Recipe*, int, int>>{};
     int penX = 1, top = H - 1, shelf = 0;
@@ -157,6 +160,7 @@ std::shared_ptr<engine::SpriteAtlas> Build() {
         shelf = std::max(shelf, rc.height);
     }
     for (const auto& [rc, x, y] : placed) {
+        if (!painted) break;
         Canvas canvas(image, x, y, rc->width, rc->height);
         rc->paint(canvas);
     }
@@ -170,6 +174,11 @@ std::shared_ptr<engine::SpriteAtlas> Build() {
 }  // namespace
 
 const std::shared_ptr<engine::SpriteAtlas>& HudAtlas() {
+    // Seen and unseen games each get their own (a test process may run both).
+    if (engine::Application::isUnseen()) {
+        static const std::shared_ptr<engine::SpriteAtlas> unpainted = Build();
+        return unpainted;
+    }
     static const std::shared_ptr<engine::SpriteAtlas> atlas = Build();
     return atlas;
 }

@@ -49,9 +49,15 @@ std::vector<float> EngineVoice(const std::vector<double>& phase, bool onThrottle
 }
 
 // A phase curve at a steady rate: about `seconds` long, a whole even number of cycles.
+int SteadyCycles(float hz, float seconds) {
+    return std::max(2, 2 * static_cast<int>(std::lround(hz * seconds / 2)));
+}
+int SteadyFrames(float hz, float seconds) {
+    return Frames(static_cast<float>(SteadyCycles(hz, seconds)) / hz);
+}
 std::vector<double> SteadyPhase(float hz, float seconds) {
-    const int cycles = std::max(2, 2 * static_cast<int>(std::lround(hz * seconds / 2)));
-    const int n = Frames(static_cast<float>(cycles) / hz);
+    const int cycles = SteadyCycles(hz, seconds);
+    const int n = SteadyFrames(hz, seconds);
     std::vector<double> phase(U(n));
     for (int i = 0; i < n; ++i) phase[U(i)] = static_cast<double>(cycles) * i / n;
     return phase;
@@ -96,8 +102,12 @@ float FiringHz(float rpm) {
     return rpm / 30.f;
 }
 
+int SynthEngineBandFrames(float rpm) {
+    return SteadyFrames(FiringHz(rpm), ENGINE_BAND_SECONDS);
+}
+
 std::vector<float> SynthEngineBand(float rpm, bool onThrottle) {
-    auto out = EngineVoice(SteadyPhase(FiringHz(rpm), 1.f), onThrottle, onThrottle ? 41u : 43u);
+    auto out = EngineVoice(SteadyPhase(FiringHz(rpm), ENGINE_BAND_SECONDS), onThrottle, onThrottle ? 41u : 43u);
     if (!onThrottle) {
         // Overrun crackle: a few soft pops, placed the same every build, each gone before the loop point.
         Noise where(47u);
@@ -247,9 +257,12 @@ std::vector<float> SynthCrashRoadLight() {
     return out;
 }
 
+int SynthCountBeepsFrames(int count, bool go) {
+    return Frames(static_cast<float>(count) + (go ? 0.8f : 0.3f));
+}
+
 std::vector<float> SynthCountBeeps(int count, bool go) {
-    const float length = static_cast<float>(count) + (go ? 0.8f : 0.3f);
-    std::vector<float> out(U(Frames(length)), 0.f);
+    std::vector<float> out(U(SynthCountBeepsFrames(count, go)), 0.f);
     const auto beep = Tone(660.f, 0.25f, 8.f);
     for (int k = 0; k < count; ++k) MixInto(out, beep, Frames(static_cast<float>(k)), 1.f);
     if (go) MixInto(out, Tone(1320.f, 0.75f, 3.f, 0.3f), Frames(static_cast<float>(count)), 1.f);
@@ -278,9 +291,12 @@ std::vector<float> SynthNitroBurst(float seconds, float rumble) {
     return out;
 }
 
+int SynthChimeFrames(std::size_t notes, float spacing, float ring) {
+    return Frames(spacing * static_cast<float>(notes) + ring);
+}
+
 std::vector<float> SynthChime(const std::vector<float>& notesHz, float spacing, float ring) {
-    const float length = spacing * static_cast<float>(notesHz.size()) + ring;
-    std::vector<float> out(U(Frames(length)), 0.f);
+    std::vector<float> out(U(SynthChimeFrames(notesHz.size(), spacing, ring)), 0.f);
     for (std::size_t k = 0; k < notesHz.size(); ++k) {
         const int n = Frames(ring);
         std::vector<float> bell(U(n));
@@ -340,13 +356,17 @@ std::vector<float> SynthPickUp() {
     return out;
 }
 
+int SequenceFrames(float bpm, int bars) {
+    return Frames(60.f / bpm * 4.f * static_cast<float>(bars));
+}
+
 namespace {
 
 // A sequenced loop: `bars` bars of four beats at `bpm`; the callback adds each sample's voices.
 template <class F>
 std::vector<float> Sequence(float bpm, int bars, F voice) {
     const float beat = 60.f / bpm;
-    const int n = Frames(beat * 4.f * static_cast<float>(bars));
+    const int n = SequenceFrames(bpm, bars);
     std::vector<float> out(U(n));
     for (int i = 0; i < n; ++i) out[U(i)] = voice(At(i), beat);
     // The tails of the last notes fade into the loop point.
@@ -380,7 +400,7 @@ std::vector<float> SynthRaceMusic() {
     }
     std::vector<float> snares(U(Frames(0.25f)));
     for (auto& v : snares) v = hatNoise.Next();
-    auto out = Sequence(140.f, 8, [&](float t, float beat) {
+    auto out = Sequence(RACE_MUSIC_BPM, MUSIC_BARS, [&](float t, float beat) {
         const int beatIndex = static_cast<int>(t / beat);
         const int bar = (beatIndex / 4) % 4;
         const float beatT = t - static_cast<float>(beatIndex) * beat;
@@ -417,7 +437,7 @@ std::vector<float> SynthReplayMusic() {
     Noise brushNoise(161u);
     std::vector<float> brushes(U(Frames(0.3f)));
     for (auto& v : brushes) v = brushNoise.Next();
-    auto out = Sequence(96.f, 8, [&](float t, float beat) {
+    auto out = Sequence(REPLAY_MUSIC_BPM, MUSIC_BARS, [&](float t, float beat) {
         const int beatIndex = static_cast<int>(t / beat);
         const int bar = (beatIndex / 4) % 4;
         const float barT = t - static_cast<float>(beatIndex / 4) * 4.f * beat;

@@ -5,6 +5,7 @@
 // click; one-shots start and end at rest.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace assets {
@@ -45,6 +46,12 @@ inline constexpr const char* SOUND_RACE_MUSIC = "race_music";
 inline constexpr const char* SOUND_REPLAY_MUSIC = "replay_music";
 inline constexpr const char* SOUND_TRACK_AMBIENCE = "track_ambience";
 
+// The loop lengths and tempi the generators below follow.
+inline constexpr float ENGINE_BAND_SECONDS = 1.f;  // about; a whole, even number of firings
+inline constexpr float RACE_MUSIC_BPM = 140.f;
+inline constexpr float REPLAY_MUSIC_BPM = 96.f;
+inline constexpr int MUSIC_BARS = 8;
+
 // Firing pulses a second of an engine turning at `rpm` (four cylinders, two firings a turn).
 float FiringHz(float rpm);
 
@@ -69,6 +76,14 @@ std::vector<float> SynthOut();
 // One tick and the rest of the second silent: loops as a clock.
 std::vector<float> SynthTenSecondsTick();
 std::vector<float> SynthPickUp();
+
+// How many samples the generators whose lengths hang on their arguments make, worked out from the same recipe
+// without making them: the lengths of the clips of a game nobody hears.
+int SynthEngineBandFrames(float rpm);
+int SynthCountBeepsFrames(int count, bool go);
+int SynthChimeFrames(std::size_t notes, float spacing, float ring);
+// A music loop of `bars` bars of four beats.
+int SequenceFrames(float bpm, int bars);
 
 std::vector<float> SynthRaceMusic();
 std::vector<float> SynthReplayMusic();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "assets/RaceSoundSynth.h"
 #include "assets/SynthTools.h"
+#include "engine/core/Application.h"
 
 namespace assets {
 using namespace synth;
@@ -61,10 +63,20 @@ void MixInto(std::vector<float>& into, const std::vector<float>& add, int at, fl
 
 }  // namespace synth
 
+namespace {
+// A whole number of firing cycles, so the loop closes exactly.
+int EngineCycles(float firingHz, float seconds) {
+    return std::max(1, static_cast<int>(std::lround(firingHz * seconds)));
+}
+}  // namespace
+
+int SynthEngineFrames(float firingHz, float seconds) {
+    return Frames(static_cast<float>(EngineCycles(firingHz, seconds)) / firingHz);
+}
+
 std::vector<float> SynthEngine(float firingHz, float seconds) {
-    // A whole number of firing cycles, so the loop closes exactly.
-    const int cycles = std::max(1, static_cast<int>(std::lround(firingHz * seconds)));
-    const int n = Frames(static_cast<float>(cycles) / firingHz);
+    const int cycles = EngineCycles(firingHz, seconds);
+    const int n = SynthEngineFrames(firingHz, seconds);
     std::vector<float> out(static_cast<std::size_t>(n));
     const auto rumble = LoopedNoise(n, 7u, 0.05f);
     for (int i = 0; i < n; ++i) {
@@ -179,63 +191,85 @@ std::vector<float> SynthMusic() {
     return out;
 }
 
-GameSounds::GameSounds() {
-    auto add = [this](const char* name, const std::vector<float>& s) {
-        clips.push_back(engine::AudioClip::FromFloats(name, s, SYNTH_RATE));
+GameSounds::GameSounds(bool heard) {
+    // Each clip: its name, its length in samples worked out from its recipe, and the recipe. A game nobody hears
+    // keeps only the lengths (sound timing, such as a clip's end, still holds).
+    struct Recipe {
+        const char* name;
+        int frames;
+        std::function<std::vector<float>()> make;
     };
-    add(SOUND_ENGINE_IDLE, SynthEngine(28.f, 0.5f));
-    add(SOUND_ENGINE_LOW, SynthEngine(55.f, 0.5f));
-    add(SOUND_ENGINE_MID, SynthEngine(90.f, 0.5f));
-    add(SOUND_ENGINE_HIGH, SynthEngine(140.f, 0.5f));
-    add(SOUND_NITRO, SynthNitro(1.f));
-    add(SOUND_CRASH, SynthCrash());
-    add(SOUND_SKID, SynthSkid(1.f));
-    add(SOUND_CLICK, SynthClick());
-    add(SOUND_BEEP, SynthBeep(660.f, 0.25f));
-    add(SOUND_BEEP_GO, SynthBeep(1320.f, 0.6f));
-    add(SOUND_MUSIC, SynthMusic());
-
-    add(SOUND_ENGINE_IDLE_1000, SynthEngineBand(1000.f, false));
-    add(SOUND_ENGINE_EXHAUST, SynthExhaust());
-    add(SOUND_ENGINE_ON_3000, SynthEngineBand(3000.f, true));
-    add(SOUND_ENGINE_ON_4000, SynthEngineBand(4000.f, true));
-    add(SOUND_ENGINE_ON_5000, SynthEngineBand(5000.f, true));
-    add(SOUND_ENGINE_ON_7000, SynthEngineBand(7000.f, true));
-    add(SOUND_ENGINE_OFF_3000, SynthEngineBand(3000.f, false));
-    add(SOUND_ENGINE_OFF_5000, SynthEngineBand(5000.f, false));
-    add(SOUND_ENGINE_OFF_8000, SynthEngineBand(8000.f, false));
-    add(SOUND_GEAR_SHIFT, SynthGearShift(false));
-    add(SOUND_GEAR_SHIFT_DOWN, SynthGearShift(true));
-    add(SOUND_TURBO_LOOP, SynthTurboLoop());
-    add(SOUND_TURBO_OFF, SynthTurboOff());
-    add(SOUND_ENGINE_REV, SynthEngineRev());
-
-    add(SOUND_TYRE_SQUEAL, SynthTyreSqueal());
-    add(SOUND_CRASH_CAR, SynthCrashCar());
-    add(SOUND_CRASH_ROAD_LIGHT, SynthCrashRoadLight());
-    {
+    auto heavyCrash = [] {
         // The wall crash, a little under the full-scale menu one, so it sits in the race's mix.
         auto heavy = SynthCrash();
         Normalise(heavy, 0.65f);
-        add(SOUND_CRASH_ROAD_HEAVY, heavy);
-    }
-    add(SOUND_READY_GO, SynthCountBeeps(3, true));
-    add(SOUND_NITRO_PICKED, SynthNitroBurst(2.5f, 0.3f));
-    add(SOUND_NITRO_STOCK, SynthNitroBurst(3.5f, 1.f));
-    add(SOUND_PERFECT, SynthChime({1318.5f, 1975.5f}, 0.12f, 0.8f));
-    add(SOUND_OUT, SynthOut());
-    add(SOUND_TEN_SECONDS, SynthTenSecondsTick());
-    add(SOUND_RESUME, SynthCountBeeps(3, false));
-    add(SOUND_ADD_TIME, SynthChime({1046.5f, 1318.5f, 1568.f}, 0.07f, 0.5f));
-    add(SOUND_EAT_NITRO, SynthPickUp());
+        return heavy;
+    };
+    const Recipe recipes[] = {
+        {SOUND_ENGINE_IDLE, SynthEngineFrames(28.f, 0.5f), [] { return SynthEngine(28.f, 0.5f); }},
+        {SOUND_ENGINE_LOW, SynthEngineFrames(55.f, 0.5f), [] { return SynthEngine(55.f, 0.5f); }},
+        {SOUND_ENGINE_MID, SynthEngineFrames(90.f, 0.5f), [] { return SynthEngine(90.f, 0.5f); }},
+        {SOUND_ENGINE_HIGH, SynthEngineFrames(140.f, 0.5f), [] { return SynthEngine(140.f, 0.5f); }},
+        {SOUND_NITRO, Frames(1.f), [] { return SynthNitro(1.f); }},
+        {SOUND_CRASH, Frames(0.9f), SynthCrash},
+        {SOUND_SKID, Frames(1.f), [] { return SynthSkid(1.f); }},
+        {SOUND_CLICK, Frames(0.03f), SynthClick},
+        {SOUND_BEEP, Frames(0.25f), [] { return SynthBeep(660.f, 0.25f); }},
+        {SOUND_BEEP_GO, Frames(0.6f), [] { return SynthBeep(1320.f, 0.6f); }},
+        {SOUND_MUSIC, Frames(0.5f * 16), SynthMusic},
 
-    add(SOUND_RACE_MUSIC, SynthRaceMusic());
-    add(SOUND_REPLAY_MUSIC, SynthReplayMusic());
-    add(SOUND_TRACK_AMBIENCE, SynthAmbience());
+        {SOUND_ENGINE_IDLE_1000, SynthEngineBandFrames(1000.f), [] { return SynthEngineBand(1000.f, false); }},
+        {SOUND_ENGINE_EXHAUST, Frames(1.f), SynthExhaust},
+        {SOUND_ENGINE_ON_3000, SynthEngineBandFrames(3000.f), [] { return SynthEngineBand(3000.f, true); }},
+        {SOUND_ENGINE_ON_4000, SynthEngineBandFrames(4000.f), [] { return SynthEngineBand(4000.f, true); }},
+        {SOUND_ENGINE_ON_5000, SynthEngineBandFrames(5000.f), [] { return SynthEngineBand(5000.f, true); }},
+        {SOUND_ENGINE_ON_7000, SynthEngineBandFrames(7000.f), [] { return SynthEngineBand(7000.f, true); }},
+        {SOUND_ENGINE_OFF_3000, SynthEngineBandFrames(3000.f), [] { return SynthEngineBand(3000.f, false); }},
+        {SOUND_ENGINE_OFF_5000, SynthEngineBandFrames(5000.f), [] { return SynthEngineBand(5000.f, false); }},
+        {SOUND_ENGINE_OFF_8000, SynthEngineBandFrames(8000.f), [] { return SynthEngineBand(8000.f, false); }},
+        {SOUND_GEAR_SHIFT, Frames(0.22f), [] { return SynthGearShift(false); }},
+        {SOUND_GEAR_SHIFT_DOWN, Frames(0.22f), [] { return SynthGearShift(true); }},
+        {SOUND_TURBO_LOOP, Frames(1.f), SynthTurboLoop},
+        {SOUND_TURBO_OFF, Frames(0.45f), SynthTurboOff},
+        {SOUND_ENGINE_REV, Frames(2.4f), SynthEngineRev},
+
+        {SOUND_TYRE_SQUEAL, Frames(1.f), SynthTyreSqueal},
+        {SOUND_CRASH_CAR, Frames(0.8f), SynthCrashCar},
+        {SOUND_CRASH_ROAD_LIGHT, Frames(0.4f), SynthCrashRoadLight},
+        {SOUND_CRASH_ROAD_HEAVY, Frames(0.9f), heavyCrash},
+        {SOUND_READY_GO, SynthCountBeepsFrames(3, true), [] { return SynthCountBeeps(3, true); }},
+        {SOUND_NITRO_PICKED, Frames(2.5f), [] { return SynthNitroBurst(2.5f, 0.3f); }},
+        {SOUND_NITRO_STOCK, Frames(3.5f), [] { return SynthNitroBurst(3.5f, 1.f); }},
+        {SOUND_PERFECT, SynthChimeFrames(2, 0.12f, 0.8f),
+         [] {
+             return SynthChime({1318.5f, 1975.5f}, 0.12f, 0.8f);
+         }},
+        {SOUND_OUT, Frames(0.8f), SynthOut},
+        {SOUND_TEN_SECONDS, Frames(1.f), SynthTenSecondsTick},
+        {SOUND_RESUME, SynthCountBeepsFrames(3, false), [] { return SynthCountBeeps(3, false); }},
+        {SOUND_ADD_TIME, SynthChimeFrames(3, 0.07f, 0.5f),
+         [] {
+             return SynthChime({1046.5f, 1318.5f, 1568.f}, 0.07f, 0.5f);
+         }},
+        {SOUND_EAT_NITRO, Frames(0.45f), SynthPickUp},
+
+        {SOUND_RACE_MUSIC, SequenceFrames(RACE_MUSIC_BPM, MUSIC_BARS), SynthRaceMusic},
+        {SOUND_REPLAY_MUSIC, SequenceFrames(REPLAY_MUSIC_BPM, MUSIC_BARS), SynthReplayMusic},
+        {SOUND_TRACK_AMBIENCE, Frames(4.f), SynthAmbience},
+    };
+    for (const Recipe& r : recipes) {
+        clips.push_back(heard ? engine::AudioClip::FromFloats(r.name, r.make(), SYNTH_RATE)
+                              : engine::AudioClip::Silent(r.name, r.frames, SYNTH_RATE));
+    }
 }
 
 const GameSounds& GameSounds::Get() {
-    static const GameSounds sounds;
+    // Each kind is made on first need, so a process that is heard after being unseen (tests) gets real sounds.
+    if (engine::Application::isUnseen()) {
+        static const GameSounds silent(false);
+        return silent;
+    }
+    static const GameSounds sounds(true);
     return sounds;
 }
 

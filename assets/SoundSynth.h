@@ -28,6 +28,8 @@ inline constexpr const char* SOUND_MUSIC = "music";
 // Raw generators, samples in -1..1 at SYNTH_RATE. Loops (engine, nitro, skid, music) end where they began, so
 // they repeat without a click.
 std::vector<float> SynthEngine(float firingHz, float seconds);
+// The samples SynthEngine makes for these arguments, without making them.
+int SynthEngineFrames(float firingHz, float seconds);
 std::vector<float> SynthNitro(float seconds);
 std::vector<float> SynthCrash();
 std::vector<float> SynthSkid(float seconds);
@@ -35,7 +37,8 @@ std::vector<float> SynthClick();
 std::vector<float> SynthBeep(float hz, float seconds);
 std::vector<float> SynthMusic();
 
-// Every clip above, built once; looked up by name.
+// Every clip above, built once; looked up by name. In a game nobody hears (engine::Application::isUnseen) the
+// clips are silent stand-ins of the same names and lengths, and nothing is synthesised.
 class GameSounds {
 public:
     static const GameSounds& Get();
@@ -44,7 +47,7 @@ public:
     const std::vector<std::shared_ptr<engine::AudioClip>>& all() const { return clips; }
 
 private:
-    GameSounds();
+    explicit GameSounds(bool heard);
     std::vector<std::shared_ptr<engine::AudioClip>> clips;
 };
 

@@ -9,6 +9,7 @@
 
 #include "assets/Canvas.h"
 #include "assets/GameFont.h"
+#include "engine/core/Application.h"
 #include "engine/render/Font.h"
 
 using engine::Color;
@@ -65,8 +66,20 @@ std::map<Key, std::shared_ptr<Texture>>& Kept() {
     return kept;
 }
 
+// One unpainted pixel under the picture's name, for a game nobody sees (engine::Application::isUnseen): materials
+// still get a texture to hold, and nothing is painted.
+std::shared_ptr<Texture> StandIn(const Key& key) {
+    static std::map<Key, std::shared_ptr<Texture>> standIns;
+    auto it = standIns.find(key);
+    if (it != standIns.end()) return it->second;
+    auto made = Finish(Image(1, 1), std::get<0>(key));
+    standIns.emplace(key, made);
+    return made;
+}
+
 template <class Paint>
 std::shared_ptr<Texture> Keep(const Key& key, Paint paint) {
+    if (engine::Application::isUnseen()) return StandIn(key);
     auto& kept = Kept();
     auto it = kept.find(key);
     if (it != kept.end()) return it->second;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "assets/Canvas.h"
+#include "engine/core/Application.h"
 
 namespace assets {
 namespace {
@@ -241,6 +242,11 @@ const std::vector<std::string>& UiSpriteNames() {
 }
 
 const std::shared_ptr<engine::SpriteAtlas>& SharedUiAtlas() {
+    // Seen and unseen games each get their own (a test process may run both).
+    if (engine::Application::isUnseen()) {
+        static const std::shared_ptr<engine::SpriteAtlas> unpainted = BuildUiAtlas();
+        return unpainted;
+    }
     static const std::shared_ptr<engine::SpriteAtlas> atlas = BuildUiAtlas();
     return atlas;
 }
@@ -268,8 +274,11 @@ std::shared_ptr<engine::SpriteAtlas> BuildUiAtlas() {
         penX += r->width + 2;
         shelf = std::max(shelf, r->height);
     }
-    engine::Image image(SIZE, SIZE);
+    // Unseen (engine::Application::isUnseen), the sprites keep their places and sizes on one unpainted pixel.
+    const bool painted = !engine::Application::isUnseen();
+    engine::Image image(painted ? SIZE : 1, painted ? SIZE : 1);
     for (const auto& [r, p] : placed) {
+        if (!painted) break;
         Canvas canvas(image, p.x, p.y, r->width, r->height);
         r->paint(canvas);
     }

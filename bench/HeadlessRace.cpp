@@ -37,6 +37,8 @@ engine::Engine::Options HeadlessRace::Options() {
     engine::Engine::Options options;
     options.headless = true;
     options.frameDelta = 0.036f;
+    // The benches measure the simulation: nothing is drawn or heard.
+    options.unseen = true;
     return options;
 }
 

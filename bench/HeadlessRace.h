@@ -1,6 +1,7 @@
-// The headless race set-up the race benchmarks share: an engine without a window, frames of 0.036 s (two physics
-// steps at the lowest quality), physics installed, the preference store opened in the data folder
-// (RINGROAD_DATA_DIR, which the benchmark points at a folder of its own first) and the content tables loaded.
+// The headless race set-up the race benchmarks share: an engine without a window that draws and sounds nothing
+// (Application::isUnseen), frames of 0.036 s (two physics steps at the lowest quality), physics installed, the
+// preference store opened in the data folder (RINGROAD_DATA_DIR, which the benchmark points at a folder of its own
+// first) and the content tables loaded.
 #pragma once
 
 #include "engine/core/Engine.h"

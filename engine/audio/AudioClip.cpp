@@ -12,7 +12,17 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channelCount)
-    : clipName(std::move(name)), pcm(std::move(samples)), rate(sampleRate), channelCount(std::max(1, channelCount)) {}
+    : clipName(std::move(name)),
+      pcm(std::move(samples)),
+      rate(sampleRate),
+      channelCount(std::max(1, channelCount)),
+      frameCount(static_cast<int>(pcm.size()) / this->channelCount) {}
+
+std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, int frames, int sampleRate) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<std::int16_t>{}, sampleRate, 1);
+    clip->frameCount = std::max(0, frames);
+    return clip;
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, const std::vector<float>& samples, int sampleRate) {
     std::vector<std::int16_t> pcm(samples.size());

@@ -16,6 +16,9 @@ public:
     // Builds a clip from samples in -1..1 (clipped outside), mono.
     static std::shared_ptr<AudioClip> FromFloats(std::string clipName, const std::vector<float>& samples,
                                                  int sampleRate);
+    // A clip of `frames` frames with no samples behind it, for a game nobody hears (Application::isUnseen): its
+    // length is the one the sound would have, so whatever waits for it to end waits as long; data() is empty.
+    static std::shared_ptr<AudioClip> Silent(std::string clipName, int frames, int sampleRate);
     // Reads a WAV file through SDL. Null and a log line on failure.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
 
@@ -23,7 +26,7 @@ public:
     int frequency() const { return rate; }
     int channels() const { return channelCount; }
     // Frames (one sample per channel) in the clip.
-    int samples() const { return static_cast<int>(pcm.size()) / channelCount; }
+    int samples() const { return frameCount; }
     // Seconds at pitch 1.
     float length() const { return rate > 0 ? static_cast<float>(samples()) / static_cast<float>(rate) : 0.f; }
     const std::vector<std::int16_t>& data() const { return pcm; }
@@ -36,6 +39,7 @@ private:
     std::vector<std::int16_t> pcm;
     int rate;
     int channelCount;
+    int frameCount;
 };
 
 }  // namespace engine

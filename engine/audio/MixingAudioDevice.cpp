@@ -162,7 +162,12 @@ void MixingAudioDevice::Mix(std::int16_t* out, int frames) {
         const AudioClip& clip = *v.clip;
         const std::int16_t* pcm = clip.data().data();
         const int channels = clip.channels();
-        const int length = clip.samples();
+        // A silent stand-in (AudioClip::Silent) has no samples to read: it mixes as nothing.
+        const int length = static_cast<int>(clip.data().size()) / channels;
+        if (length == 0) {
+            ++it;
+            continue;
+        }
         const double step = static_cast<double>(clip.frequency()) / rate * std::clamp(v.params.pitch, 0.01f, 4.f);
         // The gain glides from where it was to where it should be over the block, so volume changes (and a
         // voice's start) make no click. A new voice rises from silence.

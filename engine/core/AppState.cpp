@@ -11,6 +11,7 @@ struct AppState {
     int targetFrameRate = 50;
     std::atomic<bool> quitting{false};
     bool headless = true;
+    bool unseen = false;
     bool focused = true;
     int width = 1920;
     int height = 1080;
@@ -38,11 +39,17 @@ bool Application::isQuitting() {
 bool Application::isHeadless() {
     return S().headless;
 }
+bool Application::isUnseen() {
+    return S().unseen;
+}
 bool Application::isFocused() {
     return S().focused;
 }
 void Application::SetHeadless(bool headless) {
     S().headless = headless;
+}
+void Application::SetUnseen(bool unseen) {
+    S().unseen = unseen;
 }
 void Application::SetFocused(bool focused) {
     S().focused = focused;
@@ -50,6 +57,7 @@ void Application::SetFocused(bool focused) {
 void Application::ResetForTests() {
     S().targetFrameRate = 50;
     S().quitting = false;
+    S().unseen = false;
     S().focused = true;
 }
 

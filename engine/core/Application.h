@@ -13,9 +13,15 @@ public:
     static bool isQuitting();
     // True when running without a window (tests, benchmarks, --headless).
     static bool isHeadless();
+    // True when nothing is drawn or heard: the headless game without a sound file, and the simulation benches.
+    // Work only the picture or the sound needs (painting textures, building draw meshes, laying out text,
+    // synthesising sound, posing wheels and cameras) is skipped then; whatever the race reads is made the same
+    // way, so a race gives the same results and recording either way.
+    static bool isUnseen();
     static bool isFocused();
     // For the engine and its backends.
     static void SetHeadless(bool headless);
+    static void SetUnseen(bool unseen);
     static void SetFocused(bool focused);
     static void ResetForTests();
 };

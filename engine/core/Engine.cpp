@@ -29,6 +29,7 @@ Engine::Engine(Options o) : options(o) {
     currentEngine = this;
     Application::SetHeadless(options.headless);
     Application::ResetForTests();
+    Application::SetUnseen(options.headless && options.unseen);
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Input::ResetForTests();
     ClearPostedMessages();

@@ -71,6 +71,8 @@ public:
     struct Options {
         // Headless: virtual real-time clock advanced by frameDelta each frame; no pacing.
         bool headless = true;
+        // Nothing is drawn or heard (Application::isUnseen): only with headless.
+        bool unseen = false;
         // Seconds per frame on the virtual clock.
         float frameDelta = 0.02f;
         int screenWidth = 1920;

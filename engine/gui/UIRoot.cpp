@@ -5,6 +5,7 @@
 #include <optional>
 #include <tuple>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -96,8 +97,11 @@ void RouteTouches() {
     RootState& s = State();
     // Text typed for no field is dropped with the frame, so a field selected later does not receive it.
     (void)UITextFeed::frameText();
-    for (auto& ref : s.roots)
-        if (UIRoot* r = ref.Get()) r->ApplyLayout();
+    // Laid out for the touches of this frame; a game nobody sees gets no touches, and drawing lays out anyway.
+    if (!Application::isUnseen()) {
+        for (auto& ref : s.roots)
+            if (UIRoot* r = ref.Get()) r->ApplyLayout();
+    }
     const float scale = PixelScale();
     RouteHover();
     for (const Touch& t : Input::touches()) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -170,21 +171,28 @@ void ZorB1::CalculateState() {
 
 void ZorB1::UpdateWheelGraphics() {
     const float dt = engine::Time::deltaTime();
+    // Unseen, the tyres, steer columns and body lean are not posed: only the picture shows them. The wheels'
+    // ground speeds and their grounded callbacks (marks, smoke, skid sound and the random numbers they draw) run
+    // all the same.
+    const bool posed = !engine::Application::isUnseen();
     for (int i = 0; i < 4; ++i) {
         Wheel& w = wheels[static_cast<std::size_t>(i)];
         if (!w.spcollider || !w.wheelGraphic) continue;
         Transform& holder = w.spcollider->transform();
         if (w.onGrounded) {
-            const float h = holder.InverseTransformPoint(w.hit.point).y;
-            w.wheelGraphic->SetLocalPosition(holder.up() * (wheelRadius + h));
+            if (posed) {
+                const float h = holder.InverseTransformPoint(w.hit.point).y;
+                w.wheelGraphic->SetLocalPosition(holder.up() * (wheelRadius + h));
+            }
             w.wheelVelo = carRigidbody->GetPointVelocity(w.hit.point);
             w.groundSpeed = carTransform->InverseTransformDirection(w.wheelVelo);
             OnWheelGrounded(w, i, w.hit);
         } else {
-            w.wheelGraphic->SetPosition(holder.position() - holder.up() * 0.1f);
+            if (posed) w.wheelGraphic->SetPosition(holder.position() - holder.up() * 0.1f);
             w.wheelVelo *= 0.9f;
             w.groundSpeed *= 0.9f;
         }
+        if (!posed) continue;
         if (!w.driveWheel && w.steerColumn) {
             const float angle = driftState ? -SignedYaw(bodyTransform->localEulerAngles().y) : carSteer * 15.f;
             SteerTireGraphic(*w.steerColumn, angle);
@@ -195,7 +203,7 @@ void ZorB1::UpdateWheelGraphics() {
         bodySwiftAngels.z = engine::Mathf::Lerp(bodySwiftAngels.z, carSteer, dt * 20.f);
     else
         bodySwiftAngels.z = 0.f;
-    if (carBody) carBody->SetLocalEulerAngles(bodySwiftAngels * 2.f);
+    if (carBody && posed) carBody->SetLocalEulerAngles(bodySwiftAngels * 2.f);
     (void)dt;
 }
 

@@ -453,14 +453,20 @@ int Playback::ReadRecodeBody(int carNum, float time, std::vector<PBData>* pbdata
     if (readEnd) {
         return READ_ERROR_END;
     }
-    const std::filesystem::path path = Filepath();
-    if (!engine::Files::Exists(path)) {
-        return READ_ERROR_FILE_NOT_EXITS;
-    }
     const std::int64_t head = FPS_BUFFER_HEAD_LENGTH + FPS_BUFFER_EACH_HEAD_LENGTH * carNum;
     const int frameMax = FPS_BUFFER_BODY_HEAD_LENGTH + FPS_BUFFER_BODY_LENGTH * carNum;
+    // The file is looked up only when a window of it is read: the frames of the window in memory need no disk
+    // (finding the data folder and the file every step was a good part of a replay's cost).
+    std::filesystem::path path;
+    auto findFile = [&path] {
+        path = Filepath();
+        return engine::Files::Exists(path);
+    };
 
     if (firstRead) {
+        if (!findFile()) {
+            return READ_ERROR_FILE_NOT_EXITS;
+        }
         firstRead = false;
         regionTotal = 0;
         searchStart = 0;
@@ -485,6 +491,9 @@ int Playback::ReadRecodeBody(int carNum, float time, std::vector<PBData>* pbdata
     }
     auto windowAtEnd = [&] { return head + regionTotal + static_cast<std::int64_t>(_data.size()) == dataEnd; };
     if (searchStart + frameMax >= static_cast<int>(_data.size()) && !windowAtEnd()) {
+        if (!findFile()) {
+            return READ_ERROR_FILE_NOT_EXITS;
+        }
         regionTotal += searchStart;
         searchStart = 0;
         prewFpsIndex = 0;

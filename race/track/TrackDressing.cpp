@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "assets/TrackTextures.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Quaternion.h"
@@ -287,7 +288,8 @@ void Tree(Batch& wood, Batch& leaves, TreeLook look, const Vector3& at, float si
 }  // namespace
 
 bool TrackDressing::DetailedLook() {
-    return engine::QualitySettings::GetQualityLevel() >= DETAILED_QUALITY;
+    // Nobody sees an unseen game: the plain look, which races the same and costs least to build.
+    return engine::QualitySettings::GetQualityLevel() >= DETAILED_QUALITY && !engine::Application::isUnseen();
 }
 
 float TrackDressing::KeepOut(const TrackDescription& desc) {

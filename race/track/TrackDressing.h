@@ -23,7 +23,7 @@ class Texture;
 class TrackDressing {
 public:
     static constexpr int DETAILED_QUALITY = 2;
-    // True when the current quality level draws the detailed look.
+    // True when the current quality level draws the detailed look (never in a game nobody sees).
     static bool DetailedLook();
 
     // Metres from the middle line that dressing never comes closer than: the road, the wall and its solid

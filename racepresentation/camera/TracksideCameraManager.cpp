@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -130,6 +131,8 @@ EnvCamera* TracksideCameraManager::GetFixEnvCamera() {
 }
 
 void TracksideCameraManager::Step(float dt) {
+    // Nobody sees the replay: no camera is placed, chosen or cut to.
+    if (engine::Application::isUnseen()) return;
     if (envCameras.empty() || !Running()) return;
     if (flashPending && engine::Time::realtimeSinceStartup() - flashAskedAt > kFlashGrace) {
         engine::LogWarning("trackside cameras: the cut's flash never covered the screen; cutting without it");

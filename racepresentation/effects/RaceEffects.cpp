@@ -7,6 +7,7 @@
 #include "assets/GameAtlas.h"
 #include "assets/GameFont.h"
 #include "assets/MeshBuilder.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -129,6 +130,9 @@ void BuildSkidmarks(GameObject& root) {
     m->SetColor("_Color", Color(0.05f, 0.05f, 0.06f, 0.55f));
     marks->SetSharedMaterial(m);
     marks->castShadows = false;
+    // Unseen, the cars still lay their marks (the strip's bookkeeping is theirs) but no strip mesh is rebuilt from
+    // them each frame.
+    if (engine::Application::isUnseen()) marks->SetEnabled(false);
     // The car places every smoke puff itself.
     auto* smoke =
         Emitter(*Child(root, "Smoke"), PuffMaterial("Particles/Alpha Blended", Color(0.5f, 0.5f, 0.5f, 0.5f)));

@@ -779,7 +779,7 @@ void RaceUI_Screen::Update() {
     const RaceStatus status = raceMgr->Status();
     ReadActionKeys();
     if (status != RaceStatus::Ready && status != RaceStatus::Racing) {
-        UpdateMinimap();
+        if (!engine::Application::isUnseen()) UpdateMinimap();
         return;
     }
     UpdateControls();
@@ -802,10 +802,12 @@ void RaceUI_Screen::UpdateControls() {
     keys.Step(touches, engine::Time::deltaTime(), engine::Input::acceleration().x);
 
     ZorCar* car = WatchedZorCar();
-    ShowSpeedNum(car);
+    // Unseen, the HUD's figures (speed, lap times, map markers) are not written: nobody reads them.
+    const bool seen = !engine::Application::isUnseen();
+    if (seen) ShowSpeedNum(car);
     if (watchCar) {
         const int lap = std::clamp(watchCar->CurrentLap(), 0, 2);
-        for (int i = 0; i <= lap; ++i) {
+        for (int i = 0; i <= lap && seen; ++i) {
             const float t =
                 car ? car->timeRecords[static_cast<std::size_t>(i)] : (i == lap ? watchCar->TotalTime() : 0.f);
             formatedRecords[static_cast<std::size_t>(i)] = FormatSeconds(static_cast<int>(t * 100.f));
@@ -845,7 +847,7 @@ void RaceUI_Screen::UpdateControls() {
         }
         touchTipLabel->SetAlpha(a);
     }
-    UpdateMinimap();
+    if (seen) UpdateMinimap();
 }
 
 void RaceUI_Screen::ShowSpeedNum(ZorCar* car) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/RaceSoundSynth.h"
+#include "engine/core/Application.h"
 
 namespace {
 
@@ -55,6 +56,25 @@ TEST(SoundSynth, EveryGameSoundIsThereAndAudible) {
         names.push_back(clip->name());
     }
     EXPECT_GE(names.size(), 40u);
+}
+
+TEST(SoundSynth, AGameNobodyHearsGetsSilentClipsAsLongAsTheSounds) {
+    // Timing that waits for a clip's end must wait as long when nothing is heard, so each stand-in has the length
+    // of the synthesised clip of its name, worked out from the same recipe.
+    engine::Application::SetUnseen(true);
+    const auto& silent = assets::GameSounds::Get();
+    engine::Application::SetUnseen(false);
+    const auto& heard = assets::GameSounds::Get();
+    ASSERT_NE(&silent, &heard);
+    ASSERT_EQ(silent.all().size(), heard.all().size());
+    for (const auto& clip : heard.all()) {
+        const auto standIn = silent.Find(clip->name());
+        ASSERT_NE(standIn, nullptr) << clip->name();
+        EXPECT_FALSE(clip->data().empty()) << clip->name();
+        EXPECT_TRUE(standIn->data().empty()) << clip->name();
+        EXPECT_EQ(standIn->samples(), clip->samples()) << clip->name();
+        EXPECT_EQ(standIn->frequency(), clip->frequency()) << clip->name();
+    }
 }
 
 TEST(SoundSynth, LoopsEndWhereTheyBegin) {

@@ -1,5 +1,6 @@
-# The result rules and screen, the pause screen, and whole races ending on the result screen (the race test
-# support comes in with the HUD's tests).
+# The result rules and screen, the pause screen, and whole races ending on the result screen, seen and unseen
+# (the race test support comes in with the HUD's tests).
 list(APPEND RINGROAD_RACEPRESENTATION_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResultRulesTest.cpp
      ${CMAKE_CURRENT_LIST_DIR}/ResultTextsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ResultRaceTest.cpp
-     ${CMAKE_CURRENT_LIST_DIR}/PauseScreenTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ResultScreenTest.cpp)
+     ${CMAKE_CURRENT_LIST_DIR}/PauseScreenTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ResultScreenTest.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/UnseenRaceTest.cpp)
