@@ -87,7 +87,7 @@ void ZorA1::OnDriftStop() {
 
 void ZorA1::SetBodyRotationAngle(float degrees) {
     driftBodyRotationAngles.y = degrees;
-    if (bodyTransform) bodyTransform->SetLocalEulerAngles(Vector3(0.f, degrees, 0.f));
+    if (bodyTransform) bodyTurn.Set(*bodyTransform, Vector3(0.f, degrees, 0.f));
 }
 
 void ZorA1::CoolDown() {

@@ -63,4 +63,7 @@ public:
     engine::Vector3 driftBodyRotationAngles;
     engine::Vector3 driftVelocityRotationAngles;
     float driftDecay = 1.f;
+
+private:
+    CachedTurn bodyTurn;  // bodyTransform's, written on every step
 };

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -20,6 +21,7 @@
 #include "race/car/AbstractDriver.h"
 #include "race/common/RaceConst.h"
 
+using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
@@ -41,6 +43,15 @@ Transform* FindInSubtree(Transform& t, const std::string& name) {
     for (Transform* c : t.Children())
         if (Transform* f = FindInSubtree(*c, name)) return f;
     return nullptr;
+}
+
+// True when `t` and every transform above it scale alike along their three axes.
+bool UniformlyScaledChain(const Transform& t) {
+    for (const Transform* p = &t; p; p = p->parent()) {
+        const Vector3& s = p->localScale();
+        if (s.x != s.y || s.y != s.z) return false;
+    }
+    return true;
 }
 
 float SignedYaw(float degrees) {
@@ -175,35 +186,49 @@ void ZorB1::UpdateWheelGraphics() {
     // ground speeds and their grounded callbacks (marks, smoke, skid sound and the random numbers they draw) run
     // all the same.
     const bool posed = !engine::Application::isUnseen();
+    // The holders hang off the body, so each one's world turn is the body's times its own, just as
+    // Transform::rotation() multiplies it out; the body's is worked out once for the four.
+    const Quaternion bodyRotation = bodyTransform ? bodyTransform->rotation() : Quaternion::identity();
+    const bool uniform = bodyTransform && UniformlyScaledChain(*bodyTransform);
+    // Nothing below turns the body, so both front wheels take the same steering angle.
+    const float steerAngle =
+        driftState && bodyTransform ? -SignedYaw(bodyTransform->localEulerAngles().y) : carSteer * 15.f;
     for (int i = 0; i < 4; ++i) {
         Wheel& w = wheels[static_cast<std::size_t>(i)];
         if (!w.spcollider || !w.wheelGraphic) continue;
         Transform& holder = w.spcollider->transform();
+        const bool onBody = bodyTransform && holder.parent() == bodyTransform;
+        const Vector3 up = !posed   ? Vector3::up()
+                           : onBody ? bodyRotation * holder.localRotation() * Vector3::up()
+                                    : holder.rotation() * Vector3::up();
         if (w.onGrounded) {
             if (posed) {
-                const float h = holder.InverseTransformPoint(w.hit.point).y;
-                w.wheelGraphic->SetLocalPosition(holder.up() * (wheelRadius + h));
+                // The ground point's height in the holder's frame. With only uniform scales up the chain that
+                // frame is a turn, one scale and a shift, so a dot product with its up axis gives the height
+                // without inverting the world matrix.
+                const Vector3& own = holder.localScale();
+                const float h = onBody && uniform && own.x == own.y && own.y == own.z
+                                    ? Vector3::Dot(w.hit.point - holder.position(), up) / holder.lossyScale().y
+                                    : holder.InverseTransformPoint(w.hit.point).y;
+                w.wheelGraphic->SetLocalPosition(up * (wheelRadius + h));
             }
             w.wheelVelo = carRigidbody->GetPointVelocity(w.hit.point);
             w.groundSpeed = carTransform->InverseTransformDirection(w.wheelVelo);
             OnWheelGrounded(w, i, w.hit);
         } else {
-            if (posed) w.wheelGraphic->SetPosition(holder.position() - holder.up() * 0.1f);
+            if (posed) w.wheelGraphic->SetPosition(holder.position() - up * 0.1f);
             w.wheelVelo *= 0.9f;
             w.groundSpeed *= 0.9f;
         }
         if (!posed) continue;
-        if (!w.driveWheel && w.steerColumn) {
-            const float angle = driftState ? -SignedYaw(bodyTransform->localEulerAngles().y) : carSteer * 15.f;
-            SteerTireGraphic(*w.steerColumn, angle);
-        }
+        if (!w.driveWheel && w.steerColumn) SteerTireGraphic(*w.steerColumn, steerAngle);
         RotateTireGraphic(*w.wheelGraphic, w.groundSpeed);
     }
     if (carSpeedKM > 10.f)
         bodySwiftAngels.z = engine::Mathf::Lerp(bodySwiftAngels.z, carSteer, dt * 20.f);
     else
         bodySwiftAngels.z = 0.f;
-    if (carBody && posed) carBody->SetLocalEulerAngles(bodySwiftAngels * 2.f);
+    if (carBody && posed) bodyRollTurn.Set(*carBody, bodySwiftAngels * 2.f);
     (void)dt;
 }
 
@@ -213,6 +238,12 @@ void ZorB1::RotateTireGraphic(Transform& tyre, const Vector3& groundSpeed) {
 }
 
 void ZorB1::SteerTireGraphic(Transform& steerColumn, float degrees) {
+    for (Wheel& w : wheels) {
+        if (w.steerColumn == &steerColumn) {
+            w.steerTurn.SetYaw(steerColumn, degrees);
+            return;
+        }
+    }
     Vector3 e = steerColumn.localEulerAngles();
     e.y = degrees;
     steerColumn.SetLocalEulerAngles(e);

@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "race/car/AbstractDriver.h"
+#include "race/car/CachedTurn.h"
 
 namespace engine {
 class GameObject;
@@ -45,6 +46,7 @@ public:
         int lastSkidmark = -1;
         engine::Vector3 lastEmitPosition;
         float lastEmitTime = 0.f;
+        CachedTurn steerTurn;  // the steering column's
     };
 
     ZorB1();
@@ -101,4 +103,6 @@ protected:
 
 private:
     void SetupWheel(engine::Transform& tyre, int index, bool front);
+
+    CachedTurn bodyRollTurn;  // carBody's
 };

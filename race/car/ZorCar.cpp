@@ -168,7 +168,14 @@ void ZorCar::OnSetupComponent(Transform& t) {
 
 void ZorCar::RotateTireGraphic(Transform& tyre, const Vector3&) {
     const float r = carSpeedKM / topSpeed;
-    tyre.Rotate(r <= 0.8f ? r * 90.f / 0.8f : -60.f - r * 90.f, 0.f, 0.f);
+    const float angle = r <= 0.8f ? r * 90.f / 0.8f : -60.f - r * 90.f;
+    // The four tyres take the same roll: one Euler for all of them, then what tyre.Rotate(angle, 0, 0) does.
+    if (!tyreRollKnown || !CachedTurn::SameBits(angle, tyreRollAngle)) {
+        tyreRollKnown = true;
+        tyreRollAngle = angle;
+        tyreRoll = Quaternion::Euler(angle, 0.f, 0.f);
+    }
+    tyre.SetLocalRotation(tyre.localRotation() * tyreRoll);
 }
 
 void ZorCar::SteerTireGraphic(Transform& steerColumn, float degrees) {

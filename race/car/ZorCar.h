@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "profile/services/RaceServices.h"
 #include "race/car/RaceCarHost.h"
@@ -171,4 +172,10 @@ protected:
     void StopNitroEatParticle();
     // What the race's stop writes into the register.
     void UpdateRegister();
+
+private:
+    // The roll all four tyres take in a frame, and the angle it was made for.
+    bool tyreRollKnown = false;
+    float tyreRollAngle = 0.f;
+    engine::Quaternion tyreRoll;
 };

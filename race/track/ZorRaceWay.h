@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "race/track/StillFrame.h"
 #include "race/track/ZorSectionPositionInfo.h"
-
-namespace engine {
-class Transform;
-}
 
 class ZorSection;
 class ZorSectionManager;
@@ -44,6 +41,11 @@ public:
     bool FindSection(float distance, ZorSectionPositionInfo& info) const;
     // Ring distance (from the beginning of the start section) to its section; null when none holds it.
     ZorSection* FindSectionImp(float ringDistance) const;
+    // A world position in the start line's frame (startPoint->InverseTransformPoint), asked by every car's lap
+    // counter on each step it spends in the start section. Needs a start line.
+    engine::Vector3 StartPointLocal(const engine::Vector3& world) {
+        return startFrame.InverseTransformPoint(*startPoint, world);
+    }
 
     // Build time: measures the ring, sets up the start line and the grid slots and the road-side margin from the
     // children "Sections" (or the first child carrying a ZorSectionManager), "StartPoint", "SpawnPoints/Normal",
@@ -64,6 +66,7 @@ private:
     void Editor_SetupStartPoint();
     void Editor_SetupSpawnPoints();
     bool initialized = false;
+    StillFrame startFrame;
 };
 
 // A track root kind with no behaviour of its own.

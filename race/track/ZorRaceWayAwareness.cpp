@@ -58,7 +58,7 @@ void ZorRaceWayAwareness::UpdateLapInfomation() {
         savedRelativePosition2StartPoint.z = POSITION_INVALID;
         return;
     }
-    const engine::Vector3 local = raceWay->startPoint->InverseTransformPoint(cachedTransform->position());
+    const engine::Vector3 local = raceWay->StartPointLocal(cachedTransform->position());
     const float saved = savedRelativePosition2StartPoint.z;
     // Save before counting: the lap listener may read or reset the tracker.
     savedRelativePosition2StartPoint = local;

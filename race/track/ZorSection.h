@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector3.h"
+#include "race/track/StillFrame.h"
 #include "race/track/ZorSectionPositionInfo.h"
 
 namespace engine {
@@ -55,6 +56,9 @@ public:
     float right = 0.f;     // metres from the own origin to the right wall (arc: to the wall toward the centre)
     float distance = 0.f;  // metres from the beginning of the start section to this one, race direction
     int driftAngle = 0;    // degrees: 0 on a straight, +-20 on an arc
+
+protected:
+    StillFrame frame;  // the own transform's, for the per-step place questions
 
 private:
     engine::Transform* cachedTransform = nullptr;

@@ -21,19 +21,19 @@ void ZorSectionLine::Editor_SetupIntializationData() {
 
 bool ZorSectionLine::GetSectionPositionInfo(const Vector3& position, ZorSectionPositionInfo& info) {
     engine::Transform& own = *CachedTransform();
-    const Vector3 local = own.InverseTransformPoint(position);
+    const Vector3 local = frame.InverseTransformPoint(own, position);
     if (!IsReverse()) {
         info.distance = local.z;
         info.right = right - local.x;
         info.left = width - info.right;
-        info.directionForward = own.forward();
-        info.directionRight = own.right();
+        info.directionForward = frame.Forward(own);
+        info.directionRight = frame.Right(own);
     } else {
         info.distance = length - local.z;
         info.left = right - local.x;
         info.right = width - info.left;
-        info.directionForward = -own.forward();
-        info.directionRight = -own.right();
+        info.directionForward = -frame.Forward(own);
+        info.directionRight = -frame.Right(own);
     }
     return true;
 }
