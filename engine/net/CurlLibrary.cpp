@@ -42,6 +42,12 @@ Result ForwardOption(Result (*real)(Handle*, Option, ...), Handle* handle, Optio
 
 }  // namespace
 
+// va_start after an enum parameter: libcurl's own setters do the same, and its option enums are int-sized, so
+// nothing is promoted. Clang warns about it all the same.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 RINGROAD_FORWARD(Curl(), CURLcode, curl_global_init, (long flags), (flags))
 RINGROAD_FORWARD(Curl(), void, curl_global_cleanup, (void), ())
 RINGROAD_FORWARD(Curl(), char*, curl_version, (void), ())
