@@ -185,6 +185,7 @@ void ZorB1::UpdateWheelGraphics() {
     // Transform::rotation() multiplies it out; the body's is worked out once for the four.
     const Quaternion bodyRotation = bodyTransform ? bodyTransform->rotation() : Quaternion::identity();
     const bool uniform = bodyTransform && UniformlyScaledChain(*bodyTransform);
+    const Vector3 bodyScale = uniform ? bodyTransform->lossyScale() : Vector3::one();
     // Nothing below turns the body, so both front wheels take the same steering angle.
     const float steerAngle =
         driftState && bodyTransform ? -SignedYaw(bodyTransform->localEulerAngles().y) : carSteer * 15.f;
@@ -200,7 +201,7 @@ void ZorB1::UpdateWheelGraphics() {
             // inverting the world matrix.
             const Vector3& own = holder.localScale();
             const float h = onBody && uniform && own.x == own.y && own.y == own.z
-                                ? Vector3::Dot(w.hit.point - holder.position(), up) / holder.lossyScale().y
+                                ? Vector3::Dot(w.hit.point - holder.position(), up) / (bodyScale.y * own.y)
                                 : holder.InverseTransformPoint(w.hit.point).y;
             w.wheelGraphic->SetLocalPosition(up * (wheelRadius + h));
             w.wheelVelo = carRigidbody->GetPointVelocity(w.hit.point);
