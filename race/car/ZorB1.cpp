@@ -186,7 +186,9 @@ void ZorB1::UpdateWheelGraphics() {
     const Quaternion bodyRotation = bodyTransform ? bodyTransform->rotation() : Quaternion::identity();
     const bool uniform = bodyTransform && UniformlyScaledChain(*bodyTransform);
     const Vector3 bodyScale = uniform ? bodyTransform->lossyScale() : Vector3::one();
-    // Nothing below turns the body, so both front wheels take the same steering angle.
+    // carTransform->InverseTransformDirection's turn, for the four wheels' ground speeds.
+    const Quaternion toCar = Quaternion::Inverse(carTransform->rotation());
+    // Nothing below turns the car or its body, so both front wheels take the same steering angle.
     const float steerAngle =
         driftState && bodyTransform ? -SignedYaw(bodyTransform->localEulerAngles().y) : carSteer * 15.f;
     for (int i = 0; i < 4; ++i) {
@@ -205,7 +207,7 @@ void ZorB1::UpdateWheelGraphics() {
                                 : holder.InverseTransformPoint(w.hit.point).y;
             w.wheelGraphic->SetLocalPosition(up * (wheelRadius + h));
             w.wheelVelo = carRigidbody->GetPointVelocity(w.hit.point);
-            w.groundSpeed = carTransform->InverseTransformDirection(w.wheelVelo);
+            w.groundSpeed = toCar * w.wheelVelo;
             OnWheelGrounded(w, i, w.hit);
         } else {
             w.wheelGraphic->SetPosition(holder.position() - up * 0.1f);
