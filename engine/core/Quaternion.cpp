@@ -55,7 +55,27 @@ float Wrap360(float deg) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
+    // AngleAxis about each unit axis, whose normalisation changes nothing, written out: the same products bit for bit
+    // (0 * s included, for the sign of a zero), with no library call for an angle of zero, where sin(+-0) is +-0 and
+    // cos is 1. Cars and their graphics ask for mostly single-axis turns many times a frame.
+    auto half = [](float deg, float& s, float& c) {
+        const float h = deg * Mathf::Deg2Rad * 0.5f;
+        if (h == 0.f) {
+            s = h;
+            c = 1.f;
+        } else {
+            s = std::sin(h);
+            c = std::cos(h);
+        }
+    };
+    float sy, cy, sx, cx, sz, cz;
+    half(yDeg, sy, cy);
+    half(xDeg, sx, cx);
+    half(zDeg, sz, cz);
+    const Quaternion qy{0.f * sy, 1.f * sy, 0.f * sy, cy};
+    const Quaternion qx{1.f * sx, 0.f * sx, 0.f * sx, cx};
+    const Quaternion qz{0.f * sz, 0.f * sz, 1.f * sz, cz};
+    return qy * qx * qz;
 }
 
 Quaternion Quaternion::AngleAxis(float angleDeg, const Vector3& axis) {

@@ -190,7 +190,10 @@ void ZorB1::UpdateWheelGraphics() {
     // Transform::rotation() multiplies it out; the body's is worked out once for the four.
     const Quaternion bodyRotation = bodyTransform ? bodyTransform->rotation() : Quaternion::identity();
     const bool uniform = bodyTransform && UniformlyScaledChain(*bodyTransform);
-    // Nothing below turns the body, so both front wheels take the same steering angle.
+    const Vector3 bodyScale = uniform ? bodyTransform->lossyScale() : Vector3::one();
+    // carTransform->InverseTransformDirection's turn, for the four wheels' ground speeds.
+    const Quaternion toCar = Quaternion::Inverse(carTransform->rotation());
+    // Nothing below turns the car or its body, so both front wheels take the same steering angle.
     const float steerAngle =
         driftState && bodyTransform ? -SignedYaw(bodyTransform->localEulerAngles().y) : carSteer * 15.f;
     for (int i = 0; i < 4; ++i) {
@@ -208,12 +211,12 @@ void ZorB1::UpdateWheelGraphics() {
                 // without inverting the world matrix.
                 const Vector3& own = holder.localScale();
                 const float h = onBody && uniform && own.x == own.y && own.y == own.z
-                                    ? Vector3::Dot(w.hit.point - holder.position(), up) / holder.lossyScale().y
+                                    ? Vector3::Dot(w.hit.point - holder.position(), up) / (bodyScale.y * own.y)
                                     : holder.InverseTransformPoint(w.hit.point).y;
                 w.wheelGraphic->SetLocalPosition(up * (wheelRadius + h));
             }
             w.wheelVelo = carRigidbody->GetPointVelocity(w.hit.point);
-            w.groundSpeed = carTransform->InverseTransformDirection(w.wheelVelo);
+            w.groundSpeed = toCar * w.wheelVelo;
             OnWheelGrounded(w, i, w.hit);
         } else {
             if (posed) w.wheelGraphic->SetPosition(holder.position() - up * 0.1f);

@@ -1,4 +1,5 @@
 list(APPEND RINGROAD_RACE_TEST_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/track/StillFrameTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackContentLintTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackDressingTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackLayoutTest.cpp
