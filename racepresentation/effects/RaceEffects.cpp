@@ -270,10 +270,13 @@ std::shared_ptr<engine::Texture> PlacePicture() {
 }
 
 std::shared_ptr<Material> PlaceMaterial() {
-    static std::shared_ptr<Material> m;
+    // Unseen (engine::Application::isUnseen), the badges are one unpainted pixel; each kind is kept on its own.
+    const bool unseen = engine::Application::isUnseen();
+    static std::shared_ptr<Material> painted, unpainted;
+    std::shared_ptr<Material>& m = unseen ? unpainted : painted;
     if (!m) {
         m = Material::Create("Unlit/Transparent");
-        m->SetMainTexture(PlacePicture());
+        m->SetMainTexture(unseen ? engine::Texture::Create(engine::Image(1, 1), "racer_places") : PlacePicture());
     }
     return m;
 }

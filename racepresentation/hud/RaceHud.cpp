@@ -426,7 +426,9 @@ void RaceUI_Screen::BuildMinimap() {
     back->type = UISprite::Type::Sliced;
     back->border = 14.f;
     mapTexture = Child(mapObject, "Picture")->AddComponent<engine::UITexture>();
-    mapTexture->mainTexture = engine::Texture::Create(*res->mapTexture, "minimap");
+    // Unseen, the picture is not copied: one unpainted pixel stands in for it.
+    mapTexture->mainTexture = engine::Application::isUnseen() ? engine::Texture::Create(engine::Image(1, 1), "minimap")
+                                                              : engine::Texture::Create(*res->mapTexture, "minimap");
     mapTexture->pivot = {0.f, 0.f};
     mapTexture->width = w;
     mapTexture->height = h;
