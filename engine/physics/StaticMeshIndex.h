@@ -22,7 +22,7 @@ public:
     // would serve badly (most triangles spanning many cells) leaves the index empty; the queries below are then
     // the tree's to answer.
     void Build(const btBvhTriangleMeshShape& mesh);
-    bool empty() const { return slots.empty(); }
+    bool empty() const { return slotAt.empty(); }
 
     // Hands every triangle whose bounds touch the box (mesh space) to the callback, in the tree's order.
     void ForEachInBox(btTriangleCallback& callback, const btVector3& lo, const btVector3& hi) const;
@@ -41,6 +41,7 @@ public:
     bool Raycast(const btVector3& from, const btVector3& to, RayHit& hit) const;
 
 private:
+    // A triangle while the index is built.
     struct Slot {
         btVector3 v[3];
         btVector3 lo, hi;
@@ -80,11 +81,14 @@ private:
     };
     RayCells Locate(const RayLanes& ray) const;
     void Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVector3& lo, const btVector3& hi) const;
-    void BuildQuads();
+    void BuildQuads(const std::vector<Slot>& slots);
+    bool SlotTouches(std::uint32_t slot, const btVector3& lo, const btVector3& hi) const;
     static int Touching(const QuadBounds& bounds, const RayLanes& ray);
     static void TestQuad(const Quad& quad, int mask, const RayLanes& ray, RayBest& best);
 
-    std::vector<Slot> slots;   // in the tree's leaf order
+    // The triangles' slots are their places in the tree's leaf order; slotAt[slot] is 4 * quad + lane, where the
+    // quads keep the triangle (the box queries read it from there too).
+    std::vector<std::uint32_t> slotAt;
     int axis0 = 0, axis1 = 2;  // the two widest axes of the mesh
     Grid grid;                 // for box queries: slots by cell
     float shortRay = 0.f;      // a segment shorter than this along both axes crosses few enough of grid's cells
