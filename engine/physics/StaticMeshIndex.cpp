@@ -156,15 +156,10 @@ inline F4 Dot(F4 ax, F4 ay, F4 az, F4 bx, F4 by, F4 bz) {
     return ax * bx + ay * by + az * bz;
 }
 
-bool Overlaps(const btVector3& alo, const btVector3& ahi, const btVector3& blo, const btVector3& bhi) {
-    return alo.x() <= bhi.x() && ahi.x() >= blo.x() && alo.y() <= bhi.y() && ahi.y() >= blo.y() && alo.z() <= bhi.z() &&
-           ahi.z() >= blo.z();
-}
-
 }  // namespace
 
 void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
-    slots.clear();
+    slotAt.clear();
     cellStart.clear();
     cellSlots.clear();
     wide.clear();
@@ -177,7 +172,7 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
     const btVector3 pad(1, 1, 1);
     mesh.btBvhTriangleMeshShape::processAllTriangles(&rec, mesh.getLocalAabbMin() - pad, mesh.getLocalAabbMax() + pad);
     const std::size_t count = rec.parts.size();
-    slots.resize(count);
+    std::vector<Slot> slots(count);
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (std::size_t i = 0; i < count; ++i) {
         Slot& s = slots[i];
@@ -249,17 +244,22 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
     }
     // A mesh of many long slivers would have every query walk them all: the tree serves such a mesh better.
     if (wide.size() > MAX_WIDE_TRIANGLES) {
-        slots.clear();
         cellStart.clear();
         cellSlots.clear();
         wide.clear();
         stamp.clear();
         return;
     }
-    BuildQuads();
+    BuildQuads(slots);
+    slotAt.assign(count, 0);
+    for (std::size_t q = 0; q < quads.size(); ++q) {
+        for (int lane = 0; lane < 4; ++lane) {
+            if (quads[q].slot[lane] != ~0u) slotAt[quads[q].slot[lane]] = static_cast<std::uint32_t>(4 * q) + lane;
+        }
+    }
 }
 
-void StaticMeshIndex::BuildQuads() {
+void StaticMeshIndex::BuildQuads(const std::vector<Slot>& slots) {
     // The quads' own grid, finer than the slots': cells about half a triangle across, within a bound on memory.
     double mean = 0;
     std::size_t inGrid = 0;
@@ -433,6 +433,14 @@ inline bool StaticMeshIndex::Grid::Touches(const btVector3& lo, const btVector3&
     return hi[a0] >= origin0 && lo[a0] <= end0 && hi[a1] >= origin1 && lo[a1] <= end1;
 }
 
+// Whether the slot's triangle's bounds (as the quads keep them) touch the box.
+inline bool StaticMeshIndex::SlotTouches(std::uint32_t slot, const btVector3& lo, const btVector3& hi) const {
+    const QuadBounds& b = quadBounds[slotAt[slot] >> 2];
+    const std::uint32_t lane = slotAt[slot] & 3;
+    return b.lo[0][lane] <= hi.x() && b.hi[0][lane] >= lo.x() && b.lo[1][lane] <= hi.y() && b.hi[1][lane] >= lo.y() &&
+           b.lo[2][lane] <= hi.z() && b.hi[2][lane] >= lo.z();
+}
+
 void StaticMeshIndex::Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVector3& lo, const btVector3& hi) const {
     if (++query == 0) {
         std::fill(stamp.begin(), stamp.end(), 0);
@@ -444,14 +452,14 @@ void StaticMeshIndex::Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVec
         const std::size_t c = static_cast<std::size_t>(c1lo * grid.cells0 + c0lo);
         for (std::uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) {
             const std::uint32_t s = cellSlots[k];
-            if (Overlaps(slots[s].lo, slots[s].hi, lo, hi)) found.push_back(s);
+            if (SlotTouches(s, lo, hi)) found.push_back(s);
         }
         return;
     }
     auto consider = [&](std::uint32_t s) {
         if (stamp[s] == query) return;
         stamp[s] = query;
-        if (Overlaps(slots[s].lo, slots[s].hi, lo, hi)) found.push_back(s);
+        if (SlotTouches(s, lo, hi)) found.push_back(s);
     };
     for (int b = c1lo; b <= c1hi; ++b) {
         for (int a = c0lo; a <= c0hi; ++a) {
@@ -463,7 +471,7 @@ void StaticMeshIndex::Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVec
 }
 
 void StaticMeshIndex::ForEachInBox(btTriangleCallback& callback, const btVector3& lo, const btVector3& hi) const {
-    if (slots.empty()) return;
+    if (slotAt.empty()) return;
     // A box beside the grid still meets the wide triangles; an empty cell range does that.
     if (grid.Touches(lo, hi, axis0, axis1)) {
         Gather(grid.CellOf(lo[axis0], 0), grid.CellOf(hi[axis0], 0), grid.CellOf(lo[axis1], 1),
@@ -476,37 +484,31 @@ void StaticMeshIndex::ForEachInBox(btTriangleCallback& callback, const btVector3
     list.swap(found);
     std::sort(list.begin(), list.end());
     for (std::uint32_t s : list) {
-        btVector3 tri[3] = {slots[s].v[0], slots[s].v[1], slots[s].v[2]};
-        callback.processTriangle(tri, slots[s].part, slots[s].triangle);
+        const Quad& quad = quads[slotAt[s] >> 2];
+        const int lane = static_cast<int>(slotAt[s] & 3);
+        btVector3 tri[3] = {{quad.v0[0][lane], quad.v0[1][lane], quad.v0[2][lane]},
+                            {quad.v1[0][lane], quad.v1[1][lane], quad.v1[2][lane]},
+                            {quad.v2[0][lane], quad.v2[1][lane], quad.v2[2][lane]}};
+        callback.processTriangle(tri, quad.part[lane], quad.triangle[lane]);
     }
     list.clear();
     if (found.capacity() < list.capacity()) found.swap(list);
-}
-
-bool StaticMeshIndex::AnyInBox(const btVector3& lo, const btVector3& hi) const {
-    if (slots.empty()) return false;
-    for (std::uint32_t s : wide) {
-        if (Overlaps(slots[s].lo, slots[s].hi, lo, hi)) return true;
-    }
-    if (!grid.Touches(lo, hi, axis0, axis1)) return false;
-    const int a0 = grid.CellOf(lo[axis0], 0), a1 = grid.CellOf(hi[axis0], 0);
-    const int b0 = grid.CellOf(lo[axis1], 1), b1 = grid.CellOf(hi[axis1], 1);
-    for (int b = b0; b <= b1; ++b) {
-        for (int a = a0; a <= a1; ++a) {
-            const std::size_t c = static_cast<std::size_t>(b * grid.cells0 + a);
-            for (std::uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) {
-                const Slot& t = slots[cellSlots[k]];
-                if (Overlaps(t.lo, t.hi, lo, hi)) return true;
-            }
-        }
-    }
-    return false;
 }
 
 // One segment, spread over four lanes once per query, and its bounds.
 struct StaticMeshIndex::RayLanes {
     F4 from[3], to[3], lo[3], hi[3];
     alignas(16) float low[4], high[4];
+    // A box instead of a segment: only the bounds are set.
+    struct Box {};
+    RayLanes(const btVector3& l, const btVector3& h, Box) {
+        for (int a = 0; a < 3; ++a) {
+            low[a] = l[a];
+            high[a] = h[a];
+            lo[a] = F4::All(l[a]);
+            hi[a] = F4::All(h[a]);
+        }
+    }
     RayLanes(const btVector3& f, const btVector3& t) {
         // Element by element: the caller has usually just written them one by one.
         const F4 f4 = F4::Set(f.x(), f.y(), f.z()), t4 = F4::Set(t.x(), t.y(), t.z());
@@ -641,7 +643,7 @@ StaticMeshIndex::RayCells StaticMeshIndex::Locate(const RayLanes& ray) const {
 }
 
 bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit& hit) const {
-    if (slots.empty()) return false;
+    if (slotAt.empty()) return false;
     const RayLanes ray(from, to);
     RayBest best{hit.fraction};
     const RayCells cells = Locate(ray);
@@ -679,6 +681,27 @@ bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit
     const RayHit found{best.fraction, best.distA <= btScalar(0) ? -normal : normal, q.part[lane], q.triangle[lane]};
     hit = found;
     return true;
+}
+
+bool StaticMeshIndex::AnyInBox(const btVector3& lo, const btVector3& hi) const {
+    if (slotAt.empty()) return false;
+    // The quads' grid, as for a segment: a triangle touching the box sits in a quad listed in the cells its own
+    // bounds share with the box's.
+    const RayLanes box(lo, hi, RayLanes::Box{});
+    for (std::size_t q = wideQuads; q < quads.size(); ++q) {
+        if (Touching(quadBounds[q], box)) return true;
+    }
+    const RayCells cells = Locate(box);
+    if (!cells.touches) return false;
+    for (int b = cells.c1lo; b <= cells.c1hi; ++b) {
+        for (int a = cells.c0lo; a <= cells.c0hi; ++a) {
+            const std::size_t c = static_cast<std::size_t>(b * quadGrid.cells0 + a);
+            for (std::uint32_t k = quadCellStart[c], end = quadCellStart[c + 1]; k < end; ++k) {
+                if (Touching(quadBounds[quadCells[k]], box)) return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace engine::physics

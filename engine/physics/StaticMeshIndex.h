@@ -2,8 +2,9 @@
 // triangles lie near its wheels and casts rays down at the road; Bullet's tree answers each of those with a walk
 // from its root, the grid with one or two cells. Answers are Bullet's own: the same triangles in the same order for
 // box queries (the order of the tree's leaves), and ray hits computed with Bullet's ray-triangle arithmetic, ties
-// going to the triangle the tree would have met first. Rays have a finer grid of their own over neighbouring
-// triangles packed four together, tested four at once. Used by PhysicsWorld only.
+// going to the triangle the tree would have met first. The triangles are kept packed four together, neighbours in a
+// quad, with a finer grid of quads of their own for rays and AnyInBox, which test four triangles at once. Used by
+// PhysicsWorld only.
 #pragma once
 
 #include <LinearMath/btVector3.h>
@@ -22,7 +23,7 @@ public:
     // would serve badly (most triangles spanning many cells) leaves the index empty; the queries below are then
     // the tree's to answer.
     void Build(const btBvhTriangleMeshShape& mesh);
-    bool empty() const { return slots.empty(); }
+    bool empty() const { return slotAt.empty(); }
 
     // Hands every triangle whose bounds touch the box (mesh space) to the callback, in the tree's order.
     void ForEachInBox(btTriangleCallback& callback, const btVector3& lo, const btVector3& hi) const;
@@ -41,6 +42,7 @@ public:
     bool Raycast(const btVector3& from, const btVector3& to, RayHit& hit) const;
 
 private:
+    // A triangle while the index is built.
     struct Slot {
         btVector3 v[3];
         btVector3 lo, hi;
@@ -80,11 +82,14 @@ private:
     };
     RayCells Locate(const RayLanes& ray) const;
     void Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVector3& lo, const btVector3& hi) const;
-    void BuildQuads();
+    void BuildQuads(const std::vector<Slot>& slots);
+    bool SlotTouches(std::uint32_t slot, const btVector3& lo, const btVector3& hi) const;
     static int Touching(const QuadBounds& bounds, const RayLanes& ray);
     static void TestQuad(const Quad& quad, int mask, const RayLanes& ray, RayBest& best);
 
-    std::vector<Slot> slots;   // in the tree's leaf order
+    // The triangles' slots are their places in the tree's leaf order; slotAt[slot] is 4 * quad + lane, where the
+    // quads keep the triangle (the box queries read it from there too).
+    std::vector<std::uint32_t> slotAt;
     int axis0 = 0, axis1 = 2;  // the two widest axes of the mesh
     Grid grid;                 // for box queries: slots by cell
     float shortRay = 0.f;      // a segment shorter than this along both axes crosses few enough of grid's cells
@@ -92,13 +97,15 @@ private:
     std::vector<std::uint32_t> cellSlots;  // ascending within a cell
     std::vector<std::uint32_t> wide;       // triangles spanning too many cells, looked at by every query
 
-    // For rays: the triangles in quads (the grid's in slot order, then the wide ones), and a grid of quads.
+    // Every triangle in a quad (neighbours together, the wide ones last), and the quads' grid for rays and
+    // AnyInBox.
     std::vector<QuadBounds> quadBounds;
     std::vector<Quad> quads;
     std::size_t wideQuads = 0;  // quads from here on hold the wide triangles
     Grid quadGrid;
     // The grids' numbers laid out for Locate, four lanes at a time: the slots' grid's origin0, origin1, end0,
-    // end1; then the quads' grid's origins, inverse cell size and last cells, repeated for a segment's two ends.
+    // end1; then the quads' grid's origins, inverse cell size and last cells, repeated for a segment's two ends;
+    // and shortRay.
     struct alignas(16) LocateLanes {
         float box[4], origin[4], inverse[4], last[4], shortRay[4];
     } locate;

@@ -126,6 +126,29 @@ TEST(StaticMeshIndex, BoxQueriesGiveTheTreesTrianglesInTheTreesOrder) {
     EXPECT_GT(nonEmpty, 100);  // the table really exercised the mesh
 }
 
+TEST(StaticMeshIndex, AnyInBoxSaysWhetherTheTreeFindsATriangleThere) {
+    // Boxes on and beside the patch, thin and thick, some touching only the big slanted triangle kept aside.
+    Terrain t;
+    StaticMeshIndex index;
+    index.Build(*t.shape);
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> at(-45.f, 45.f), size(0.01f, 5.f), height(-2.f, 3.f);
+    int some = 0, none = 0;
+    for (int q = 0; q < 600; ++q) {
+        const btVector3 lo(at(rng), height(rng), at(rng));
+        const btVector3 hi = lo + btVector3(size(rng), size(rng) * 0.2f, size(rng));
+        Record tree;
+        tree.lo = lo;
+        tree.hi = hi;
+        tree.filter = true;
+        t.shape->processAllTriangles(&tree, lo, hi);
+        EXPECT_EQ(index.AnyInBox(lo, hi), !tree.seen.empty()) << "box " << q;
+        (tree.seen.empty() ? none : some) += 1;
+    }
+    EXPECT_GT(some, 50);  // the table really met both answers
+    EXPECT_GT(none, 50);
+}
+
 TEST(StaticMeshIndex, RaysHitWhatTheTreeHitsToTheBit) {
     Terrain t;
     StaticMeshIndex index;
