@@ -50,6 +50,18 @@ void Mesh::Append(const Mesh& other, const float* m, int submesh) {
     MarkChanged();
 }
 
+void Mesh::KeepOnlyBounds() {
+    if (vertices.size() <= 2 && triangleCount() == 0) return;
+    RecalculateBounds();
+    const MeshBounds b = box;
+    MeshVertex low, high;
+    low.px = b.min[0], low.py = b.min[1], low.pz = b.min[2];
+    high.px = b.max[0], high.py = b.max[1], high.pz = b.max[2];
+    std::vector<MeshVertex>{low, high}.swap(vertices);
+    for (auto& s : submeshes) std::vector<std::uint32_t>{}.swap(s);
+    MarkChanged();
+}
+
 void Mesh::MarkChanged() {
     ++changes;
     RecalculateBounds();

@@ -52,6 +52,9 @@ public:
     void RecalculateBounds();
     // Smooth normals from the triangles (summed face normals per vertex).
     void RecalculateNormals();
+    // Keeps the bounds, the sub-mesh count and a change, but only two vertices (the box's corners) and no
+    // triangles: for a game nobody sees, which asks meshes their sizes but never draws them.
+    void KeepOnlyBounds();
 
     // The backend's GPU copy; freed with the mesh.
     mutable std::shared_ptr<void> backendData;

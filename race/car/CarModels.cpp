@@ -8,6 +8,7 @@
 
 #include "assets/MeshBuilder.h"
 #include "assets/TrackTextures.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -219,6 +220,8 @@ GameObject* Part(GameObject& parent, const char* name, Vector3 at) {
 }
 
 void Draw(GameObject& o, std::shared_ptr<Mesh> mesh, std::vector<std::shared_ptr<engine::Material>> mats) {
+    // Unseen, a car keeps only its parts' sizes: the wheels' radius is read off their bounds.
+    if (engine::Application::isUnseen()) mesh->KeepOnlyBounds();
     o.AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
     o.AddComponent<engine::MeshRenderer>()->SetSharedMaterials(std::move(mats));
 }

@@ -366,7 +366,9 @@ int Playback::ReadRecodeHead(int& carNum, int& dir, int& roadGId, int& circles, 
 }
 
 bool Playback::LoadWindow(const std::filesystem::path& path, std::int64_t offset, std::int64_t count) {
-    _data.clear();
+    // Let go of the old window (or the write buffer) before reading the next: clear() would keep its megabyte
+    // while the new one is read.
+    std::vector<std::uint8_t>().swap(_data);
     if (count <= 0) {
         return true;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/TrackTextures.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
@@ -157,6 +158,7 @@ void Pyramid(engine::Mesh& m, const Vector3& base, float yaw, float size, float 
 engine::MeshRenderer* AddRenderer(GameObject* go, std::shared_ptr<engine::Mesh> mesh,
                                   std::vector<std::shared_ptr<engine::Material>> materials = {}) {
     mesh->MarkChanged();
+    if (engine::Application::isUnseen()) mesh->KeepOnlyBounds();
     go->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
     if (materials.empty())
