@@ -31,6 +31,9 @@ inline void StoreWhole(btVector3& to, const btVector3& v) {
 #endif
 }
 
+// How far the part of a ground ray still to beat is widened before it is checked against a solid's bounds.
+constexpr btScalar NEAR_BOUNDS = 0.01f;
+
 // Past this many static solids on the asked layers (a track's wall boxes) Bullet's broadphase finds the few a ray
 // passes faster than a look at each.
 constexpr int FEW_SOLIDS = 8;
@@ -138,7 +141,19 @@ bool PhysicsWorld::Impl::CastStatic(const btVector3& from, const btVector3& to, 
     // A few boxes and spheres (the ground under a track) are tested here, exactly.
     const SolidsFor& near = StaticSolidsFor(mask);
     if (near.plain) {
+        // The part of the segment a hit must beat. A solid whose broadphase bounds (kept current when a static
+        // body is moved, and larger than its shapes by Bullet's contact margin) miss that part, widened by far
+        // more than any rounding here, has nothing nearer to give.
+        const btVector3 end = fraction < 1 ? from + (to - from) * fraction : to;
+        const btVector3 widen(NEAR_BOUNDS, NEAR_BOUNDS, NEAR_BOUNDS);
+        btVector3 reachLo = from, reachHi = from;
+        reachLo.setMin(end);
+        reachHi.setMax(end);
+        reachLo -= widen;
+        reachHi += widen;
         for (const ObjectRec* r : near.solids) {
+            const btBroadphaseProxy* proxy = r->object->getBroadphaseHandle();
+            if (proxy && !TestAabbAgainstAabb2(reachLo, reachHi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
             const auto* compound = static_cast<const btCompoundShape*>(r->object->getCollisionShape());
             for (int i = 0; i < compound->getNumChildShapes(); ++i) {
                 const ShapeDesc* d = ShapeOf(r, r->childToShape[static_cast<std::size_t>(i)]);
