@@ -64,6 +64,10 @@ PhysicsWorld::Impl::Impl() {
     // Every moving body here has its velocity written each step and rests on few contacts, so a few solver passes
     // settle it; Bullet's default of ten mostly repeats work that changes nothing.
     world.getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
+    // No body here asks for swept contacts, and without them Bullet's continuous mode only stretches each moving
+    // body's bounds over the pose it will reach: a second bounds per body and step, and a broadphase leaf that
+    // moves every step. Contacts come from the poses at the step either way.
+    world.getDispatchInfo().m_useContinuous = false;
     gContactAddedCallback = &OnContactAdded;
     gCompoundChildShapePairCallback = &ChildLayersMeet;
     gCompoundCompoundChildShapePairCallback = &ChildLayersMeet;
