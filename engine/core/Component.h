@@ -54,10 +54,6 @@ public:
     void SetEnabled(bool value);
     // Enabled, on an object active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const;
-    // Goes up whenever any component or object of any world may have changed its isActiveAndEnabled answer:
-    // enabled or disabled, activated or deactivated, or marked for destruction. While it stands still, every
-    // answer is the one it was, so a system watching many components need not ask each of them.
-    static std::uint64_t LifeStamp() { return lifeStampValue; }
 
     // The owner's name and tag.
     const std::string& name() const;
@@ -137,9 +133,6 @@ private:
     friend class RoutineScheduler;
 
     void Schedule(std::string name, float delay, float rate, std::function<void()> call);
-
-    static void NoteLifeChange() { ++lifeStampValue; }
-    inline static std::uint64_t lifeStampValue = 1;
 
     GameObject* owner = nullptr;
     bool enabledFlag = true;

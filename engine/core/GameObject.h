@@ -89,6 +89,12 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
     // True once Destroy was called on this object or an ancestor (it is still there until the frame ends).
     bool IsDestroying() const { return destroying; }
+    // A system that follows many objects' components (the physics' colliders) marks the objects watched; the
+    // watched life stamp then goes up whenever one of them, or one of its components, may have changed its
+    // isActiveAndEnabled answer: enabled or disabled, activated or deactivated, or marked for destruction. While
+    // it stands still, every such answer is the one it was. An object stays watched.
+    void MarkLifeWatched() const { lifeWatched = true; }
+    static std::uint64_t WatchedLifeStamp() { return watchedLifeStampValue; }
 
     // Adds a component built from the arguments. On an active object its Awake and OnEnable run before this
     // returns (inside a scene or template builder: when the builder is done). T must derive from Component.
@@ -193,7 +199,12 @@ private:
     bool destroying = false;
     bool gone = false;        // torn down: still in memory until the frame ends, but out of the world
     bool persistent = false;  // DontDestroyOnLoad; meaningful on roots
+    mutable bool lifeWatched = false;
     int worldSlot = -1;
+    inline static std::uint64_t watchedLifeStampValue = 1;
+    void NoteLifeChange() const {
+        if (lifeWatched) ++watchedLifeStampValue;
+    }
 };
 
 // Destroys the object (with its children and components) or the component at the end of this frame, or once the

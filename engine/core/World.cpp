@@ -77,12 +77,12 @@ void World::Attach(GameObject& owner, std::unique_ptr<Component> component, std:
         // From an OnDestroy of the same object: the component goes with it and never gets a callback.
         Log("AddComponent on " + owner.name + ", which is being destroyed; the component does nothing");
         c.destroying = c.gone = true;
-        Component::NoteLifeChange();
+        owner.NoteLifeChange();
         return;
     }
     if (owner.destroying) {
         c.destroying = true;
-        Component::NoteLifeChange();
+        owner.NoteLifeChange();
         return;
     }
     if (building()) {
@@ -123,7 +123,7 @@ void World::QueueStart(Component& c) {
 void World::SetEnabled(Component& c, bool value) {
     if (c.enabledFlag == value) return;
     c.enabledFlag = value;
-    Component::NoteLifeChange();
+    c.owner->NoteLifeChange();
     if (!c.awoken || c.deferAwake || c.destroying || !c.owner->activeInHierarchy()) return;
     if (value) {
         Activate(c);
@@ -157,7 +157,7 @@ void World::RefreshActive(GameObject& top) {
         bool active = o->activeSelfFlag && parentActive;
         if (active == o->activeInHierarchyFlag) continue;
         o->activeInHierarchyFlag = active;
-        Component::NoteLifeChange();
+        o->NoteLifeChange();
         changed.push_back(o);
         const auto& kids = o->transform().Children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.emplace_back((*it)->gameObject(), active);
@@ -251,7 +251,7 @@ GameObject* World::Instantiate(const Template* original, Transform* parent, cons
 void World::MarkDestroying(Component& c) {
     if (c.destroying) return;
     c.destroying = true;
-    Component::NoteLifeChange();
+    c.owner->NoteLifeChange();
     if (c.timerCount > 0) CancelTimers(c, nullptr);
     if (c.routineCount > 0) StopRoutines(c);
 }
@@ -259,9 +259,9 @@ void World::MarkDestroying(Component& c) {
 void World::MarkDestroying(GameObject& o) {
     std::vector<GameObject*> nodes;
     Subtree(o, nodes);
-    Component::NoteLifeChange();
     for (GameObject* n : nodes) {
         n->destroying = true;
+        n->NoteLifeChange();
         for (const auto& c : n->components) MarkDestroying(*c);
     }
 }
@@ -327,7 +327,7 @@ void World::TearDown(Component& c) {
     if (c.gone) return;
     c.gone = true;
     c.destroying = true;
-    Component::NoteLifeChange();
+    c.owner->NoteLifeChange();
     if (c.enableDelivered) {
         c.enableDelivered = false;
         Call(c, "OnDisable", [&] { c.OnDisable(); });
@@ -352,8 +352,10 @@ void World::TearDown(GameObject& o) {
     std::vector<GameObject*> nodes;
     Subtree(o, nodes);
     std::vector<Ref<GameObject>> refs(nodes.begin(), nodes.end());
-    for (GameObject* n : nodes) n->gone = true;
-    Component::NoteLifeChange();
+    for (GameObject* n : nodes) {
+        n->gone = true;
+        n->NoteLifeChange();
+    }
     // The last callbacks: OnDisable of everything enabled, then OnDestroy of everything that woke.
     std::vector<Ref<Component>> comps;
     for (GameObject* n : nodes)

@@ -310,8 +310,8 @@ bool PhysicsSystem::SyncAttached() {
         }
     }
     watchedMoves = Transform::WatchedStamp();
-    // Which colliders and bodies are live only changes with the components' life stamp.
-    const bool sameLives = watchedLives == Component::LifeStamp();
+    // Which colliders and bodies are live only changes with their objects' watched life stamp.
+    const bool sameLives = watchedLives == GameObject::WatchedLifeStamp();
     if (!sameLives) {
         for (const Watch& w : watched) {
             if (!w.collider->isActiveAndEnabled()) return false;
@@ -325,7 +325,7 @@ bool PhysicsSystem::SyncAttached() {
         for (const Attached& a : attached) {
             if (!a.collider->isActiveAndEnabled()) return false;
         }
-        watchedLives = Component::LifeStamp();
+        watchedLives = GameObject::WatchedLifeStamp();
     }
     // A collider that moved to another body (or off one) changes which bodies exist: the full sync sorts that out.
     reshaped.clear();
@@ -364,6 +364,7 @@ void PhysicsSystem::RememberWatched() {
     moving.clear();
     watched.reserve(reg.colliders.size());
     for (Collider* c : reg.colliders) {
+        c->gameObject()->MarkLifeWatched();
         if (!c->isActiveAndEnabled()) {
             idle.push_back(c);
             continue;
@@ -383,12 +384,15 @@ void PhysicsSystem::RememberWatched() {
     for (const Watch& w : watched) {
         if (w.material) withMaterial.push_back(&w);
     }
-    for (Rigidbody* rb : reg.bodies) bodyStates.emplace_back(rb, Alive(rb->gameObject()));
+    for (Rigidbody* rb : reg.bodies) {
+        rb->gameObject()->MarkLifeWatched();
+        bodyStates.emplace_back(rb, Alive(rb->gameObject()));
+    }
     for (auto& e : entries) {
         if (e->rigidbody) moving.push_back(e.get());
     }
     watchedGeneration = reg.generation;
-    watchedLives = Component::LifeStamp();
+    watchedLives = GameObject::WatchedLifeStamp();
     watchedMoves = Transform::WatchedStamp();
 }
 

@@ -159,7 +159,7 @@ private:
     std::vector<Entry*> moving;                           // entries of Rigidbodies, in entry order
     std::vector<Entry*> reshaped;                         // entries whose shapes SyncAttached rebuilt
     std::uint64_t watchedGeneration = 0;
-    // The components' life stamp and the transforms' watched stamp when the lists above were last seen true.
+    // The objects' and the transforms' watched stamps when the lists above were last seen true.
     std::uint64_t watchedLives = 0, watchedMoves = 0;
 };
 

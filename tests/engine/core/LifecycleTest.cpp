@@ -227,13 +227,16 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesTheObject) {
     EXPECT_NE(GameObject::Find("Icon"), nullptr);
 }
 
-// Systems that watch many components skip asking each one while the life stamp stands still, so every change of
-// an isActiveAndEnabled answer must move it; steps and repeated settings that change nothing leave it alone.
-TEST_F(Lifecycle, TheLifeStampMovesWithEveryChangeOfWhatIsActiveAndEnabled) {
+// Systems that watch many objects' components skip asking each one while the watched life stamp stands still, so
+// every change of a watched isActiveAndEnabled answer must move it; steps, repeated settings and objects nobody
+// watches leave it alone.
+TEST_F(Lifecycle, TheWatchedLifeStampMovesWithEveryChangeOfAWatchedComponentsLife) {
     Probe* parent = Make("Parent");
     Probe* child = Make("Child");
     child->transform().SetParent(&parent->transform());
+    Probe* sibling = child->gameObject()->AddComponent<Probe>(journal);
     Probe* other = Make("Other");
+    child->gameObject()->MarkLifeWatched();
     Step();
     struct Change {
         const char* what;
@@ -241,23 +244,25 @@ TEST_F(Lifecycle, TheLifeStampMovesWithEveryChangeOfWhatIsActiveAndEnabled) {
         bool moves;
     } changes[] = {
         {"a step", [&] { Step(); }, false},
+        {"an object nobody watches disabled", [&] { other->SetEnabled(false); }, false},
+        {"and destroyed", [&] { Destroy(other->gameObject()); }, false},
         {"disabled", [&] { child->SetEnabled(false); }, true},
         {"disabled again", [&] { child->SetEnabled(false); }, false},
         {"enabled", [&] { child->SetEnabled(true); }, true},
         {"the parent deactivated", [&] { parent->gameObject()->SetActive(false); }, true},
         {"the parent deactivated again", [&] { parent->gameObject()->SetActive(false); }, false},
         {"the parent activated", [&] { parent->gameObject()->SetActive(true); }, true},
-        {"a component destroyed", [&] { Destroy(other); }, true},
-        {"an object destroyed", [&] { Destroy(parent->gameObject()); }, true},
+        {"a component beside it destroyed", [&] { Destroy(sibling); }, true},
+        {"the parent destroyed", [&] { Destroy(parent->gameObject()); }, true},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
         const bool before = child->isActiveAndEnabled();
-        const std::uint64_t stamp = Component::LifeStamp();
+        const std::uint64_t stamp = GameObject::WatchedLifeStamp();
         c.apply();
-        EXPECT_EQ(Component::LifeStamp() != stamp, c.moves);
+        EXPECT_EQ(GameObject::WatchedLifeStamp() != stamp, c.moves);
         if (child->isActiveAndEnabled() != before) {
-            EXPECT_NE(Component::LifeStamp(), stamp);
+            EXPECT_NE(GameObject::WatchedLifeStamp(), stamp);
         }
     }
     EXPECT_FALSE(child->isActiveAndEnabled());
