@@ -37,6 +37,7 @@ void PhysicsWorld::RemoveBody(BodyId id) {
     if (it == impl->bodies.end()) return;
     impl->Teardown(*it->second, false);
     std::erase(impl->moving, it->second.get());
+    std::erase(impl->staleBounds, it->second.get());
     impl->bodies.erase(it);
 }
 
@@ -90,7 +91,7 @@ void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
             b->rigid->setInterpolationWorldTransform(t);
             b->rigid->activate(true);
         }
-        if (b->solid.inWorld) impl->world.updateSingleAabb(b->rigid.get());
+        if (b->solid.inWorld) impl->MarkBoundsStale(*b);
     } else {
         b->solid.object->setWorldTransform(origin);
         if (b->solid.inWorld) impl->world.updateSingleAabb(b->solid.object);
@@ -259,6 +260,7 @@ void PhysicsWorld::Step(float dt) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const double collisionBefore = impl->world.collisionSeconds, solverBefore = impl->world.solverSeconds;
+    impl->FreshenBounds(true);
     impl->ClampSpin();
     impl->HoldOnGround(dt);
     const auto bulletStart = Clock::now();
@@ -297,6 +299,15 @@ void PhysicsWorld::Step(float dt) {
     s.solver += solver;
     s.bulletOther += std::max(0.0, bullet - collision - solver);
     s.ours += std::max(0.0, std::chrono::duration<double>(end - start).count() - bullet);
+}
+
+void PhysicsWorld::Impl::FreshenBounds(bool beforeStep) {
+    for (BodyRec* b : staleBounds) {
+        b->boundsStale = false;
+        if (!b->rigid || !b->solid.inWorld || (beforeStep && b->rigid->isActive())) continue;
+        world.updateSingleAabb(b->rigid.get());
+    }
+    staleBounds.clear();
 }
 
 const StepSplit& PhysicsWorld::Split() const {
@@ -358,6 +369,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
     };
     const std::uint32_t others = impl->otherSolidLayers | (hitTriggers ? impl->triggerLayers : 0u);
     if ((others & layerMask) != 0) {
+        impl->FreshenBounds(false);
         Callback cb(from, to, layerMask, hitTriggers);
         cb.m_closestHitFraction = fraction;
         impl->world.rayTest(from, to, cb);

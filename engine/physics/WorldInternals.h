@@ -59,6 +59,7 @@ struct BodyRec {
     std::vector<std::unique_ptr<MeshStore>> meshes;
     std::vector<int> groundRays;  // indices of the ground-ray spheres among the shapes, kept out of Bullet
     btTransform originPose = btTransform::getIdentity();  // static bodies keep their pose here
+    bool boundsStale = false;  // placed by hand since Bullet's bounds of it were last updated
 
     bool Moves() const { return desc.kind != BodyKind::Static; }
     btTransform OriginTransform() const {
@@ -129,6 +130,16 @@ struct PhysicsWorld::Impl {
     // never turns static or stops being so, so the list changes only when bodies come and go.
     std::vector<BodyRec*> moving;
     StepSplit split;
+    // Moving bodies placed by hand whose broadphase bounds wait for the step (which updates every active body's
+    // anyway) or for the next ray that asks Bullet's broadphase, so a body placed every step is not updated twice.
+    std::vector<BodyRec*> staleBounds;
+    void MarkBoundsStale(BodyRec& body) {
+        if (body.boundsStale) return;
+        body.boundsStale = true;
+        staleBounds.push_back(&body);
+    }
+    // Brings the waiting bounds up to date; before a step, only those of bodies the step will not update itself.
+    void FreshenBounds(bool beforeStep);
     BodyId nextBody = 1;
     std::uint32_t nextObject = 1;
 
