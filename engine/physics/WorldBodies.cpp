@@ -18,6 +18,9 @@ namespace {
 // A sphere of radius 0 is kept as a tiny one so the collision tests stay well defined.
 constexpr float MIN_RADIUS = 1e-4f;
 constexpr int SOLVER_ITERATIONS = 4;
+// How far ahead a moving body's broadphase leaf reaches, in halves of its size along its motion: a car covering
+// most of its length a step keeps its leaf for a few steps instead of moving it (and looking for pairs) every step.
+constexpr float BROADPHASE_PREDICTION = 2.f;
 // Bullet's box margin sits inside the box; thin boxes get a thinner margin so their size stays exact.
 constexpr float BOX_MARGIN = 0.04f;
 
@@ -68,6 +71,7 @@ PhysicsWorld::Impl::Impl() {
     // body's bounds over the pose it will reach: a second bounds per body and step, and a broadphase leaf that
     // moves every step. Contacts come from the poses at the step either way.
     world.getDispatchInfo().m_useContinuous = false;
+    broadphase.m_prediction = BROADPHASE_PREDICTION;
     gContactAddedCallback = &OnContactAdded;
     gCompoundChildShapePairCallback = &ChildLayersMeet;
     gCompoundCompoundChildShapePairCallback = &ChildLayersMeet;
