@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "profile/SceneConstant.h"
 #include "race/car/CarFacotry.h"
 #include "race/car/ZorCar.h"
@@ -74,6 +75,17 @@ struct RaceGhostManager::CarSample {
     IRaceCar* car;
     std::unique_ptr<RecodeCarSource> source;
 };
+
+namespace {
+
+// A replay or ghost game only poses its ghosts: while nothing in the world can meet them, the world is not stepped.
+void SkipIdlePhysicsSteps(bool on) {
+    if (engine::PhysicsSystem* physics = engine::PhysicsSystem::Current()) {
+        physics->skipStepsMeetingNothing = on;
+    }
+}
+
+}  // namespace
 
 RaceGhostManager::RaceGhostManager() = default;
 RaceGhostManager::~RaceGhostManager() = default;
@@ -143,6 +155,7 @@ void RaceGhostManager::Awake() {
     if (!flow.IsNormal || flow.NeedPlayBack) {
         GetPlayback().Init(this);
     }
+    SkipIdlePhysicsSteps(!flow.IsNormal);
     // The track scene's trackside cameras; a driven race keeps them idle.
     envCameraManager = RacePresentation::Get().CreateEnvCameras();
     EnvCameraManager::SetActive(envCameraManager.get());
@@ -161,6 +174,7 @@ void RaceGhostManager::OnDestroy() {
         playback->Unbind(this);
     }
     samples.clear();
+    SkipIdlePhysicsSteps(false);
     if (EnvCameraManager::Active() == envCameraManager.get()) {
         EnvCameraManager::SetActive(nullptr);
     }
@@ -449,6 +463,7 @@ void RaceGhostManager::DoPlayback() {
 void RaceGhostManager::StartPlayback() {
     flow.StartPlayback();
     SyncBaseFlags();
+    SkipIdlePhysicsSteps(true);
     TotalTime = 0.f;
     recordingOver = false;
     recordingOverWait = 0.f;
@@ -558,6 +573,7 @@ void RaceGhostManager::RestartGame() {
     recordingOverWait = 0.f;
     flow.RestartGame();
     SyncBaseFlags();
+    SkipIdlePhysicsSteps(false);
     if (wasPlayback) {
         // The ghosts go; the race is driven again with new cars, the recorded racers' descriptions kept.
         DetachSound();
