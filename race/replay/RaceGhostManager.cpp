@@ -192,6 +192,7 @@ void RaceGhostManager::CreateRacers() {
     samples.clear();
     if (flow.IsNormal) {
         ghostCars.clear();
+        ghosts.clear();
         RaceManager::CreateRacers();
         return;
     }
@@ -201,13 +202,15 @@ void RaceGhostManager::CreateRacers() {
     // The base builds every slot through CreateVehicle (ghost cars here), the watched racer and the step hook.
     RaceManager::CreateRacers();
     ghostCars.assign(static_cast<std::size_t>(GetStartPlayerCount()), nullptr);
+    ghosts.assign(ghostCars.size(), nullptr);
     for (IRaceCar* car : cars) {
         const int id = car->Id();
         if (id < 0 || id >= static_cast<int>(ghostCars.size())) {
             continue;
         }
         ghostCars[static_cast<std::size_t>(id)] = car;
-        if (ZorCar_Ghost* ghost = GhostOf(car)) {
+        ghosts[static_cast<std::size_t>(id)] = GhostOf(car);
+        if (ZorCar_Ghost* ghost = ghosts[static_cast<std::size_t>(id)]) {
             if (static_cast<std::size_t>(id) < pbHead.pbTopSpeed.size()) {
                 ghost->topSpeed = pbHead.pbTopSpeed[static_cast<std::size_t>(id)];
             }
@@ -286,8 +289,8 @@ void RaceGhostManager::PlaybackStep() {
         const int code = flow.PlaybackStep(
             *playback, playerCount, clock,
             [this](int i, const PBData& sample, bool isAI) {
-                if (i < static_cast<int>(ghostCars.size())) {
-                    if (ZorCar_Ghost* ghost = GhostOf(ghostCars[static_cast<std::size_t>(i)])) {
+                if (i < static_cast<int>(ghosts.size())) {
+                    if (ZorCar_Ghost* ghost = ghosts[static_cast<std::size_t>(i)]) {
                         ghost->SetCarPBdata(&sample, isAI);
                     }
                 }
@@ -588,6 +591,7 @@ void RaceGhostManager::RestartGame() {
         samples.clear();
         registers.clear();
         ghostCars.clear();
+        ghosts.clear();
         ghostRegister.clear();
         racer = nullptr;
         CreateRacers();
