@@ -515,6 +515,10 @@ void PhysicsSystem::PushPose(Entry& e) {
 
 void PhysicsSystem::Step(float dt) {
     Sync();
+    if (skipStepsMeetingNothing && physicsWorld.MeetsNothing()) {
+        pendingCount = 0;
+        return;
+    }
     physicsWorld.Step(dt);
     // The sync above left the bodies' entries in `moving`, in entry order; static scenery has nothing to read back.
     for (Entry* moved : moving) {

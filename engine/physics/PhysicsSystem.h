@@ -41,6 +41,10 @@ public:
     // Full sync: also reparenting, layers, scale and poses set by hand.
     void Sync();
     bool queriesHitTriggers = true;
+    // While set, a step whose world meets nothing (PhysicsWorld::MeetsNothing: only kinematic bodies moved by hand,
+    // no contacts asked for, no trigger they could enter) is not stepped: the poses set by hand still reach the world
+    // (rays see them), but kinematic bodies keep the velocity of their last stepped move. For a replay's ghosts.
+    bool skipStepsMeetingNothing = false;
 
     // Components report in and out; the lists outlive any one system, so components made before Install count.
     static void Register(Collider* collider);

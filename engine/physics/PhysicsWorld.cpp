@@ -310,6 +310,17 @@ void PhysicsWorld::Impl::FreshenBounds(bool beforeStep) {
     staleBounds.clear();
 }
 
+bool PhysicsWorld::MeetsNothing() const {
+    if (!impl->touching.empty()) return false;
+    std::uint32_t movingLayers = 0;
+    for (const BodyRec* b : impl->moving) {
+        if (b->desc.kind == BodyKind::Dynamic || b->desc.kinematicContacts || !b->triggers.empty()) return false;
+        if (b->solid.inWorld) movingLayers |= b->solid.layerBits;
+    }
+    impl->RefreshRayLists();
+    return (impl->triggerLayers & impl->CollideMask(movingLayers)) == 0;
+}
+
 const StepSplit& PhysicsWorld::Split() const {
     return impl->split;
 }

@@ -184,6 +184,9 @@ public:
 
     // One simulation step of dt seconds (nothing happens for dt <= 0), then the pair events of that step.
     void Step(float dt);
+    // True when a step could neither move a body nor report a pair: nothing is simulated, no kinematic body asks
+    // for contacts, no trigger is on a layer the moving bodies meet (nor on a moving body) and no pair touches.
+    bool MeetsNothing() const;
     const std::vector<PairEvent>& Events() const;
     const StepSplit& Split() const;
 

@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "profile/SceneConstant.h"
 #include "race/car/CarFacotry.h"
 #include "race/car/ZorCar.h"
@@ -74,6 +75,17 @@ struct RaceGhostManager::CarSample {
     IRaceCar* car;
     std::unique_ptr<RecodeCarSource> source;
 };
+
+namespace {
+
+// A replay or ghost game only poses its ghosts: while nothing in the world can meet them, the world is not stepped.
+void SkipIdlePhysicsSteps(bool on) {
+    if (engine::PhysicsSystem* physics = engine::PhysicsSystem::Current()) {
+        physics->skipStepsMeetingNothing = on;
+    }
+}
+
+}  // namespace
 
 RaceGhostManager::RaceGhostManager() = default;
 RaceGhostManager::~RaceGhostManager() = default;
@@ -143,6 +155,7 @@ void RaceGhostManager::Awake() {
     if (!flow.IsNormal || flow.NeedPlayBack) {
         GetPlayback().Init(this);
     }
+    SkipIdlePhysicsSteps(!flow.IsNormal);
     // The track scene's trackside cameras; a driven race keeps them idle.
     envCameraManager = RacePresentation::Get().CreateEnvCameras();
     EnvCameraManager::SetActive(envCameraManager.get());
@@ -161,6 +174,7 @@ void RaceGhostManager::OnDestroy() {
         playback->Unbind(this);
     }
     samples.clear();
+    SkipIdlePhysicsSteps(false);
     if (EnvCameraManager::Active() == envCameraManager.get()) {
         EnvCameraManager::SetActive(nullptr);
     }
@@ -178,6 +192,7 @@ void RaceGhostManager::CreateRacers() {
     samples.clear();
     if (flow.IsNormal) {
         ghostCars.clear();
+        ghosts.clear();
         RaceManager::CreateRacers();
         return;
     }
@@ -187,13 +202,15 @@ void RaceGhostManager::CreateRacers() {
     // The base builds every slot through CreateVehicle (ghost cars here), the watched racer and the step hook.
     RaceManager::CreateRacers();
     ghostCars.assign(static_cast<std::size_t>(GetStartPlayerCount()), nullptr);
+    ghosts.assign(ghostCars.size(), nullptr);
     for (IRaceCar* car : cars) {
         const int id = car->Id();
         if (id < 0 || id >= static_cast<int>(ghostCars.size())) {
             continue;
         }
         ghostCars[static_cast<std::size_t>(id)] = car;
-        if (ZorCar_Ghost* ghost = GhostOf(car)) {
+        ghosts[static_cast<std::size_t>(id)] = GhostOf(car);
+        if (ZorCar_Ghost* ghost = ghosts[static_cast<std::size_t>(id)]) {
             if (static_cast<std::size_t>(id) < pbHead.pbTopSpeed.size()) {
                 ghost->topSpeed = pbHead.pbTopSpeed[static_cast<std::size_t>(id)];
             }
@@ -272,8 +289,8 @@ void RaceGhostManager::PlaybackStep() {
         const int code = flow.PlaybackStep(
             *playback, playerCount, clock,
             [this](int i, const PBData& sample, bool isAI) {
-                if (i < static_cast<int>(ghostCars.size())) {
-                    if (ZorCar_Ghost* ghost = GhostOf(ghostCars[static_cast<std::size_t>(i)])) {
+                if (i < static_cast<int>(ghosts.size())) {
+                    if (ZorCar_Ghost* ghost = ghosts[static_cast<std::size_t>(i)]) {
                         ghost->SetCarPBdata(&sample, isAI);
                     }
                 }
@@ -449,6 +466,7 @@ void RaceGhostManager::DoPlayback() {
 void RaceGhostManager::StartPlayback() {
     flow.StartPlayback();
     SyncBaseFlags();
+    SkipIdlePhysicsSteps(true);
     TotalTime = 0.f;
     recordingOver = false;
     recordingOverWait = 0.f;
@@ -558,6 +576,7 @@ void RaceGhostManager::RestartGame() {
     recordingOverWait = 0.f;
     flow.RestartGame();
     SyncBaseFlags();
+    SkipIdlePhysicsSteps(false);
     if (wasPlayback) {
         // The ghosts go; the race is driven again with new cars, the recorded racers' descriptions kept.
         DetachSound();
@@ -572,6 +591,7 @@ void RaceGhostManager::RestartGame() {
         samples.clear();
         registers.clear();
         ghostCars.clear();
+        ghosts.clear();
         ghostRegister.clear();
         racer = nullptr;
         CreateRacers();

@@ -129,6 +129,7 @@ private:
 
     static inline std::shared_ptr<LevelInfo> ghostLevel;  // the ghost game's level; the race request points at it
     std::vector<IRaceCar*> ghostCars;
+    std::vector<ZorCar_Ghost*> ghosts;  // GhostOf each of ghostCars, found once when they are made
     std::vector<std::shared_ptr<RaceRegister>> ghostRegister;
 
     // A car of the race as the recorder reads it: a driven car (ZorCar on the car's object) all its states,

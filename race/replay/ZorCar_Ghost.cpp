@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -62,10 +63,12 @@ void ZorCar_Ghost::Setup(int id, std::shared_ptr<VehicleInfo> info, RaceCarHost*
     ZorCar::Setup(id, std::move(info), host_, autoDrive_);
     // A ghost is placed from its frames and pushed by nothing, so physics only moves it by hand: the world's step
     // then has no contacts of the ghosts to solve (the gates and bottles still see them). The replayed player's
-    // car still reports what it touches, walls and cars, for its sparks, sounds and crash count.
+    // car still reports what it touches, walls and cars, for its sparks, sounds and crash count; in an after-race
+    // replay nobody sees or hears, nothing needs them: its crash count goes to the ghost's own register, which the
+    // race's results replace at the replay's end, and contacts draw no random numbers.
     if (carRigidbody) {
         carRigidbody->SetIsKinematic(true);
-        carRigidbody->SetKinematicContacts(!autoDrive_);
+        carRigidbody->SetKinematicContacts(!autoDrive_ && !(engine::Application::isUnseen() && host().AfterGame()));
     }
     // A plain driver on the car's track awareness: it steers nothing.
     SetCarDriver(std::make_unique<AbstractDriver>(*this, wayKnow, nullptr));

@@ -737,3 +737,46 @@ TEST(PhysicsWorld, APlacedBodyReportsWallsAndOtherPlacedBodiesOnlyWhenAskedAndPu
         EXPECT_NEAR(w.GetPose(ghost).position.x, 7.f, 1e-4f);
     }
 }
+
+TEST(PhysicsWorld, MeetsNothingOnlyWhileNoStepCouldMoveABodyOrReportAPair) {
+    // A kinematic car (layer 14) beside a road; each case adds what might meet it.
+    struct Case {
+        const char* what;
+        bool dynamicBody, asksContacts, trigger, triggerLayerIgnored, touching;
+        bool meetsNothing;
+    };
+    const Case cases[] = {
+        {"only the car moved by hand", false, false, false, false, false, true},
+        {"a simulated body", true, false, false, false, false, false},
+        {"the car asks for contacts", false, true, false, false, false, false},
+        {"a trigger on a layer the car meets", false, false, true, false, false, false},
+        {"a trigger on a layer the car ignores", false, false, true, true, false, true},
+        // Its exit is still to be reported by the next step.
+        {"the car stood in a trigger it now ignores", false, false, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        AddRoad(w);
+        BodyDesc car = Dynamic({Box({1.f, 0.5f, 2.f}, {}, 14)}, {0.f, 5.f, 0.f}, false);
+        car.kind = BodyKind::Kinematic;
+        car.kinematicContacts = c.asksContacts;
+        const BodyId ghost = w.AddBody(car);
+        if (c.dynamicBody) w.AddBody(Dynamic({Sphere(0.5f)}, {50.f, 5.f, 0.f}));
+        if (c.trigger) {
+            ShapeDesc gate = Box({1.f, 1.f, 1.f}, {}, 12);
+            gate.isTrigger = true;
+            w.AddBody(Static({gate}, {20.f, 5.f, 0.f}));
+        }
+        if (c.touching) {
+            w.SetPose(ghost, {{20.f, 5.f, 0.f}, {}});
+            w.Step(STEP);
+            ASSERT_EQ(Count(w.Events(), PairPhase::Enter), 1) << c.what;
+        }
+        if (c.triggerLayerIgnored) w.IgnoreLayerCollision(12, 14, true);
+        EXPECT_EQ(w.MeetsNothing(), c.meetsNothing) << c.what;
+        if (c.touching) {
+            w.Step(STEP);
+            EXPECT_TRUE(w.MeetsNothing()) << c.what << ": once the exit is reported";
+        }
+    }
+}

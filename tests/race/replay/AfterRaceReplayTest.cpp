@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/store/DataFolder.h"
 #include "race/car/ZorCar.h"
 #include "race/common/RaceConfig.h"
@@ -156,7 +157,91 @@ protected:
     }
 };
 
+// The same races where nobody sees or hears the game (as `ringroad --race <id> --headless` runs them).
+class UnseenAfterRaceReplay : public AfterRaceReplay {
+protected:
+    engine::Engine::Options MakeOptions() override {
+        engine::Engine::Options o = AfterRaceReplay::MakeOptions();
+        o.unseen = true;
+        return o;
+    }
+};
+
+// Steps of the physics world taken so far.
+long WorldSteps() {
+    return engine::PhysicsSystem::Current()->world().Split().steps;
+}
+
+// Takes the road's bottles away before the replay, so no trigger is left for the ghosts to enter.
+void ClearBottles(RaceGhostManager& g) {
+    if (!g.npm) return;
+    for (int b = 0; b < g.npm->totalCount; ++b) {
+        if (engine::GameObject* bottle = g.npm->nitroList[static_cast<std::size_t>(b)]) bottle->SetActive(false);
+    }
+    g.npm->totalCount = 0;
+}
+
+// Runs the replay that has just started to its end; answers whether every frame placed the shown ghosts at their
+// recorded positions, bit for bit, and how many world steps the replay took.
+struct ReplayRun {
+    bool posesHeld = true;
+    int placed = 0;
+    long worldSteps = 0;
+};
+ReplayRun RunReplay(RaceGhostManager& g, const std::function<bool()>& ended) {
+    ReplayRun run;
+    const long before = WorldSteps();
+    g.playbackListener = [&](const std::vector<PBData>& frame) {
+        ++run.placed;
+        for (std::size_t i = 0; i < frame.size(); ++i) {
+            if (frame[i].hide) continue;
+            if (!SameBits(g.GhostCars()[i]->CarObject()->transform().position(), frame[i].world)) run.posesHeld = false;
+        }
+    };
+    EXPECT_TRUE(ended());
+    g.playbackListener = nullptr;
+    run.worldSteps = WorldSteps() - before;
+    return run;
+}
+
 }  // namespace
+
+TEST_F(UnseenAfterRaceReplay, PosesTheGhostsWithoutSteppingTheWorldWhileNothingCanMeetThem) {
+    RaceGhostManager* g = RaceToReplay([](RaceGhostManager& m) { ClearBottles(m); });
+    ASSERT_NE(g, nullptr);
+    const std::vector<std::shared_ptr<RaceRegister>> results = g->GhostRegister();
+    const ReplayRun run = RunReplay(*g, [&] { return RunUntil(RaceStatus::Stoped); });
+    EXPECT_TRUE(run.posesHeld);
+    EXPECT_GT(run.placed, 10);
+    EXPECT_EQ(run.worldSteps, 0) << "the world was stepped with nothing in it to meet the ghosts";
+    EXPECT_EQ(g->finishedStatus, RaceConst::RACE_FINISHED_SUCCESS);
+    EXPECT_EQ(g->registers, results);
+    // A driven race after it steps the world again.
+    g->RestartGame();
+    ASSERT_TRUE(RunUntil(RaceStatus::Racing));
+    const long atStart = WorldSteps();
+    StepSeconds(0.5f);
+    EXPECT_GT(WorldSteps(), atStart);
+}
+
+TEST_F(UnseenAfterRaceReplay, StepsTheWorldWhileTheGhostsCanEnterTheBottles) {
+    RaceGhostManager* g = RaceToReplay();
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->npm, nullptr);
+    ASSERT_GT(g->npm->totalCount, 0);
+    const ReplayRun run = RunReplay(*g, [&] { return RunUntil(RaceStatus::Stoped); });
+    EXPECT_TRUE(run.posesHeld);
+    EXPECT_GT(run.worldSteps, 0);
+}
+
+TEST_F(AfterRaceReplay, StepsTheWorldForTheContactsOfTheReplayedPlayersCar) {
+    // Seen, the replayed player's car reports its contacts (sparks, sounds): the world is stepped with no bottles.
+    RaceGhostManager* g = RaceToReplay([](RaceGhostManager& m) { ClearBottles(m); });
+    ASSERT_NE(g, nullptr);
+    const ReplayRun run = RunReplay(*g, [&] { return RunUntil(RaceStatus::Stoped); });
+    EXPECT_TRUE(run.posesHeld);
+    EXPECT_GT(run.worldSteps, 0);
+}
 
 TEST_F(AfterRaceReplay, TheReplayPlacesTheGhostsAtTheRecordedPosesAndEndsWithThePlayersFinish) {
     RaceGhostManager* g = RaceToReplay();
