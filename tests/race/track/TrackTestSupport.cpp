@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
 #include "race/control/RaceStatics.h"
 #include "race/track/TrackArt.h"
 #include "race/track/TrackBuilder.h"
@@ -18,6 +19,8 @@ void TrackFixture::SetUp() {
 void TrackFixture::TearDown() {
     EngineFixture::TearDown();
     RaceStatics::ResetForTests();
+    // A built track sets the sun's shadows and the sky; the next test starts from the defaults.
+    engine::RenderSettings::ResetForTests();
 }
 
 ZorRaceWay* TrackFixture::BuildTrack(const TrackDescription& desc, bool reverse) {
