@@ -19,6 +19,7 @@
 //   --shadow-size N  the sun's shadow picture N texels square instead of the game's size
 //   --demo [--cars N] the demo scene (cars on the ring road, particles, trail, shadows) instead of a race
 //   --items          after the row, what the last frame drew: each pass's meshes by triangles, the largest first
+//   --shot FILE      after the row, the next frame written to FILE as PNG
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,7 @@ struct Config {
     bool demo = false;
     int cars = 8;
     bool items = false;
+    std::string shot;    // after the row, the next frame written here as PNG
     bool header = true;  // the table's head before the row (the standard table prints it once)
 };
 
@@ -181,7 +183,11 @@ void PrintItems() {
         std::printf("camera pass %d: %dx%d%s, %zu projectors\n", n++, cam.viewportW, cam.viewportH,
                     cam.target ? " (render texture)" : "", cam.projectors.size());
         list("items", cam.items);
-        if (cam.shadow.enabled) list("sun shadow casters", cam.shadow.casters);
+        if (cam.shadow.enabled) {
+            const auto still = static_cast<std::ptrdiff_t>(cam.shadow.stillCount);
+            list("sun shadow casters, still (kept)", {cam.shadow.casters.begin(), cam.shadow.casters.begin() + still});
+            list("sun shadow casters, moving", {cam.shadow.casters.begin() + still, cam.shadow.casters.end()});
+        }
     }
     double area = 0, clear = 0;
     for (const engine::OverlayQuad& q : engine::RenderSystem::lastFrame().overlay) {
@@ -235,6 +241,10 @@ int RunOne(const Config& c) {
                 f.mainThreadCpu * 1000.0 / n, f.allThreadsCpu * 1000.0 / n, f.calls / c.frames, f.triangles / c.frames,
                 f.peakMiB);
     if (c.items) PrintItems();
+    if (!c.shot.empty()) {
+        engine::SaveNextDesktopFrame(c.shot);
+        engine.Step();
+    }
     std::fflush(stdout);
     return 0;
 }
@@ -286,6 +296,8 @@ int main(int argc, char** argv) {
             c.demo = chosen = true;
         } else if (a == "--cars" && hasValue) {
             c.cars = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--shot" && hasValue) {
+            c.shot = argv[++i];
         } else if (a == "--items") {
             c.items = true;
         } else if (a == "--no-header") {
@@ -293,7 +305,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: bench_render_race [--hud] [--quality N] [--frames N] [--size WxH] [--level N] "
-                         "[--noshadows] [--shadow-size N] [--demo [--cars N]] [--items]\n");
+                         "[--noshadows] [--shadow-size N] [--demo [--cars N]] [--items] [--shot FILE]\n");
             return 2;
         }
     }

@@ -46,7 +46,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int pixelHeight) {
     font->lineGap = static_cast<float>(metrics.height) / 64.f;
     font->ascender = static_cast<float>(metrics.ascender) / 64.f;
     font->face = std::move(face);
-    font->atlasTexture = Texture::Create(Image(ATLAS_START, ATLAS_START, {255, 255, 255, 0}), "font atlas");
+    font->atlasTexture = Texture::Create(Image::Coverage(ATLAS_START, ATLAS_START), "font atlas");
     font->atlasTexture->wrapMode = TextureWrapMode::Clamp;
     return font;
 }
@@ -105,10 +105,10 @@ bool Font::Pack(int w, int h, int& x, int& y) {
         if (img.width() * 2 > ATLAS_MAX) return false;
         // Grow downwards in our bottom-up storage: the old rows keep their distance from the top, so existing
         // glyph positions (counted from the top) stay valid after a grow.
-        Image bigger(img.width() * 2, img.height() * 2, {255, 255, 255, 0});
+        Image bigger = Image::Coverage(img.width() * 2, img.height() * 2);
         for (int yy = 0; yy < img.height(); ++yy)
-            for (int xx = 0; xx < img.width(); ++xx)
-                bigger.Set(xx, yy + bigger.height() - img.height(), img.Get(xx, yy));
+            std::copy_n(img.data() + static_cast<std::size_t>(yy) * img.width(), img.width(),
+                        bigger.data() + static_cast<std::size_t>(yy + bigger.height() - img.height()) * bigger.width());
         atlasTexture->SetImage(std::move(bigger));
     }
     x = penX;
@@ -141,7 +141,7 @@ const Font::Glyph& Font::GlyphFor(char32_t c) {
                 for (int row = 0; row < g.h; ++row) {
                     const unsigned char* src = slot->bitmap.buffer + row * slot->bitmap.pitch;
                     const int y = img.height() - 1 - (g.ay + row);  // atlas rows are counted from the top here
-                    for (int col = 0; col < g.w; ++col) img.Set(g.ax + col, y, {255, 255, 255, src[col]});
+                    std::copy_n(src, g.w, img.data() + static_cast<std::size_t>(y) * img.width() + g.ax);
                 }
                 atlasTexture->MarkChanged();
             }

@@ -43,7 +43,8 @@ public:
     // differently coloured runs can be laid out one after another.
     std::vector<GlyphQuad> LayoutFrom(std::string_view utf8, float& penX, float& baseline);
 
-    // The atlas: white glyphs whose alpha is the coverage. Its version changes when new glyphs are added.
+    // The atlas: white glyphs whose alpha is the coverage (a one-channel picture, see Image::Coverage). Its
+    // version changes when new glyphs are added.
     const std::shared_ptr<Texture>& atlas() const { return atlasTexture; }
 
     // Decodes UTF-8 into code points; malformed bytes become U+FFFD.

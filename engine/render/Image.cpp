@@ -19,14 +19,28 @@ Image::Image(int width, int height, Rgba8 fill) : w(width > 0 ? width : 0), h(he
     }
 }
 
+Image Image::Coverage(int width, int height) {
+    Image out;
+    out.w = width > 0 ? width : 0;
+    out.h = height > 0 ? height : 0;
+    out.channelCount = 1;
+    out.pixels.assign(static_cast<std::size_t>(out.w) * out.h, 0);
+    return out;
+}
+
 Rgba8 Image::Get(int x, int y) const {
     if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};
+    if (channelCount == 1) return {255, 255, 255, pixels[static_cast<std::size_t>(y) * w + x]};
     const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Image::Set(int x, int y, Rgba8 c) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
+    if (channelCount == 1) {
+        pixels[static_cast<std::size_t>(y) * w + x] = c.a;
+        return;
+    }
     std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
     p[0] = c.r;
     p[1] = c.g;
@@ -36,6 +50,11 @@ void Image::Set(int x, int y, Rgba8 c) {
 
 void Image::Blend(int x, int y, Rgba8 c) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
+    if (channelCount == 1) {
+        std::uint8_t& a = pixels[static_cast<std::size_t>(y) * w + x];
+        a = static_cast<std::uint8_t>(c.a + a * (255 - c.a) / 255);
+        return;
+    }
     std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
     const int sa = c.a;
     const int da = p[3];
@@ -80,7 +99,20 @@ bool Image::WritePng(const std::string& path) const {
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    std::vector<std::uint8_t> expanded;  // a coverage row as RGBA
     for (int row = h - 1; row >= 0; --row) {
+        if (channelCount == 1) {
+            expanded.resize(static_cast<std::size_t>(w) * 4);
+            for (int x = 0; x < w; ++x) {
+                const Rgba8 c = Get(x, row);
+                expanded[static_cast<std::size_t>(x) * 4] = c.r;
+                expanded[static_cast<std::size_t>(x) * 4 + 1] = c.g;
+                expanded[static_cast<std::size_t>(x) * 4 + 2] = c.b;
+                expanded[static_cast<std::size_t>(x) * 4 + 3] = c.a;
+            }
+            png_write_row(png, expanded.data());
+            continue;
+        }
         png_write_row(png, const_cast<png_bytep>(&pixels[static_cast<std::size_t>(row) * w * 4]));
     }
     png_write_end(png, nullptr);

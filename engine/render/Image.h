@@ -1,4 +1,5 @@
-// An RGBA picture in memory, 8 bits a channel, rows stored bottom-up as GL reads them.
+// An RGBA picture in memory, 8 bits a channel, rows stored bottom-up as GL reads them (or, for glyph atlases, a
+// one-channel coverage picture).
 // Used for textures painted in code, screenshots and the font atlas; PNG files in and out.
 #pragma once
 
@@ -18,6 +19,11 @@ public:
     Image() = default;
     // A width x height picture filled with one colour (transparent black by default).
     Image(int width, int height, Rgba8 fill = {0, 0, 0, 0});
+    // A one-channel picture of white whose alpha is the stored byte (a glyph atlas's coverage), all clear: a
+    // quarter of the memory of a full picture. Get answers white with that alpha; Set keeps only the alpha.
+    static Image Coverage(int width, int height);
+    // Bytes a pixel: 4 (RGBA) or 1 (coverage).
+    int channels() const { return channelCount; }
 
     int width() const { return w; }
     int height() const { return h; }
@@ -41,6 +47,7 @@ public:
 
 private:
     int w = 0, h = 0;
+    int channelCount = 4;
     std::vector<std::uint8_t> pixels;
 };
 

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -92,11 +94,18 @@ struct Lighting {
 };
 
 // The sun's depth picture for one camera: what casts, seen from the sun, in a box around where the camera looks.
+// The box stands still while the camera stays in one cell of the ground, so the still part of the picture (the
+// scenery) can be kept from frame to frame and only what moves (the cars) drawn again over it.
 struct ShadowPass {
     bool enabled = false;
     int size = 1024;
     glm::mat4 viewProjection{1.f};
+    // Still casters first, then the moving ones.
     std::vector<DrawItem> casters;
+    std::size_t stillCount = 0;  // how many of the casters at the front have not moved for a while
+    // Changes whenever the still part would draw differently: another box, another set of still casters, a still
+    // caster's mesh changed. While it holds, a kept picture of the still part is still right.
+    std::uint64_t stillKey = 0;
 };
 
 struct CameraPass {

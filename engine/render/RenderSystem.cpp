@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 
 #include "engine/core/GameObject.h"
@@ -126,23 +128,55 @@ Lighting SceneLighting() {
     return l;
 }
 
-// The sun's view for a camera: an upright box of `reach` metres around the stretch the camera looks at, seen
-// along the sun's direction, its texels snapped to whole steps so shadow edges stand still while the camera moves.
-void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Renderer*>& owners) {
+// Frames a caster must keep its pose and mesh before it joins the kept (still) part of the sun's picture: a car
+// waiting on the grid joins it, one bumping along does not come and go every frame.
+constexpr int STILL_FRAMES = 8;
+// Metres of the ground grid the sun's box snaps to. The box grows by enough to cover the same stretch from
+// anywhere in the cell (and the picture by as many texels, so the shadows keep their sharpness).
+constexpr float SHADOW_CELL = 8.f;
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+// True once the renderer's pose and mesh have held for STILL_FRAMES frames.
+bool Still(const Renderer& r, const Mesh& mesh, int frame) {
+    Renderer::Stillness& s = r.stillness();
+    const std::uint64_t stamp = r.transform().worldStamp();
+    if (s.worldStamp != stamp || s.mesh != &mesh || s.meshVersion != mesh.version()) {
+        s.worldStamp = stamp;
+        s.mesh = &mesh;
+        s.meshVersion = mesh.version();
+        s.since = frame;
+    }
+    return frame - s.since >= STILL_FRAMES;
+}
+
+// The sun's view for a camera: an upright box around the stretch the camera looks at, seen along the sun's
+// direction. The box's centre snaps to a grid of SHADOW_CELL metres, so it stands still (and the still casters'
+// picture can be kept) while the camera moves inside one cell.
+void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Renderer*>& owners, int frame) {
     if (!RenderSettings::detailed || !RenderSettings::shadowMaps || cam.replacementShader() || pass.target) return;
     if (glm::length(pass.lighting.sunColor) < 1e-3f) return;
     const float reach = std::max(10.f, RenderSettings::shadowDistance);
-    const int size = std::clamp(RenderSettings::shadowMapSize, 256, 4096);
+    const int baseSize = std::clamp(RenderSettings::shadowMapSize, 256, 4096);
     const glm::vec3 dir = glm::normalize(pass.lighting.sunDirection);
     glm::vec3 ahead = ToGlm(cam.transform().forward());
     ahead.y = 0.f;
     ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
-    const float radius = reach * 0.5f;
-    glm::vec3 centre = pass.position + ahead * (radius * 0.8f);
+    const float wanted = reach * 0.5f;
+    glm::vec3 centre = pass.position + ahead * (wanted * 0.8f);
+    centre.x = std::round(centre.x / SHADOW_CELL) * SHADOW_CELL;
+    centre.z = std::round(centre.z / SHADOW_CELL) * SHADOW_CELL;
     centre.y = 0.f;
+    // The wanted centre lies within half a cell of the snapped one along each ground axis.
+    const float radius = wanted + SHADOW_CELL * 0.75f;
+    const int size = std::clamp(
+        static_cast<int>(std::lround(static_cast<float>(baseSize) * radius / wanted / 64.f)) * 64, 256, 4096);
     const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 view = glm::lookAt(centre - dir * 300.f, centre, up);
-    // Snap the box's origin to the texel grid.
+    // Snap the box's origin to the texel grid, so shadow edges do not shift when the box moves on a cell.
     const float texel = 2.f * radius / static_cast<float>(size);
     glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
     const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
@@ -154,6 +188,14 @@ void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Rend
     const Frustum box(pass.shadow.viewProjection);
     for (std::size_t i = 0; i < pass.items.size() && i < owners.size(); ++i)
         pass.items[i].sunShadow = box.Touches(owners[i]->bounds());
+    std::vector<DrawItem> moving;
+    std::uint64_t key = static_cast<std::uint64_t>(size);
+    const float* m = &pass.shadow.viewProjection[0][0];
+    for (int i = 0; i < 16; ++i) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, m + i, sizeof bits);
+        key = Mix(key, bits);
+    }
     for (Renderer* r : Reg().renderers) {
         if (!r->castShadows || !r->isActiveAndEnabled()) continue;
         if (!LayerIn(cam.cullingMask, r->gameObject()->layer)) continue;
@@ -161,21 +203,23 @@ void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Rend
         const Mesh* mesh = r->meshForDrawing();
         if (!mesh || mesh->vertices.empty()) continue;
         if (!box.Touches(r->bounds())) continue;
+        const bool still = Still(*r, *mesh, frame);
+        std::vector<DrawItem>& into = still ? pass.shadow.casters : moving;
         const glm::mat4 model = r->transform().localToWorldMatrix().m;
         const auto& mats = r->sharedMaterials();
         const int count = std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
         bool extends = false;  // the last caster is this renderer's previous sub-mesh
         for (int i = 0; i < count; ++i) {
-            const Material* m = mats[static_cast<std::size_t>(i)].get();
-            const ShaderKind kind = m ? m->shader()->kind : ShaderKind::Text;
-            if (!m || m->shader()->blend != BlendMode::Opaque ||
+            const Material* mat = mats[static_cast<std::size_t>(i)].get();
+            const ShaderKind kind = mat ? mat->shader()->kind : ShaderKind::Text;
+            if (!mat || mat->shader()->blend != BlendMode::Opaque ||
                 (kind != ShaderKind::Lit && kind != ShaderKind::Unlit)) {
                 extends = false;
                 continue;
             }
             // Neighbouring parts of one mesh go in one draw: the backend keeps a mesh's sub-meshes in order.
             if (extends) {
-                ++pass.shadow.casters.back().submeshRun;
+                ++into.back().submeshRun;
                 continue;
             }
             extends = true;
@@ -184,9 +228,21 @@ void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Rend
             item.submesh = i;
             item.model = model;
             item.material.cullBack = false;
-            pass.shadow.casters.push_back(item);
+            into.push_back(item);
+        }
+        if (still) {
+            key = Mix(key, reinterpret_cast<std::uintptr_t>(r));
+            key = Mix(key, r->transform().worldStamp());
+            key = Mix(key, reinterpret_cast<std::uintptr_t>(mesh));
+            key = Mix(key, static_cast<std::uint64_t>(mesh->version()));
         }
     }
+    // The sub-mesh runs of the still casters take part too (a material turned see-through splits a run).
+    for (const DrawItem& item : pass.shadow.casters)
+        key = Mix(key, static_cast<std::uint64_t>(item.submesh) << 32 | static_cast<std::uint32_t>(item.submeshRun));
+    pass.shadow.stillCount = pass.shadow.casters.size();
+    pass.shadow.stillKey = key;
+    pass.shadow.casters.insert(pass.shadow.casters.end(), moving.begin(), moving.end());
 }
 
 // Builds the items one camera draws.
@@ -394,7 +450,7 @@ RenderFrame RenderSystem::BuildFrame(int width, int height) {
         std::vector<Renderer*> owners;
         CollectItems(*cam, pass, pass.projection * pass.view, frameNo, owners);
         CollectProjectors(*cam, pass, owners);
-        BuildShadowPass(*cam, pass, owners);
+        BuildShadowPass(*cam, pass, owners, frameNo);
         if (auto* blur = cam->GetComponent<RadialBlur>(); blur && blur->isActiveAndEnabled() && !pass.target) {
             pass.radialBlur = true;
             pass.blurDistance = blur->sampleDist;

@@ -2,6 +2,7 @@
 // skid marks, world text), plus MeshFilter, which holds the mesh a MeshRenderer draws.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,14 @@ public:
     virtual bool meshInWorldSpace() const { return false; }
     virtual void PrepareForCamera(const Camera&) {}
     void MarkVisible(int frame) { visibleFrame = frame; }
+    // For the sun's kept shadow picture: the pose and mesh last seen, and the frame since which they have held.
+    struct Stillness {
+        std::uint64_t worldStamp = ~std::uint64_t{0};
+        const Mesh* mesh = nullptr;
+        int meshVersion = -1;
+        int since = 0;
+    };
+    Stillness& stillness() const { return still; }
     static int& lastRenderedFrame();
 
     void OnEnable() override;
@@ -54,6 +63,7 @@ private:
     std::vector<std::shared_ptr<Material>> shared;
     std::vector<bool> owned;
     int visibleFrame = -1;
+    mutable Stillness still;
 };
 
 class MeshFilter : public Component {

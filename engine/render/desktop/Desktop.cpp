@@ -32,6 +32,12 @@ std::string& RendererName() {
     return name;
 }
 
+// Where the next frame drawn is to be saved ("" none), see SaveNextDesktopFrame.
+std::string& NextFramePath() {
+    static std::string path;
+    return path;
+}
+
 int& ExitCode() {
     static int code = 0;
     return code;
@@ -70,6 +76,11 @@ public:
             if (errors != 0) LogError("desktop: OpenGL reported errors while drawing");
             if (!saved || errors != 0) ExitCode() = 1;
             Application::Quit();
+        }
+        if (std::string& next = NextFramePath(); !next.empty()) {
+            if (!gl->ReadPixels(frame.width, frame.height).WritePng(next))
+                LogError("desktop: the frame was not written to " + next);
+            next.clear();
         }
         const auto beforePresent = std::chrono::steady_clock::now();
         window->Present();
@@ -153,6 +164,10 @@ bool DesktopHasDisplay() {
 void SetDesktopClipboardText(const std::string& text) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     if (SDL_SetClipboardText(text.c_str()) != 0) Log(std::string("clipboard: ") + SDL_GetError());
+}
+
+void SaveNextDesktopFrame(const std::string& path) {
+    NextFramePath() = path;
 }
 
 std::string DesktopRendererName() {

@@ -38,6 +38,10 @@ bool DesktopHasDisplay();
 // Puts text on the window system's clipboard (nothing without a window).
 void SetDesktopClipboardText(const std::string& text);
 
+// Writes the next frame drawn to the window to this PNG (a log line when it cannot), for benchmarks that want a
+// picture of what they measured.
+void SaveNextDesktopFrame(const std::string& path);
+
 // The GL_RENDERER string of the window InstallDesktop opened last ("" before).
 std::string DesktopRendererName();
 

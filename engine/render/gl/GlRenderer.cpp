@@ -107,7 +107,8 @@ out vec4 fragColor;
 // 1 in the sun, 0 in shadow: one filtered lookup of the sun's depth picture (the compare blends its four nearest
 // texels, which softens the edge enough), fading out toward the picture's border.
 float SunLight() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    // The sun's projection is orthographic: w is 1.
+    vec3 p = vShadow.xyz * 0.5 + 0.5;
     if (p.z >= 1.0) return 1.0;
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -140,9 +141,10 @@ void main() {
 #if defined(RIM) || defined(GLOSS)
     vec3 toEye = normalize(uCameraPos - vWorld);
     float facing = max(dot(n, toEye), 0.0);
+    float away = 1.0 - facing;
 #endif
 #ifdef RIM
-    float rim = pow(1.0 - facing, 3.0);
+    float rim = away * away * away;
     lit += uColor2.rgb * rim * uColor2.a;
 #endif
 #ifdef GLOSS
@@ -150,10 +152,13 @@ void main() {
     vec3 r = reflect(-toEye, n);
     vec3 mirrored = r.y >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(clamp(r.y, 0.0, 1.0)))
                                : mix(uSkyHorizon, uAmbient * 0.5, clamp(-r.y * 4.0, 0.0, 1.0));
-    float fresnel = 0.05 + 0.95 * pow(1.0 - facing, 5.0);
+    float away2 = away * away;
+    float fresnel = 0.05 + 0.95 * away2 * away2 * away;
     lit = mix(lit, mirrored * (0.6 + 0.4 * c.rgb), clamp(fresnel * uGloss * 0.6 + 0.03 * uGloss, 0.0, 1.0));
     vec3 h = normalize(toEye - uSunDir);
-    lit += uSunColor * pow(max(dot(n, h), 0.0), 90.0) * sun * uGloss * 1.5;
+    // The highlight's 90th power by squaring (x^64 x^16 x^8 x^2).
+    float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    lit += uSunColor * (s32 * s32 * s16 * s8 * s2) * sun * uGloss * 1.5;
 #endif
 #ifdef EMISSION
     lit = mix(lit, tex.rgb * uColor.rgb * vColor.rgb * 1.3, (1.0 - tex.a) * uEmission);
@@ -228,19 +233,23 @@ void main() {
 )";
 
 const char* SKY_VS = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+noperspective out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vNdc = p * 2.0 - 1.0;
+    vec2 ndc = p * 2.0 - 1.0;
+    // The far-plane point less the eye, both times the point's w: linear across the screen, so it can be
+    // interpolated, and the same direction once normalised (w is positive on the far plane).
+    vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vRay = far.xyz - uCameraPos * far.w;
     // On the far plane, so it only fills what the scene left empty.
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* SKY_FS = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+noperspective in vec3 vRay;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSkyZenith;
@@ -251,21 +260,22 @@ uniform float uCloudDrift;
 uniform sampler2D uClouds;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vRay);
     float h = dir.y;
     vec3 col = mix(uSkyHorizon, uSkyZenith, pow(clamp(h, 0.0, 1.0), 0.55));
     if (h < 0.0) col = uSkyHorizon * (1.0 + h * 0.3);
     float toSun = max(dot(dir, -uSunDir), 0.0);
+    // Whole powers by multiplying: the software renderer's pow is a logarithm and an exponential.
+    float sun2 = toSun * toSun, sun4 = sun2 * sun2, sun8 = sun4 * sun4, sun24 = sun8 * sun8 * sun8;
     if (h > 0.0) {
         vec2 uv = dir.xz / (h + 0.08) * 0.22 + vec2(uCloudDrift, uCloudDrift * 0.4);
         float d = texture(uClouds, uv).r;
         float amount = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover * 0.45, d) * smoothstep(0.0, 0.2, h);
         vec3 cloud = mix(uSkyHorizon, vec3(1.0), 0.55) * (0.55 + 0.45 * min(length(uSunColor), 1.2));
-        cloud += uSunGlow * pow(toSun, 8.0) * 0.35;
+        cloud += uSunGlow * sun8 * 0.35;
         col = mix(col, cloud, amount * 0.9);
     }
-    col += uSunGlow * (smoothstep(0.9993, 0.9997, toSun) * 1.5 + pow(toSun, 24.0) * 0.3 + pow(toSun, 4.0) * 0.08);
+    col += uSunGlow * (smoothstep(0.9993, 0.9997, toSun) * 1.5 + sun24 * 0.3 + sun4 * 0.08);
     fragColor = vec4(col, 1.0);
 }
 )";
@@ -375,6 +385,12 @@ struct GpuTexture {
     }
 };
 
+// A square depth texture (compared in the lookup) and the framebuffer that draws into it.
+struct DepthTarget {
+    GLuint texture = 0, framebuffer = 0;
+    int size = 0;
+};
+
 void ApplySampling(const Texture& t, bool mipmaps) {
     const GLint wrap = t.wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -429,8 +445,13 @@ struct GlRenderer::Impl {
     const CameraPass* camera = nullptr;
     glm::mat4 cameraViewProj{1.f};
     Program* current = nullptr;
-    // The sun's depth picture: a depth texture compared in the lookup, and the framebuffer that draws it.
-    GLuint shadowTexture = 0, shadowFramebuffer = 0;
+    // The sun's depth pictures: the kept one of the still casters (valid while stillKept and its key holds), the
+    // frame's copy of it with the moving casters drawn in, and the texture looked up this frame (a lit 1x1
+    // picture until the first shadow pass, so the lookup always has a depth texture to compare with).
+    DepthTarget stillTarget, frameTarget;
+    std::uint64_t stillKey = 0;
+    bool stillKept = false;
+    GLuint litTexture = 0, sunTexture = 0;
     int shadowSize = 0;
     GLuint noCloudTexture = 0;
 
@@ -464,8 +485,9 @@ struct GlRenderer::Impl {
             if (blur.id) glDeleteProgram(blur.id);
             if (depth.id) glDeleteProgram(depth.id);
             if (sky.id) glDeleteProgram(sky.id);
-            if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
-            glDeleteTextures(1, &shadowTexture);
+            FreeDepthTarget(stillTarget);
+            FreeDepthTarget(frameTarget);
+            glDeleteTextures(1, &litTexture);
             glDeleteTextures(1, &noCloudTexture);
         }
     }
@@ -569,8 +591,16 @@ struct GlRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, gpu->texture);
         if (t->backendVersion != t->version()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         t->image().data());
+            if (t->image().channels() == 1) {
+                // Coverage: one byte a texel, read by the shaders as white with that alpha.
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width(), t->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                             t->image().data());
+                const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+                glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             t->image().data());
+            }
             const bool mips = t->filterMode == FilterMode::Trilinear;
             if (mips) glGenerateMipmap(GL_TEXTURE_2D);
             ApplySampling(*t, mips);
@@ -744,41 +774,45 @@ struct GlRenderer::Impl {
         return n;
     }
 
-    void EnsureShadowTarget(int size) {
-        if (shadowSize == size && shadowFramebuffer) return;
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    void EnsureDepthTarget(DepthTarget& t, int size) {
+        if (t.size == size && t.framebuffer) return;
+        if (!t.texture) {
+            glGenTextures(1, &t.texture);
+            glBindTexture(GL_TEXTURE_2D, t.texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        }
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                      nullptr);
-        if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        if (!t.framebuffer) glGenFramebuffers(1, &t.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.texture, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log("render: the sun's shadow picture is not usable on this driver");
-        shadowSize = size;
+        t.size = size;
     }
 
-    // Draws what casts into the sun's depth picture; answers the draw calls made.
-    int DrawShadowMap(const ShadowPass& shadow) {
-        if (!shadow.enabled) return 0;
-        EnsureShadowTarget(shadow.size);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-        glViewport(0, 0, shadowSize, shadowSize);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.f);
+    void FreeDepthTarget(DepthTarget& t) {
+        if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+        if (t.texture) glDeleteTextures(1, &t.texture);
+        t = {};
+    }
+
+    // Draws casters [from, to) into the bound depth picture; answers the draw calls made.
+    int DrawCasters(const ShadowPass& shadow, std::size_t from, std::size_t to) {
         Program& p = depth;
         Use(p);
         glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(shadow.viewProjection));
         int n = 0;
-        for (const DrawItem& item : shadow.casters) {
+        for (std::size_t k = from; k < to; ++k) {
+            const DrawItem& item = shadow.casters[k];
             const Mesh& mesh = *item.mesh;
             const int run = std::max(item.submeshRun, 1);
             if (item.submesh < 0 || item.submesh + run > mesh.subMeshCount()) continue;
@@ -792,7 +826,48 @@ struct GlRenderer::Impl {
             DrawIndexed(first, count);
             ++n;
         }
+        return n;
+    }
+
+    // Makes the sun's depth picture for a camera and picks the texture the surfaces look up. The still casters
+    // are drawn into a kept picture only when their key changes; each frame that picture is copied and the moving
+    // casters drawn over the copy (or, with nothing moving, the kept picture is looked up as it is).
+    int DrawShadowMap(const ShadowPass& shadow) {
+        if (!shadow.enabled) return 0;
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.f);
+        int n = 0;
+        const std::size_t still = std::min(shadow.stillCount, shadow.casters.size());
+        if (!stillKept || stillKey != shadow.stillKey || stillTarget.size != shadow.size) {
+            EnsureDepthTarget(stillTarget, shadow.size);
+            glBindFramebuffer(GL_FRAMEBUFFER, stillTarget.framebuffer);
+            glViewport(0, 0, shadow.size, shadow.size);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            n += DrawCasters(shadow, 0, still);
+            stillKey = shadow.stillKey;
+            stillKept = true;
+        }
+        if (still == shadow.casters.size()) {
+            sunTexture = stillTarget.texture;
+        } else {
+            EnsureDepthTarget(frameTarget, shadow.size);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget.framebuffer);
+            glBlitFramebuffer(0, 0, shadow.size, shadow.size, 0, 0, shadow.size, shadow.size, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, frameTarget.framebuffer);
+            glViewport(0, 0, shadow.size, shadow.size);
+            n += DrawCasters(shadow, still, shadow.casters.size());
+            sunTexture = frameTarget.texture;
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        shadowSize = shadow.size;
         return n;
     }
 
@@ -828,7 +903,7 @@ struct GlRenderer::Impl {
     int DrawCamera(const CameraPass& cam, int frameW, int frameH) {
         int n = DrawShadowMap(cam.shadow);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, cam.shadow.enabled && sunTexture ? sunTexture : litTexture);
         glActiveTexture(GL_TEXTURE0);
         const bool blurred = cam.radialBlur && !cam.target;
         if (blurred) {
@@ -1002,8 +1077,8 @@ bool GlRenderer::Init() {
     if (!impl->blur.Build(BLUR_VS, BLUR_FS, "radial blur")) return false;
     if (!impl->depth.Build(DEPTH_VS, DEPTH_FS, "sun depth")) return false;
     if (!impl->sky.Build(SKY_VS, SKY_FS, "sky")) return false;
-    glGenTextures(1, &impl->shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, impl->shadowTexture);
+    glGenTextures(1, &impl->litTexture);
+    glBindTexture(GL_TEXTURE_2D, impl->litTexture);
     // A lit 1x1 picture until the first shadow pass, so the lookup always has a depth texture to compare with.
     const unsigned int farDepth = 0xffffffffu;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &farDepth);

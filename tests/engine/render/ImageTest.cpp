@@ -62,4 +62,28 @@ TEST(Image, BlendMixesByAlpha) {
     EXPECT_EQ(p.a, 255);
 }
 
+// A glyph atlas keeps one byte a pixel: it reads as white with that coverage, whatever colour is written, and
+// comes out of a PNG as the full picture it stands for.
+TEST(Image, ACoveragePictureHoldsOnlyAlphaAndReadsAsWhite) {
+    engine::Image img = engine::Image::Coverage(3, 2);
+    EXPECT_EQ(img.channels(), 1);
+    EXPECT_EQ(img.byteSize(), 6u);
+    EXPECT_EQ(img.Get(0, 0), (engine::Rgba8{255, 255, 255, 0}));
+    img.Set(1, 0, {10, 20, 30, 200});
+    img.Set(2, 1, {0, 0, 0, 255});
+    img.Blend(0, 1, {0, 0, 0, 128});
+    EXPECT_EQ(img.Get(1, 0), (engine::Rgba8{255, 255, 255, 200}));
+    EXPECT_EQ(img.Get(2, 1), (engine::Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(img.Get(0, 1), (engine::Rgba8{255, 255, 255, 128}));
+    const auto path = TempPng("ringroad_coverage_test.png");
+    ASSERT_TRUE(img.WritePng(path.string()));
+    const engine::Image back = engine::Image::ReadPng(path.string());
+    std::filesystem::remove(path);
+    ASSERT_EQ(back.width(), 3);
+    ASSERT_EQ(back.height(), 2);
+    EXPECT_EQ(back.channels(), 4);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(back.Get(x, y), img.Get(x, y)) << x << "," << y;
+}
+
 }  // namespace

@@ -288,6 +288,56 @@ TEST_F(RenderSystemTest, OnlyWhatTouchesTheSunsPictureLooksUpItsShadow) {
     for (const DrawItem& item : RenderSystem::lastFrame().cameras.at(0).items) EXPECT_FALSE(item.sunShadow);
 }
 
+// The sun's picture of what stands still is kept between frames: casters that have not moved for a few frames
+// come first and share a key, which holds while they and the sun's box stay as they are and changes as soon as
+// one of them moves, changes its mesh, or the camera takes the box to another stretch of ground.
+TEST_F(RenderSystemTest, TheSunsPictureKeepsWhatStandsStillApartFromWhatMoves) {
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->transform().SetRotation(Quaternion::Euler(50, 30, 0));
+    RenderSettings::detailed = true;
+    RenderSettings::shadowMaps = true;
+    MeshRenderer* wall = Box("wall", {3, 0, 20});
+    MeshRenderer* car = Box("car", {-3, 0, 20});
+    const auto frame = [] { return RenderSystem::lastFrame().cameras.at(0).shadow; };
+    const auto stillMeshes = [](const ShadowPass& s) {
+        std::vector<const Mesh*> out;
+        for (std::size_t i = 0; i < s.stillCount; ++i) out.push_back(s.casters[i].mesh);
+        return out;
+    };
+    float carZ = 20.f;
+    const auto drive = [&] {
+        carZ += 0.5f;
+        car->transform().SetPosition({-3, 0, carZ});
+        Step();
+    };
+    for (int i = 0; i < 12; ++i) drive();
+    ShadowPass before = frame();
+    ASSERT_EQ(before.casters.size(), 2u);
+    EXPECT_EQ(stillMeshes(before), std::vector<const Mesh*>{wall->meshForDrawing()});
+    EXPECT_EQ(before.casters[1].mesh, car->meshForDrawing());
+    drive();
+    EXPECT_EQ(frame().stillKey, before.stillKey) << "only the moving car changed";
+
+    camera->transform().SetPosition({0, 0, 1});  // a metre on: the same cell of ground
+    drive();
+    EXPECT_EQ(frame().stillKey, before.stillKey) << "the box moved for a metre of camera travel";
+    camera->transform().SetPosition({0, 0, 30});
+    drive();
+    EXPECT_NE(frame().stillKey, before.stillKey) << "the box did not follow the camera to new ground";
+    before = frame();
+
+    wall->transform().SetPosition({3, 0, 40});
+    drive();
+    EXPECT_NE(frame().stillKey, before.stillKey) << "the wall moved but its kept picture stayed";
+    EXPECT_TRUE(stillMeshes(frame()).empty()) << "a caster that just moved counts as still";
+    for (int i = 0; i < 12; ++i) drive();
+    EXPECT_EQ(stillMeshes(frame()), std::vector<const Mesh*>{wall->meshForDrawing()}) << "the wall stays moving";
+    before = frame();
+    wall->GetComponent<MeshFilter>()->mesh->MarkChanged();
+    drive();
+    EXPECT_NE(frame().stillKey, before.stillKey) << "the wall's mesh changed but its kept picture stayed";
+}
+
 TEST_F(RenderSystemTest, NeighbouringOpaquePartsOfAMeshCastAsOneRun) {
     auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
     sun->transform().SetRotation(Quaternion::Euler(50, 30, 0));
