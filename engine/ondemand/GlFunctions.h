@@ -83,6 +83,7 @@
     X(glTexImage2D)               \
     X(glTexParameterf)            \
     X(glTexParameteri)            \
+    X(glTexParameteriv)           \
     X(glTexSubImage2D)            \
     X(glUniform1f)                \
     X(glUniform1fv)               \
