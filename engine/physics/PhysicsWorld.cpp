@@ -322,7 +322,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
                                             bool hitTriggers) const {
     if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0.f) || layerMask == 0) return std::nullopt;
     btVector3 dir = ToBt(direction);
-    const float len = dir.length();
+    const float len = Root(dir.length2());
     if (!(len > 1e-12f)) return std::nullopt;
     dir /= len;
     const float length = std::min(maxDistance, MAX_RAY_LENGTH);
@@ -386,7 +386,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
     point.setInterpolate3(from, to, fraction);
     hit.point = FromBt(point);
     btVector3 n = normal;
-    if (n.length2() > 0.f) n.normalize();
+    if (n.length2() > 0.f) Normalize(n);
     if (n.dot(dir) > 0.f) n = -n;
     hit.normal = FromBt(n);
     hit.distance = fraction * length;
