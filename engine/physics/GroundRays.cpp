@@ -83,8 +83,17 @@ bool RayIntoSphere(const btVector3& from, const btVector3& to, btScalar radius, 
 inline bool AtIdentity(const btTransform& pose) {
     const btMatrix3x3& b = pose.getBasis();
     const btVector3& o = pose.getOrigin();
+#if defined(__SSE2__)
+    // Row by row, four lanes at a time; the rows' and the origin's fourth lanes are left out.
+    const __m128 r0 = _mm_cmpeq_ps(_mm_loadu_ps(b[0].m_floats), _mm_setr_ps(1.f, 0.f, 0.f, 0.f));
+    const __m128 r1 = _mm_cmpeq_ps(_mm_loadu_ps(b[1].m_floats), _mm_setr_ps(0.f, 1.f, 0.f, 0.f));
+    const __m128 r2 = _mm_cmpeq_ps(_mm_loadu_ps(b[2].m_floats), _mm_setr_ps(0.f, 0.f, 1.f, 0.f));
+    const __m128 r3 = _mm_cmpeq_ps(_mm_loadu_ps(o.m_floats), _mm_setzero_ps());
+    return (_mm_movemask_ps(_mm_and_ps(_mm_and_ps(r0, r1), _mm_and_ps(r2, r3))) & 7) == 7;
+#else
     return b[0].x() == 1 && b[0].y() == 0 && b[0].z() == 0 && b[1].x() == 0 && b[1].y() == 1 && b[1].z() == 0 &&
            b[2].x() == 0 && b[2].y() == 0 && b[2].z() == 1 && o.x() == 0 && o.y() == 0 && o.z() == 0;
+#endif
 }
 
 }  // namespace
