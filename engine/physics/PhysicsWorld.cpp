@@ -331,8 +331,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
 
     // The bare static meshes first, straight through their grids; Bullet's broadphase only for the rest, and then
     // only for hits nearer than the meshes gave. Both sides use Bullet's arithmetic, so the hit is the one Bullet's
-    // own ray test finds.
-    impl->RefreshRayLists();
+    // own ray test finds. CastMeshes brings the ray lists (and the layers read below) up to date.
     btScalar fraction = 1.f;
     btVector3 normal(0, 0, 0);
     const ObjectRec* rec = impl->CastMeshes(from, to, layerMask, fraction, normal);
