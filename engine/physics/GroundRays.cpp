@@ -79,6 +79,23 @@ bool RayIntoSphere(const btVector3& from, const btVector3& to, btScalar radius, 
     return true;
 }
 
+// Whether the pose is exactly the identity (zeros of either sign).
+inline bool AtIdentity(const btTransform& pose) {
+    const btMatrix3x3& b = pose.getBasis();
+    const btVector3& o = pose.getOrigin();
+#if defined(__SSE2__)
+    // Row by row, four lanes at a time; the rows' and the origin's fourth lanes are left out.
+    const __m128 r0 = _mm_cmpeq_ps(_mm_loadu_ps(b[0].m_floats), _mm_setr_ps(1.f, 0.f, 0.f, 0.f));
+    const __m128 r1 = _mm_cmpeq_ps(_mm_loadu_ps(b[1].m_floats), _mm_setr_ps(0.f, 1.f, 0.f, 0.f));
+    const __m128 r2 = _mm_cmpeq_ps(_mm_loadu_ps(b[2].m_floats), _mm_setr_ps(0.f, 0.f, 1.f, 0.f));
+    const __m128 r3 = _mm_cmpeq_ps(_mm_loadu_ps(o.m_floats), _mm_setzero_ps());
+    return (_mm_movemask_ps(_mm_and_ps(_mm_and_ps(r0, r1), _mm_and_ps(r2, r3))) & 7) == 7;
+#else
+    return b[0].x() == 1 && b[0].y() == 0 && b[0].z() == 0 && b[1].x() == 0 && b[1].y() == 1 && b[1].z() == 0 &&
+           b[2].x() == 0 && b[2].y() == 0 && b[2].z() == 1 && o.x() == 0 && o.y() == 0 && o.z() == 0;
+#endif
+}
+
 }  // namespace
 
 const ObjectRec* PhysicsWorld::Impl::CastMeshes(const btVector3& from, const btVector3& to, std::uint32_t mask,
@@ -88,17 +105,26 @@ const ObjectRec* PhysicsWorld::Impl::CastMeshes(const btVector3& from, const btV
     for (const ObjectRec* r : rayMeshes) {
         if ((r->layerBits & mask) == 0) continue;
         const btTransform& pose = r->object->getWorldTransform();
-        const btTransform toLocal = pose.inverse();
-        const btVector3 fromLocal = toLocal * from;
-        const btVector3 toLocalEnd = toLocal * to;
         StaticMeshIndex::RayHit h;
         h.fraction = fraction;
-        if (!r->rayMesh->index.Raycast(fromLocal, toLocalEnd, h)) {
-            TreeRay tree(fromLocal, toLocalEnd, fraction);
-            r->rayMesh->performRaycast(&tree, fromLocal, toLocalEnd);
-            h.fraction = tree.m_hitFraction;
-            h.normal = tree.normal;
-            h.triangle = tree.triangle;
+        // The road and walls are built in world space: at the identity pose the grid takes the segment as it is.
+        // Moving it to mesh space would give the same coordinates but for the signs of zeros, which the grid's
+        // answer never depends on (they only meet comparisons, which take -0 for 0, and products and sums that
+        // come out zero, after which the triangle is skipped). Bullet's tree turns the direction into its inverse,
+        // where a zero's sign does count, so it still gets the points moved as before.
+        const bool identity = AtIdentity(pose);
+        if (!(identity && r->rayMesh->index.Raycast(from, to, h))) {
+            const btTransform toLocal = pose.inverse();
+            const btVector3 fromLocal = toLocal * from;
+            const btVector3 toLocalEnd = toLocal * to;
+            // At the identity the grid has already said no (and left `h` as it was).
+            if (identity || !r->rayMesh->index.Raycast(fromLocal, toLocalEnd, h)) {
+                TreeRay tree(fromLocal, toLocalEnd, fraction);
+                r->rayMesh->performRaycast(&tree, fromLocal, toLocalEnd);
+                h.fraction = tree.m_hitFraction;
+                h.normal = tree.normal;
+                h.triangle = tree.triangle;
+            }
         }
         if (h.triangle < 0) continue;
         fraction = h.fraction;
@@ -215,7 +241,12 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
         btRigidBody& rb = *body->rigid;
         if (rb.getActivationState() == ISLAND_SLEEPING) continue;
         const btVector3 g = rb.getGravity();
-        const btVector3 down = g.length2() > 1e-12f ? g.normalized() : btVector3(0, -1, 0);
+        btVector3 down = g;
+        if (g.length2() > 1e-12f) {
+            Normalize(down);
+        } else {
+            down.setValue(0, -1, 0);
+        }
         const btVector3 linearFactor = rb.getLinearFactor();
         const btVector3 gravityStep = g * dt * linearFactor;
         const btTransform origin = body->OriginTransform();
@@ -236,7 +267,7 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
             btVector3 normal(0, 0, 0);
             if (!CastStatic(from, from + down * length, CollideMask(1u << (s.layer & 31)), fraction, normal)) continue;
             if (normal.length2() < 1e-12f) continue;
-            normal.normalize();
+            Normalize(normal);
             if (normal.dot(down) > 0) normal = -normal;
             const btScalar cosine = -normal.dot(down);
             if (cosine < MIN_GROUND_COSINE) continue;

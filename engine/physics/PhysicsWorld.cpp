@@ -333,7 +333,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
                                             bool hitTriggers) const {
     if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0.f) || layerMask == 0) return std::nullopt;
     btVector3 dir = ToBt(direction);
-    const float len = dir.length();
+    const float len = Root(dir.length2());
     if (!(len > 1e-12f)) return std::nullopt;
     dir /= len;
     const float length = std::min(maxDistance, MAX_RAY_LENGTH);
@@ -342,8 +342,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
 
     // The bare static meshes first, straight through their grids; Bullet's broadphase only for the rest, and then
     // only for hits nearer than the meshes gave. Both sides use Bullet's arithmetic, so the hit is the one Bullet's
-    // own ray test finds.
-    impl->RefreshRayLists();
+    // own ray test finds. CastMeshes brings the ray lists (and the layers read below) up to date.
     btScalar fraction = 1.f;
     btVector3 normal(0, 0, 0);
     const ObjectRec* rec = impl->CastMeshes(from, to, layerMask, fraction, normal);
@@ -397,7 +396,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
     point.setInterpolate3(from, to, fraction);
     hit.point = FromBt(point);
     btVector3 n = normal;
-    if (n.length2() > 0.f) n.normalize();
+    if (n.length2() > 0.f) Normalize(n);
     if (n.dot(dir) > 0.f) n = -n;
     hit.normal = FromBt(n);
     hit.distance = fraction * length;

@@ -151,6 +151,16 @@ inline int GreaterEqual(F4 a, F4 b) {
 }
 #endif
 
+// What btVector3::normalize() leaves, bit for bit (sqrtf's root is the correctly rounded one), without the library
+// call the errno rules make the compiler keep beside the root instruction.
+inline void Normalize(btVector3& v) {
+#if defined(__SSE2__)
+    v *= btScalar(1) / _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(v.length2())));
+#else
+    v.normalize();
+#endif
+}
+
 // Dot products of four lanes, summed in the order btVector3::dot sums them.
 inline F4 Dot(F4 ax, F4 ay, F4 az, F4 bx, F4 by, F4 bz) {
     return ax * bx + ay * by + az * bz;
@@ -675,7 +685,7 @@ bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit
     const Quad& q = *best.quad;
     const int lane = best.lane;
     btVector3 normal(q.normal[0][lane], q.normal[1][lane], q.normal[2][lane]);
-    normal.normalize();
+    Normalize(normal);
     // Built whole and copied at once: the caller reads it straight back, and a read spanning two smaller writes
     // waits for both to reach the cache.
     const RayHit found{best.fraction, best.distA <= btScalar(0) ? -normal : normal, q.part[lane], q.triangle[lane]};

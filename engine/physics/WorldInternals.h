@@ -12,6 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/physics/BulletAdapters.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -23,6 +27,22 @@ constexpr float MIN_MASS = 1e-4f;
 
 inline bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// sqrtf's answer (the correctly rounded root, so the same bits) without the library call that the errno rules make
+// the compiler keep beside the instruction.
+inline btScalar Root(btScalar x) {
+#if defined(__SSE2__)
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x)));
+#else
+    return std::sqrt(x);
+#endif
+}
+
+// What btVector3::normalize() leaves, bit for bit: the vector times one over its length (Bullet's own divides
+// through the same reciprocal).
+inline void Normalize(btVector3& v) {
+    v *= btScalar(1) / Root(v.length2());
 }
 
 // The shape's own vertex and index copy, scaled, with the tables Bullet builds over it.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -245,13 +246,23 @@ TEST(StaticMeshIndex, ASliverMeshIsLeftToTheTree) {
     EXPECT_FALSE(b.Raycast({0.f, 5.f, 0.f}, {0.f, -5.f, 0.f}, hit)) << "an empty index sends rays to the tree";
 }
 
-class WorldRays : public testing::TestWithParam<bool> {};
+// Mesh with slivers or without, and placed at the identity (as the road and walls are) or moved and turned.
+class WorldRays : public testing::TestWithParam<std::tuple<bool, bool>> {};
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBits(const Vec3& a, const Vec3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
 
 TEST_P(WorldRays, OnABareMeshMatchBulletsOwnRayTest) {
     // The same mesh twice, placed and turned alike: alone in its body (rays go to its grid, or its tree for the
     // sliver mesh) and beside a far-away sphere (a compound: rays go through Bullet's broadphase). Every ray must
-    // see the same hit in both.
-    Terrain t(GetParam());
+    // see the same hit in both, to the bit, zeros' signs included.
+    const auto [withSlivers, atIdentity] = GetParam();
+    Terrain t(withSlivers);
     auto mesh = std::make_shared<TriangleMesh>();
     for (std::size_t i = 0; i + 2 < t.vertices.size(); i += 3)
         mesh->vertices.push_back({t.vertices[i], t.vertices[i + 1], t.vertices[i + 2]});
@@ -264,7 +275,7 @@ TEST_P(WorldRays, OnABareMeshMatchBulletsOwnRayTest) {
     far.radius = 0.1f;
     far.local.position = {0.f, -500.f, 0.f};
     far.layer = 11;
-    const Pose pose{{3.f, 1.f, -2.f}, {0.f, 0.3826834f, 0.f, 0.9238795f}};
+    const Pose pose = atIdentity ? Pose{} : Pose{{3.f, 1.f, -2.f}, {0.f, 0.3826834f, 0.f, 0.9238795f}};
     PhysicsWorld bare, compound;
     BodyDesc d;
     d.pose = pose;
@@ -273,27 +284,48 @@ TEST_P(WorldRays, OnABareMeshMatchBulletsOwnRayTest) {
     d.shapes = {m, far};
     compound.AddBody(d);
 
+    struct Ray {
+        Vec3 from, dir;
+        float length;
+    };
+    // Rays that meet the mesh where the answer is easiest to get wrong: down onto a vertex six triangles share and
+    // along an edge two share (ties), with zeros of either sign in the start and direction, straight into the
+    // wall's edge, and grazing the patch.
+    std::vector<Ray> rays = {
+        {{0.f, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f},       {{-0.f, 5.f, -0.f}, {-0.f, -1.f, -0.f}, 10.f},
+        {{-0.f, 5.f, 0.f}, {0.f, -1.f, -0.f}, 10.f},     {{2.f, 5.f, -0.f}, {-0.f, -2.f, 0.f}, 10.f},
+        {{1.f, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f},       {{1.f, 5.f, 1.f}, {0.f, -1.f, 0.f}, 10.f},
+        {{-20.f, 5.f, -20.f}, {0.f, -1.f, 0.f}, 10.f},   {{20.f, 5.f, 20.f}, {0.f, -1.f, 0.f}, 10.f},
+        {{-5.f, 0.5f, -4.f}, {0.f, 0.f, 1.f}, 20.f},     {{0.f, 2.f, -4.f}, {0.f, -0.f, 1.f}, 20.f},
+        {{0.f, -1.f, -4.f}, {-0.f, 0.f, 1.f}, 20.f},     {{-25.f, 0.1f, 0.f}, {1.f, 0.f, 0.f}, 50.f},
+        {{-0.f, 0.35f, -0.f}, {-0.f, -1.f, -0.f}, 0.5f}, {{0.f, 3.f, 0.f}, {0.f, 1.f, 0.f}, 10.f},
+    };
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> at(-25.f, 25.f), up(-2.f, 4.f), unit(-1.f, 1.f), reach(0.2f, 15.f);
-    int hits = 0;
     for (int q = 0; q < 300; ++q) {
         const Vec3 from{at(rng), up(rng), at(rng)};
         const Vec3 dir = q % 2 == 0 ? Vec3{0.f, -1.f, 0.f} : Vec3{unit(rng), unit(rng), unit(rng)};
-        const float length = reach(rng);
-        const auto a = bare.Raycast(from, dir, length, 1u << 11, true);
-        const auto b = compound.Raycast(from, dir, length, 1u << 11, true);
+        rays.push_back({from, dir, reach(rng)});
+    }
+    int hits = 0;
+    for (std::size_t q = 0; q < rays.size(); ++q) {
+        const Ray& r = rays[q];
+        const auto a = bare.Raycast(r.from, r.dir, r.length, 1u << 11, true);
+        const auto b = compound.Raycast(r.from, r.dir, r.length, 1u << 11, true);
         ASSERT_EQ(a.has_value(), b.has_value()) << "ray " << q;
         if (!a) continue;
         ++hits;
-        EXPECT_EQ(a->point, b->point);
-        EXPECT_EQ(a->normal, b->normal);
-        EXPECT_EQ(a->distance, b->distance);
+        EXPECT_TRUE(SameBits(a->point, b->point)) << "ray " << q;
+        EXPECT_TRUE(SameBits(a->normal, b->normal)) << "ray " << q;
+        EXPECT_TRUE(SameBits(a->distance, b->distance)) << "ray " << q;
         EXPECT_EQ(a->hit.shape, 0);
-        EXPECT_FALSE(bare.Raycast(from, dir, length, 1u << 12, true).has_value());
+        EXPECT_FALSE(bare.Raycast(r.from, r.dir, r.length, 1u << 12, true).has_value());
     }
-    EXPECT_GT(hits, 50);
+    EXPECT_GT(hits, 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Meshes, WorldRays, testing::Bool(), [](const testing::TestParamInfo<bool>& i) {
-    return i.param ? std::string("WithSlivers") : std::string("Terrain");
-});
+INSTANTIATE_TEST_SUITE_P(Meshes, WorldRays, testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<bool, bool>>& i) {
+                             return std::string(std::get<0>(i.param) ? "WithSlivers" : "Terrain") +
+                                    (std::get<1>(i.param) ? "AtTheIdentity" : "Moved");
+                         });
