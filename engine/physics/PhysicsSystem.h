@@ -151,9 +151,22 @@ private:
     struct Attached {
         Collider* collider;
         ColliderCache* cache;
-        Entry* entry;
+        std::size_t body;  // in bodyWatches
+        const PhysicMaterial* material;
     };
-    std::vector<Attached> attached;                       // live colliders under a Rigidbody
+    // A body with live colliders, its colliders' span of `attached` and its transform's local stamp when they were
+    // last seen valid.
+    struct BodyWatch {
+        Entry* entry;
+        const Transform* owner;
+        std::uint64_t stamp;
+        std::size_t first, last;
+        bool check;
+    };
+    std::vector<Attached> attached;  // live colliders under a Rigidbody, grouped by body
+    std::vector<Attached> attachedByBody;
+    std::vector<BodyWatch> bodyWatches;
+    std::vector<std::size_t> stale;                       // attached colliders SyncAttached found changed
     std::vector<Collider*> idle;                          // registered colliders not live
     std::vector<std::pair<Rigidbody*, bool>> bodyStates;  // each body and whether it was live
     std::vector<Entry*> moving;                           // entries of Rigidbodies, in entry order
@@ -161,6 +174,8 @@ private:
     std::uint64_t watchedGeneration = 0;
     // The objects' and the transforms' watched stamps when the lists above were last seen true.
     std::uint64_t watchedLives = 0, watchedMoves = 0;
+    // The transforms' local-watched and chain stamps when the attached colliders were last seen valid.
+    std::uint64_t watchedLocals = 0, watchedChains = 0;
 };
 
 }  // namespace engine
