@@ -299,9 +299,12 @@ bool PhysicsSystem::SyncAttached() {
             if (w.transform->worldStamp() != w.stamp) return false;
         }
     }
-    // Layers are plain fields anyone may set: each is compared, straight from a compact list.
-    for (const LayerWatch& l : watchedLayers) {
-        if (*l.field != l.value) return false;
+    // The colliders' layers only need a look when one of their objects' layers was set.
+    const bool sameLayers = watchedLayerStamp == Layer::WatchedStamp();
+    if (!sameLayers) {
+        for (const LayerWatch& l : watchedLayers) {
+            if (*l.field != l.value) return false;
+        }
     }
     // A collider's material is only replaced through SetMaterial, which moves the generation; its values can be
     // edited in place.
@@ -341,7 +344,7 @@ bool PhysicsSystem::SyncAttached() {
     for (BodyWatch& b : bodyWatches) b.check = anyChain || (anyLocal && b.owner->localStamp() != b.stamp);
     for (const Attached& a : attached) {
         const ColliderCache& k = *a.cache;
-        if (a.collider->gameObject()->layer != k.layer) bodyWatches[a.body].check = true;
+        if (!sameLayers && a.collider->gameObject()->layer != k.layer) bodyWatches[a.body].check = true;
         if (const PhysicMaterial* m = a.material) {
             if (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
                 static_cast<int>(m->frictionCombine) != k.frictionCombine ||
@@ -365,6 +368,7 @@ bool PhysicsSystem::SyncAttached() {
     }
     watchedLocals = Transform::LocalWatchedStamp();
     watchedChains = Transform::ChainStamp();
+    watchedLayerStamp = Layer::WatchedStamp();
     for (BodyWatch& b : bodyWatches) {
         if (b.check) b.stamp = b.owner->localStamp();
     }
@@ -403,6 +407,7 @@ void PhysicsSystem::RememberWatched() {
     watched.reserve(reg.colliders.size());
     for (Collider* c : reg.colliders) {
         c->gameObject()->MarkLifeWatched();
+        c->gameObject()->layer.MarkWatched();
         if (!c->isActiveAndEnabled()) {
             idle.push_back(c);
             continue;
@@ -428,7 +433,7 @@ void PhysicsSystem::RememberWatched() {
     }
     // One look per object, in memory order: scenery often has several colliders on one object.
     std::sort(watchedLayers.begin(), watchedLayers.end(),
-              [](const LayerWatch& x, const LayerWatch& y) { return std::less<const int*>()(x.field, y.field); });
+              [](const LayerWatch& x, const LayerWatch& y) { return std::less<const Layer*>()(x.field, y.field); });
     watchedLayers.erase(std::unique(watchedLayers.begin(), watchedLayers.end(),
                                     [](const LayerWatch& x, const LayerWatch& y) { return x.field == y.field; }),
                         watchedLayers.end());
@@ -452,6 +457,7 @@ void PhysicsSystem::RememberWatched() {
     watchedMoves = Transform::WatchedStamp();
     watchedLocals = Transform::LocalWatchedStamp();
     watchedChains = Transform::ChainStamp();
+    watchedLayerStamp = Layer::WatchedStamp();
 }
 
 void PhysicsSystem::Sync() {

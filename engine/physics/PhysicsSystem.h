@@ -21,6 +21,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class GameObject;
+class Layer;
 class Transform;
 struct PhysicMaterial;
 
@@ -143,7 +144,7 @@ private:
     // a walk up its tree. Valid while the registry's generation is the one it was built at.
     std::vector<Watch> watched;  // live static colliders
     struct LayerWatch {
-        const int* field;
+        const Layer* field;
         int value;
     };
     std::vector<LayerWatch> watchedLayers;   // their objects' layers
@@ -173,7 +174,7 @@ private:
     std::vector<Entry*> reshaped;                         // entries whose shapes SyncAttached rebuilt
     std::uint64_t watchedGeneration = 0;
     // The objects' and the transforms' watched stamps when the lists above were last seen true.
-    std::uint64_t watchedLives = 0, watchedMoves = 0;
+    std::uint64_t watchedLives = 0, watchedMoves = 0, watchedLayerStamp = 0;
     // The transforms' local-watched and chain stamps when the attached colliders were last seen valid.
     std::uint64_t watchedLocals = 0, watchedChains = 0;
 };
