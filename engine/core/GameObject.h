@@ -67,6 +67,32 @@ constexpr std::uint8_t CallbackMask() {
 }
 }  // namespace detail
 
+// An object's layer, read as the int it holds. A system that follows many objects' layers (the physics' colliders)
+// marks them watched; the watched layer stamp then goes up whenever one of them is set to another value, so while it
+// stands still every watched layer is what it was. A watched layer stays watched.
+class Layer {
+public:
+    Layer() = default;
+    explicit Layer(int value) : v(value) {}
+    Layer(const Layer& other) : v(other.v) {}
+    Layer& operator=(const Layer& other) { return *this = other.v; }
+    Layer& operator=(int value) {
+        if (value != v) {
+            v = value;
+            if (watched) ++watchedStampValue;
+        }
+        return *this;
+    }
+    operator int() const { return v; }
+    void MarkWatched() const { watched = true; }
+    static std::uint64_t WatchedStamp() { return watchedStampValue; }
+
+private:
+    int v = 0;
+    mutable bool watched = false;
+    inline static std::uint64_t watchedStampValue = 1;
+};
+
 class GameObject final : public Object {
 public:
     // Makes an empty active object at the world origin, at the root of the active scene.
@@ -77,7 +103,7 @@ public:
     // One tag per object; "Untagged" by default.
     std::string tag = "Untagged";
     // 0..31; picks collision and camera-culling groups.
-    int layer = 0;
+    Layer layer;
 
     Transform& transform() const { return *transformPtr; }
 

@@ -15,12 +15,27 @@ void Transform::MarkDirty() {
     for (Transform* c : children) c->MarkDirty();
 }
 
+void Transform::NotePoseChange() const {
+    // A transform that left its body's tree stays marked and finds no root above it.
+    for (const Transform* t = parentPtr; t; t = t->parentPtr) {
+        if (!t->bodyRootFlag) continue;
+        ++t->localStampValue;
+        ++localWatchedStampValue;
+    }
+}
+
+void Transform::NoteShapeChange() {
+    ++localWatchedStampValue;
+    ++chainStampValue;
+}
+
 Vector3 Transform::position() const {
     return parentPtr ? parentPtr->localToWorldMatrix().MultiplyPoint3x4(localPos) : localPos;
 }
 
 void Transform::SetPosition(const Vector3& p) {
     localPos = parentPtr ? parentPtr->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    NoteLocalPose();
     MarkDirty();
 }
 
@@ -30,6 +45,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRot = (parentPtr ? Quaternion::Inverse(parentPtr->rotation()) * q : q).normalized();
+    NoteLocalPose();
     MarkDirty();
 }
 
@@ -59,6 +75,7 @@ void Transform::Rotate(const Vector3& eulerDeg, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulerDeg);
     if (relativeTo == Space::Self) {
         localRot = (localRot * q).normalized();
+        NoteLocalPose();
         MarkDirty();
     } else {
         SetRotation(q * rotation());
@@ -69,6 +86,7 @@ void Transform::Rotate(const Vector3& axis, float angleDeg, Space relativeTo) {
     Quaternion q = Quaternion::AngleAxis(angleDeg, axis);
     if (relativeTo == Space::Self) {
         localRot = (localRot * q).normalized();
+        NoteLocalPose();
         MarkDirty();
     } else {
         SetRotation(q * rotation());
@@ -158,6 +176,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Log("SetParent: " + self->name + " cannot go under itself or its own child " + newParent->gameObject()->name);
         return;
     }
+    // Before the move, so the body roots it leaves hear of it too.
+    NoteLocalPose();
+    NoteLocalShape();
     Vector3 worldPos;
     Quaternion worldRot;
     Vector3 worldScale;

@@ -25,21 +25,25 @@ public:
     const Vector3& localPosition() const { return localPos; }
     void SetLocalPosition(const Vector3& p) {
         localPos = p;
+        NoteLocalPose();
         MarkDirty();
     }
     const Quaternion& localRotation() const { return localRot; }
     void SetLocalRotation(const Quaternion& q) {
         localRot = q.normalized();
+        NoteLocalPose();
         MarkDirty();
     }
     Vector3 localEulerAngles() const { return localRot.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& deg) {
         localRot = Quaternion::Euler(deg);
+        NoteLocalPose();
         MarkDirty();
     }
     const Vector3& localScale() const { return localScl; }
     void SetLocalScale(const Vector3& s) {
         localScl = s;
+        NoteLocalShape();
         MarkDirty();
     }
 
@@ -69,6 +73,20 @@ public:
     // stamps has moved and none needs a look. A watched transform stays watched.
     void MarkWatched() const { watchedFlag = true; }
     static std::uint64_t WatchedStamp() { return watchedStampValue; }
+    // The physics also follows the local poses along its moving bodies' collider chains, which move every step as
+    // a whole but seldom inside. A transform between a collider (itself included) and its body is marked
+    // pose-watched, the body's and those above it shape-watched, and the body's own transform a body root. A
+    // change of a pose-watched transform's local position or rotation moves the local stamp of each body root
+    // above it; a change of any watched transform's local scale or parent moves the chain stamp. Either moves the
+    // local-watched stamp, so while that stands still no watched chain changed. Marks stay.
+    enum class LocalWatch : std::uint8_t { None, Shape, Pose };
+    void MarkLocalWatched(LocalWatch level) const {
+        if (level > localWatch) localWatch = level;
+    }
+    void MarkBodyRoot() const { bodyRootFlag = true; }
+    std::uint64_t localStamp() const { return localStampValue; }
+    static std::uint64_t LocalWatchedStamp() { return localWatchedStampValue; }
+    static std::uint64_t ChainStamp() { return chainStampValue; }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     // Points go through position, rotation and scale; directions only through rotation; vectors through
     // rotation and scale.
@@ -118,6 +136,14 @@ private:
     Transform() = default;
     // Invalidates the cached world matrix here and below (a dirty node's subtree is always dirty already).
     void MarkDirty();
+    void NoteLocalPose() const {
+        if (localWatch == LocalWatch::Pose) NotePoseChange();
+    }
+    void NoteLocalShape() const {
+        if (localWatch != LocalWatch::None) NoteShapeChange();
+    }
+    void NotePoseChange() const;
+    static void NoteShapeChange();
 
     Vector3 localPos;
     Quaternion localRot;
@@ -129,6 +155,11 @@ private:
     std::uint64_t worldStampValue = 0;
     mutable bool watchedFlag = false;
     inline static std::uint64_t watchedStampValue = 1;
+    mutable LocalWatch localWatch = LocalWatch::None;
+    mutable bool bodyRootFlag = false;
+    mutable std::uint64_t localStampValue = 0;
+    inline static std::uint64_t localWatchedStampValue = 1;
+    inline static std::uint64_t chainStampValue = 1;
 };
 
 }  // namespace engine

@@ -276,8 +276,13 @@ void PhysicsSystem::Remember(const Collider& c, ColliderCache& k) {
     bool below = true;
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
         // A static collider's whole chain is compared, which also tells whether its body moved.
-        if (t == k.owner && k.rigidbody) below = false;
+        if (t == k.owner && k.rigidbody) {
+            below = false;
+            t->MarkBodyRoot();
+        }
         k.chain.push_back({t, t->localScale(), t->localPosition(), t->localRotation(), below});
+        // The chain of a collider under a body is compared only when its transforms say something changed.
+        if (k.rigidbody) t->MarkLocalWatched(below ? Transform::LocalWatch::Pose : Transform::LocalWatch::Shape);
     }
     k.valid = true;
 }
@@ -294,9 +299,12 @@ bool PhysicsSystem::SyncAttached() {
             if (w.transform->worldStamp() != w.stamp) return false;
         }
     }
-    // Layers are plain fields anyone may set: each is compared, straight from a compact list.
-    for (const LayerWatch& l : watchedLayers) {
-        if (*l.field != l.value) return false;
+    // The colliders' layers only need a look when one of their objects' layers was set.
+    const bool sameLayers = watchedLayerStamp == Layer::WatchedStamp();
+    if (!sameLayers) {
+        for (const LayerWatch& l : watchedLayers) {
+            if (*l.field != l.value) return false;
+        }
     }
     // A collider's material is only replaced through SetMaterial, which moves the generation; its values can be
     // edited in place.
@@ -327,28 +335,60 @@ bool PhysicsSystem::SyncAttached() {
         }
         watchedLives = GameObject::WatchedLifeStamp();
     }
-    // A collider that moved to another body (or off one) changes which bodies exist: the full sync sorts that out.
+    // A body's colliders need a look when a transform of their chains changed (its root's local stamp tells, or
+    // the chain stamp for all bodies), or when one's layer or material values were edited.
     reshaped.clear();
+    stale.clear();
+    const bool anyLocal = watchedLocals != Transform::LocalWatchedStamp();
+    const bool anyChain = watchedChains != Transform::ChainStamp();
+    for (BodyWatch& b : bodyWatches) b.check = anyChain || (anyLocal && b.owner->localStamp() != b.stamp);
     for (const Attached& a : attached) {
-        if (StillValid(*a.collider, *a.cache)) continue;
+        const ColliderCache& k = *a.cache;
+        if (!sameLayers && a.collider->gameObject()->layer != k.layer) bodyWatches[a.body].check = true;
+        if (const PhysicMaterial* m = a.material) {
+            if (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
+                static_cast<int>(m->frictionCombine) != k.frictionCombine ||
+                static_cast<int>(m->bounceCombine) != k.bounceCombine) {
+                bodyWatches[a.body].check = true;
+            }
+        }
+    }
+    for (const BodyWatch& b : bodyWatches) {
+        if (!b.check) continue;
+        for (std::size_t i = b.first; i < b.last; ++i) {
+            if (!StillValid(*attached[i].collider, *attached[i].cache)) stale.push_back(i);
+        }
+    }
+    // A collider that moved to another body (or off one) changes which bodies exist: the full sync sorts that out.
+    for (std::size_t i : stale) {
+        const Attached& a = attached[i];
         Rigidbody* rb = FindBody(*a.collider);
         if (rb && !Alive(rb->gameObject())) rb = nullptr;
         if (rb != a.cache->rigidbody) return false;
-        if (std::find(reshaped.begin(), reshaped.end(), a.entry) == reshaped.end()) reshaped.push_back(a.entry);
     }
-    if (reshaped.empty()) return true;
-    for (const Attached& a : attached) {
+    watchedLocals = Transform::LocalWatchedStamp();
+    watchedChains = Transform::ChainStamp();
+    watchedLayerStamp = Layer::WatchedStamp();
+    for (BodyWatch& b : bodyWatches) {
+        if (b.check) b.stamp = b.owner->localStamp();
+    }
+    if (stale.empty()) return true;
+    for (std::size_t i : stale) {
+        const Attached& a = attached[i];
         ColliderCache& k = *a.cache;
-        if (StillValid(*a.collider, k)) continue;
         k.shape = physics::ShapeDesc{};
         k.described = Describe(*a.collider, *k.owner, k.shape);
         Remember(*a.collider, k);
+        BodyWatch& b = bodyWatches[a.body];
+        if (std::find(reshaped.begin(), reshaped.end(), b.entry) == reshaped.end()) reshaped.push_back(b.entry);
     }
     // Each body's shapes in registration order, as the full sync lists them.
-    for (Entry* e : reshaped) e->nextShapes.clear();
-    for (const Attached& a : attached) {
-        if (a.cache->described && std::find(reshaped.begin(), reshaped.end(), a.entry) != reshaped.end())
-            a.entry->nextShapes.push_back(a.cache->shape);
+    for (const BodyWatch& b : bodyWatches) {
+        if (std::find(reshaped.begin(), reshaped.end(), b.entry) == reshaped.end()) continue;
+        b.entry->nextShapes.clear();
+        for (std::size_t i = b.first; i < b.last; ++i) {
+            if (attached[i].cache->described) b.entry->nextShapes.push_back(attached[i].cache->shape);
+        }
     }
     return true;
 }
@@ -359,19 +399,26 @@ void PhysicsSystem::RememberWatched() {
     watchedLayers.clear();
     withMaterial.clear();
     attached.clear();
+    attachedByBody.clear();
+    bodyWatches.clear();
     idle.clear();
     bodyStates.clear();
     moving.clear();
     watched.reserve(reg.colliders.size());
     for (Collider* c : reg.colliders) {
         c->gameObject()->MarkLifeWatched();
+        c->gameObject()->layer.MarkWatched();
         if (!c->isActiveAndEnabled()) {
             idle.push_back(c);
             continue;
         }
         ColliderCache& k = caches.find(c)->second;
         if (k.rigidbody) {
-            attached.push_back({c, &k, entryByKey.find(k.key)->second});
+            Entry* e = entryByKey.find(k.key)->second;
+            std::size_t body = 0;
+            while (body < bodyWatches.size() && bodyWatches[body].entry != e) ++body;
+            if (body == bodyWatches.size()) bodyWatches.push_back({e, k.owner, k.owner->localStamp(), 0, 0, false});
+            attachedByBody.push_back({c, &k, body, c->material().get()});
             continue;
         }
         // Reading the world matrix leaves the chain clean, so any later change up the tree moves the stamp.
@@ -384,6 +431,20 @@ void PhysicsSystem::RememberWatched() {
     for (const Watch& w : watched) {
         if (w.material) withMaterial.push_back(&w);
     }
+    // One look per object, in memory order: scenery often has several colliders on one object.
+    std::sort(watchedLayers.begin(), watchedLayers.end(),
+              [](const LayerWatch& x, const LayerWatch& y) { return std::less<const Layer*>()(x.field, y.field); });
+    watchedLayers.erase(std::unique(watchedLayers.begin(), watchedLayers.end(),
+                                    [](const LayerWatch& x, const LayerWatch& y) { return x.field == y.field; }),
+                        watchedLayers.end());
+    // Grouped by body, each group in registration order.
+    for (std::size_t body = 0; body < bodyWatches.size(); ++body) {
+        bodyWatches[body].first = attached.size();
+        for (const Attached& a : attachedByBody) {
+            if (a.body == body) attached.push_back(a);
+        }
+        bodyWatches[body].last = attached.size();
+    }
     for (Rigidbody* rb : reg.bodies) {
         rb->gameObject()->MarkLifeWatched();
         bodyStates.emplace_back(rb, Alive(rb->gameObject()));
@@ -394,6 +455,9 @@ void PhysicsSystem::RememberWatched() {
     watchedGeneration = reg.generation;
     watchedLives = GameObject::WatchedLifeStamp();
     watchedMoves = Transform::WatchedStamp();
+    watchedLocals = Transform::LocalWatchedStamp();
+    watchedChains = Transform::ChainStamp();
+    watchedLayerStamp = Layer::WatchedStamp();
 }
 
 void PhysicsSystem::Sync() {

@@ -21,6 +21,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class GameObject;
+class Layer;
 class Transform;
 struct PhysicMaterial;
 
@@ -147,7 +148,7 @@ private:
     // a walk up its tree. Valid while the registry's generation is the one it was built at.
     std::vector<Watch> watched;  // live static colliders
     struct LayerWatch {
-        const int* field;
+        const Layer* field;
         int value;
     };
     std::vector<LayerWatch> watchedLayers;   // their objects' layers
@@ -155,16 +156,31 @@ private:
     struct Attached {
         Collider* collider;
         ColliderCache* cache;
-        Entry* entry;
+        std::size_t body;  // in bodyWatches
+        const PhysicMaterial* material;
     };
-    std::vector<Attached> attached;                       // live colliders under a Rigidbody
+    // A body with live colliders, its colliders' span of `attached` and its transform's local stamp when they were
+    // last seen valid.
+    struct BodyWatch {
+        Entry* entry;
+        const Transform* owner;
+        std::uint64_t stamp;
+        std::size_t first, last;
+        bool check;
+    };
+    std::vector<Attached> attached;  // live colliders under a Rigidbody, grouped by body
+    std::vector<Attached> attachedByBody;
+    std::vector<BodyWatch> bodyWatches;
+    std::vector<std::size_t> stale;                       // attached colliders SyncAttached found changed
     std::vector<Collider*> idle;                          // registered colliders not live
     std::vector<std::pair<Rigidbody*, bool>> bodyStates;  // each body and whether it was live
     std::vector<Entry*> moving;                           // entries of Rigidbodies, in entry order
     std::vector<Entry*> reshaped;                         // entries whose shapes SyncAttached rebuilt
     std::uint64_t watchedGeneration = 0;
     // The objects' and the transforms' watched stamps when the lists above were last seen true.
-    std::uint64_t watchedLives = 0, watchedMoves = 0;
+    std::uint64_t watchedLives = 0, watchedMoves = 0, watchedLayerStamp = 0;
+    // The transforms' local-watched and chain stamps when the attached colliders were last seen valid.
+    std::uint64_t watchedLocals = 0, watchedChains = 0;
 };
 
 }  // namespace engine

@@ -268,6 +268,32 @@ TEST_F(Lifecycle, TheWatchedLifeStampMovesWithEveryChangeOfAWatchedComponentsLif
     EXPECT_FALSE(child->isActiveAndEnabled());
 }
 
+// The same for layers: the physics compares its colliders' layers only while the watched layer stamp moved.
+TEST_F(Lifecycle, TheWatchedLayerStampMovesWhenAWatchedLayerIsSetToAnotherValue) {
+    GameObject* wall = GameObject::Create("Wall");
+    GameObject* other = GameObject::Create("Other");
+    other->layer = 7;
+    wall->layer.MarkWatched();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;
+    } changes[] = {
+        {"an object nobody watches changes layer", [&] { other->layer = 3; }, false},
+        {"the wall is set to the layer it has", [&] { wall->layer = 0; }, false},
+        {"the wall changes layer", [&] { wall->layer = 5; }, true},
+        {"the wall takes another object's layer", [&] { wall->layer = other->layer; }, true},
+        {"and the same again", [&] { wall->layer = other->layer; }, false},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t stamp = Layer::WatchedStamp();
+        c.apply();
+        EXPECT_EQ(Layer::WatchedStamp() != stamp, c.moves);
+    }
+    EXPECT_EQ(wall->layer, 3);
+}
+
 TEST_F(Lifecycle, AnExceptionInOneCallbackIsLoggedAndTheFrameGoesOn) {
     struct Faulty : Component {
         void Update() override { throw std::runtime_error("broken wheel"); }

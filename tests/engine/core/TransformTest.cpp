@@ -221,6 +221,102 @@ TEST_F(TransformTest, TheWatchedStampMovesWhenAWatchedTransformGoesStaleAndOnlyT
     }
 }
 
+TEST_F(TransformTest, TheLocalStampsMoveForEveryChangeInsideAWatchedChainAndOnlyThen) {
+    // Cars > Car (a body root) > Model > Hull (a collider), with a wheel under the car outside the chain.
+    Transform& cars = Make("Cars");
+    Transform& car = Make("Car", &cars);
+    Transform& model = Make("Model", &car);
+    Transform& hull = Make("Hull", &model);
+    Transform& wheel = Make("Wheel", &car);
+    Transform& other = Make("Other");
+    hull.MarkLocalWatched(Transform::LocalWatch::Pose);
+    model.MarkLocalWatched(Transform::LocalWatch::Pose);
+    car.MarkLocalWatched(Transform::LocalWatch::Shape);
+    cars.MarkLocalWatched(Transform::LocalWatch::Shape);
+    car.MarkBodyRoot();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool moves, reshapes;  // the car's local stamp; the chain stamp
+    } changes[] = {
+        {"the car drives",
+         [&] {
+             car.SetPositionAndRotation({0, 0, 5}, Quaternion::Euler({0, 30, 0}));
+         },
+         false, false},
+        {"the car turns on itself", [&] { car.Rotate(Vector3::up(), 10); }, false, false},
+        {"the cars' root moves",
+         [&] {
+             cars.SetLocalPosition({1, 0, 0});
+         },
+         false, false},
+        {"the wheel outside the chain turns",
+         [&] {
+             wheel.SetLocalEulerAngles({30, 0, 0});
+         },
+         false, false},
+        {"the model turns",
+         [&] {
+             model.SetLocalEulerAngles({0, 15, 0});
+         },
+         true, false},
+        {"the model turns again before anyone read it",
+         [&] {
+             model.SetLocalRotation(Quaternion::Euler({0, 20, 0}));
+         },
+         true, false},
+        {"the model turns on itself", [&] { model.Rotate(Vector3::up(), 5); }, true, false},
+        {"the model is moved in world space",
+         [&] {
+             model.Translate({0, 1, 0}, Space::World);
+         },
+         true, false},
+        {"the model looks somewhere",
+         [&] {
+             model.LookAt({5, 0, 9});
+         },
+         true, false},
+        {"the hull moves",
+         [&] {
+             hull.SetLocalPosition({0, 0.5f, 0});
+         },
+         true, false},
+        {"the hull is turned in world space", [&] { hull.SetRotation(Quaternion::identity()); }, true, false},
+        {"the hull is scaled",
+         [&] {
+             hull.SetLocalScale({1, 2, 1});
+         },
+         false, true},
+        {"the car is scaled",
+         [&] {
+             car.SetLocalScale({2, 2, 2});
+         },
+         false, true},
+        {"the cars' root is scaled",
+         [&] {
+             cars.SetLocalScale({2, 2, 2});
+         },
+         false, true},
+        {"the hull goes under the car itself", [&] { hull.SetParent(&car); }, true, true},
+        {"the model goes elsewhere", [&] { model.SetParent(&other); }, true, true},
+        {"the model, now outside the car, moves",
+         [&] {
+             model.SetLocalPosition({0, 3, 0});
+         },
+         false, false},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t local = car.localStamp();
+        const std::uint64_t chain = Transform::ChainStamp();
+        const std::uint64_t any = Transform::LocalWatchedStamp();
+        c.apply();
+        EXPECT_EQ(car.localStamp() != local, c.moves);
+        EXPECT_EQ(Transform::ChainStamp() != chain, c.reshapes);
+        EXPECT_EQ(Transform::LocalWatchedStamp() != any, c.moves || c.reshapes);
+    }
+}
+
 TEST_F(TransformTest, SiblingOrderAndChildLookups) {
     Transform& p = Make("Parent");
     Transform& a = Make("a", &p);

@@ -702,3 +702,85 @@ TEST_F(PhysicsComponents, ABodysShapesFollowAChildMovedByHandStepAfterStep) {
         EXPECT_NEAR(d, 15.f, 1e-3f);
     }
 }
+
+// Every kind of change inside a body's chain of transforms reaches its shapes at the next step: the transforms
+// between the body and its collider, the collider's own, scales, a new transform the collider is moved under, and
+// the collider's layer.
+TEST_F(PhysicsComponents, ABodysShapesFollowEveryChangeInsideItsChain) {
+    Road(-5.f);
+    GameObject* cart = GameObject::Create("Cart");
+    cart->layer = LAYER_CAR;
+    cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* frame = GameObject::Create("Frame");
+    frame->transform().SetParent(&cart->transform(), false);
+    GameObject* lid = GameObject::Create("Lid");
+    lid->layer = LAYER_CAR;
+    lid->transform().SetParent(&frame->transform(), false);
+    lid->AddComponent<BoxCollider>()->SetSize({2.f, 1.f, 2.f});
+    GameObject* riser = nullptr;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float distance;  // down to the lid's top from 10 m up; negative: the car layer is not hit
+    } changes[] = {
+        {"nothing", [] {}, 9.5f},
+        {"the frame rises",
+         [&] {
+             frame->transform().SetLocalPosition({0.f, 2.f, 0.f});
+         },
+         7.5f},
+        {"the frame is set twice, unread in between",
+         [&] {
+             frame->transform().SetLocalPosition({0.f, 1.f, 0.f});
+             frame->transform().SetLocalPosition({0.f, 3.f, 0.f});
+         },
+         6.5f},
+        {"the frame is placed in world space",
+         [&] {
+             frame->transform().SetPosition({0.f, 1.f, 0.f});
+         },
+         8.5f},
+        {"the lid rises in the frame and the frame turns over",
+         [&] {
+             lid->transform().SetLocalPosition({0.f, 1.f, 0.f});
+             frame->transform().Rotate(Vector3::right(), 180.f);
+         },
+         9.5f},
+        {"the lid grows",
+         [&] {
+             lid->transform().SetLocalScale({1.f, 3.f, 1.f});
+         },
+         8.5f},
+        {"the cart grows",
+         [&] {
+             cart->transform().SetLocalScale({2.f, 2.f, 2.f});
+         },
+         7.f},
+        {"the lid hangs from a new riser",
+         [&] {
+             riser = GameObject::Create("Riser");
+             riser->transform().SetParent(&cart->transform(), false);
+             riser->transform().SetLocalPosition({0.f, 1.f, 0.f});
+             lid->transform().SetParent(&riser->transform(), false);
+         },
+         3.f},
+        {"the riser rises",
+         [&] {
+             riser->transform().SetLocalPosition({0.f, 2.f, 0.f});
+         },
+         1.f},
+        {"the lid goes to another layer", [&] { lid->layer = LAYER_ROAD; }, -1.f},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Step(2);
+        c.apply();
+        Step(1);
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0.f, 10.f, 0.f}, Vector3::down(), hit, 100.f, 1 << LAYER_CAR);
+        EXPECT_EQ(found, c.distance >= 0.f);
+        if (found && c.distance >= 0.f) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        }
+    }
+}
