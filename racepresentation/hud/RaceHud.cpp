@@ -415,9 +415,11 @@ void RaceUI_Screen::BuildMinimap() {
     const float w = static_cast<float>(res->mapTexture->width());
     const float h = static_cast<float>(res->mapTexture->height());
     map.Setup(w, h, res->leftOffset, res->rightOffset, res->topOffset);
-    // Shown 240 units wide whatever the picture's size; the markers live in the picture's pixels.
-    const float shown = 240.f;
-    const float scale = w > 0.f ? shown / w : 1.f;
+    // Shown 240 units wide, or less for a tall track so that it ends above the nitro button; the markers live in
+    // the picture's pixels.
+    const float widest = 240.f, tallest = 150.f;
+    const float scale = w > 0.f && h > 0.f ? std::min(widest / w, tallest / h) : 1.f;
+    const float shown = w * scale;
     mapObject = Child(racingWindow, "MiniMap", {content.x / 2.f - 40.f - shown, content.y / 2.f - 150.f - h * scale});
     mapObject->transform().SetLocalScale({scale, scale, 1.f});
     auto* back =
