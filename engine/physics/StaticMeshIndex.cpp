@@ -569,7 +569,7 @@ inline int StaticMeshIndex::Touching(const QuadBounds& bounds, const RayLanes& r
 
 // Bullet's ray-triangle test (btTriangleRaycastCallback::processTriangle) step for step in the lanes of `mask`,
 // so hits land on the same bits.
-void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const RayLanes& ray, RayBest& best) {
+inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const RayLanes& ray, RayBest& best) {
     const F4 nx = F4::Load(quad.normal[0]), ny = F4::Load(quad.normal[1]), nz = F4::Load(quad.normal[2]);
     const F4 dist = F4::Load(quad.planeDistance);
     const F4 distA = Dot(nx, ny, nz, ray.from[0], ray.from[1], ray.from[2]) - dist;
@@ -656,8 +656,32 @@ bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit
     if (slotAt.empty()) return false;
     const RayLanes ray(from, to);
     RayBest best{hit.fraction};
-    const RayCells cells = Locate(ray);
-    if (cells.touches) {
+    // The quads the segment's bounds touch are listed first and tested after: which of a cell's quads a segment
+    // touches changes from ray to ray, and a branch on each would often be guessed wrong.
+    auto scan = [&](std::size_t c) {
+        constexpr std::uint32_t CHUNK = 8;
+        std::uint32_t touching[CHUNK];
+        int masks[CHUNK];
+        for (std::uint32_t k = quadCellStart[c], end = quadCellStart[c + 1]; k < end;) {
+            const std::uint32_t stop = std::min(end, k + CHUNK);
+            std::uint32_t n = 0;
+            for (; k < stop; ++k) {
+                const std::uint32_t q = quadCells[k];
+                const int mask = Touching(quadBounds[q], ray);
+                touching[n] = q;
+                masks[n] = mask;
+                n += mask != 0 ? 1u : 0u;
+            }
+            for (std::uint32_t i = 0; i < n; ++i) TestQuad(quads[touching[i]], masks[i], ray, best);
+        }
+    };
+    const float p0 = from[axis0], p1 = from[axis1];
+    if (p0 == to[axis0] && p1 == to[axis1]) {
+        // Straight along the thin axis, as a wheel's ray down at the road: on the grids the segment is a point,
+        // short, in one cell. Locate would find the same (its bounds' ends are both `from` here).
+        if (grid.origin0 <= p0 && p0 <= grid.end0 && grid.origin1 <= p1 && p1 <= grid.end1)
+            scan(static_cast<std::size_t>(quadGrid.CellOf(p1, 1) * quadGrid.cells0 + quadGrid.CellOf(p0, 0)));
+    } else if (const RayCells cells = Locate(ray); cells.touches) {
         // Only a long segment can cross more of the slots' cells than the limit (a short one crosses 7 x 7 at
         // most), so only a long one is counted.
         if (!cells.isShort) {
@@ -669,17 +693,13 @@ bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit
         // A quad in several of these cells is tested again in each: the second test finds the same hit, which
         // does not beat itself.
         for (int b = cells.c1lo; b <= cells.c1hi; ++b) {
-            for (int a = cells.c0lo; a <= cells.c0hi; ++a) {
-                const std::size_t c = static_cast<std::size_t>(b * quadGrid.cells0 + a);
-                for (std::uint32_t k = quadCellStart[c], end = quadCellStart[c + 1]; k < end; ++k) {
-                    const std::uint32_t q = quadCells[k];
-                    if (const int mask = Touching(quadBounds[q], ray)) TestQuad(quads[q], mask, ray, best);
-                }
-            }
+            for (int a = cells.c0lo; a <= cells.c0hi; ++a) scan(static_cast<std::size_t>(b * quadGrid.cells0 + a));
         }
     }
-    for (std::size_t q = wideQuads; q < quads.size(); ++q) {
-        if (const int mask = Touching(quadBounds[q], ray)) TestQuad(quads[q], mask, ray, best);
+    // By the bounds' addresses: the quads' count is not worked out from the vectors' ends for every ray.
+    const QuadBounds* const bounds = quadBounds.data();
+    for (const QuadBounds *b = bounds + wideQuads, *end = bounds + quadBounds.size(); b != end; ++b) {
+        if (const int mask = Touching(*b, ray)) TestQuad(quads[static_cast<std::size_t>(b - bounds)], mask, ray, best);
     }
     if (!best.quad) return true;
     const Quad& q = *best.quad;

@@ -235,6 +235,83 @@ TEST(StaticMeshIndex, RaysOnASparseRingRoadHitWhatTheTreeHitsToTheBit) {
     EXPECT_GT(hits, 1000);
 }
 
+TEST(StaticMeshIndex, RaysAlongTheThinAxisHitWhatTheTreeHitsToTheBit) {
+    // Segments straight along the axis a mesh is thinnest on take a path of their own through the grid. A bumpy
+    // 4 x 4 m patch of 0.5 m squares lying flat (thin along y) and the same patch standing as a wall (thin along
+    // z); segments through a vertex six triangles share, a shared edge and the diagonal of a square (where two
+    // triangles tie), the patch's rim and corners (where the grid ends), just past the rim, a vertex at zero with
+    // the segment's ends on zeros of both signs, and from the far side.
+    for (const bool wall : {false, true}) {
+        std::vector<btScalar> vertices;
+        std::vector<int> indices;
+        constexpr int N = 8;
+        for (int i = 0; i <= N; ++i) {
+            for (int j = 0; j <= N; ++j) {
+                const float x = 0.5f * static_cast<float>(i) - 2.f, z = 0.5f * static_cast<float>(j) - 2.f;
+                const float h = 0.05f * static_cast<float>((i * 3 + j * 5) % 4);
+                if (wall) {
+                    vertices.insert(vertices.end(), {x, z, h});
+                } else {
+                    vertices.insert(vertices.end(), {x, h, z});
+                }
+            }
+        }
+        for (int i = 0; i < N; ++i) {
+            for (int j = 0; j < N; ++j) {
+                const int a = i * (N + 1) + j, b = a + 1, c = a + N + 1, d = c + 1;
+                indices.insert(indices.end(), {a, c, b, b, c, d});
+            }
+        }
+        btTriangleIndexVertexArray array(static_cast<int>(indices.size() / 3), indices.data(),
+                                         static_cast<int>(3 * sizeof(int)), static_cast<int>(vertices.size() / 3),
+                                         vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+        btBvhTriangleMeshShape shape(&array, true);
+        StaticMeshIndex index;
+        index.Build(shape);
+        ASSERT_FALSE(index.empty());
+        // (across, along, across) in the patch's own axes, turned into the mesh's.
+        auto place = [&](float u, float t, float v) { return wall ? btVector3(u, v, t) : btVector3(u, t, v); };
+        struct Along {
+            float u0, v0, u1, v1;  // the ends' places across the thin axis (equal but for zeros' signs)
+            float top, bottom;
+        };
+        const std::vector<Along> table = {
+            {0.f, 0.f, 0.f, 0.f, 1.f, -1.f},
+            {-0.f, 0.f, 0.f, -0.f, 1.f, -1.f},
+            {0.f, -0.f, -0.f, 0.f, -1.f, 1.f},
+            {0.5f, 0.f, 0.5f, 0.f, 1.f, -1.f},
+            {0.25f, 0.5f, 0.25f, 0.5f, 1.f, -1.f},
+            {0.75f, 0.75f, 0.75f, 0.75f, 1.f, -1.f},
+            {-0.75f, 1.25f, -0.75f, 1.25f, -1.f, 1.f},
+            {1.3f, -0.7f, 1.3f, -0.7f, 0.5f, -0.2f},
+            {-2.f, -2.f, -2.f, -2.f, 1.f, -1.f},
+            {2.f, 2.f, 2.f, 2.f, 1.f, -1.f},
+            {-2.f, 0.5f, -2.f, 0.5f, 1.f, -1.f},
+            {2.f, -1.25f, 2.f, -1.25f, 1.f, -1.f},
+            {0.5f, 2.f, 0.5f, 2.f, 1.f, -1.f},
+            {2.0001f, 0.f, 2.0001f, 0.f, 1.f, -1.f},
+            {-2.0001f, -2.0001f, -2.0001f, -2.0001f, 1.f, -1.f},
+            {0.1f, 0.1f, 0.1f, 0.1f, 0.02f, 0.01f},
+        };
+        int hits = 0;
+        for (std::size_t k = 0; k < table.size(); ++k) {
+            const Along& r = table[k];
+            const btVector3 from = place(r.u0, r.top, r.v0), to = place(r.u1, r.bottom, r.v1);
+            TreeHit tree(from, to);
+            shape.performRaycast(&tree, from, to);
+            StaticMeshIndex::RayHit grid;
+            ASSERT_TRUE(index.Raycast(from, to, grid)) << "a short segment is the grid's to answer";
+            ASSERT_EQ(grid.triangle, tree.triangle) << (wall ? "wall" : "floor") << ", segment " << k;
+            if (tree.triangle < 0) continue;
+            ++hits;
+            EXPECT_EQ(std::memcmp(&grid.fraction, &tree.m_hitFraction, sizeof(float)), 0)
+                << (wall ? "wall" : "floor") << ", segment " << k;
+            EXPECT_TRUE(Same(grid.normal, tree.normal)) << (wall ? "wall" : "floor") << ", segment " << k;
+        }
+        EXPECT_GE(hits, 12);
+    }
+}
+
 TEST(StaticMeshIndex, ASliverMeshIsLeftToTheTree) {
     Terrain plain, slivers(true);
     StaticMeshIndex a, b;
