@@ -100,7 +100,7 @@ inline bool AtIdentity(const btTransform& pose) {
 
 const ObjectRec* PhysicsWorld::Impl::CastMeshes(const btVector3& from, const btVector3& to, std::uint32_t mask,
                                                 btScalar& fraction, btVector3& normal) const {
-    RefreshRayLists();
+    RayListsCurrent();
     const ObjectRec* rec = nullptr;
     for (const ObjectRec* r : rayMeshes) {
         if ((r->layerBits & mask) == 0) continue;
@@ -135,7 +135,7 @@ const ObjectRec* PhysicsWorld::Impl::CastMeshes(const btVector3& from, const btV
 }
 
 const PhysicsWorld::Impl::SolidsFor& PhysicsWorld::Impl::StaticSolidsFor(std::uint32_t mask) const {
-    RefreshRayLists();
+    RayListsCurrent();
     for (const SolidsFor& s : solidsByMask) {
         if (s.mask == mask) return s;
     }
@@ -234,6 +234,11 @@ bool PhysicsWorld::Impl::CastStatic(const btVector3& from, const btVector3& to, 
     return hit;
 }
 
+// The casts for every sphere are taken into the loop (the compiler would keep them as calls): their set-up, the
+// layers' checks and the registers kept over each call would otherwise be paid per sphere.
+#if defined(__GNUC__)
+__attribute__((flatten))
+#endif
 void PhysicsWorld::Impl::HoldOnGround(float dt) {
     for (BodyRec* body : moving) {
         if (body->groundRays.empty() || !body->rigid || body->desc.kind != BodyKind::Dynamic || !body->solid.inWorld)

@@ -188,6 +188,10 @@ struct PhysicsWorld::Impl {
     const SolidsFor& StaticSolidsFor(std::uint32_t mask) const;
 
     void RefreshRayLists() const;
+    // The same, but without the call when nothing changed: every ray asks.
+    void RayListsCurrent() const {
+        if (rayListsDirty) RefreshRayLists();
+    }
     // The nearest hit of from..to on the bare static meshes of `mask` that beats `fraction` (lowered to it), with
     // the world normal of the triangle hit; null when none does.
     const ObjectRec* CastMeshes(const btVector3& from, const btVector3& to, std::uint32_t mask, btScalar& fraction,
