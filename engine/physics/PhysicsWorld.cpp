@@ -333,9 +333,14 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
                                             bool hitTriggers) const {
     if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0.f) || layerMask == 0) return std::nullopt;
     btVector3 dir = ToBt(direction);
-    const float len = Root(dir.length2());
-    if (!(len > 1e-12f)) return std::nullopt;
-    dir /= len;
+    const float length2 = dir.length2();
+    // A unit direction (a wheel's straight down) is left as it is: its root and the division by it give 1 and
+    // change no bit, and they would stand first in line for everything after.
+    if (length2 != 1.f) {
+        const float len = Root(length2);
+        if (!(len > 1e-12f)) return std::nullopt;
+        dir /= len;
+    }
     const float length = std::min(maxDistance, MAX_RAY_LENGTH);
     const btVector3 from = ToBt(origin);
     const btVector3 to = from + dir * length;
