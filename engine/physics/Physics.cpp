@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,14 @@ PhysicsSystem* SystemOr(const char* call) {
     PhysicsSystem* s = PhysicsSystem::Current();
     if (!s) Log(std::string("physics: ") + call + " before Physics::Install; ignored");
     return s;
+}
+
+// The world's answer, the world brought up to date with the Transforms first.
+std::optional<physics::RayHit> Cast(PhysicsSystem& s, const Vector3& origin, const Vector3& direction,
+                                    float maxDistance, int layerMask) {
+    s.SyncIfChanged();
+    return s.world().Raycast({origin.x, origin.y, origin.z}, {direction.x, direction.y, direction.z}, maxDistance,
+                             static_cast<std::uint32_t>(layerMask), s.queriesHitTriggers);
 }
 
 }  // namespace
@@ -44,9 +53,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
                       int layerMask) {
     PhysicsSystem* s = PhysicsSystem::Current();
     if (!s) return false;
-    s->SyncIfChanged();
-    const auto found = s->world().Raycast({origin.x, origin.y, origin.z}, {direction.x, direction.y, direction.z},
-                                          maxDistance, static_cast<std::uint32_t>(layerMask), s->queriesHitTriggers);
+    const auto found = Cast(*s, origin, direction, maxDistance, layerMask);
     if (!found) return false;
     hit.point = {found->point.x, found->point.y, found->point.z};
     hit.normal = {found->normal.x, found->normal.y, found->normal.z};
@@ -56,8 +63,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask) {
-    RaycastHit ignored;
-    return Raycast(origin, direction, ignored, maxDistance, layerMask);
+    // Only whether something is hit: no hit to fill, no collider to look up.
+    PhysicsSystem* s = PhysicsSystem::Current();
+    return s && Cast(*s, origin, direction, maxDistance, layerMask).has_value();
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
