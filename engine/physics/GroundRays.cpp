@@ -270,7 +270,7 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
             const btScalar length = 2 * r + fall + GROUND_LOOK_AHEAD;
             btScalar fraction = 1;
             btVector3 normal(0, 0, 0);
-            if (!CastStatic(from, from + down * length, CollideMask(1u << (s.layer & 31)), fraction, normal)) continue;
+            if (!CastStatic(from, from + down * length, collides[s.layer & 31], fraction, normal)) continue;
             if (normal.length2() < 1e-12f) continue;
             Normalize(normal);
             if (normal.dot(down) > 0) normal = -normal;
