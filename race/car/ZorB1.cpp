@@ -167,7 +167,7 @@ void ZorB1::CalculateState() {
     carSpeedKM = carSpeedM * 3.6f;
     isGrounded = true;
     for (Wheel& w : wheels) {
-        if (!w.spcollider) {
+        if (!w.spcollider || !CastsGroundRay(w)) {
             w.onGrounded = false;
             isGrounded = false;
             continue;
