@@ -173,7 +173,8 @@ bool Playback::AppendFrame() {
         }
     }
     const RecodePlayerGauges gauges = racer->RecodeGauges();
-    const float racerPass = racer->RecodePose().passDistance;
+    const RecodeCarPose racerPose = racer->RecodePose();
+    const float racerPass = racerPose.passDistance;
     const bool blur = raceManager->RecodeRadialBlur();
 
     int pos = fpsBufferUsed;
@@ -182,7 +183,7 @@ bool Playback::AppendFrame() {
         if (car == nullptr) {
             return false;
         }
-        const RecodeCarPose pose = car->RecodePose();
+        const RecodeCarPose pose = car == racer ? racerPose : car->RecodePose();
         const bool hidden = pose.isAutoDriver && std::fabs(pose.passDistance - racerPass) > carHideDistance;
         std::uint8_t flags = static_cast<std::uint8_t>(pose.effectNitros & FLAG_NITRO_MASK);
         if (!hidden) {
