@@ -513,6 +513,16 @@ void ZorCar::StopNitroEatParticle() {
     if (ringsEmiiter) ringsEmiiter->SetActive(false);
 }
 
+float ZorCar::BodyLocalYaw() {
+    const Quaternion& turn = bodyTransform->localRotation();
+    if (!bodyYawKnown || !CachedTurn::SameBits(turn, bodyYawTurn)) {
+        bodyYawKnown = true;
+        bodyYawTurn = turn;
+        bodyYaw = bodyTransform->localEulerAngles().y;
+    }
+    return bodyYaw;
+}
+
 void ZorCar::OnWheelGrounded(Wheel& wheel, int index, const engine::RaycastHit& hit) {
     if (!skidmarks || !driftState || !isGrounded) {
         wheel.lastSkidmark = -1;
@@ -525,7 +535,7 @@ void ZorCar::OnWheelGrounded(Wheel& wheel, int index, const engine::RaycastHit& 
         return;
     }
     since = 0.f;
-    float yaw = bodyTransform ? bodyTransform->localEulerAngles().y : 0.f;
+    float yaw = bodyTransform ? BodyLocalYaw() : 0.f;
     if (yaw > 180.f) yaw = 360.f - yaw;
     const float intensity = yaw * 0.1f;
     // Unseen the smoke is not made (nobody would see it), but its puffs still draw their random numbers, so the
