@@ -183,8 +183,11 @@ bool Playback::AppendFrame() {
         if (car == nullptr) {
             return false;
         }
-        const RecodeCarPose pose = car == racer ? racerPose : car->RecodePose();
+        RecodeCarPose pose = car == racer ? racerPose : car->RecodePlace();
         const bool hidden = pose.isAutoDriver && std::fabs(pose.passDistance - racerPass) > carHideDistance;
+        if (!hidden && car != racer) {
+            pose.eulerAngles = car->RecodeTurn();
+        }
         std::uint8_t flags = static_cast<std::uint8_t>(pose.effectNitros & FLAG_NITRO_MASK);
         if (!hidden) {
             flags |= FLAG_SHOWN;
