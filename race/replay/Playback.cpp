@@ -607,11 +607,16 @@ void Playback::ReadNitroState(std::uint8_t state, std::vector<int>& nitroList) {
 // ---- fields ----
 
 namespace {
+// The file is little-endian; on a little-endian machine its bytes are the value's own and are copied whole.
 template <class T>
 void PutLE(std::vector<std::uint8_t>& data, int& pos, T bits) {
     if (pos >= 0 && static_cast<std::size_t>(pos) + sizeof(T) <= data.size()) {
-        for (std::size_t b = 0; b < sizeof(T); ++b) {
-            data[static_cast<std::size_t>(pos) + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(data.data() + pos, &bits, sizeof(T));
+        } else {
+            for (std::size_t b = 0; b < sizeof(T); ++b) {
+                data[static_cast<std::size_t>(pos) + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+            }
         }
     }
     pos += static_cast<int>(sizeof(T));
@@ -621,8 +626,12 @@ template <class T>
 T GetLE(const std::vector<std::uint8_t>& data, int& pos) {
     T bits = 0;
     if (pos >= 0 && static_cast<std::size_t>(pos) + sizeof(T) <= data.size()) {
-        for (std::size_t b = 0; b < sizeof(T); ++b) {
-            bits = static_cast<T>(bits | (static_cast<T>(data[static_cast<std::size_t>(pos) + b]) << (8 * b)));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&bits, data.data() + pos, sizeof(T));
+        } else {
+            for (std::size_t b = 0; b < sizeof(T); ++b) {
+                bits = static_cast<T>(bits | (static_cast<T>(data[static_cast<std::size_t>(pos) + b]) << (8 * b)));
+            }
         }
     }
     pos += static_cast<int>(sizeof(T));
