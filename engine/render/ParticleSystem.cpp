@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -55,6 +56,9 @@ bool ParticleSystem::isEmitting() const {
 }
 
 void ParticleSystem::Emit(int count) {
+    // Nobody sees the particles of a game nobody sees, and nothing else reads them (they draw on their own random
+    // numbers), so such a game makes none.
+    if (Application::isUnseen()) return;
     for (int i = 0; i < count && static_cast<int>(particles.size()) < maxParticles; ++i) {
         // A direction inside the cone around +z, and a start point on its base disc.
         const float spread = std::tan(std::clamp(shapeAngle, 0.f, 89.f) * 0.017453292f);
@@ -76,12 +80,14 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Emit(const Vector3& position, const Vector3& velocity, float size, float lifetime,
                           const Color& color) {
+    if (Application::isUnseen()) return;
     if (static_cast<int>(particles.size()) >= maxParticles || !(lifetime > 0)) return;
     particles.push_back({position, velocity, size, lifetime, 0.f, color});
 }
 
 void ParticleSystem::Update() {
-    if (!paused) Simulate(Time::deltaTime());
+    // Unseen there are no particles to move, and the emitter's clock only paces what is drawn.
+    if (!paused && !Application::isUnseen()) Simulate(Time::deltaTime());
 }
 
 void ParticleSystem::Simulate(float dt) {

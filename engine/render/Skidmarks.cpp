@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
+
 namespace engine {
 
 Skidmarks::Skidmarks(int maxMarks)
@@ -12,6 +14,8 @@ Skidmarks::Skidmarks(int maxMarks)
 
 int Skidmarks::AddSkidMark(const Vector3& point, const Vector3& normal, float intensity, int previous) {
     if (!(intensity > 0)) return -1;
+    // Nobody sees the marks of a game nobody sees: it keeps none, and a strip goes on under the index it began with.
+    if (Application::isUnseen()) return previous >= 0 ? previous : 0;
     intensity = std::min(intensity, 1.f);
     const int n = static_cast<int>(sections.size());
     // A join only counts while the section it names still holds the mark it was given for.

@@ -21,7 +21,8 @@ public:
 
     // Adds a section at `point` on a surface with `normal`, darkness `intensity` (0..1, clamped), joined to
     // section `previous` (-1: none). Answers the new section's index, `previous` when the wheel has not moved
-    // far enough yet, or -1 for an intensity of 0 or less (the strip ends).
+    // far enough yet, or -1 for an intensity of 0 or less (the strip ends). Unseen (Application::isUnseen) no
+    // section is kept: the answer is -1 as above, else `previous`, or 0 for a new strip.
     int AddSkidMark(const Vector3& point, const Vector3& normal, float intensity, int previous);
     void Clear();
     int maxMarks() const { return static_cast<int>(sections.size()); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -25,6 +26,8 @@ void TrailRenderer::OnEnable() {
 }
 
 void TrailRenderer::LateUpdate() {
+    // Only the picture shows a ribbon: a game nobody sees drops no points.
+    if (Application::isUnseen()) return;
     const float now = Time::time();
     // The last point is the head: while emitting it rides on the object and stays new, so the ribbon is always
     // attached. The points before it were dropped along the way and fade out.

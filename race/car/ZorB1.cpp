@@ -167,7 +167,7 @@ void ZorB1::CalculateState() {
     carSpeedKM = carSpeedM * 3.6f;
     isGrounded = true;
     for (Wheel& w : wheels) {
-        if (!w.spcollider) {
+        if (!w.spcollider || !CastsGroundRay(w)) {
             w.onGrounded = false;
             isGrounded = false;
             continue;
@@ -182,10 +182,18 @@ void ZorB1::CalculateState() {
 
 void ZorB1::UpdateWheelGraphics() {
     const float dt = engine::Time::deltaTime();
-    // Unseen, the tyres, steer columns and body lean are not posed: only the picture shows them. The wheels'
-    // ground speeds and their grounded callbacks (marks, smoke, skid sound and the random numbers they draw) run
-    // all the same.
+    // Unseen, the tyres, steer columns and body lean are not posed: only the picture shows them, and so are the
+    // wheels' speeds, which only roll the tyres and push the smoke. The grounded callbacks (marks, smoke, skid
+    // sound and the random numbers they draw) run all the same.
     const bool posed = !engine::Application::isUnseen();
+    if (!posed) {
+        for (int i = 0; i < 4; ++i) {
+            Wheel& w = wheels[static_cast<std::size_t>(i)];
+            if (w.spcollider && w.wheelGraphic && w.onGrounded) OnWheelGrounded(w, i, w.hit);
+        }
+        bodySwiftAngels.z = carSpeedKM > 10.f ? engine::Mathf::Lerp(bodySwiftAngels.z, carSteer, dt * 20.f) : 0.f;
+        return;
+    }
     // The holders hang off the body, so each one's world turn is the body's times its own, just as
     // Transform::rotation() multiplies it out; the body's is worked out once for the four.
     const Quaternion bodyRotation = bodyTransform ? bodyTransform->rotation() : Quaternion::identity();
@@ -201,29 +209,25 @@ void ZorB1::UpdateWheelGraphics() {
         if (!w.spcollider || !w.wheelGraphic) continue;
         Transform& holder = w.spcollider->transform();
         const bool onBody = bodyTransform && holder.parent() == bodyTransform;
-        const Vector3 up = !posed   ? Vector3::up()
-                           : onBody ? bodyRotation * holder.localRotation() * Vector3::up()
-                                    : holder.rotation() * Vector3::up();
+        const Vector3 up =
+            onBody ? bodyRotation * holder.localRotation() * Vector3::up() : holder.rotation() * Vector3::up();
         if (w.onGrounded) {
-            if (posed) {
-                // The ground point's height in the holder's frame. With only uniform scales up the chain that
-                // frame is a turn, one scale and a shift, so a dot product with its up axis gives the height
-                // without inverting the world matrix.
-                const Vector3& own = holder.localScale();
-                const float h = onBody && uniform && own.x == own.y && own.y == own.z
-                                    ? Vector3::Dot(w.hit.point - holder.position(), up) / (bodyScale.y * own.y)
-                                    : holder.InverseTransformPoint(w.hit.point).y;
-                w.wheelGraphic->SetLocalPosition(up * (wheelRadius + h));
-            }
+            // The ground point's height in the holder's frame. With only uniform scales up the chain that frame
+            // is a turn, one scale and a shift, so a dot product with its up axis gives the height without
+            // inverting the world matrix.
+            const Vector3& own = holder.localScale();
+            const float h = onBody && uniform && own.x == own.y && own.y == own.z
+                                ? Vector3::Dot(w.hit.point - holder.position(), up) / (bodyScale.y * own.y)
+                                : holder.InverseTransformPoint(w.hit.point).y;
+            w.wheelGraphic->SetLocalPosition(up * (wheelRadius + h));
             w.wheelVelo = carRigidbody->GetPointVelocity(w.hit.point);
             w.groundSpeed = toCar * w.wheelVelo;
             OnWheelGrounded(w, i, w.hit);
         } else {
-            if (posed) w.wheelGraphic->SetPosition(holder.position() - up * 0.1f);
+            w.wheelGraphic->SetPosition(holder.position() - up * 0.1f);
             w.wheelVelo *= 0.9f;
             w.groundSpeed *= 0.9f;
         }
-        if (!posed) continue;
         if (!w.driveWheel && w.steerColumn) SteerTireGraphic(*w.steerColumn, steerAngle);
         RotateTireGraphic(*w.wheelGraphic, w.groundSpeed);
     }
@@ -231,8 +235,7 @@ void ZorB1::UpdateWheelGraphics() {
         bodySwiftAngels.z = engine::Mathf::Lerp(bodySwiftAngels.z, carSteer, dt * 20.f);
     else
         bodySwiftAngels.z = 0.f;
-    if (carBody && posed) bodyRollTurn.Set(*carBody, bodySwiftAngels * 2.f);
-    (void)dt;
+    if (carBody) bodyRollTurn.Set(*carBody, bodySwiftAngels * 2.f);
 }
 
 void ZorB1::RotateTireGraphic(Transform& tyre, const Vector3& groundSpeed) {

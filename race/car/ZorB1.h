@@ -60,6 +60,8 @@ public:
     virtual void SteerTireGraphic(engine::Transform& steerColumn, float degrees);
     virtual void OnWheelGrounded(Wheel& /*wheel*/, int /*index*/, const engine::RaycastHit& /*hit*/) {}
     virtual void CalculateState();
+    // Whether CalculateState casts this wheel's ground ray now; a wheel left out is taken for off the ground.
+    virtual bool CastsGroundRay(const Wheel& /*wheel*/) const { return true; }
     void UpdateWheelGraphics();
     virtual void OnPauseGame();
     virtual void OnResumeGame();

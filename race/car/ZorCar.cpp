@@ -7,6 +7,7 @@
 #include "catalogue/CarInfo.h"
 #include "catalogue/PaintInfo.h"
 #include "catalogue/RoleInfo.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -198,8 +199,8 @@ void ZorCar::CalculateState() {
     if (stockNitro) stockNitro->UpdateStatus(dt);
     if (tempNitro) tempNitro->UpdateStatus(dt);
     if (driftNitro) driftNitro->UpdateStatus(dt);
-    if (racerCard) {
-        // The card faces the camera shown now (a trackside camera in a replay).
+    if (racerCard && !engine::Application::isUnseen()) {
+        // The card faces the camera shown now (a trackside camera in a replay); only the picture shows it.
         if (Transform* eye = host().CurrentCamera()) {
             const Vector3 away = racerCard->transform().position() - eye->position();
             if (away.sqrMagnitude() > 0.f) racerCard->transform().SetRotation(Quaternion::LookRotation(away));
@@ -512,6 +513,16 @@ void ZorCar::StopNitroEatParticle() {
     if (ringsEmiiter) ringsEmiiter->SetActive(false);
 }
 
+float ZorCar::BodyLocalYaw() {
+    const Quaternion& turn = bodyTransform->localRotation();
+    if (!bodyYawKnown || !CachedTurn::SameBits(turn, bodyYawTurn)) {
+        bodyYawKnown = true;
+        bodyYawTurn = turn;
+        bodyYaw = bodyTransform->localEulerAngles().y;
+    }
+    return bodyYaw;
+}
+
 void ZorCar::OnWheelGrounded(Wheel& wheel, int index, const engine::RaycastHit& hit) {
     if (!skidmarks || !driftState || !isGrounded) {
         wheel.lastSkidmark = -1;
@@ -524,19 +535,24 @@ void ZorCar::OnWheelGrounded(Wheel& wheel, int index, const engine::RaycastHit& 
         return;
     }
     since = 0.f;
-    float yaw = bodyTransform ? bodyTransform->localEulerAngles().y : 0.f;
+    float yaw = bodyTransform ? BodyLocalYaw() : 0.f;
     if (yaw > 180.f) yaw = 360.f - yaw;
     const float intensity = yaw * 0.1f;
-    const Vector3 base = carTransform->TransformDirection(carRigidbody->velocity()) * 0.1f;
+    // Unseen the smoke is not made (nobody would see it), but its puffs still draw their random numbers, so the
+    // game's sequence goes on as when it is seen; only where and how fast they would go is left out.
+    const bool smokeShown = skidSmoke && !engine::Application::isUnseen();
+    const Vector3 base =
+        smokeShown ? carTransform->TransformDirection(carRigidbody->velocity()) * 0.1f : Vector3::zero();
     const float now = engine::Time::time();
-    const Vector3 at = wheel.steerColumn ? wheel.steerColumn->position() : hit.point;
+    const Vector3 at = smokeShown && wheel.steerColumn ? wheel.steerColumn->position() : hit.point;
     auto emit = [&](const Vector3& where) {
         if (!skidSmoke) return;
         const Vector3 jitter(engine::Random::Range(-0.1f, 0.1f), engine::Random::Range(-0.1f, 0.1f),
                              engine::Random::Range(-0.1f, 0.1f));
         const float size = Mathf::Clamp(engine::Random::Range(1.f, 2.f) * intensity, 0.8f, 1.f);
-        skidSmoke->Emit(where + jitter, base + wheel.wheelVelo * 0.05f, size, engine::Random::Range(0.2f, 0.5f),
-                        engine::Color::white());
+        const float lifetime = engine::Random::Range(0.2f, 0.5f);
+        if (smokeShown)
+            skidSmoke->Emit(where + jitter, base + wheel.wheelVelo * 0.05f, size, lifetime, engine::Color::white());
     };
     if (autoDrive || wheel.lastSkidmark == -1) {
         emit(at);

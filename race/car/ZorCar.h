@@ -178,4 +178,10 @@ private:
     bool tyreRollKnown = false;
     float tyreRollAngle = 0.f;
     engine::Quaternion tyreRoll;
+    // The body's local yaw as its local Euler angles give it, and the local turn it was read off: the wheels
+    // that mark the road in a frame all ask for the same one.
+    float BodyLocalYaw();
+    bool bodyYawKnown = false;
+    engine::Quaternion bodyYawTurn;
+    float bodyYaw = 0.f;
 };

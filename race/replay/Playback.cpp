@@ -173,7 +173,8 @@ bool Playback::AppendFrame() {
         }
     }
     const RecodePlayerGauges gauges = racer->RecodeGauges();
-    const float racerPass = racer->RecodePose().passDistance;
+    const RecodeCarPose racerPose = racer->RecodePose();
+    const float racerPass = racerPose.passDistance;
     const bool blur = raceManager->RecodeRadialBlur();
 
     int pos = fpsBufferUsed;
@@ -182,8 +183,11 @@ bool Playback::AppendFrame() {
         if (car == nullptr) {
             return false;
         }
-        const RecodeCarPose pose = car->RecodePose();
+        RecodeCarPose pose = car == racer ? racerPose : car->RecodePlace();
         const bool hidden = pose.isAutoDriver && std::fabs(pose.passDistance - racerPass) > carHideDistance;
+        if (!hidden && car != racer) {
+            pose.eulerAngles = car->RecodeTurn();
+        }
         std::uint8_t flags = static_cast<std::uint8_t>(pose.effectNitros & FLAG_NITRO_MASK);
         if (!hidden) {
             flags |= FLAG_SHOWN;
@@ -603,11 +607,16 @@ void Playback::ReadNitroState(std::uint8_t state, std::vector<int>& nitroList) {
 // ---- fields ----
 
 namespace {
+// The file is little-endian; on a little-endian machine its bytes are the value's own and are copied whole.
 template <class T>
 void PutLE(std::vector<std::uint8_t>& data, int& pos, T bits) {
     if (pos >= 0 && static_cast<std::size_t>(pos) + sizeof(T) <= data.size()) {
-        for (std::size_t b = 0; b < sizeof(T); ++b) {
-            data[static_cast<std::size_t>(pos) + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(data.data() + pos, &bits, sizeof(T));
+        } else {
+            for (std::size_t b = 0; b < sizeof(T); ++b) {
+                data[static_cast<std::size_t>(pos) + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+            }
         }
     }
     pos += static_cast<int>(sizeof(T));
@@ -617,8 +626,12 @@ template <class T>
 T GetLE(const std::vector<std::uint8_t>& data, int& pos) {
     T bits = 0;
     if (pos >= 0 && static_cast<std::size_t>(pos) + sizeof(T) <= data.size()) {
-        for (std::size_t b = 0; b < sizeof(T); ++b) {
-            bits = static_cast<T>(bits | (static_cast<T>(data[static_cast<std::size_t>(pos) + b]) << (8 * b)));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&bits, data.data() + pos, sizeof(T));
+        } else {
+            for (std::size_t b = 0; b < sizeof(T); ++b) {
+                bits = static_cast<T>(bits | (static_cast<T>(data[static_cast<std::size_t>(pos) + b]) << (8 * b)));
+            }
         }
     }
     pos += static_cast<int>(sizeof(T));

@@ -637,13 +637,15 @@ const RecodeCarSource* RaceGhostManager::SourceOf(IRaceCar* car) const {
     if (car == nullptr) {
         return nullptr;
     }
-    if (auto* own = dynamic_cast<const RecodeCarSource*>(car)) {
-        return own;
-    }
+    // The views made so far first: they are only of cars that are no source themselves (a car's kind never
+    // changes, and the views go whenever the cars do), and the look-up is much cheaper than the cast.
     for (const auto& s : samples) {
         if (s->car == car) {
             return s->source.get();
         }
+    }
+    if (auto* own = dynamic_cast<const RecodeCarSource*>(car)) {
+        return own;
     }
     // A driven car on the object reports everything the frame holds; any other racer its pose and clock.
     std::unique_ptr<RecodeCarSource> source;

@@ -47,6 +47,10 @@ public:
     virtual int RecodeCarId() const = 0;
     virtual RecodeCarInfo RecodeInfo() const = 0;
     virtual RecodeCarPose RecodePose() const = 0;
+    // The pose but for its turn, which may be left at zero: a car stored hidden is stored without it.
+    virtual RecodeCarPose RecodePlace() const { return RecodePose(); }
+    // The pose's turn (RecodePose().eulerAngles).
+    virtual engine::Vector3 RecodeTurn() const { return RecodePose().eulerAngles; }
     virtual RecodePlayerGauges RecodeGauges() const = 0;
 };
 

@@ -12,12 +12,20 @@ RecodeCarInfo ZorCarRecode::RecodeInfo() const {
 }
 
 RecodeCarPose ZorCarRecode::RecodePose() const {
+    RecodeCarPose pose = RecodePlace();
+    pose.eulerAngles = RecodeTurn();
+    return pose;
+}
+
+engine::Vector3 ZorCarRecode::RecodeTurn() const {
+    return car->transform().eulerAngles();
+}
+
+RecodeCarPose ZorCarRecode::RecodePlace() const {
     RecodeCarPose pose;
     pose.passDistance = car->PassDistance();
     pose.isAutoDriver = car->IsAutoDriver();
-    const engine::Transform& root = car->transform();
-    pose.position = root.position();
-    pose.eulerAngles = root.eulerAngles();
+    pose.position = car->transform().position();
     pose.bodyRotationAngle = car->BodyRotationAngle();
     pose.steer = car->carSteer;
     pose.brakeLightOn = car->IsBlackLightOn;

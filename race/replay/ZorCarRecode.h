@@ -14,6 +14,8 @@ public:
     int RecodeCarId() const override;
     RecodeCarInfo RecodeInfo() const override;
     RecodeCarPose RecodePose() const override;
+    RecodeCarPose RecodePlace() const override;
+    engine::Vector3 RecodeTurn() const override;
     RecodePlayerGauges RecodeGauges() const override;
 
     const ZorCar* Car() const { return car; }

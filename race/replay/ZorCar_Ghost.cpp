@@ -155,6 +155,14 @@ void ZorCar_Ghost::CalculateState() {
     }
 }
 
+bool ZorCar_Ghost::CastsGroundRay(const Wheel& wheel) const {
+    // A ghost stands where its frames put it, so its wheels' rays only pose the tyres and feed the grounded
+    // callback. Unseen nothing is posed, and the callback does nothing for a wheel on the ground, outside a drift,
+    // that has no skid mark to end (it only clears that mark and quiets the skid sound): such a wheel's ray can
+    // change nothing, the random numbers the marks' smoke draws included.
+    return !engine::Application::isUnseen() || driftState || wheel.lastSkidmark != -1;
+}
+
 void ZorCar_Ghost::OnWheelGrounded(Wheel& wheel, int index, const engine::RaycastHit& hit) {
     // The race car's marks and smoke, wherever the wheels' rays hit the road: a ghost need not be on the ground.
     const bool grounded = isGrounded;

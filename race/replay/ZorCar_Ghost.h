@@ -29,6 +29,7 @@ public:
     void Restart(const engine::Vector3& position, const engine::Quaternion& rotation) override;
     void Reset() override;
     void CalculateState() override;
+    bool CastsGroundRay(const Wheel& wheel) const override;
     void OnWheelGrounded(Wheel& wheel, int index, const engine::RaycastHit& hit) override;
     void ApplyAction1() override {}
     void OnSectionChanged(bool next) override;

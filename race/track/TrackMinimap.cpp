@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "race/track/TrackArt.h"
 #include "race/track/TrackBuilder.h"
 
@@ -38,6 +39,11 @@ void TrackMinimap::Paint(TrackArt& art) {
     const float cy = 5.f / s + (art.topOffset - static_cast<float>(h) / s);
 
     auto image = std::make_shared<engine::Image>(w, h, engine::Rgba8{0, 0, 0, 0});
+    // A game nobody sees keeps the picture's size (the map is laid out by it) but paints nothing on it.
+    if (engine::Application::isUnseen()) {
+        art.mapPicture = std::move(image);
+        return;
+    }
     const float border = std::max(2.f, (art.description.roadWidth / 2.f + 6.f) * s);
     const float road = std::max(1.2f, art.description.roadWidth / 2.f * s);
     const auto samples = l.Sample(1.f / std::max(s, 0.05f));

@@ -28,7 +28,10 @@ void ZorSectionTurn::Initialize() {
 }
 
 float ZorSectionTurn::CacluateAngle(const Vector3& begin, const Vector3& end) const {
-    const Vector3 c = center->position();
+    return AngleAround(begin, end, center->position());
+}
+
+float ZorSectionTurn::AngleAround(const Vector3& begin, const Vector3& end, const Vector3& c) const {
     const Vector3 a = begin - c;
     const Vector3 b = end - c;
     const float u = UnsignedAngle(a, b);
@@ -37,7 +40,11 @@ float ZorSectionTurn::CacluateAngle(const Vector3& begin, const Vector3& end) co
 }
 
 Vector3 ZorSectionTurn::GetPointDirection(const Vector3& p) const {
-    return Vector3::Cross(Vector3::up(), p - center->position()) * static_cast<float>(direction);
+    return DirectionAround(p, center->position());
+}
+
+Vector3 ZorSectionTurn::DirectionAround(const Vector3& p, const Vector3& c) const {
+    return Vector3::Cross(Vector3::up(), p - c) * static_cast<float>(direction);
 }
 
 void ZorSectionTurn::Editor_SetupIntializationData() {
@@ -80,10 +87,11 @@ void ZorSectionTurn::Editor_SetupIntializationData() {
 bool ZorSectionTurn::GetSectionPositionInfo(const Vector3& p, ZorSectionPositionInfo& info) {
     const Vector3 startPos = StartPoint()->position();
     const bool reverse = IsReverse();
-    const float a = reverse ? CacluateAngle(p, startPos) : CacluateAngle(startPos, p);
+    // The centre stands still while the question is answered: its place is read once.
+    const Vector3 c = center->position();
+    const float a = reverse ? AngleAround(p, startPos, c) : AngleAround(startPos, p, c);
     info.distance = (a > angleAndl360Half ? a - 360.f : a) * DEG2RAD * radius;
 
-    const Vector3 c = center->position();
     const float m = (p - c).magnitude() - (radius - width / 2.f);
     const bool centreOnRight = (direction > 0) != reverse;
     if (centreOnRight) {
@@ -95,10 +103,10 @@ bool ZorSectionTurn::GetSectionPositionInfo(const Vector3& p, ZorSectionPosition
     }
     const float dir = static_cast<float>(direction);
     if (!reverse) {
-        info.directionForward = GetPointDirection(p).normalized();
+        info.directionForward = DirectionAround(p, c).normalized();
         info.directionRight = ((c - p) * dir).normalized();
     } else {
-        info.directionForward = (-GetPointDirection(p)).normalized();
+        info.directionForward = (-DirectionAround(p, c)).normalized();
         info.directionRight = ((p - c) * dir).normalized();
     }
     return true;

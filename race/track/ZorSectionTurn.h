@@ -21,4 +21,9 @@ public:
     float radius = 0.f;            // metres, of the road's lateral middle line
     int direction = 1;             // +1 clockwise seen from above (centre on the right in scene order), -1 otherwise
     float angleAndl360Half = 0.f;  // (angle + 360) / 2: places beyond it count back from the start
+
+private:
+    // CacluateAngle and GetPointDirection about the centre's place c, read once by the caller.
+    float AngleAround(const engine::Vector3& begin, const engine::Vector3& end, const engine::Vector3& c) const;
+    engine::Vector3 DirectionAround(const engine::Vector3& p, const engine::Vector3& c) const;
 };

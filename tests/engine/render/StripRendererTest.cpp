@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -64,6 +68,29 @@ TEST_F(SkidmarksTest, OverwrittenSectionsBreakTheirJoins) {
     EXPECT_EQ(Quads(), 3);
     skids->Clear();
     EXPECT_EQ(Quads(), 0);
+}
+
+TEST_F(SkidmarksTest, UnseenKeepsNoMarksButEndsAStripWhereTheSeenOneEnds) {
+    // A slide with a pause (no intensity), a step too short for a section, a reverse intensity and a new slide.
+    const float intensities[] = {1.f, 0.5f, 0.f, 0.8f, 0.8f, -0.3f, 0.2f, 1.f};
+    const float along[] = {0.f, 1.f, 2.f, 3.f, 3.05f, 4.f, 5.f, 6.f};
+    auto ends = [&] {
+        std::vector<bool> out;
+        int last = -1;
+        for (std::size_t i = 0; i < std::size(intensities); ++i) {
+            last = skids->AddSkidMark({0, 0, along[i]}, Vector3::up(), intensities[i], last);
+            out.push_back(last == -1);
+        }
+        return out;
+    };
+    const std::vector<bool> seen = ends();
+    skids->Clear();
+    Application::SetUnseen(true);
+    const std::vector<bool> unseen = ends();
+    EXPECT_EQ(skids->markCount(), 0);
+    EXPECT_EQ(Quads(), 0);
+    Application::SetUnseen(false);
+    EXPECT_EQ(unseen, seen);
 }
 
 class TrailTest : public EngineFixture {};

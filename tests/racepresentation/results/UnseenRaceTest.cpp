@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/store/DataFolder.h"
 #include "race/control/DrivenCar.h"
@@ -29,6 +30,7 @@ protected:
         std::string results;
         float gameTime = 0.f;
         int frames = 0;
+        float nextRandom = 0.f;  // the game's next random number once the replay is over
     };
 
     engine::Engine::Options MakeOptions() override {
@@ -78,6 +80,7 @@ protected:
             200000));
         if (mgr) out.results = RaceSession::ResultTable(*mgr);
         out.gameTime = engine::Time::time();
+        out.nextRandom = engine::Random::value();
         out.recording = engine::Files::ReadFile(Playback::Filepath()).value_or(std::vector<std::uint8_t>{});
         return out;
     }
@@ -101,6 +104,8 @@ TEST_F(UnseenRace, GivesTheSameResultsRecordingAndReplayAsTheSeenRace) {
     // The replay ends on the same frame: its length rests on the recording, not on what is shown.
     EXPECT_EQ(hidden.frames, seen.frames);
     EXPECT_EQ(hidden.gameTime, seen.gameTime);
+    // The replay's ghosts drew the same random numbers (their skid smoke's), so whatever comes after it does too.
+    EXPECT_EQ(hidden.nextRandom, seen.nextRandom);
 }
 
 }  // namespace
