@@ -299,20 +299,14 @@ void TimedWorld::calculateSimulationIslands() {
 
 namespace {
 
-void PoseBits(const btTransform& t, float* out) {
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) out[3 * r + c] = t.getBasis()[r][c];
-        out[9 + r] = t.getOrigin()[r];
-    }
+// Bitwise, padding lanes included: a pose or velocity copied over compares equal, and one only alike in its padding
+// merely gets its velocities worked out again.
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-void VelocityBits(const btRigidBody& body, float* out) {
-    for (int i = 0; i < 3; ++i) {
-        out[i] = body.getLinearVelocity()[i];
-        out[3 + i] = body.getAngularVelocity()[i];
-        out[6 + i] = body.getInterpolationLinearVelocity()[i];
-        out[9 + i] = body.getInterpolationAngularVelocity()[i];
-    }
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 }  // namespace
@@ -323,20 +317,19 @@ void TimedWorld::saveKinematicState(btScalar dt) {
         btRigidBody* body = btRigidBody::upcast(movers[i]);
         if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
         KinematicRest& rest = rests[i];
-        float pose[12], before[12], velocities[12];
-        PoseBits(body->getWorldTransform(), pose);
-        PoseBits(body->getInterpolationWorldTransform(), before);
-        const bool still = std::memcmp(pose, before, sizeof pose) == 0;
-        if (still && rest.object == body && rest.dt == dt && std::memcmp(pose, rest.pose, sizeof pose) == 0) {
-            VelocityBits(*body, velocities);
-            if (std::memcmp(velocities, rest.velocities, sizeof velocities) == 0) continue;
-        }
+        const bool still = SameBits(body->getWorldTransform(), body->getInterpolationWorldTransform());
+        if (still && rest.object == body && rest.dt == dt && SameBits(body->getWorldTransform(), rest.pose) &&
+            SameBits(body->getLinearVelocity(), rest.linear) && SameBits(body->getAngularVelocity(), rest.angular) &&
+            SameBits(body->getInterpolationLinearVelocity(), rest.linear) &&
+            SameBits(body->getInterpolationAngularVelocity(), rest.angular))
+            continue;
         body->saveKinematicState(dt);
         if (still && dt != 0.f) {
             rest.object = body;
             rest.dt = dt;
-            std::memcpy(rest.pose, pose, sizeof pose);
-            VelocityBits(*body, rest.velocities);
+            rest.pose = body->getWorldTransform();
+            rest.linear = body->getLinearVelocity();
+            rest.angular = body->getAngularVelocity();
         } else {
             rest.object = nullptr;
         }

@@ -209,8 +209,9 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
     struct KinematicRest {
         const btCollisionObject* object = nullptr;
         btScalar dt = 0;
-        float pose[12] = {};        // the last pose and the one before it, when they were one
-        float velocities[12] = {};  // and the velocities and interpolation velocities that came of it
+        btTransform pose = btTransform::getIdentity();  // the last pose and the one before it, when they were one
+        // The velocities that came of it (the interpolation ones are the same).
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
     };
     btAlignedObjectArray<KinematicRest> rests;  // by place in the movers
 
