@@ -146,6 +146,22 @@ void SinglePartsAlgorithm::processCollision(const btCollisionObjectWrapper* w0, 
         revision0 = compound0->getUpdateRevision();
         revision1 = compound1->getUpdateRevision();
     }
+    const btScalar threshold = result->m_closestPointDistanceThreshold;
+    const btVector3 pad(threshold, threshold, threshold);
+    // Two bodies whose broadphase bounds (their whole shape's, grown by Bullet's contact threshold, brought up to
+    // date for every active body before this pass and for static ones whenever placed) stay apart have parts whose
+    // bounds are apart too: with no part pair held, nothing below would run.
+    if (!part) {
+        const btCollisionObject* o0 = w0->getCollisionObject();
+        const btCollisionObject* o1 = w1->getCollisionObject();
+        const btBroadphaseProxy* p0 = o0->getBroadphaseHandle();
+        const btBroadphaseProxy* p1 = o1->getBroadphaseHandle();
+        if (p0 && p1 && (o0->isActive() || o0->isStaticObject()) && (o1->isActive() || o1->isStaticObject()) &&
+            &w0->getWorldTransform() == &o0->getWorldTransform() &&
+            &w1->getWorldTransform() == &o1->getWorldTransform() &&
+            !TestAabbAgainstAabb2(p0->m_aabbMin - pad, p0->m_aabbMax + pad, p1->m_aabbMin, p1->m_aabbMax))
+            return;
+    }
     // The points kept from before are refreshed first, at the bodies' new poses.
     if (part) {
         manifolds.resizeNoInitialize(0);
@@ -157,8 +173,6 @@ void SinglePartsAlgorithm::processCollision(const btCollisionObjectWrapper* w0, 
             result->setPersistentManifold(nullptr);
         }
     }
-    const btScalar threshold = result->m_closestPointDistanceThreshold;
-    const btVector3 pad(threshold, threshold, threshold);
     const btCollisionShape* shape0 = compound0->getChildShape(0);
     const btCollisionShape* shape1 = compound1->getChildShape(0);
     const btTransform world0 = w0->getWorldTransform() * compound0->getChildTransform(0);

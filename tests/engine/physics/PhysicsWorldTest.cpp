@@ -850,3 +850,27 @@ TEST(PhysicsWorld, AWallMeshPlacedAcrossARestingCompoundMeetsItAtOnce) {
     EXPECT_TRUE(touchesWall());
     (void)car;
 }
+
+TEST(PhysicsWorld, ACarDrivenIntoAParkedOneMeetsItWhenTheBoxesTouchAndPushesIt) {
+    // Two one-box cars on a line, 3 m of air between the boxes; the rear one closes at 5 m/s (5 cm a step) with its
+    // velocity written each step, from far enough back that their broadphase bounds overlap long before the boxes do.
+    PhysicsWorld w;
+    auto car = [&](float x) {
+        BodyDesc d = Dynamic({Box({1.f, 0.5f, 0.8f}, {0.f, 0.5f, 0.f}, 14)}, {x, 0.f, 0.f}, false);
+        d.maxAngularVelocity = 0.f;
+        return w.AddBody(d);
+    };
+    const BodyId parked = car(0.f);
+    const BodyId driven = car(-5.f);
+    int firstTouch = -1;
+    for (int i = 0; i < 120; ++i) {
+        w.SetVelocity(driven, {5.f, 0.f, 0.f});
+        w.Step(STEP);
+        if (firstTouch < 0 && Count(w.Events(), PairPhase::Enter) > 0) firstTouch = i;
+    }
+    ASSERT_GE(firstTouch, 0) << "the cars never met";
+    EXPECT_GE(firstTouch, 57) << "3 m at 5 cm a step, less Bullet's 2 cm contact reach";
+    EXPECT_LE(firstTouch, 61);
+    EXPECT_GT(w.GetPose(parked).position.x, 0.5f) << "pushed along";
+    EXPECT_GT(w.GetVelocity(parked).x, 1.f);
+}
