@@ -36,31 +36,75 @@ CompoundMeshAlgorithm::~CompoundMeshAlgorithm() {
     m_dispatcher->freeCollisionAlgorithm(inner);
 }
 
+bool CompoundMeshAlgorithm::FarFromMesh(const btCollisionObjectWrapper* compoundWrap,
+                                        const btCollisionObjectWrapper* meshWrap, const IndexedMesh& mesh) {
+    const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+    const btTransform& pose = compoundWrap->getWorldTransform();
+    const btTransform& meshPose = meshWrap->getWorldTransform();
+    const btVector3& at = pose.getOrigin();
+    // A centimetre, far more than the rounding of the boxes below (and of their carrying into the mesh's space), so
+    // the box a search would look at lies inside the box the clear search looked at.
+    constexpr float INSET = 0.01f;
+    if (clearKnown && compound->getUpdateRevision() == clearRevision && meshPose == clearMeshPose) {
+        const btVector3 moved = (at - clearAt).absolute();
+        if (moved.x() <= CLEAR_AHEAD - INSET && moved.y() <= CLEAR_AHEAD - INSET && moved.z() <= CLEAR_AHEAD - INSET)
+            return true;
+    }
+    clearKnown = false;
+    const btTransform toMesh = meshPose.inverse();
+    auto clear = [&](const btVector3& centre, const btVector3& half) {
+        btVector3 localLo, localHi;
+        btTransformAabb(half, 0.f, toMesh * btTransform(btMatrix3x3::getIdentity(), centre), localLo, localHi);
+        return !mesh.index.AnyInBox(localLo, localHi);
+    };
+    if (skipAhead > 0) {
+        --skipAhead;
+    } else {
+        // Turned any way, the compound stays within its farthest corner's reach of its origin.
+        if (compound->getUpdateRevision() != clearRevision || !reachKnown) {
+            btVector3 lo, hi;
+            compound->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 corner = lo.absolute();
+            corner.setMax(hi.absolute());
+            reach = corner.length() + INSET;
+            clearRevision = compound->getUpdateRevision();
+            reachKnown = true;
+        }
+        const btScalar half = reach + NEAR_MESH + CLEAR_AHEAD;
+        if (clear(at, btVector3(half, half, half))) {
+            clearKnown = true;
+            clearAt = at;
+            clearMeshPose = meshPose;
+            return true;
+        }
+        // Walls near by: the next few steps only ask about the compound's own bounds.
+        skipAhead = 2;
+    }
+    btVector3 lo, hi;
+    compound->getAabb(pose, lo, hi);
+    const btVector3 pad(NEAR_MESH, NEAR_MESH, NEAR_MESH);
+    return clear((lo + hi) * 0.5f, (hi - lo) * 0.5f + pad);
+}
+
 void CompoundMeshAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                                              const btDispatcherInfo& info, btManifoldResult* result) {
     const btCollisionObjectWrapper* meshWrap = swapped ? w0 : w1;
     const btCollisionObjectWrapper* compoundWrap = swapped ? w1 : w0;
     const auto* mesh = static_cast<const IndexedMesh*>(meshWrap->getCollisionShape());
     // The first pass always runs: it makes the parts' contact caches, in the order Bullet always made them.
-    if (ranOnce && !mesh->index.empty()) {
-        btVector3 lo, hi;
-        compoundWrap->getCollisionShape()->getAabb(compoundWrap->getWorldTransform(), lo, hi);
-        const btVector3 pad(NEAR_MESH, NEAR_MESH, NEAR_MESH);
-        const btVector3 half = (hi - lo) * 0.5f + pad;
-        btVector3 localLo, localHi;
-        btTransformAabb(
-            half, 0.f,
-            meshWrap->getWorldTransform().inverse() * btTransform(btMatrix3x3::getIdentity(), (lo + hi) * 0.5f),
-            localLo, localHi);
-        if (!mesh->index.AnyInBox(localLo, localHi)) {
-            manifolds.resizeNoInitialize(0);
-            inner->getAllContactManifolds(manifolds);
-            bool empty = true;
-            for (int i = 0; i < manifolds.size() && empty; ++i) empty = manifolds[i]->getNumContacts() == 0;
-            if (empty) return;
+    if (ranOnce && !mesh->index.empty() && FarFromMesh(compoundWrap, meshWrap, *mesh)) {
+        if (cachesEmpty) return;
+        manifolds.resizeNoInitialize(0);
+        inner->getAllContactManifolds(manifolds);
+        bool empty = true;
+        for (int i = 0; i < manifolds.size() && empty; ++i) empty = manifolds[i]->getNumContacts() == 0;
+        if (empty) {
+            cachesEmpty = true;
+            return;
         }
     }
     ranOnce = true;
+    cachesEmpty = false;
     inner->processCollision(w0, w1, info, result);
 }
 
@@ -102,6 +146,22 @@ void SinglePartsAlgorithm::processCollision(const btCollisionObjectWrapper* w0, 
         revision0 = compound0->getUpdateRevision();
         revision1 = compound1->getUpdateRevision();
     }
+    const btScalar threshold = result->m_closestPointDistanceThreshold;
+    const btVector3 pad(threshold, threshold, threshold);
+    // Two bodies whose broadphase bounds (their whole shape's, grown by Bullet's contact threshold, brought up to
+    // date for every active body before this pass and for static ones whenever placed) stay apart have parts whose
+    // bounds are apart too: with no part pair held, nothing below would run.
+    if (!part) {
+        const btCollisionObject* o0 = w0->getCollisionObject();
+        const btCollisionObject* o1 = w1->getCollisionObject();
+        const btBroadphaseProxy* p0 = o0->getBroadphaseHandle();
+        const btBroadphaseProxy* p1 = o1->getBroadphaseHandle();
+        if (p0 && p1 && (o0->isActive() || o0->isStaticObject()) && (o1->isActive() || o1->isStaticObject()) &&
+            &w0->getWorldTransform() == &o0->getWorldTransform() &&
+            &w1->getWorldTransform() == &o1->getWorldTransform() &&
+            !TestAabbAgainstAabb2(p0->m_aabbMin - pad, p0->m_aabbMax + pad, p1->m_aabbMin, p1->m_aabbMax))
+            return;
+    }
     // The points kept from before are refreshed first, at the bodies' new poses.
     if (part) {
         manifolds.resizeNoInitialize(0);
@@ -113,19 +173,22 @@ void SinglePartsAlgorithm::processCollision(const btCollisionObjectWrapper* w0, 
             result->setPersistentManifold(nullptr);
         }
     }
-    const btScalar threshold = result->m_closestPointDistanceThreshold;
-    const btVector3 pad(threshold, threshold, threshold);
     const btCollisionShape* shape0 = compound0->getChildShape(0);
     const btCollisionShape* shape1 = compound1->getChildShape(0);
     const btTransform world0 = w0->getWorldTransform() * compound0->getChildTransform(0);
     const btTransform world1 = w1->getWorldTransform() * compound1->getChildTransform(0);
+    // Asked once or twice (before the test and after it), with the same poses: worked out once.
+    int meet = -1;
     auto partsMeet = [&] {
-        btVector3 lo0, hi0, lo1, hi1;
-        shape0->getAabb(world0, lo0, hi0);
-        shape1->getAabb(world1, lo1, hi1);
-        lo0 -= pad;
-        hi0 += pad;
-        return TestAabbAgainstAabb2(lo0, hi0, lo1, hi1);
+        if (meet < 0) {
+            btVector3 lo0, hi0, lo1, hi1;
+            shape0->getAabb(world0, lo0, hi0);
+            shape1->getAabb(world1, lo1, hi1);
+            lo0 -= pad;
+            hi0 += pad;
+            meet = TestAabbAgainstAabb2(lo0, hi0, lo1, hi1) ? 1 : 0;
+        }
+        return meet == 1;
     };
 
     // Bullet's tree pass: the second part's bounds carried into the first compound's space meet the first's.
@@ -248,12 +311,67 @@ void TimedWorld::calculateSimulationIslands() {
     }
 }
 
-void TimedWorld::createPredictiveContacts(btScalar dt) {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.f) {
-            btDiscreteDynamicsWorld::createPredictiveContacts(dt);
-            return;
+namespace {
+
+// Bitwise, padding lanes included: a pose or velocity copied over compares equal, and one only alike in its padding
+// merely gets its velocities worked out again.
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+void TimedWorld::saveKinematicState(btScalar dt) {
+    if (rests.size() < movers.size()) rests.resize(movers.size());
+    for (int i = 0; i < movers.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(movers[i]);
+        if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+        KinematicRest& rest = rests[i];
+        const bool still = SameBits(body->getWorldTransform(), body->getInterpolationWorldTransform());
+        if (still && rest.object == body && rest.dt == dt && SameBits(body->getWorldTransform(), rest.pose) &&
+            SameBits(body->getLinearVelocity(), rest.linear) && SameBits(body->getAngularVelocity(), rest.angular) &&
+            SameBits(body->getInterpolationLinearVelocity(), rest.linear) &&
+            SameBits(body->getInterpolationAngularVelocity(), rest.angular))
+            continue;
+        body->saveKinematicState(dt);
+        if (still && dt != 0.f) {
+            rest.object = body;
+            rest.dt = dt;
+            rest.pose = body->getWorldTransform();
+            rest.linear = body->getLinearVelocity();
+            rest.angular = body->getAngularVelocity();
+        } else {
+            rest.object = nullptr;
         }
+    }
+}
+
+bool TimedWorld::SweptContacts() const {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.f) return true;
+    }
+    return false;
+}
+
+void TimedWorld::predictUnconstraintMotion(btScalar dt) {
+    const bool predict = getDispatchInfo().m_useContinuous || SweptContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        // A velocity times one keeps its bits; none of our bodies asks for Bullet's additional damping.
+        if (body->getLinearDamping() != 0.f || body->getAngularDamping() != 0.f) body->applyDamping(dt);
+        if (predict) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    }
+}
+
+void TimedWorld::createPredictiveContacts(btScalar dt) {
+    if (SweptContacts()) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        return;
     }
     releasePredictiveContacts();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);

@@ -74,8 +74,10 @@ private:
 // A compound body against a mesh: Bullet's compound algorithm, skipped while no triangle is anywhere near the
 // compound and none of its parts holds a contact from before (then it would find nothing and change nothing). A car
 // is always inside the bounds of the whole track's wall mesh, so without this every wheel and the body would search
-// the walls every step.
+// the walls every step. A search that finds nothing is made over a box a little larger than needed, so the steps
+// after it, while the compound's origin stays within CLEAR_AHEAD of where it was, need no search at all.
 constexpr float NEAR_MESH = 0.1f;
+constexpr float CLEAR_AHEAD = 1.f;
 
 class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
 public:
@@ -99,9 +101,24 @@ public:
     };
 
 private:
+    // Whether the mesh has no triangle near a compound with these world bounds: no search while they stay inside
+    // the box last found clear (with the mesh where it was), a search over a larger box than needed when not.
+    bool FarFromMesh(const btCollisionObjectWrapper* compoundWrap, const btCollisionObjectWrapper* meshWrap,
+                     const IndexedMesh& mesh);
+
     btCollisionAlgorithm* inner;
     bool swapped;
     bool ranOnce = false;
+    // Set while no search has been run since the parts' caches were last found empty: they stay so until the
+    // inner algorithm runs again.
+    bool cachesEmpty = false;
+    bool clearKnown = false;  // no triangle within reach + NEAR_MESH + CLEAR_AHEAD of clearAt, per axis
+    bool reachKnown = false;
+    int clearRevision = -1;  // of the compound, when its reach was found
+    int skipAhead = 0;       // steps left without the larger search, after one that met triangles
+    btScalar reach = 0;      // how far the compound's bounds reach from its origin, turned any way
+    btVector3 clearAt;
+    btTransform clearMeshPose;
     btManifoldArray manifolds;
 };
 
@@ -179,18 +196,32 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
     // object of the world to find them (a track holds a thousand static ones); these two do the same work on this
     // list, in the world's order, so the results are Bullet's.
     btAlignedObjectArray<btCollisionObject*> movers;
-    void saveKinematicState(btScalar dt) override {
-        for (int i = 0; i < movers.size(); ++i) {
-            btRigidBody* body = btRigidBody::upcast(movers[i]);
-            if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-                body->saveKinematicState(dt);
-        }
-    }
+    // Bullet works out a kinematic body's velocities from its last pose and its new one. A body whose poses and
+    // velocities are still, bit for bit, those of the last time they were worked out would get the same answer
+    // again (a ghost waiting at the start, or done with its lap), so it is left as it is.
+    void saveKinematicState(btScalar dt) override;
     void updateAabbs() override {
         for (int i = 0; i < movers.size(); ++i) {
             if (movers[i]->isActive()) updateSingleAabb(movers[i]);
         }
     }
+
+    struct KinematicRest {
+        const btCollisionObject* object = nullptr;
+        btScalar dt = 0;
+        btTransform pose = btTransform::getIdentity();  // the last pose and the one before it, when they were one
+        // The velocities that came of it (the interpolation ones are the same).
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+    };
+    btAlignedObjectArray<KinematicRest> rests;  // by place in the movers
+
+    // Bullet's damping, and its predicted poses only where something reads them. It scales the velocities by
+    // (1 - damping) to the power of the step, two powers per body and step that come out as exactly one for bodies
+    // without damping. The pose it predicts for each simulated body is only read by swept contacts and the
+    // continuous bounds (this world has no motion states), and the integration overwrites it; without those it is
+    // not worked out.
+    void predictUnconstraintMotion(btScalar dt) override;
+    bool SweptContacts() const;
 
     // Bullet's islands, tagged over the movers instead of every object: static and kinematic objects never join
     // an island, so the same tags, unions and solver indices come out of a walk over a few dozen objects instead of

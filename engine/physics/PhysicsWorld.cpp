@@ -274,9 +274,15 @@ void PhysicsWorld::Step(float dt) {
             if (t->inWorld) movers.push_back(t->object);
         }
     }
-    movers.quickSort([](const btCollisionObject* a, const btCollisionObject* b) {
-        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-    });
+    // Mostly in the world's order already (bodies are added in the order they are listed): sorted only when not.
+    bool ordered = true;
+    for (int i = 1; i < movers.size() && ordered; ++i)
+        ordered = movers[i - 1]->getWorldArrayIndex() < movers[i]->getWorldArrayIndex();
+    if (!ordered) {
+        movers.quickSort([](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+    }
     const bool simulated = std::any_of(impl->moving.begin(), impl->moving.end(),
                                        [](const BodyRec* b) { return b->desc.kind == BodyKind::Dynamic; });
     if (simulated) {

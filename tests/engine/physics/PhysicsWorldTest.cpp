@@ -780,3 +780,97 @@ TEST(PhysicsWorld, MeetsNothingOnlyWhileNoStepCouldMoveABodyOrReportAPair) {
         }
     }
 }
+
+TEST(PhysicsWorld, APlacedBodyThatStopsHasNoVelocityUntilItMovesAgain) {
+    // A replayed car that drives, turning, waits (at the start or past the line) and drives on: each step reports
+    // the velocities of that step's move, however long it stood.
+    PhysicsWorld w;
+    AddRoad(w);
+    BodyDesc d = Dynamic({Box({1.f, 0.4f, 2.f}, {0.f, 0.9f, 0.f}, 14)}, {}, false);
+    d.kind = BodyKind::Kinematic;
+    const BodyId ghost = w.AddBody(d);
+    struct Leg {
+        int steps;
+        Vec3 move;   // per step
+        float turn;  // radians about y per step
+    };
+    const Leg legs[] = {{5, {0.1f, 0.f, 0.f}, 0.01f},
+                        {30, {}, 0.f},
+                        {5, {0.f, 0.f, -0.2f}, 0.f},
+                        {30, {}, 0.f},
+                        {1, {0.f, 0.f, 0.1f}, -0.02f}};
+    Vec3 at{};
+    float yaw = 0.f;
+    int step = 0;
+    for (const Leg& leg : legs) {
+        for (int i = 0; i < leg.steps; ++i, ++step) {
+            at = {at.x + leg.move.x, at.y, at.z + leg.move.z};
+            yaw += leg.turn;
+            w.SetPose(ghost, {at, {0.f, std::sin(0.5f * yaw), 0.f, std::cos(0.5f * yaw)}});
+            w.Step(STEP);
+            const Vec3 v = w.GetVelocity(ghost), spin = w.GetAngularVelocity(ghost);
+            EXPECT_NEAR(v.x, leg.move.x / STEP, 1e-2f) << "step " << step;
+            EXPECT_NEAR(v.z, leg.move.z / STEP, 1e-2f) << "step " << step;
+            EXPECT_NEAR(spin.y, leg.turn / STEP, 1e-2f) << "step " << step;
+        }
+    }
+}
+
+TEST(PhysicsWorld, AWallMeshPlacedAcrossARestingCompoundMeetsItAtOnce) {
+    // A car waits inside a wall mesh's bounds but far from its triangles, long enough to know there is nothing near
+    // it; the wall is then placed across its body box, and the very next step reports the touch.
+    PhysicsWorld w;
+    AddRoad(w);
+    auto wallMesh = std::make_shared<TriangleMesh>();
+    wallMesh->vertices = {{0.f, -1.f, -10.f}, {0.f, -1.f, 10.f}, {0.f, 3.f, -10.f}, {0.f, 3.f, 10.f},
+                          {0.f, 8.f, -10.f},  {0.f, 8.f, 10.f},  {-50.f, 8.f, 0.f}};
+    wallMesh->triangles = {0, 1, 2, 2, 1, 3, 4, 5, 6};  // the last one roofs the road far above the car
+    ShapeDesc wall;
+    wall.kind = ShapeKind::Mesh;
+    wall.mesh = wallMesh;
+    wall.layer = 21;
+    const BodyId wallBody = w.AddBody(Static({wall}, {30.f, 0.f, 0.f}));
+    BodyDesc d = Dynamic({Box({1.2f, 0.3f, 0.7f}, {0.f, 0.9f, 0.f}, 14)}, {0.f, 0.6f, 0.f}, false);
+    d.maxAngularVelocity = 0.f;
+    const BodyId car = w.AddBody(d);
+    auto touchesWall = [&] {
+        for (const PairEvent& e : w.Events()) {
+            if ((e.a.body == wallBody || e.b.body == wallBody) && e.phase != PairPhase::Exit) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 20; ++i) {
+        w.SetVelocity(car, {0.f, 0.f, 0.f});
+        w.Step(STEP);
+        ASSERT_FALSE(touchesWall());
+    }
+    w.SetPose(wallBody, {{0.5f, 0.f, 0.f}, {}});
+    w.SetVelocity(car, {0.f, 0.f, 0.f});
+    w.Step(STEP);
+    EXPECT_TRUE(touchesWall());
+    (void)car;
+}
+
+TEST(PhysicsWorld, ACarDrivenIntoAParkedOneMeetsItWhenTheBoxesTouchAndPushesIt) {
+    // Two one-box cars on a line, 3 m of air between the boxes; the rear one closes at 5 m/s (5 cm a step) with its
+    // velocity written each step, from far enough back that their broadphase bounds overlap long before the boxes do.
+    PhysicsWorld w;
+    auto car = [&](float x) {
+        BodyDesc d = Dynamic({Box({1.f, 0.5f, 0.8f}, {0.f, 0.5f, 0.f}, 14)}, {x, 0.f, 0.f}, false);
+        d.maxAngularVelocity = 0.f;
+        return w.AddBody(d);
+    };
+    const BodyId parked = car(0.f);
+    const BodyId driven = car(-5.f);
+    int firstTouch = -1;
+    for (int i = 0; i < 120; ++i) {
+        w.SetVelocity(driven, {5.f, 0.f, 0.f});
+        w.Step(STEP);
+        if (firstTouch < 0 && Count(w.Events(), PairPhase::Enter) > 0) firstTouch = i;
+    }
+    ASSERT_GE(firstTouch, 0) << "the cars never met";
+    EXPECT_GE(firstTouch, 57) << "3 m at 5 cm a step, less Bullet's 2 cm contact reach";
+    EXPECT_LE(firstTouch, 61);
+    EXPECT_GT(w.GetPose(parked).position.x, 0.5f) << "pushed along";
+    EXPECT_GT(w.GetVelocity(parked).x, 1.f);
+}
