@@ -194,19 +194,21 @@ Rigidbody* PhysicsSystem::FindBody(const Collider& c) const {
     return nullptr;
 }
 
-bool PhysicsSystem::Describe(const Collider& c, const Transform& owner, physics::ShapeDesc& out) const {
+bool PhysicsSystem::Describe(const Collider& c, const Transform& owner, ColliderCache& k) {
+    physics::ShapeDesc& out = k.shape;
+    out = physics::ShapeDesc{};
     const Vector3 worldScale = c.transform().lossyScale();
-    Vector3 centre;
-    if (!c.DescribeShape(out, centre, worldScale)) return false;
+    if (!c.DescribeShape(out, k.centre, worldScale)) return false;
+    k.ownerScale = owner.lossyScale();
     // Carry the centre up the tree to the owner's space; the owner's own scale is applied at the end because the
     // body's frame is unscaled.
-    Vector3 p = centre;
+    Vector3 p = k.centre;
     Quaternion r = Quaternion::identity();
     for (const Transform* t = &c.transform(); t && t != &owner; t = t->parent()) {
         p = t->localRotation() * Vector3::Scale(t->localScale(), p) + t->localPosition();
         r = t->localRotation() * r;
     }
-    out.local.position = ToP(Vector3::Scale(owner.lossyScale(), p));
+    out.local.position = ToP(Vector3::Scale(k.ownerScale, p));
     out.local.rotation = ToP(r);
     out.layer = c.gameObject()->layer & 31;
     out.isTrigger = c.isTrigger();
@@ -218,6 +220,29 @@ bool PhysicsSystem::Describe(const Collider& c, const Transform& owner, physics:
     }
     out.user = c.serial;
     return true;
+}
+
+void PhysicsSystem::Place(const Collider& c, ColliderCache& k) {
+    Vector3 p = k.centre;
+    Quaternion r = Quaternion::identity();
+    std::size_t i = 0;
+    for (const Transform* t = &c.transform(); t && t != k.owner; t = t->parent(), ++i) {
+        ColliderCache::Node& n = k.chain[i];
+        n.position = t->localPosition();
+        n.rotation = t->localRotation();
+        p = t->localRotation() * Vector3::Scale(t->localScale(), p) + t->localPosition();
+        r = t->localRotation() * r;
+    }
+    if (!k.described) return;
+    k.shape.local.position = ToP(Vector3::Scale(k.ownerScale, p));
+    k.shape.local.rotation = ToP(r);
+}
+
+bool PhysicsSystem::SameMaterial(const PhysicMaterial* m, const ColliderCache& k) {
+    if ((m != nullptr) != k.hasMaterial) return false;
+    return !m || (m->dynamicFriction == k.friction && m->bounciness == k.bounciness &&
+                  static_cast<int>(m->frictionCombine) == k.frictionCombine &&
+                  static_cast<int>(m->bounceCombine) == k.bounceCombine);
 }
 
 physics::BodyDesc PhysicsSystem::BodyDescFor(const Entry& e) const {
@@ -337,7 +362,6 @@ bool PhysicsSystem::SyncAttached() {
     }
     // A body's colliders need a look when a transform of their chains changed (its root's local stamp tells, or
     // the chain stamp for all bodies), or when one's layer or material values were edited.
-    reshaped.clear();
     stale.clear();
     const bool anyLocal = watchedLocals != Transform::LocalWatchedStamp();
     const bool anyChain = watchedChains != Transform::ChainStamp();
@@ -360,11 +384,14 @@ bool PhysicsSystem::SyncAttached() {
         }
     }
     // A collider that moved to another body (or off one) changes which bodies exist: the full sync sorts that out.
-    for (std::size_t i : stale) {
-        const Attached& a = attached[i];
-        Rigidbody* rb = FindBody(*a.collider);
-        if (rb && !Alive(rb->gameObject())) rb = nullptr;
-        if (rb != a.cache->rigidbody) return false;
+    // Only a new parent along a chain can do that here (which bodies live was looked at above).
+    if (anyChain) {
+        for (std::size_t i : stale) {
+            const Attached& a = attached[i];
+            Rigidbody* rb = FindBody(*a.collider);
+            if (rb && !Alive(rb->gameObject())) rb = nullptr;
+            if (rb != a.cache->rigidbody) return false;
+        }
     }
     watchedLocals = Transform::LocalWatchedStamp();
     watchedChains = Transform::ChainStamp();
@@ -373,21 +400,40 @@ bool PhysicsSystem::SyncAttached() {
         if (b.check) b.stamp = b.owner->localStamp();
     }
     if (stale.empty()) return true;
+    // With the same parents and scales up every chain, a collider of the same layer and material values only
+    // moved inside its body: its shape keeps everything but its place.
     for (std::size_t i : stale) {
         const Attached& a = attached[i];
         ColliderCache& k = *a.cache;
-        k.shape = physics::ShapeDesc{};
-        k.described = Describe(*a.collider, *k.owner, k.shape);
+        Entry& e = *bodyWatches[a.body].entry;
+        if (!anyChain && a.collider->gameObject()->layer == k.layer && SameMaterial(a.material, k)) {
+            Place(*a.collider, k);
+            if (e.reshape == Reshape::None) e.reshape = Reshape::Places;
+            continue;
+        }
+        k.described = Describe(*a.collider, *k.owner, k);
         Remember(*a.collider, k);
-        BodyWatch& b = bodyWatches[a.body];
-        if (std::find(reshaped.begin(), reshaped.end(), b.entry) == reshaped.end()) reshaped.push_back(b.entry);
+        e.reshape = Reshape::Shapes;
     }
-    // Each body's shapes in registration order, as the full sync lists them.
+    // Each body's shapes in registration order, as the full sync lists them. A body whose shapes only moved had
+    // them listed so by the last sync (`nextShapes` always ends a sync as its colliders' shapes), all but their places.
     for (const BodyWatch& b : bodyWatches) {
-        if (std::find(reshaped.begin(), reshaped.end(), b.entry) == reshaped.end()) continue;
-        b.entry->nextShapes.clear();
+        Entry& e = *b.entry;
+        if (e.reshape == Reshape::None) continue;
+        if (e.reshape == Reshape::Places) {
+            std::size_t j = 0;
+            for (std::size_t i = b.first; i < b.last && j <= e.nextShapes.size(); ++i) {
+                const ColliderCache& k = *attached[i].cache;
+                if (!k.described) continue;
+                if (j < e.nextShapes.size()) e.nextShapes[j].local = k.shape.local;
+                ++j;
+            }
+            if (j == e.nextShapes.size()) continue;
+            e.reshape = Reshape::Shapes;
+        }
+        e.nextShapes.clear();
         for (std::size_t i = b.first; i < b.last; ++i) {
-            if (attached[i].cache->described) b.entry->nextShapes.push_back(attached[i].cache->shape);
+            if (attached[i].cache->described) e.nextShapes.push_back(attached[i].cache->shape);
         }
     }
     return true;
@@ -469,10 +515,20 @@ void PhysicsSystem::Sync() {
     // body keeps the shapes it has and only poses set by hand need pushing.
     if (!rebuildAll && SyncAttached()) {
         for (Entry* e : moving) {
-            if (std::find(reshaped.begin(), reshaped.end(), e) != reshaped.end() && e->shapes != e->nextShapes) {
+            if (e->reshape == Reshape::Places) {
+                // The rest of each shape is as the world has it.
+                bool moved = false;
+                for (std::size_t j = 0; j < e->shapes.size() && !moved; ++j)
+                    moved = !(e->shapes[j].local == e->nextShapes[j].local);
+                if (moved) {
+                    physicsWorld.MoveShapes(e->id, e->nextShapes);
+                    e->shapes = e->nextShapes;
+                }
+            } else if (e->reshape == Reshape::Shapes && e->shapes != e->nextShapes) {
                 physicsWorld.SetShapes(e->id, e->nextShapes);
                 e->shapes = e->nextShapes;
             }
+            e->reshape = Reshape::None;
             PushPose(*e);
         }
         return;
@@ -513,8 +569,7 @@ void PhysicsSystem::Sync() {
         k.rigidbody = rb;
         k.owner = rb ? &rb->transform() : &c->transform();
         Entry& e = touch(k.key, k.rigidbody, k.owner);
-        k.shape = physics::ShapeDesc{};
-        k.described = Describe(*c, *e.owner, k.shape);
+        k.described = Describe(*c, *e.owner, k);
         if (k.described) e.nextShapes.push_back(k.shape);
         Remember(*c, k);
     }

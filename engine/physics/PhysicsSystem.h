@@ -58,6 +58,8 @@ public:
     Rigidbody* BodyOf(physics::BodyId id) const;
 
 private:
+    // What SyncAttached changed of a body's shapes for the step: nothing, only their places, or anything.
+    enum class Reshape : std::uint8_t { None, Places, Shapes };
     struct Entry {
         physics::BodyId id = 0;
         const void* key = nullptr;
@@ -68,6 +70,7 @@ private:
         bool seen = false;
         bool unmoved = false;  // a static collider whose whole chain of Transforms is as it was
         std::vector<physics::ShapeDesc> nextShapes;
+        Reshape reshape = Reshape::None;
     };
     struct Side {
         Ref<Collider> collider;
@@ -107,6 +110,10 @@ private:
         Transform* owner = nullptr;
         bool described = false;
         physics::ShapeDesc shape;
+        // What the shape's place was worked out from, besides the local poses in `chain`: the centre in the
+        // collider's own space and the owner's world scale.
+        Vector3 centre;
+        Vector3 ownerScale;
     };
     // A static collider as the last full sync left it. While its object stays live, keeps its layer and material
     // and its transform's world stamp stands still, its cache is still valid without a walk up the tree.
@@ -125,7 +132,12 @@ private:
     static void Remember(const Collider& c, ColliderCache& k);
 
     Rigidbody* FindBody(const Collider& c) const;
-    bool Describe(const Collider& c, const Transform& owner, physics::ShapeDesc& out) const;
+    // Describes the collider's shape afresh into k.shape, placed relative to the owner.
+    static bool Describe(const Collider& c, const Transform& owner, ColliderCache& k);
+    // Places k.shape again after only local poses changed along its chain below the owner (same transforms, same
+    // scales, layer and material), and takes the new poses into k.chain. The same arithmetic as Describe.
+    static void Place(const Collider& c, ColliderCache& k);
+    static bool SameMaterial(const PhysicMaterial* m, const ColliderCache& k);
     physics::BodyDesc BodyDescFor(const Entry& e) const;
     void PushPose(Entry& e);
     // Takes the body kept for a collider or rigid body out of the world, if there is one.
@@ -175,7 +187,6 @@ private:
     std::vector<Collider*> idle;                          // registered colliders not live
     std::vector<std::pair<Rigidbody*, bool>> bodyStates;  // each body and whether it was live
     std::vector<Entry*> moving;                           // entries of Rigidbodies, in entry order
-    std::vector<Entry*> reshaped;                         // entries whose shapes SyncAttached rebuilt
     std::uint64_t watchedGeneration = 0;
     // The objects' and the transforms' watched stamps when the lists above were last seen true.
     std::uint64_t watchedLives = 0, watchedMoves = 0, watchedLayerStamp = 0;

@@ -15,6 +15,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/support/EngineFixture.h"
@@ -783,4 +784,54 @@ TEST_F(PhysicsComponents, ABodysShapesFollowEveryChangeInsideItsChain) {
             EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
         }
     }
+}
+
+// A body's colliders on a child that turns every step (a car's body in a drift) are placed each step as a full
+// sync of the whole tree places them, also when a collider's layer or material values or a scale up the chain
+// change in the same step.
+TEST_F(PhysicsComponents, CollidersOnATurningChildArePlacedAsAFullSyncPlacesThem) {
+    Road(-5.f);
+    Car car = MakeCar({0.f, 0.f, 0.f});
+    car.body->SetIsKinematic(true);
+    Step(1);
+    PhysicsSystem& system = *PhysicsSystem::Current();
+    physics::BodyId id = 0;
+    for (physics::BodyId i = 1; i < 100 && id == 0; ++i) {
+        if (system.BodyOf(i) == car.body) id = i;
+    }
+    ASSERT_NE(id, 0u);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a wheel turns alone", [&] { car.wheels[1]->transform().Rotate(0.f, 0.f, 30.f); }},
+        {"the wheels' friction is edited",
+         [&] { car.wheels[0]->GetComponent<Collider>()->material()->dynamicFriction = 0.4f; }},
+        {"the box goes to another layer", [&] { car.box->layer = LAYER_PROP; }},
+        {"the model grows",
+         [&] {
+             car.model->transform().SetLocalScale({0.8f, 0.8f, 0.8f});
+         }},
+    };
+    float yaw = 0.f;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        for (int s = 0; s < 3; ++s) {
+            yaw += 7.f;
+            car.model->transform().SetLocalRotation(Quaternion::Euler(0.f, yaw, 0.5f * yaw));
+            if (s == 1) c.apply();
+            Step(1);
+            const std::vector<physics::ShapeDesc> stepped = system.world().Desc(id)->shapes;
+            ASSERT_EQ(stepped.size(), 5u);
+            PhysicsSystem::MarkChanged();
+            system.Sync();
+            const std::vector<physics::ShapeDesc>& full = system.world().Desc(id)->shapes;
+            ASSERT_EQ(full.size(), stepped.size());
+            for (std::size_t i = 0; i < full.size(); ++i) {
+                EXPECT_TRUE(full[i] == stepped[i]) << "shape " << i << " at step " << s;
+            }
+        }
+    }
+    EXPECT_EQ(system.world().Desc(id)->shapes[4].layer, LAYER_PROP);
 }
