@@ -20,8 +20,8 @@ struct Registry {
     std::vector<Collider*> colliders;  // in registration order
     std::vector<Rigidbody*> bodies;
     std::unordered_map<const GameObject*, Rigidbody*> bodyOnObject;
-    std::unordered_map<std::uint64_t, Collider*> byTag;
-    std::uint64_t nextTag = 1;
+    // By tag: tags are handed out in order and never reused, so a tag is its collider's place here (null once gone).
+    std::vector<Collider*> byTag{nullptr};
     bool changed = true;
     std::uint64_t generation = 1;  // goes up with every change flagged, which no system can take from another
     void Flag() {
@@ -102,9 +102,9 @@ PhysicsSystem* PhysicsSystem::Current() {
 void PhysicsSystem::Register(Collider* c) {
     Registry& r = Reg();
     if (c->serial != 0) return;
-    c->serial = r.nextTag++;
+    c->serial = r.byTag.size();
     r.colliders.push_back(c);
-    r.byTag[c->serial] = c;
+    r.byTag.push_back(c);
     r.Flag();
 }
 
@@ -112,7 +112,7 @@ void PhysicsSystem::Unregister(Collider* c) {
     Registry& r = Reg();
     if (c->serial == 0) return;
     std::erase(r.colliders, c);
-    r.byTag.erase(c->serial);
+    r.byTag[c->serial] = nullptr;
     c->serial = 0;
     r.Flag();
     if (current) {
@@ -157,7 +157,7 @@ void PhysicsSystem::DropEntry(const void* key) {
     if (it == entryByKey.end()) return;
     Entry* e = it->second;
     physicsWorld.RemoveBody(e->id);
-    entryById.erase(e->id);
+    if (e->id < entryById.size()) entryById[e->id] = nullptr;
     entryByKey.erase(it);
     std::erase_if(entries, [&](const std::unique_ptr<Entry>& x) { return x.get() == e; });
 }
@@ -167,19 +167,17 @@ void PhysicsSystem::MarkChanged() {
 }
 
 Collider* PhysicsSystem::ColliderByTag(std::uint64_t tag) const {
-    const auto& map = Reg().byTag;
-    auto it = map.find(tag);
-    return it == map.end() ? nullptr : it->second;
+    const auto& all = Reg().byTag;
+    return tag < all.size() ? all[tag] : nullptr;
 }
 
 Rigidbody* PhysicsSystem::BodyOf(physics::BodyId id) const {
-    auto it = entryById.find(id);
-    return it == entryById.end() ? nullptr : it->second->rigidbody;
+    const Entry* e = id < entryById.size() ? entryById[id] : nullptr;
+    return e ? e->rigidbody : nullptr;
 }
 
 PhysicsSystem::Entry* PhysicsSystem::EntryOf(physics::BodyId id) {
-    auto it = entryById.find(id);
-    return it == entryById.end() ? nullptr : it->second;
+    return id < entryById.size() ? entryById[id] : nullptr;
 }
 
 // --- sync ---------------------------------------------------------------------------------------------------
@@ -592,7 +590,7 @@ void PhysicsSystem::Sync() {
                 rb->body = 0;
             }
             physicsWorld.RemoveBody(e.id);
-            entryById.erase(e.id);
+            if (e.id < entryById.size()) entryById[e.id] = nullptr;
         }
         entryByKey.erase(e.key);
         it = entries.erase(it);
@@ -605,6 +603,7 @@ void PhysicsSystem::Sync() {
             e.id = physicsWorld.AddBody(desc);
             e.shapes = e.nextShapes;
             e.pose = desc.pose;
+            if (e.id >= entryById.size()) entryById.resize(e.id + 1, nullptr);
             entryById[e.id] = &e;
             if (Rigidbody* rb = e.rigidbody) {
                 rb->body = e.id;

@@ -151,7 +151,7 @@ private:
     // In the order the bodies first appeared, so the world is built the same way on every run.
     std::vector<std::unique_ptr<Entry>> entries;
     std::unordered_map<const void*, Entry*> entryByKey;  // the Rigidbody, or the static Collider
-    std::unordered_map<physics::BodyId, Entry*> entryById;
+    std::vector<Entry*> entryById;  // by the world's id, which goes up with every body and is never reused
     std::unordered_map<const Collider*, ColliderCache> caches;
     // Events of the last step, and the ones being sent; the entries past the counts keep their buffers for reuse.
     std::vector<Pending> pending, dispatching;
