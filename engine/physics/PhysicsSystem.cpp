@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -202,9 +203,14 @@ bool PhysicsSystem::Describe(const Collider& c, const Transform& owner, Collider
     // body's frame is unscaled.
     Vector3 p = k.centre;
     Quaternion r = Quaternion::identity();
-    for (const Transform* t = &c.transform(); t && t != &owner; t = t->parent()) {
+    std::size_t i = 0;
+    for (const Transform* t = &c.transform(); t && t != &owner; t = t->parent(), ++i) {
         p = t->localRotation() * Vector3::Scale(t->localScale(), p) + t->localPosition();
         r = t->localRotation() * r;
+        if (i < k.chain.size()) {
+            k.chain[i].placed = p;
+            k.chain[i].turned = r;
+        }
     }
     out.local.position = ToP(Vector3::Scale(k.ownerScale, p));
     out.local.rotation = ToP(r);
@@ -220,20 +226,36 @@ bool PhysicsSystem::Describe(const Collider& c, const Transform& owner, Collider
     return true;
 }
 
-void PhysicsSystem::Place(const Collider& c, ColliderCache& k) {
-    Vector3 p = k.centre;
-    Quaternion r = Quaternion::identity();
-    std::size_t i = 0;
-    for (const Transform* t = &c.transform(); t && t != k.owner; t = t->parent(), ++i) {
+bool PhysicsSystem::Replace(const Collider& c, ColliderCache& k) {
+    // The places below the lowest transform that differs bit for bit stand as they were worked out.
+    bool changed = false;
+    std::size_t first = k.chain.size(), count = 0;
+    for (const Transform* t = &c.transform(); t && t != k.owner; t = t->parent(), ++count) {
+        const ColliderCache::Node& n = k.chain[count];
+        if (n.position != t->localPosition() || n.rotation != t->localRotation()) changed = true;
+        if (first == k.chain.size() && (std::memcmp(&n.position, &t->localPosition(), sizeof(Vector3)) != 0 ||
+                                        std::memcmp(&n.rotation, &t->localRotation(), sizeof(Quaternion)) != 0)) {
+            first = count;
+        }
+    }
+    if (!changed) return false;
+    Vector3 p = first == 0 ? k.centre : k.chain[first - 1].placed;
+    Quaternion r = first == 0 ? Quaternion::identity() : k.chain[first - 1].turned;
+    for (std::size_t i = first; i < count; ++i) {
         ColliderCache::Node& n = k.chain[i];
+        const Transform* t = n.transform;
         n.position = t->localPosition();
         n.rotation = t->localRotation();
         p = t->localRotation() * Vector3::Scale(t->localScale(), p) + t->localPosition();
         r = t->localRotation() * r;
+        n.placed = p;
+        n.turned = r;
     }
-    if (!k.described) return;
-    k.shape.local.position = ToP(Vector3::Scale(k.ownerScale, p));
-    k.shape.local.rotation = ToP(r);
+    if (k.described) {
+        k.shape.local.position = ToP(Vector3::Scale(k.ownerScale, p));
+        k.shape.local.rotation = ToP(r);
+    }
+    return true;
 }
 
 bool PhysicsSystem::SameMaterial(const PhysicMaterial* m, const ColliderCache& k) {
@@ -303,7 +325,8 @@ void PhysicsSystem::Remember(const Collider& c, ColliderCache& k) {
             below = false;
             t->MarkBodyRoot();
         }
-        k.chain.push_back({t, t->localScale(), t->localPosition(), t->localRotation(), below});
+        k.chain.push_back(
+            {t, t->localScale(), t->localPosition(), t->localRotation(), below, {}, Quaternion::identity()});
         // The chain of a collider under a body is compared only when its transforms say something changed.
         if (k.rigidbody) t->MarkLocalWatched(below ? Transform::LocalWatch::Pose : Transform::LocalWatch::Shape);
     }
@@ -375,10 +398,18 @@ bool PhysicsSystem::SyncAttached() {
             }
         }
     }
+    // With the same parents and scales up every chain, a collider of the same layer and material values can only
+    // have moved inside its body: its shape keeps everything but its place.
     for (const BodyWatch& b : bodyWatches) {
         if (!b.check) continue;
         for (std::size_t i = b.first; i < b.last; ++i) {
-            if (!StillValid(*attached[i].collider, *attached[i].cache)) stale.push_back(i);
+            const Attached& a = attached[i];
+            ColliderCache& k = *a.cache;
+            if (!anyChain && a.collider->gameObject()->layer == k.layer && SameMaterial(a.material, k)) {
+                if (Replace(*a.collider, k) && b.entry->reshape == Reshape::None) b.entry->reshape = Reshape::Places;
+                continue;
+            }
+            if (!StillValid(*a.collider, k)) stale.push_back(i);
         }
     }
     // A collider that moved to another body (or off one) changes which bodies exist: the full sync sorts that out.
@@ -397,21 +428,12 @@ bool PhysicsSystem::SyncAttached() {
     for (BodyWatch& b : bodyWatches) {
         if (b.check) b.stamp = b.owner->localStamp();
     }
-    if (stale.empty()) return true;
-    // With the same parents and scales up every chain, a collider of the same layer and material values only
-    // moved inside its body: its shape keeps everything but its place.
     for (std::size_t i : stale) {
         const Attached& a = attached[i];
         ColliderCache& k = *a.cache;
-        Entry& e = *bodyWatches[a.body].entry;
-        if (!anyChain && a.collider->gameObject()->layer == k.layer && SameMaterial(a.material, k)) {
-            Place(*a.collider, k);
-            if (e.reshape == Reshape::None) e.reshape = Reshape::Places;
-            continue;
-        }
-        k.described = Describe(*a.collider, *k.owner, k);
         Remember(*a.collider, k);
-        e.reshape = Reshape::Shapes;
+        k.described = Describe(*a.collider, *k.owner, k);
+        bodyWatches[a.body].entry->reshape = Reshape::Shapes;
     }
     // Each body's shapes in registration order, as the full sync lists them. A body whose shapes only moved had
     // them listed so by the last sync (`nextShapes` always ends a sync as its colliders' shapes), all but their places.
@@ -534,6 +556,7 @@ void PhysicsSystem::Sync() {
     for (auto& e : entries) {
         e->seen = false;
         e->unmoved = false;
+        e->reshape = Reshape::None;
         e->nextShapes.clear();
     }
     auto touch = [&](const void* key, Rigidbody* rb, Transform* owner) -> Entry& {
@@ -567,9 +590,9 @@ void PhysicsSystem::Sync() {
         k.rigidbody = rb;
         k.owner = rb ? &rb->transform() : &c->transform();
         Entry& e = touch(k.key, k.rigidbody, k.owner);
+        Remember(*c, k);
         k.described = Describe(*c, *e.owner, k);
         if (k.described) e.nextShapes.push_back(k.shape);
-        Remember(*c, k);
     }
     for (Rigidbody* rb : reg.bodies) {
         if (Alive(rb->gameObject())) touch(rb, rb, &rb->transform());

@@ -98,6 +98,9 @@ private:
             Vector3 position;  // only compared below the owner, where the shape's offset comes from
             Quaternion rotation;
             bool belowOwner;
+            // Below the owner: the shape's centre and turn carried up to here, in this transform's parent's space.
+            Vector3 placed;
+            Quaternion turned;
         };
         bool valid = false;
         std::vector<Node> chain;  // from the collider's transform up to the root
@@ -134,9 +137,10 @@ private:
     Rigidbody* FindBody(const Collider& c) const;
     // Describes the collider's shape afresh into k.shape, placed relative to the owner.
     static bool Describe(const Collider& c, const Transform& owner, ColliderCache& k);
-    // Places k.shape again after only local poses changed along its chain below the owner (same transforms, same
-    // scales, layer and material), and takes the new poses into k.chain. The same arithmetic as Describe.
-    static void Place(const Collider& c, ColliderCache& k);
+    // For a collider whose chain has the same transforms and scales and whose layer and material are as they
+    // were: when a local pose below the owner changed, places k.shape again, from the lowest transform that
+    // changed up (the same arithmetic as Describe), takes the new poses into k.chain and answers true.
+    static bool Replace(const Collider& c, ColliderCache& k);
     static bool SameMaterial(const PhysicMaterial* m, const ColliderCache& k);
     physics::BodyDesc BodyDescFor(const Entry& e) const;
     void PushPose(Entry& e);
