@@ -535,7 +535,7 @@ void PhysicsSystem::Sync() {
     // body keeps the shapes it has and only poses set by hand need pushing.
     if (!rebuildAll && SyncAttached()) {
         for (Entry* e : moving) {
-            if (e->reshape == Reshape::Places) {
+            if (e->reshape == Reshape::Places && e->shapes.size() == e->nextShapes.size()) {
                 // The rest of each shape is as the world has it.
                 bool moved = false;
                 for (std::size_t j = 0; j < e->shapes.size() && !moved; ++j)
@@ -544,7 +544,7 @@ void PhysicsSystem::Sync() {
                     physicsWorld.MoveShapes(e->id, e->nextShapes);
                     e->shapes = e->nextShapes;
                 }
-            } else if (e->reshape == Reshape::Shapes && e->shapes != e->nextShapes) {
+            } else if (e->reshape != Reshape::None && e->shapes != e->nextShapes) {
                 physicsWorld.SetShapes(e->id, e->nextShapes);
                 e->shapes = e->nextShapes;
             }
@@ -743,7 +743,12 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
     const char* what = p.phase == physics::PairPhase::Enter  ? "OnCollisionEnter"
                        : p.phase == physics::PairPhase::Stay ? "OnCollisionStay"
                                                              : "OnCollisionExit";
+    // The contact list's buffer is one kept from an earlier dispatch; a callback that dispatches again takes another.
     Collision col;
+    if (!spareContacts.empty()) {
+        col.contacts = std::move(spareContacts.back());
+        spareContacts.pop_back();
+    }
     bool built = false;
     // Built once for the target; built again when an earlier callback destroyed something it names.
     auto current = [&]() -> bool {
@@ -762,7 +767,10 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
             if (fresh && k == col.contacts.size()) return col.collider != nullptr;
         }
         built = true;
+        std::vector<ContactPoint> buffer = std::move(col.contacts);
+        buffer.clear();
         col = Collision{};
+        col.contacts = std::move(buffer);
         col.collider = other.collider.Get();
         if (!col.collider) return false;
         col.rigidbody = other.rigidbody.Get();
@@ -795,6 +803,8 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
         };
         SafeCall(c, what, std::ref(call));
     });
+    col.contacts.clear();
+    spareContacts.push_back(std::move(col.contacts));
 }
 
 }  // namespace engine

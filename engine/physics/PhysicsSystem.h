@@ -14,6 +14,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -160,6 +161,7 @@ private:
     // Events of the last step, and the ones being sent; the entries past the counts keep their buffers for reuse.
     std::vector<Pending> pending, dispatching;
     std::size_t pendingCount = 0;
+    std::vector<std::vector<ContactPoint>> spareContacts;  // buffers for the contact lists handed to callbacks
     // What the last full sync saw, so an unchanged step costs a look at each static collider's stamps instead of
     // a walk up its tree. Valid while the registry's generation is the one it was built at.
     std::vector<Watch> watched;  // live static colliders
