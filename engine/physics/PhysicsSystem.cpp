@@ -38,6 +38,11 @@ Registry& Reg() {
 
 PhysicsSystem* current = nullptr;
 
+template <class T>
+bool BitsEqual(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 physics::Vec3 ToP(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
@@ -307,7 +312,28 @@ bool PhysicsSystem::StillValid(const Collider& c, const ColliderCache& k) {
     return i == k.chain.size();
 }
 
+bool PhysicsSystem::SameBits(const Collider& c, const ColliderCache& k) {
+    if (!k.valid || k.edits != c.edits || c.gameObject()->layer != k.layer) return false;
+    const PhysicMaterial* m = c.material().get();
+    if ((m != nullptr) != k.hasMaterial) return false;
+    if (m && (!BitsEqual(m->dynamicFriction, k.friction) || !BitsEqual(m->bounciness, k.bounciness) ||
+              static_cast<int>(m->frictionCombine) != k.frictionCombine ||
+              static_cast<int>(m->bounceCombine) != k.bounceCombine)) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (const Transform* t = &c.transform(); t; t = t->parent(), ++i) {
+        if (i >= k.chain.size()) return false;
+        const ColliderCache::Node& n = k.chain[i];
+        if (n.transform != t || !BitsEqual(n.scale, t->localScale())) return false;
+        if (n.belowOwner && (!BitsEqual(n.position, t->localPosition()) || !BitsEqual(n.rotation, t->localRotation())))
+            return false;
+    }
+    return i == k.chain.size();
+}
+
 void PhysicsSystem::Remember(const Collider& c, ColliderCache& k) {
+    k.edits = c.edits;
     k.layer = c.gameObject()->layer;
     const auto& m = c.material();
     k.hasMaterial = static_cast<bool>(m);
@@ -586,6 +612,15 @@ void PhysicsSystem::Sync() {
         }
         Rigidbody* rb = FindBody(*c);
         if (rb && !Alive(rb->gameObject())) rb = nullptr;
+        // Whatever was registered, enabled or edited, a collider that stays with its body and whose own values and
+        // tree are all as they were keeps the shape it has.
+        if (rebuildAll && rb == k.rigidbody && k.owner == (rb ? &rb->transform() : &c->transform()) &&
+            SameBits(*c, k)) {
+            Entry& e = touch(k.key, k.rigidbody, k.owner);
+            if (k.described) e.nextShapes.push_back(k.shape);
+            e.unmoved = !k.rigidbody;
+            continue;
+        }
         k.key = rb ? static_cast<const void*>(rb) : static_cast<const void*>(c);
         k.rigidbody = rb;
         k.owner = rb ? &rb->transform() : &c->transform();

@@ -104,6 +104,7 @@ private:
             Quaternion turned;
         };
         bool valid = false;
+        std::uint64_t edits = 0;  // the collider's own edits when last described
         std::vector<Node> chain;  // from the collider's transform up to the root
         int layer = 0;
         bool hasMaterial = false;
@@ -129,6 +130,9 @@ private:
         const PhysicMaterial* material;
     };
     static bool StillValid(const Collider& c, const ColliderCache& k);
+    // StillValid, bit for bit, and nothing of the collider's own edited since: a description made now would be
+    // the same bits.
+    static bool SameBits(const Collider& c, const ColliderCache& k);
     // The usual step: nothing registered and no static collider or body changed since the last full sync. Colliders
     // under a Rigidbody that changed but stay with it are rebuilt here; false leaves the rest to the full sync.
     bool SyncAttached();

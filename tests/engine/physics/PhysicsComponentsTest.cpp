@@ -835,3 +835,93 @@ TEST_F(PhysicsComponents, CollidersOnATurningChildArePlacedAsAFullSyncPlacesThem
     }
     EXPECT_EQ(system.world().Desc(id)->shapes[4].layer, LAYER_PROP);
 }
+
+// Registering, enabling or editing any collider makes the next step look at all of them again; the ones that stayed
+// as they were keep their shapes. Each edit below comes with a new collider elsewhere in the same step and still
+// reaches the world.
+TEST_F(PhysicsComponents, EditsReachTheWorldWhenOtherCollidersAreRegisteredTheSameStep) {
+    Road(-5.f);
+    GameObject* block = GameObject::Create("Block");
+    block->layer = LAYER_PROP;
+    auto* blockBox = block->AddComponent<BoxCollider>();
+    blockBox->SetSize({2.f, 2.f, 2.f});
+    GameObject* cart = GameObject::Create("Cart");
+    cart->layer = LAYER_CAR;
+    cart->transform().SetPosition({20.f, 0.f, 0.f});
+    cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* lid = GameObject::Create("Lid");
+    lid->layer = LAYER_CAR;
+    lid->transform().SetParent(&cart->transform(), false);
+    auto* lidBox = lid->AddComponent<BoxCollider>();
+    lidBox->SetSize({2.f, 1.f, 2.f});
+    auto surface = std::make_shared<PhysicMaterial>();
+    surface->dynamicFriction = 0.25f;
+    int others = 0;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float blockDistance;  // down to the block's top from 10 m up; negative: the block's layer is not hit
+        float lidHalfHeight, lidFriction;
+        bool lidTrigger;
+    } changes[] = {
+        {"only a collider elsewhere", [] {}, 9.f, 0.5f, 0.6f, false},
+        {"the block grows",
+         [&] {
+             blockBox->SetSize({2.f, 4.f, 2.f});
+         },
+         8.f, 0.5f, 0.6f, false},
+        {"the lid grows",
+         [&] {
+             lidBox->SetSize({2.f, 3.f, 2.f});
+         },
+         8.f, 1.5f, 0.6f, false},
+        {"the lid gets a material", [&] { lidBox->SetMaterial(surface); }, 8.f, 1.5f, 0.25f, false},
+        {"the lid's material is edited", [&] { surface->dynamicFriction = 0.125f; }, 8.f, 1.5f, 0.125f, false},
+        {"the lid becomes a trigger", [&] { lidBox->SetIsTrigger(true); }, 8.f, 1.5f, 0.125f, true},
+        {"the block is lifted",
+         [&] {
+             block->transform().SetPosition({0.f, 1.f, 0.f});
+         },
+         7.f, 1.5f, 0.125f, true},
+        {"the block goes to another layer", [&] { block->layer = LAYER_ROAD; }, -1.f, 1.5f, 0.125f, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Step(1);
+        c.apply();
+        GameObject* other = GameObject::Create("Other");
+        other->transform().SetPosition({-50.f - 3.f * static_cast<float>(others++), 0.f, 0.f});
+        other->AddComponent<SphereCollider>();
+        // One sync, as the next step starts with: a second step would also find an edited material.
+        PhysicsSystem::Current()->Sync();
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0.f, 10.f, 0.f}, Vector3::down(), hit, 100.f, 1 << LAYER_PROP);
+        EXPECT_EQ(found, c.blockDistance >= 0.f);
+        if (found && c.blockDistance >= 0.f) {
+            EXPECT_NEAR(hit.distance, c.blockDistance, 1e-3f);
+        }
+        const PhysicsSystem& system = *PhysicsSystem::Current();
+        const physics::BodyDesc* cartDesc = nullptr;
+        for (physics::BodyId i = 1; i < 1000 && !cartDesc; ++i) {
+            if (system.BodyOf(i) == cart->GetComponent<Rigidbody>())
+                cartDesc = PhysicsSystem::Current()->world().Desc(i);
+        }
+        ASSERT_NE(cartDesc, nullptr);
+        ASSERT_EQ(cartDesc->shapes.size(), 1u);
+        EXPECT_FLOAT_EQ(cartDesc->shapes[0].halfExtents.y, c.lidHalfHeight);
+        EXPECT_FLOAT_EQ(cartDesc->shapes[0].surface.friction, c.lidFriction);
+        EXPECT_EQ(cartDesc->shapes[0].isTrigger, c.lidTrigger);
+    }
+    // Unchanged itself, the block joins a body put on its object.
+    auto* blockBody = block->AddComponent<Rigidbody>();
+    blockBody->SetIsKinematic(true);
+    PhysicsSystem::Current()->Sync();
+    const physics::BodyDesc* blockDesc = nullptr;
+    for (physics::BodyId i = 1; i < 1000 && !blockDesc; ++i) {
+        if (PhysicsSystem::Current()->BodyOf(i) == blockBody) blockDesc = PhysicsSystem::Current()->world().Desc(i);
+    }
+    ASSERT_NE(blockDesc, nullptr);
+    ASSERT_EQ(blockDesc->shapes.size(), 1u);
+    EXPECT_FLOAT_EQ(blockDesc->shapes[0].halfExtents.y, 2.f);
+    EXPECT_EQ(blockDesc->kind, physics::BodyKind::Kinematic);
+}
