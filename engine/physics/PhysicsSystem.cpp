@@ -518,17 +518,13 @@ void PhysicsSystem::RememberWatched() {
         t.localToWorldMatrix();
         t.MarkWatched();
         watched.push_back({c, &t, t.worldStamp(), &k, c->material().get()});
-        watchedLayers.push_back({&c->gameObject()->layer, k.layer});
+        // Scenery often has several colliders on one object, added one after the other: one look for them all.
+        const Layer* layer = &c->gameObject()->layer;
+        if (watchedLayers.empty() || watchedLayers.back().field != layer) watchedLayers.push_back({layer, k.layer});
     }
     for (const Watch& w : watched) {
         if (w.material) withMaterial.push_back(&w);
     }
-    // One look per object, in memory order: scenery often has several colliders on one object.
-    std::sort(watchedLayers.begin(), watchedLayers.end(),
-              [](const LayerWatch& x, const LayerWatch& y) { return std::less<const Layer*>()(x.field, y.field); });
-    watchedLayers.erase(std::unique(watchedLayers.begin(), watchedLayers.end(),
-                                    [](const LayerWatch& x, const LayerWatch& y) { return x.field == y.field; }),
-                        watchedLayers.end());
     // Grouped by body, each group in registration order.
     for (std::size_t body = 0; body < bodyWatches.size(); ++body) {
         bodyWatches[body].first = attached.size();
