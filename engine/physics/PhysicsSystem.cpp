@@ -36,8 +36,6 @@ Registry& Reg() {
     return registry;
 }
 
-PhysicsSystem* current = nullptr;
-
 template <class T>
 bool BitsEqual(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -97,10 +95,6 @@ PhysicsSystem::~PhysicsSystem() {
         if (e->rigidbody) e->rigidbody->body = 0;
     }
     if (current == this) current = nullptr;
-}
-
-PhysicsSystem* PhysicsSystem::Current() {
-    return current;
 }
 
 // --- registry -----------------------------------------------------------------------------------------------

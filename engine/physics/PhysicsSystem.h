@@ -32,7 +32,7 @@ public:
     ~PhysicsSystem() override;
 
     // The system of the live engine, or null when none was installed.
-    static PhysicsSystem* Current();
+    static PhysicsSystem* Current() { return current; }
 
     void Step(float fixedDeltaTime) override;
     void DispatchCallbacks() override;
@@ -156,6 +156,7 @@ private:
 
     Entry* EntryOf(physics::BodyId id);
 
+    inline static PhysicsSystem* current = nullptr;
     physics::PhysicsWorld physicsWorld;
     // In the order the bodies first appeared, so the world is built the same way on every run.
     std::vector<std::unique_ptr<Entry>> entries;
