@@ -23,10 +23,9 @@ struct Registry {
     std::unordered_map<const GameObject*, Rigidbody*> bodyOnObject;
     // By tag: tags are handed out in order and never reused, so a tag is its collider's place here (null once gone).
     std::vector<Collider*> byTag{nullptr};
-    bool changed = true;
     std::uint64_t generation = 1;  // goes up with every change flagged, which no system can take from another
     void Flag() {
-        changed = true;
+        detail::physicsChanged = true;
         ++generation;
     }
 };
@@ -353,10 +352,6 @@ void PhysicsSystem::Remember(const Collider& c, ColliderCache& k) {
     k.valid = true;
 }
 
-void PhysicsSystem::SyncIfChanged() {
-    if (Reg().changed) Sync();
-}
-
 bool PhysicsSystem::SyncAttached() {
     if (watchedGeneration != Reg().generation) return false;
     // The watched transforms' stamps only need a look when one of them went stale.
@@ -545,8 +540,8 @@ void PhysicsSystem::RememberWatched() {
 void PhysicsSystem::Sync() {
     Registry& reg = Reg();
     // Anything registered, enabled or edited since the last sync may change which body a collider joins.
-    const bool rebuildAll = reg.changed;
-    reg.changed = false;
+    const bool rebuildAll = detail::physicsChanged;
+    detail::physicsChanged = false;
     // The usual step: nothing registered or enabled since the last sync and no collider's tree changed, so every
     // body keeps the shapes it has and only poses set by hand need pushing.
     if (!rebuildAll && SyncAttached()) {

@@ -26,6 +26,11 @@ class Layer;
 class Transform;
 struct PhysicMaterial;
 
+namespace detail {
+// Set while colliders or bodies were registered, enabled or edited since the last sync; read by every ray cast.
+inline bool physicsChanged = true;
+}  // namespace detail
+
 class PhysicsSystem final : public PhysicsBackend {
 public:
     PhysicsSystem();
@@ -39,7 +44,9 @@ public:
 
     physics::PhysicsWorld& world() { return physicsWorld; }
     // Builds what changed since the last sync (colliders and bodies added, removed, enabled, edited).
-    void SyncIfChanged();
+    void SyncIfChanged() {
+        if (detail::physicsChanged) Sync();
+    }
     // Full sync: also reparenting, layers, scale and poses set by hand.
     void Sync();
     bool queriesHitTriggers = true;
