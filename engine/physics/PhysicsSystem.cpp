@@ -84,7 +84,7 @@ void ForEachComponent(GameObject* target, Call call) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() {
+PhysicsSystem::PhysicsSystem() : byTag(&Reg().byTag) {
     current = this;
     Reg().Flag();
 }
@@ -163,11 +163,6 @@ void PhysicsSystem::DropEntry(const void* key) {
 
 void PhysicsSystem::MarkChanged() {
     Reg().Flag();
-}
-
-Collider* PhysicsSystem::ColliderByTag(std::uint64_t tag) const {
-    const auto& all = Reg().byTag;
-    return tag < all.size() ? all[tag] : nullptr;
 }
 
 Rigidbody* PhysicsSystem::BodyOf(physics::BodyId id) const {

@@ -62,7 +62,7 @@ public:
     static void Unregister(Rigidbody* body);
     static void MarkChanged();
 
-    Collider* ColliderByTag(std::uint64_t tag) const;
+    Collider* ColliderByTag(std::uint64_t tag) const { return tag < byTag->size() ? (*byTag)[tag] : nullptr; }
     Rigidbody* BodyOf(physics::BodyId id) const;
 
 private:
@@ -164,6 +164,7 @@ private:
     Entry* EntryOf(physics::BodyId id);
 
     inline static PhysicsSystem* current = nullptr;
+    const std::vector<Collider*>* byTag;  // the registry's colliders by tag
     physics::PhysicsWorld physicsWorld;
     // In the order the bodies first appeared, so the world is built the same way on every run.
     std::vector<std::unique_ptr<Entry>> entries;
