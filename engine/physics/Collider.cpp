@@ -24,6 +24,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::Changed() {
+    ++edits;
     PhysicsSystem::MarkChanged();
 }
 

@@ -55,6 +55,7 @@ private:
     bool trigger = false;
     std::shared_ptr<PhysicMaterial> surface;
     std::uint64_t serial = 0;  // our tag in the physics world; 0 until registered
+    std::uint64_t edits = 0;   // goes up with every change of what the shape is made from
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -20,12 +21,11 @@ struct Registry {
     std::vector<Collider*> colliders;  // in registration order
     std::vector<Rigidbody*> bodies;
     std::unordered_map<const GameObject*, Rigidbody*> bodyOnObject;
-    std::unordered_map<std::uint64_t, Collider*> byTag;
-    std::uint64_t nextTag = 1;
-    bool changed = true;
+    // By tag: tags are handed out in order and never reused, so a tag is its collider's place here (null once gone).
+    std::vector<Collider*> byTag{nullptr};
     std::uint64_t generation = 1;  // goes up with every change flagged, which no system can take from another
     void Flag() {
-        changed = true;
+        detail::physicsChanged = true;
         ++generation;
     }
 };
@@ -35,7 +35,10 @@ Registry& Reg() {
     return registry;
 }
 
-PhysicsSystem* current = nullptr;
+template <class T>
+bool BitsEqual(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 physics::Vec3 ToP(const Vector3& v) {
     return {v.x, v.y, v.z};
@@ -81,7 +84,7 @@ void ForEachComponent(GameObject* target, Call call) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() {
+PhysicsSystem::PhysicsSystem() : byTag(&Reg().byTag) {
     current = this;
     Reg().Flag();
 }
@@ -93,18 +96,14 @@ PhysicsSystem::~PhysicsSystem() {
     if (current == this) current = nullptr;
 }
 
-PhysicsSystem* PhysicsSystem::Current() {
-    return current;
-}
-
 // --- registry -----------------------------------------------------------------------------------------------
 
 void PhysicsSystem::Register(Collider* c) {
     Registry& r = Reg();
     if (c->serial != 0) return;
-    c->serial = r.nextTag++;
+    c->serial = r.byTag.size();
     r.colliders.push_back(c);
-    r.byTag[c->serial] = c;
+    r.byTag.push_back(c);
     r.Flag();
 }
 
@@ -112,7 +111,7 @@ void PhysicsSystem::Unregister(Collider* c) {
     Registry& r = Reg();
     if (c->serial == 0) return;
     std::erase(r.colliders, c);
-    r.byTag.erase(c->serial);
+    r.byTag[c->serial] = nullptr;
     c->serial = 0;
     r.Flag();
     if (current) {
@@ -157,7 +156,7 @@ void PhysicsSystem::DropEntry(const void* key) {
     if (it == entryByKey.end()) return;
     Entry* e = it->second;
     physicsWorld.RemoveBody(e->id);
-    entryById.erase(e->id);
+    if (e->id < entryById.size()) entryById[e->id] = nullptr;
     entryByKey.erase(it);
     std::erase_if(entries, [&](const std::unique_ptr<Entry>& x) { return x.get() == e; });
 }
@@ -166,20 +165,13 @@ void PhysicsSystem::MarkChanged() {
     Reg().Flag();
 }
 
-Collider* PhysicsSystem::ColliderByTag(std::uint64_t tag) const {
-    const auto& map = Reg().byTag;
-    auto it = map.find(tag);
-    return it == map.end() ? nullptr : it->second;
-}
-
 Rigidbody* PhysicsSystem::BodyOf(physics::BodyId id) const {
-    auto it = entryById.find(id);
-    return it == entryById.end() ? nullptr : it->second->rigidbody;
+    const Entry* e = id < entryById.size() ? entryById[id] : nullptr;
+    return e ? e->rigidbody : nullptr;
 }
 
 PhysicsSystem::Entry* PhysicsSystem::EntryOf(physics::BodyId id) {
-    auto it = entryById.find(id);
-    return it == entryById.end() ? nullptr : it->second;
+    return id < entryById.size() ? entryById[id] : nullptr;
 }
 
 // --- sync ---------------------------------------------------------------------------------------------------
@@ -194,19 +186,26 @@ Rigidbody* PhysicsSystem::FindBody(const Collider& c) const {
     return nullptr;
 }
 
-bool PhysicsSystem::Describe(const Collider& c, const Transform& owner, physics::ShapeDesc& out) const {
+bool PhysicsSystem::Describe(const Collider& c, const Transform& owner, ColliderCache& k) {
+    physics::ShapeDesc& out = k.shape;
+    out = physics::ShapeDesc{};
     const Vector3 worldScale = c.transform().lossyScale();
-    Vector3 centre;
-    if (!c.DescribeShape(out, centre, worldScale)) return false;
+    if (!c.DescribeShape(out, k.centre, worldScale)) return false;
+    k.ownerScale = owner.lossyScale();
     // Carry the centre up the tree to the owner's space; the owner's own scale is applied at the end because the
     // body's frame is unscaled.
-    Vector3 p = centre;
+    Vector3 p = k.centre;
     Quaternion r = Quaternion::identity();
-    for (const Transform* t = &c.transform(); t && t != &owner; t = t->parent()) {
+    std::size_t i = 0;
+    for (const Transform* t = &c.transform(); t && t != &owner; t = t->parent(), ++i) {
         p = t->localRotation() * Vector3::Scale(t->localScale(), p) + t->localPosition();
         r = t->localRotation() * r;
+        if (i < k.chain.size()) {
+            k.chain[i].placed = p;
+            k.chain[i].turned = r;
+        }
     }
-    out.local.position = ToP(Vector3::Scale(owner.lossyScale(), p));
+    out.local.position = ToP(Vector3::Scale(k.ownerScale, p));
     out.local.rotation = ToP(r);
     out.layer = c.gameObject()->layer & 31;
     out.isTrigger = c.isTrigger();
@@ -218,6 +217,45 @@ bool PhysicsSystem::Describe(const Collider& c, const Transform& owner, physics:
     }
     out.user = c.serial;
     return true;
+}
+
+bool PhysicsSystem::Replace(const Collider& c, ColliderCache& k) {
+    // The places below the lowest transform that differs bit for bit stand as they were worked out.
+    bool changed = false;
+    std::size_t first = k.chain.size(), count = 0;
+    for (const Transform* t = &c.transform(); t && t != k.owner; t = t->parent(), ++count) {
+        const ColliderCache::Node& n = k.chain[count];
+        if (n.position != t->localPosition() || n.rotation != t->localRotation()) changed = true;
+        if (first == k.chain.size() && (std::memcmp(&n.position, &t->localPosition(), sizeof(Vector3)) != 0 ||
+                                        std::memcmp(&n.rotation, &t->localRotation(), sizeof(Quaternion)) != 0)) {
+            first = count;
+        }
+    }
+    if (!changed) return false;
+    Vector3 p = first == 0 ? k.centre : k.chain[first - 1].placed;
+    Quaternion r = first == 0 ? Quaternion::identity() : k.chain[first - 1].turned;
+    for (std::size_t i = first; i < count; ++i) {
+        ColliderCache::Node& n = k.chain[i];
+        const Transform* t = n.transform;
+        n.position = t->localPosition();
+        n.rotation = t->localRotation();
+        p = t->localRotation() * Vector3::Scale(t->localScale(), p) + t->localPosition();
+        r = t->localRotation() * r;
+        n.placed = p;
+        n.turned = r;
+    }
+    if (k.described) {
+        k.shape.local.position = ToP(Vector3::Scale(k.ownerScale, p));
+        k.shape.local.rotation = ToP(r);
+    }
+    return true;
+}
+
+bool PhysicsSystem::SameMaterial(const PhysicMaterial* m, const ColliderCache& k) {
+    if ((m != nullptr) != k.hasMaterial) return false;
+    return !m || (m->dynamicFriction == k.friction && m->bounciness == k.bounciness &&
+                  static_cast<int>(m->frictionCombine) == k.frictionCombine &&
+                  static_cast<int>(m->bounceCombine) == k.bounceCombine);
 }
 
 physics::BodyDesc PhysicsSystem::BodyDescFor(const Entry& e) const {
@@ -262,7 +300,28 @@ bool PhysicsSystem::StillValid(const Collider& c, const ColliderCache& k) {
     return i == k.chain.size();
 }
 
+bool PhysicsSystem::SameBits(const Collider& c, const ColliderCache& k) {
+    if (!k.valid || k.edits != c.edits || c.gameObject()->layer != k.layer) return false;
+    const PhysicMaterial* m = c.material().get();
+    if ((m != nullptr) != k.hasMaterial) return false;
+    if (m && (!BitsEqual(m->dynamicFriction, k.friction) || !BitsEqual(m->bounciness, k.bounciness) ||
+              static_cast<int>(m->frictionCombine) != k.frictionCombine ||
+              static_cast<int>(m->bounceCombine) != k.bounceCombine)) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (const Transform* t = &c.transform(); t; t = t->parent(), ++i) {
+        if (i >= k.chain.size()) return false;
+        const ColliderCache::Node& n = k.chain[i];
+        if (n.transform != t || !BitsEqual(n.scale, t->localScale())) return false;
+        if (n.belowOwner && (!BitsEqual(n.position, t->localPosition()) || !BitsEqual(n.rotation, t->localRotation())))
+            return false;
+    }
+    return i == k.chain.size();
+}
+
 void PhysicsSystem::Remember(const Collider& c, ColliderCache& k) {
+    k.edits = c.edits;
     k.layer = c.gameObject()->layer;
     const auto& m = c.material();
     k.hasMaterial = static_cast<bool>(m);
@@ -280,15 +339,12 @@ void PhysicsSystem::Remember(const Collider& c, ColliderCache& k) {
             below = false;
             t->MarkBodyRoot();
         }
-        k.chain.push_back({t, t->localScale(), t->localPosition(), t->localRotation(), below});
+        k.chain.push_back(
+            {t, t->localScale(), t->localPosition(), t->localRotation(), below, {}, Quaternion::identity()});
         // The chain of a collider under a body is compared only when its transforms say something changed.
         if (k.rigidbody) t->MarkLocalWatched(below ? Transform::LocalWatch::Pose : Transform::LocalWatch::Shape);
     }
     k.valid = true;
-}
-
-void PhysicsSystem::SyncIfChanged() {
-    if (Reg().changed) Sync();
 }
 
 bool PhysicsSystem::SyncAttached() {
@@ -337,7 +393,6 @@ bool PhysicsSystem::SyncAttached() {
     }
     // A body's colliders need a look when a transform of their chains changed (its root's local stamp tells, or
     // the chain stamp for all bodies), or when one's layer or material values were edited.
-    reshaped.clear();
     stale.clear();
     const bool anyLocal = watchedLocals != Transform::LocalWatchedStamp();
     const bool anyChain = watchedChains != Transform::ChainStamp();
@@ -353,18 +408,29 @@ bool PhysicsSystem::SyncAttached() {
             }
         }
     }
+    // With the same parents and scales up every chain, a collider of the same layer and material values can only
+    // have moved inside its body: its shape keeps everything but its place.
     for (const BodyWatch& b : bodyWatches) {
         if (!b.check) continue;
         for (std::size_t i = b.first; i < b.last; ++i) {
-            if (!StillValid(*attached[i].collider, *attached[i].cache)) stale.push_back(i);
+            const Attached& a = attached[i];
+            ColliderCache& k = *a.cache;
+            if (!anyChain && a.collider->gameObject()->layer == k.layer && SameMaterial(a.material, k)) {
+                if (Replace(*a.collider, k) && b.entry->reshape == Reshape::None) b.entry->reshape = Reshape::Places;
+                continue;
+            }
+            if (!StillValid(*a.collider, k)) stale.push_back(i);
         }
     }
     // A collider that moved to another body (or off one) changes which bodies exist: the full sync sorts that out.
-    for (std::size_t i : stale) {
-        const Attached& a = attached[i];
-        Rigidbody* rb = FindBody(*a.collider);
-        if (rb && !Alive(rb->gameObject())) rb = nullptr;
-        if (rb != a.cache->rigidbody) return false;
+    // Only a new parent along a chain can do that here (which bodies live was looked at above).
+    if (anyChain) {
+        for (std::size_t i : stale) {
+            const Attached& a = attached[i];
+            Rigidbody* rb = FindBody(*a.collider);
+            if (rb && !Alive(rb->gameObject())) rb = nullptr;
+            if (rb != a.cache->rigidbody) return false;
+        }
     }
     watchedLocals = Transform::LocalWatchedStamp();
     watchedChains = Transform::ChainStamp();
@@ -372,22 +438,32 @@ bool PhysicsSystem::SyncAttached() {
     for (BodyWatch& b : bodyWatches) {
         if (b.check) b.stamp = b.owner->localStamp();
     }
-    if (stale.empty()) return true;
     for (std::size_t i : stale) {
         const Attached& a = attached[i];
         ColliderCache& k = *a.cache;
-        k.shape = physics::ShapeDesc{};
-        k.described = Describe(*a.collider, *k.owner, k.shape);
         Remember(*a.collider, k);
-        BodyWatch& b = bodyWatches[a.body];
-        if (std::find(reshaped.begin(), reshaped.end(), b.entry) == reshaped.end()) reshaped.push_back(b.entry);
+        k.described = Describe(*a.collider, *k.owner, k);
+        bodyWatches[a.body].entry->reshape = Reshape::Shapes;
     }
-    // Each body's shapes in registration order, as the full sync lists them.
+    // Each body's shapes in registration order, as the full sync lists them. A body whose shapes only moved had
+    // them listed so by the last sync (`nextShapes` always ends a sync as its colliders' shapes), all but their places.
     for (const BodyWatch& b : bodyWatches) {
-        if (std::find(reshaped.begin(), reshaped.end(), b.entry) == reshaped.end()) continue;
-        b.entry->nextShapes.clear();
+        Entry& e = *b.entry;
+        if (e.reshape == Reshape::None) continue;
+        if (e.reshape == Reshape::Places) {
+            std::size_t j = 0;
+            for (std::size_t i = b.first; i < b.last && j <= e.nextShapes.size(); ++i) {
+                const ColliderCache& k = *attached[i].cache;
+                if (!k.described) continue;
+                if (j < e.nextShapes.size()) e.nextShapes[j].local = k.shape.local;
+                ++j;
+            }
+            if (j == e.nextShapes.size()) continue;
+            e.reshape = Reshape::Shapes;
+        }
+        e.nextShapes.clear();
         for (std::size_t i = b.first; i < b.last; ++i) {
-            if (attached[i].cache->described) b.entry->nextShapes.push_back(attached[i].cache->shape);
+            if (attached[i].cache->described) e.nextShapes.push_back(attached[i].cache->shape);
         }
     }
     return true;
@@ -426,17 +502,13 @@ void PhysicsSystem::RememberWatched() {
         t.localToWorldMatrix();
         t.MarkWatched();
         watched.push_back({c, &t, t.worldStamp(), &k, c->material().get()});
-        watchedLayers.push_back({&c->gameObject()->layer, k.layer});
+        // Scenery often has several colliders on one object, added one after the other: one look for them all.
+        const Layer* layer = &c->gameObject()->layer;
+        if (watchedLayers.empty() || watchedLayers.back().field != layer) watchedLayers.push_back({layer, k.layer});
     }
     for (const Watch& w : watched) {
         if (w.material) withMaterial.push_back(&w);
     }
-    // One look per object, in memory order: scenery often has several colliders on one object.
-    std::sort(watchedLayers.begin(), watchedLayers.end(),
-              [](const LayerWatch& x, const LayerWatch& y) { return std::less<const Layer*>()(x.field, y.field); });
-    watchedLayers.erase(std::unique(watchedLayers.begin(), watchedLayers.end(),
-                                    [](const LayerWatch& x, const LayerWatch& y) { return x.field == y.field; }),
-                        watchedLayers.end());
     // Grouped by body, each group in registration order.
     for (std::size_t body = 0; body < bodyWatches.size(); ++body) {
         bodyWatches[body].first = attached.size();
@@ -463,16 +535,26 @@ void PhysicsSystem::RememberWatched() {
 void PhysicsSystem::Sync() {
     Registry& reg = Reg();
     // Anything registered, enabled or edited since the last sync may change which body a collider joins.
-    const bool rebuildAll = reg.changed;
-    reg.changed = false;
+    const bool rebuildAll = detail::physicsChanged;
+    detail::physicsChanged = false;
     // The usual step: nothing registered or enabled since the last sync and no collider's tree changed, so every
     // body keeps the shapes it has and only poses set by hand need pushing.
     if (!rebuildAll && SyncAttached()) {
         for (Entry* e : moving) {
-            if (std::find(reshaped.begin(), reshaped.end(), e) != reshaped.end() && e->shapes != e->nextShapes) {
+            if (e->reshape == Reshape::Places && e->shapes.size() == e->nextShapes.size()) {
+                // The rest of each shape is as the world has it.
+                bool moved = false;
+                for (std::size_t j = 0; j < e->shapes.size() && !moved; ++j)
+                    moved = !(e->shapes[j].local == e->nextShapes[j].local);
+                if (moved) {
+                    physicsWorld.MoveShapes(e->id, e->nextShapes);
+                    e->shapes = e->nextShapes;
+                }
+            } else if (e->reshape != Reshape::None && e->shapes != e->nextShapes) {
                 physicsWorld.SetShapes(e->id, e->nextShapes);
                 e->shapes = e->nextShapes;
             }
+            e->reshape = Reshape::None;
             PushPose(*e);
         }
         return;
@@ -480,6 +562,7 @@ void PhysicsSystem::Sync() {
     for (auto& e : entries) {
         e->seen = false;
         e->unmoved = false;
+        e->reshape = Reshape::None;
         e->nextShapes.clear();
     }
     auto touch = [&](const void* key, Rigidbody* rb, Transform* owner) -> Entry& {
@@ -509,14 +592,22 @@ void PhysicsSystem::Sync() {
         }
         Rigidbody* rb = FindBody(*c);
         if (rb && !Alive(rb->gameObject())) rb = nullptr;
+        // Whatever was registered, enabled or edited, a collider that stays with its body and whose own values and
+        // tree are all as they were keeps the shape it has.
+        if (rebuildAll && rb == k.rigidbody && k.owner == (rb ? &rb->transform() : &c->transform()) &&
+            SameBits(*c, k)) {
+            Entry& e = touch(k.key, k.rigidbody, k.owner);
+            if (k.described) e.nextShapes.push_back(k.shape);
+            e.unmoved = !k.rigidbody;
+            continue;
+        }
         k.key = rb ? static_cast<const void*>(rb) : static_cast<const void*>(c);
         k.rigidbody = rb;
         k.owner = rb ? &rb->transform() : &c->transform();
         Entry& e = touch(k.key, k.rigidbody, k.owner);
-        k.shape = physics::ShapeDesc{};
-        k.described = Describe(*c, *e.owner, k.shape);
-        if (k.described) e.nextShapes.push_back(k.shape);
         Remember(*c, k);
+        k.described = Describe(*c, *e.owner, k);
+        if (k.described) e.nextShapes.push_back(k.shape);
     }
     for (Rigidbody* rb : reg.bodies) {
         if (Alive(rb->gameObject())) touch(rb, rb, &rb->transform());
@@ -537,7 +628,7 @@ void PhysicsSystem::Sync() {
                 rb->body = 0;
             }
             physicsWorld.RemoveBody(e.id);
-            entryById.erase(e.id);
+            if (e.id < entryById.size()) entryById[e.id] = nullptr;
         }
         entryByKey.erase(e.key);
         it = entries.erase(it);
@@ -550,6 +641,7 @@ void PhysicsSystem::Sync() {
             e.id = physicsWorld.AddBody(desc);
             e.shapes = e.nextShapes;
             e.pose = desc.pose;
+            if (e.id >= entryById.size()) entryById.resize(e.id + 1, nullptr);
             entryById[e.id] = &e;
             if (Rigidbody* rb = e.rigidbody) {
                 rb->body = e.id;
@@ -666,7 +758,12 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
     const char* what = p.phase == physics::PairPhase::Enter  ? "OnCollisionEnter"
                        : p.phase == physics::PairPhase::Stay ? "OnCollisionStay"
                                                              : "OnCollisionExit";
+    // The contact list's buffer is one kept from an earlier dispatch; a callback that dispatches again takes another.
     Collision col;
+    if (!spareContacts.empty()) {
+        col.contacts = std::move(spareContacts.back());
+        spareContacts.pop_back();
+    }
     bool built = false;
     // Built once for the target; built again when an earlier callback destroyed something it names.
     auto current = [&]() -> bool {
@@ -685,7 +782,10 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
             if (fresh && k == col.contacts.size()) return col.collider != nullptr;
         }
         built = true;
+        std::vector<ContactPoint> buffer = std::move(col.contacts);
+        buffer.clear();
         col = Collision{};
+        col.contacts = std::move(buffer);
         col.collider = other.collider.Get();
         if (!col.collider) return false;
         col.rigidbody = other.rigidbody.Get();
@@ -718,6 +818,8 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
         };
         SafeCall(c, what, std::ref(call));
     });
+    col.contacts.clear();
+    spareContacts.push_back(std::move(col.contacts));
 }
 
 }  // namespace engine

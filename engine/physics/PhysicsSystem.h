@@ -14,6 +14,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -25,20 +26,27 @@ class Layer;
 class Transform;
 struct PhysicMaterial;
 
+namespace detail {
+// Set while colliders or bodies were registered, enabled or edited since the last sync; read by every ray cast.
+inline bool physicsChanged = true;
+}  // namespace detail
+
 class PhysicsSystem final : public PhysicsBackend {
 public:
     PhysicsSystem();
     ~PhysicsSystem() override;
 
     // The system of the live engine, or null when none was installed.
-    static PhysicsSystem* Current();
+    static PhysicsSystem* Current() { return current; }
 
     void Step(float fixedDeltaTime) override;
     void DispatchCallbacks() override;
 
     physics::PhysicsWorld& world() { return physicsWorld; }
     // Builds what changed since the last sync (colliders and bodies added, removed, enabled, edited).
-    void SyncIfChanged();
+    void SyncIfChanged() {
+        if (detail::physicsChanged) Sync();
+    }
     // Full sync: also reparenting, layers, scale and poses set by hand.
     void Sync();
     bool queriesHitTriggers = true;
@@ -54,10 +62,12 @@ public:
     static void Unregister(Rigidbody* body);
     static void MarkChanged();
 
-    Collider* ColliderByTag(std::uint64_t tag) const;
+    Collider* ColliderByTag(std::uint64_t tag) const { return tag < byTag->size() ? (*byTag)[tag] : nullptr; }
     Rigidbody* BodyOf(physics::BodyId id) const;
 
 private:
+    // What SyncAttached changed of a body's shapes for the step: nothing, only their places, or anything.
+    enum class Reshape : std::uint8_t { None, Places, Shapes };
     struct Entry {
         physics::BodyId id = 0;
         const void* key = nullptr;
@@ -68,6 +78,7 @@ private:
         bool seen = false;
         bool unmoved = false;  // a static collider whose whole chain of Transforms is as it was
         std::vector<physics::ShapeDesc> nextShapes;
+        Reshape reshape = Reshape::None;
     };
     struct Side {
         Ref<Collider> collider;
@@ -95,8 +106,12 @@ private:
             Vector3 position;  // only compared below the owner, where the shape's offset comes from
             Quaternion rotation;
             bool belowOwner;
+            // Below the owner: the shape's centre and turn carried up to here, in this transform's parent's space.
+            Vector3 placed;
+            Quaternion turned;
         };
         bool valid = false;
+        std::uint64_t edits = 0;  // the collider's own edits when last described
         std::vector<Node> chain;  // from the collider's transform up to the root
         int layer = 0;
         bool hasMaterial = false;
@@ -107,6 +122,10 @@ private:
         Transform* owner = nullptr;
         bool described = false;
         physics::ShapeDesc shape;
+        // What the shape's place was worked out from, besides the local poses in `chain`: the centre in the
+        // collider's own space and the owner's world scale.
+        Vector3 centre;
+        Vector3 ownerScale;
     };
     // A static collider as the last full sync left it. While its object stays live, keeps its layer and material
     // and its transform's world stamp stands still, its cache is still valid without a walk up the tree.
@@ -118,6 +137,9 @@ private:
         const PhysicMaterial* material;
     };
     static bool StillValid(const Collider& c, const ColliderCache& k);
+    // StillValid, bit for bit, and nothing of the collider's own edited since: a description made now would be
+    // the same bits.
+    static bool SameBits(const Collider& c, const ColliderCache& k);
     // The usual step: nothing registered and no static collider or body changed since the last full sync. Colliders
     // under a Rigidbody that changed but stay with it are rebuilt here; false leaves the rest to the full sync.
     bool SyncAttached();
@@ -125,7 +147,13 @@ private:
     static void Remember(const Collider& c, ColliderCache& k);
 
     Rigidbody* FindBody(const Collider& c) const;
-    bool Describe(const Collider& c, const Transform& owner, physics::ShapeDesc& out) const;
+    // Describes the collider's shape afresh into k.shape, placed relative to the owner.
+    static bool Describe(const Collider& c, const Transform& owner, ColliderCache& k);
+    // For a collider whose chain has the same transforms and scales and whose layer and material are as they
+    // were: when a local pose below the owner changed, places k.shape again, from the lowest transform that
+    // changed up (the same arithmetic as Describe), takes the new poses into k.chain and answers true.
+    static bool Replace(const Collider& c, ColliderCache& k);
+    static bool SameMaterial(const PhysicMaterial* m, const ColliderCache& k);
     physics::BodyDesc BodyDescFor(const Entry& e) const;
     void PushPose(Entry& e);
     // Takes the body kept for a collider or rigid body out of the world, if there is one.
@@ -135,15 +163,18 @@ private:
 
     Entry* EntryOf(physics::BodyId id);
 
+    inline static PhysicsSystem* current = nullptr;
+    const std::vector<Collider*>* byTag;  // the registry's colliders by tag
     physics::PhysicsWorld physicsWorld;
     // In the order the bodies first appeared, so the world is built the same way on every run.
     std::vector<std::unique_ptr<Entry>> entries;
     std::unordered_map<const void*, Entry*> entryByKey;  // the Rigidbody, or the static Collider
-    std::unordered_map<physics::BodyId, Entry*> entryById;
+    std::vector<Entry*> entryById;  // by the world's id, which goes up with every body and is never reused
     std::unordered_map<const Collider*, ColliderCache> caches;
     // Events of the last step, and the ones being sent; the entries past the counts keep their buffers for reuse.
     std::vector<Pending> pending, dispatching;
     std::size_t pendingCount = 0;
+    std::vector<std::vector<ContactPoint>> spareContacts;  // buffers for the contact lists handed to callbacks
     // What the last full sync saw, so an unchanged step costs a look at each static collider's stamps instead of
     // a walk up its tree. Valid while the registry's generation is the one it was built at.
     std::vector<Watch> watched;  // live static colliders
@@ -175,7 +206,6 @@ private:
     std::vector<Collider*> idle;                          // registered colliders not live
     std::vector<std::pair<Rigidbody*, bool>> bodyStates;  // each body and whether it was live
     std::vector<Entry*> moving;                           // entries of Rigidbodies, in entry order
-    std::vector<Entry*> reshaped;                         // entries whose shapes SyncAttached rebuilt
     std::uint64_t watchedGeneration = 0;
     // The objects' and the transforms' watched stamps when the lists above were last seen true.
     std::uint64_t watchedLives = 0, watchedMoves = 0, watchedLayerStamp = 0;

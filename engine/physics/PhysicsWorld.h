@@ -148,6 +148,9 @@ public:
     bool HasBody(BodyId body) const;
     // Replaces the body's shapes, keeping its pose, velocities and pairs (pairs that no longer touch exit).
     void SetShapes(BodyId body, const std::vector<ShapeDesc>& shapes);
+    // SetShapes for shapes that differ from the body's only in their places (`local`), with the same outcome: the
+    // rest is taken as it is instead of compared.
+    void MoveShapes(BodyId body, const std::vector<ShapeDesc>& shapes);
     const BodyDesc* Desc(BodyId body) const;
 
     // Pose of the body's origin. SetPose moves the body there at once (velocities kept, a sleeping body wakes).

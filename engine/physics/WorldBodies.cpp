@@ -431,6 +431,44 @@ bool PhysicsWorld::Impl::MoveParts(BodyRec& body, const std::vector<ShapeDesc>& 
     return true;
 }
 
+void PhysicsWorld::MoveShapes(BodyId id, const std::vector<ShapeDesc>& shapes) {
+    // As MoveParts once its shapes are known to differ in places only.
+    BodyRec* found = impl->Find(id);
+    if (!found) return;
+    BodyRec& body = *found;
+    btCollisionShape* root = body.rigid ? body.rigid->getCollisionShape() : nullptr;
+    if (!root || !root->isCompound() || shapes.size() != body.desc.shapes.size() ||
+        static_cast<btCompoundShape*>(root)->getNumChildShapes() != static_cast<int>(body.solid.childToShape.size())) {
+        SetShapes(id, shapes);
+        return;
+    }
+    auto* compound = static_cast<btCompoundShape*>(root);
+    const btTransform origin = body.OriginTransform();
+    body.desc.shapes = shapes;
+    body.desc.pose = FromBt(origin);
+    body.com = Impl::CentreOfMass(body.desc);
+    const int count = compound->getNumChildShapes();
+    for (int i = 0; i < count; ++i) {
+        const ShapeDesc& s = shapes[static_cast<std::size_t>(body.solid.childToShape[static_cast<std::size_t>(i)])];
+        btTransform local = ToBt(s.local);
+        local.setOrigin(local.getOrigin() - body.com);
+        compound->updateChildTransform(i, local, i + 1 == count);
+    }
+    btTransform comPose = origin;
+    comPose.setOrigin(origin * body.com);
+    body.rigid->setWorldTransform(comPose);
+    body.rigid->setInterpolationWorldTransform(comPose);
+    if (body.desc.kind == BodyKind::Dynamic) {
+        const float mass = std::max(body.desc.mass, MIN_MASS);
+        btVector3 inertia(0, 0, 0);
+        compound->calculateLocalInertia(mass, inertia);
+        body.rigid->setMassProps(mass, inertia);
+        body.rigid->updateInertiaTensor();
+    }
+    if (body.solid.inWorld) impl->world.updateSingleAabb(body.rigid.get());
+    impl->PlaceTriggers(body);
+}
+
 void PhysicsWorld::Impl::ClampSpin() {
     for (BodyRec* body : moving) {
         if (!body->rigid || body->desc.kind != BodyKind::Dynamic) continue;

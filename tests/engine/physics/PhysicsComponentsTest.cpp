@@ -15,6 +15,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/support/EngineFixture.h"
@@ -783,4 +784,144 @@ TEST_F(PhysicsComponents, ABodysShapesFollowEveryChangeInsideItsChain) {
             EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
         }
     }
+}
+
+// A body's colliders on a child that turns every step (a car's body in a drift) are placed each step as a full
+// sync of the whole tree places them, also when a collider's layer or material values or a scale up the chain
+// change in the same step.
+TEST_F(PhysicsComponents, CollidersOnATurningChildArePlacedAsAFullSyncPlacesThem) {
+    Road(-5.f);
+    Car car = MakeCar({0.f, 0.f, 0.f});
+    car.body->SetIsKinematic(true);
+    Step(1);
+    PhysicsSystem& system = *PhysicsSystem::Current();
+    physics::BodyId id = 0;
+    for (physics::BodyId i = 1; i < 100 && id == 0; ++i) {
+        if (system.BodyOf(i) == car.body) id = i;
+    }
+    ASSERT_NE(id, 0u);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a wheel turns alone", [&] { car.wheels[1]->transform().Rotate(0.f, 0.f, 30.f); }},
+        {"the wheels' friction is edited",
+         [&] { car.wheels[0]->GetComponent<Collider>()->material()->dynamicFriction = 0.4f; }},
+        {"the box goes to another layer", [&] { car.box->layer = LAYER_PROP; }},
+        {"the model grows",
+         [&] {
+             car.model->transform().SetLocalScale({0.8f, 0.8f, 0.8f});
+         }},
+    };
+    float yaw = 0.f;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        for (int s = 0; s < 3; ++s) {
+            yaw += 7.f;
+            car.model->transform().SetLocalRotation(Quaternion::Euler(0.f, yaw, 0.5f * yaw));
+            if (s == 1) c.apply();
+            Step(1);
+            const std::vector<physics::ShapeDesc> stepped = system.world().Desc(id)->shapes;
+            ASSERT_EQ(stepped.size(), 5u);
+            PhysicsSystem::MarkChanged();
+            system.Sync();
+            const std::vector<physics::ShapeDesc>& full = system.world().Desc(id)->shapes;
+            ASSERT_EQ(full.size(), stepped.size());
+            for (std::size_t i = 0; i < full.size(); ++i) {
+                EXPECT_TRUE(full[i] == stepped[i]) << "shape " << i << " at step " << s;
+            }
+        }
+    }
+    EXPECT_EQ(system.world().Desc(id)->shapes[4].layer, LAYER_PROP);
+}
+
+// Registering, enabling or editing any collider makes the next step look at all of them again; the ones that stayed
+// as they were keep their shapes. Each edit below comes with a new collider elsewhere in the same step and still
+// reaches the world.
+TEST_F(PhysicsComponents, EditsReachTheWorldWhenOtherCollidersAreRegisteredTheSameStep) {
+    Road(-5.f);
+    GameObject* block = GameObject::Create("Block");
+    block->layer = LAYER_PROP;
+    auto* blockBox = block->AddComponent<BoxCollider>();
+    blockBox->SetSize({2.f, 2.f, 2.f});
+    GameObject* cart = GameObject::Create("Cart");
+    cart->layer = LAYER_CAR;
+    cart->transform().SetPosition({20.f, 0.f, 0.f});
+    cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* lid = GameObject::Create("Lid");
+    lid->layer = LAYER_CAR;
+    lid->transform().SetParent(&cart->transform(), false);
+    auto* lidBox = lid->AddComponent<BoxCollider>();
+    lidBox->SetSize({2.f, 1.f, 2.f});
+    auto surface = std::make_shared<PhysicMaterial>();
+    surface->dynamicFriction = 0.25f;
+    int others = 0;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float blockDistance;  // down to the block's top from 10 m up; negative: the block's layer is not hit
+        float lidHalfHeight, lidFriction;
+        bool lidTrigger;
+    } changes[] = {
+        {"only a collider elsewhere", [] {}, 9.f, 0.5f, 0.6f, false},
+        {"the block grows",
+         [&] {
+             blockBox->SetSize({2.f, 4.f, 2.f});
+         },
+         8.f, 0.5f, 0.6f, false},
+        {"the lid grows",
+         [&] {
+             lidBox->SetSize({2.f, 3.f, 2.f});
+         },
+         8.f, 1.5f, 0.6f, false},
+        {"the lid gets a material", [&] { lidBox->SetMaterial(surface); }, 8.f, 1.5f, 0.25f, false},
+        {"the lid's material is edited", [&] { surface->dynamicFriction = 0.125f; }, 8.f, 1.5f, 0.125f, false},
+        {"the lid becomes a trigger", [&] { lidBox->SetIsTrigger(true); }, 8.f, 1.5f, 0.125f, true},
+        {"the block is lifted",
+         [&] {
+             block->transform().SetPosition({0.f, 1.f, 0.f});
+         },
+         7.f, 1.5f, 0.125f, true},
+        {"the block goes to another layer", [&] { block->layer = LAYER_ROAD; }, -1.f, 1.5f, 0.125f, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Step(1);
+        c.apply();
+        GameObject* other = GameObject::Create("Other");
+        other->transform().SetPosition({-50.f - 3.f * static_cast<float>(others++), 0.f, 0.f});
+        other->AddComponent<SphereCollider>();
+        // One sync, as the next step starts with: a second step would also find an edited material.
+        PhysicsSystem::Current()->Sync();
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0.f, 10.f, 0.f}, Vector3::down(), hit, 100.f, 1 << LAYER_PROP);
+        EXPECT_EQ(found, c.blockDistance >= 0.f);
+        if (found && c.blockDistance >= 0.f) {
+            EXPECT_NEAR(hit.distance, c.blockDistance, 1e-3f);
+        }
+        const PhysicsSystem& system = *PhysicsSystem::Current();
+        const physics::BodyDesc* cartDesc = nullptr;
+        for (physics::BodyId i = 1; i < 1000 && !cartDesc; ++i) {
+            if (system.BodyOf(i) == cart->GetComponent<Rigidbody>())
+                cartDesc = PhysicsSystem::Current()->world().Desc(i);
+        }
+        ASSERT_NE(cartDesc, nullptr);
+        ASSERT_EQ(cartDesc->shapes.size(), 1u);
+        EXPECT_FLOAT_EQ(cartDesc->shapes[0].halfExtents.y, c.lidHalfHeight);
+        EXPECT_FLOAT_EQ(cartDesc->shapes[0].surface.friction, c.lidFriction);
+        EXPECT_EQ(cartDesc->shapes[0].isTrigger, c.lidTrigger);
+    }
+    // Unchanged itself, the block joins a body put on its object.
+    auto* blockBody = block->AddComponent<Rigidbody>();
+    blockBody->SetIsKinematic(true);
+    PhysicsSystem::Current()->Sync();
+    const physics::BodyDesc* blockDesc = nullptr;
+    for (physics::BodyId i = 1; i < 1000 && !blockDesc; ++i) {
+        if (PhysicsSystem::Current()->BodyOf(i) == blockBody) blockDesc = PhysicsSystem::Current()->world().Desc(i);
+    }
+    ASSERT_NE(blockDesc, nullptr);
+    ASSERT_EQ(blockDesc->shapes.size(), 1u);
+    EXPECT_FLOAT_EQ(blockDesc->shapes[0].halfExtents.y, 2.f);
+    EXPECT_EQ(blockDesc->kind, physics::BodyKind::Kinematic);
 }

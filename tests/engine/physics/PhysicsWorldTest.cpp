@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -452,6 +454,59 @@ TEST(PhysicsWorld, ChangingShapesKeepsThePairGoing) {
     w.Step(STEP);
     ASSERT_EQ(w.Events().size(), 1u);
     EXPECT_EQ(w.Events()[0].phase, PairPhase::Stay);
+}
+
+// Moving a body's parts about (a car's body rolling in a drift) through MoveShapes ends the same, bit for bit, as
+// handing SetShapes the whole shapes: a simulated car and a kinematic one pushing it, their boxes turning each step.
+TEST(PhysicsWorld, MovingPartsGivesWhatSettingTheShapesGives) {
+    struct Run {
+        std::vector<Pose> poses;
+        std::vector<Vec3> velocities;
+        std::vector<std::size_t> events;
+    };
+    auto run = [](bool move) {
+        PhysicsWorld w;
+        AddRoad(w);
+        auto parts = [](float turn) {
+            ShapeDesc box = Box({0.9f, 0.3f, 2.f}, {0.f, 0.9f, 0.1f * turn}, 14);
+            box.local.rotation = {0.f, std::sin(turn), 0.f, std::cos(turn)};
+            ShapeDesc wheel = Sphere(0.3f, {-0.8f, 0.3f, 1.f}, 14);
+            wheel.groundRay = true;
+            return std::vector<ShapeDesc>{wheel, box, Sphere(0.2f, {0.f, 1.5f, -0.5f * turn}, 14)};
+        };
+        BodyDesc pusher = Dynamic(parts(0.f), {-64.f, 0.f, 0.f});
+        pusher.kind = BodyKind::Kinematic;
+        const BodyId cars[] = {w.AddBody(Dynamic(parts(0.f), {-60.f, 0.f, 0.f})), w.AddBody(pusher)};
+        Run r;
+        for (int s = 0; s < 200; ++s) {
+            const float turn = 0.3f * std::sin(0.05f * static_cast<float>(s));
+            for (BodyId c : cars) {
+                if (move) {
+                    w.MoveShapes(c, parts(turn));
+                } else {
+                    w.SetShapes(c, parts(turn));
+                }
+            }
+            w.SetVelocity(cars[0], {10.f, -10.f, 0.f});
+            w.SetPose(cars[1], {{-64.f + 0.15f * static_cast<float>(s), 0.f, 0.f}, {}});
+            w.Step(STEP);
+            r.events.push_back(w.Events().size());
+        }
+        for (BodyId c : cars) {
+            r.poses.push_back(w.GetPose(c));
+            r.velocities.push_back(w.GetVelocity(c));
+        }
+        return r;
+    };
+    const Run set = run(false), moved = run(true);
+    EXPECT_NE(std::count(set.events.begin(), set.events.end(), 0u), static_cast<std::ptrdiff_t>(set.events.size()))
+        << "the pusher caught the car up";
+    EXPECT_EQ(set.events, moved.events);
+    ASSERT_EQ(set.poses.size(), moved.poses.size());
+    for (std::size_t i = 0; i < set.poses.size(); ++i) {
+        EXPECT_EQ(std::memcmp(&set.poses[i], &moved.poses[i], sizeof(Pose)), 0) << i;
+        EXPECT_EQ(std::memcmp(&set.velocities[i], &moved.velocities[i], sizeof(Vec3)), 0) << i;
+    }
 }
 
 TEST(PhysicsWorld, TheSameInputsGiveTheSamePosesBitForBit) {
