@@ -1,5 +1,6 @@
 #include "engine/physics/BulletAdapters.h"
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
@@ -235,6 +236,85 @@ btCollisionAlgorithm* SinglePartsAlgorithm::CreateFunc::CreateCollisionAlgorithm
     if (!Fits(w0->getCollisionShape(), w1->getCollisionShape())) return bullets->CreateCollisionAlgorithm(ci, w0, w1);
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SinglePartsAlgorithm));
     return new (mem) SinglePartsAlgorithm(ci, w0, w1);
+}
+
+BoxPairAlgorithm::BoxPairAlgorithm(btPersistentManifold* shared, const btCollisionAlgorithmConstructionInfo& ci,
+                                   const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1)
+    : btActivatingCollisionAlgorithm(ci, w0, w1), manifold(shared) {
+    if (!manifold && m_dispatcher->needsCollision(w0->getCollisionObject(), w1->getCollisionObject())) {
+        manifold = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
+        own = true;
+    }
+}
+
+BoxPairAlgorithm::~BoxPairAlgorithm() {
+    if (own && manifold) m_dispatcher->releaseManifold(manifold);
+}
+
+namespace {
+
+// The points a box test finds, before any reaches the contact cache.
+struct FoundPoints final : btDiscreteCollisionDetectorInterface::Result {
+    struct Point {
+        btVector3 normal, at;
+        btScalar depth;
+    };
+    Point points[8];
+    int count = 0;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3& normal, const btVector3& at, btScalar depth) override {
+        if (count < 8) points[count++] = {normal, at, depth};
+    }
+};
+
+}  // namespace
+
+void BoxPairAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                                        const btDispatcherInfo& info, btManifoldResult* result) {
+    if (!manifold) return;
+    result->setPersistentManifold(manifold);
+    const auto* box0 = static_cast<const btBoxShape*>(w0->getCollisionShape());
+    const auto* box1 = static_cast<const btBoxShape*>(w1->getCollisionShape());
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+    input.m_transformA = w0->getWorldTransform();
+    input.m_transformB = w1->getWorldTransform();
+    btBoxBoxDetector detector(box0, box1);
+    const bool moving = !w0->getCollisionObject()->isStaticOrKinematicObject() &&
+                        !w1->getCollisionObject()->isStaticOrKinematicObject();
+    if (!moving) {
+        detector.getClosestPoints(input, *result, info.m_debugDraw);
+        if (own) result->refreshContactPoints();
+        return;
+    }
+    FoundPoints found;
+    detector.getClosestPoints(input, found, info.m_debugDraw);
+    if (found.count > 0) {
+        btVector3 middle(0, 0, 0);
+        btScalar depth = 0;
+        for (int i = 0; i < found.count; ++i) {
+            middle += found.points[i].at;
+            depth += found.points[i].depth;
+        }
+        const btScalar share = btScalar(1) / static_cast<btScalar>(found.count);
+        middle *= share;
+        depth *= share;
+        result->addContactPoint(found.points[0].normal, middle, depth);
+        // Only the point just found stays: its place on the side it was reported from is the one given here.
+        for (int i = manifold->getNumContacts() - 1; i >= 0; --i) {
+            const btManifoldPoint& mp = manifold->getContactPoint(i);
+            if (!(mp.m_positionWorldOnB == middle || mp.m_positionWorldOnA == middle)) manifold->removeContactPoint(i);
+        }
+    }
+    if (own) result->refreshContactPoints();
+}
+
+btCollisionAlgorithm* BoxPairAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                                             const btCollisionObjectWrapper* w0,
+                                                                             const btCollisionObjectWrapper* w1) {
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxPairAlgorithm));
+    return new (mem) BoxPairAlgorithm(ci.m_manifold, ci, w0, w1);
 }
 
 void Solver::convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) {

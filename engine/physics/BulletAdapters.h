@@ -161,6 +161,41 @@ private:
     btManifoldArray manifolds;
 };
 
+// Two boxes: Bullet's box-against-box test, its points merged for two simulated bodies. Bullet hands such a pair up
+// to four points across the patch the boxes meet by: four contact rows and four friction rows in the solver, each
+// pass. Between two simulated bodies (cars pushing each other, whose velocities the game writes every step) one point
+// in the middle of the patch, as deep as the points are on average, carries the same push through the same place;
+// it is also free of the turn a sequential solver gives a pair pushed through only some of the patch's corners.
+// Points of earlier steps are dropped once the test finds the boxes touching again (a test that finds them apart
+// leaves Bullet's refreshed points, as Bullet does). A box against a static or kinematic one (a wall, a floor) keeps
+// every point Bullet finds: a box resting on one point would tip over.
+class BoxPairAlgorithm final : public btActivatingCollisionAlgorithm {
+public:
+    BoxPairAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& ci,
+                     const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1);
+    ~BoxPairAlgorithm() override;
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1.f;
+    }
+    void getAllContactManifolds(btManifoldArray& out) override {
+        if (manifold && own) out.push_back(manifold);
+    }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override;
+    };
+
+private:
+    btPersistentManifold* manifold = nullptr;
+    bool own = false;
+};
+
 // A ray down a mesh's own tree, for rays too long for its grid.
 struct TreeRay : btTriangleRaycastCallback {
     btVector3 normal{0, 0, 0};

@@ -61,6 +61,8 @@ PhysicsWorld::Impl::Impl() {
     dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &meshCompound);
     singleParts.bullets = config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE);
     dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &singleParts);
+    static BoxPairAlgorithm::CreateFunc boxPair;
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxPair);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Only moving objects get new bounds each step; static ones are updated when moved by hand.
     world.setForceUpdateAllAabbs(false);

@@ -929,3 +929,39 @@ TEST(PhysicsWorld, ACarDrivenIntoAParkedOneMeetsItWhenTheBoxesTouchAndPushesIt) 
     EXPECT_GT(w.GetPose(parked).position.x, 0.5f) << "pushed along";
     EXPECT_GT(w.GetVelocity(parked).x, 1.f);
 }
+
+TEST(PhysicsWorld, ACarPushedSquareFromBehindGoesStraightOnWithoutTurningOrSinkingIntoThePusher) {
+    // Two free-turning one-box cars nose to tail without gravity; the rear one is driven at 5 m/s into the front
+    // one, its velocity written each step as the motion model does. The push goes through the middle of both faces,
+    // so it must not turn either box, and the boxes must not sink into each other by more than a few centimetres.
+    PhysicsWorld w;
+    auto car = [&](float x) { return w.AddBody(Dynamic({Box({1.f, 0.5f, 0.8f}, {}, 14)}, {x, 0.f, 0.f}, false)); };
+    const BodyId pushed = car(0.f);
+    const BodyId pusher = car(-2.1f);
+    float closest = 1e9f;
+    for (int i = 0; i < 200; ++i) {
+        w.SetVelocity(pusher, {5.f, 0.f, 0.f});
+        w.Step(STEP);
+        closest = std::min(closest, w.GetPose(pushed).position.x - w.GetPose(pusher).position.x);
+    }
+    EXPECT_GT(w.GetPose(pushed).position.x, 5.f) << "pushed along";
+    EXPECT_GT(closest, 2.f - 0.05f) << "the boxes are 2 m long together";
+    for (BodyId b : {pushed, pusher}) {
+        const Pose p = w.GetPose(b);
+        EXPECT_NEAR(std::fabs(p.rotation.w), 1.f, 1e-4f) << "body " << b << " turned";
+        EXPECT_NEAR(p.position.z, 0.f, 1e-3f) << "body " << b << " went sideways";
+    }
+}
+
+TEST(PhysicsWorld, ABoxRestingOnAStaticBoxStaysLevelAndStill) {
+    // A box set down on a static slab, off its centre: it has to stand on its whole face, not on a line across it.
+    PhysicsWorld w;
+    w.AddBody(Static({Box({5.f, 0.5f, 5.f})}, {0.f, -0.5f, 0.f}));
+    const BodyId box = w.AddBody(Dynamic({Box({1.f, 0.5f, 0.8f})}, {1.5f, 0.5f, -1.f}));
+    for (int i = 0; i < 300; ++i) w.Step(STEP);
+    const Pose p = w.GetPose(box);
+    EXPECT_NEAR(p.position.y, 0.5f, 0.02f);
+    EXPECT_NEAR(p.position.x, 1.5f, 0.01f);
+    EXPECT_NEAR(std::fabs(p.rotation.w), 1.f, 1e-4f) << "tipped";
+    EXPECT_LT(std::fabs(w.GetVelocity(box).y), 0.05f);
+}

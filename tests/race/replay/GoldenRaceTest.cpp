@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr std::uint64_t GOLDEN_HASH = 0x9d85509873bbeb2bull;
-constexpr std::size_t GOLDEN_LENGTH = 172205;
+constexpr std::uint64_t GOLDEN_HASH = 0x38c4601ddeeed56bull;
+constexpr std::size_t GOLDEN_LENGTH = 172769;
 
 // 64-bit FNV-1a: enough to tell two recordings apart, and simple to compute anywhere.
 std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
