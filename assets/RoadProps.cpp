@@ -7,6 +7,7 @@
 
 #include "assets/Canvas.h"
 #include "assets/MeshBuilder.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -132,6 +133,8 @@ void PropSpin::Update() {
 }
 
 void BuildNitroBottle(GameObject& parent) {
+    // Nobody sees the bottle: its trigger, on `parent`'s own object, is all the race needs.
+    if (engine::Application::isUnseen()) return;
     static const std::shared_ptr<engine::Mesh> body = BuildCylinder(0.3f, 0.8f, 20);
     static const std::shared_ptr<engine::Mesh> shoulder = BuildCylinder(0.2f, 0.16f, 16);
     static const std::shared_ptr<engine::Mesh> valve = BuildCylinder(0.09f, 0.2f, 12);
@@ -156,6 +159,8 @@ void BuildNitroBottle(GameObject& parent) {
 }
 
 void BuildTimeGate(GameObject& parent, float span) {
+    // Nobody sees the gate: its trigger, on `parent`'s own object, is all the race needs.
+    if (engine::Application::isUnseen()) return;
     const float half = span * 0.5f + 0.4f;
     const float height = 6.2f;
     const float bannerHeight = span / 8.f;

@@ -1,7 +1,8 @@
 // The models of the things that stand on the road in a race, made in code: the nitro bottle (a bright canister
 // with an "N2O" band, slowly turning over a glowing ring, so it reads at speed from a hundred metres) and the time
 // gate of a time race (two posts and a beam with a banner of a stopwatch between chevrons). Each builder adds the
-// drawn parts under the object it is given, which keeps its own collider and pose.
+// drawn parts under the object it is given, which keeps its own collider and pose; when nothing is seen
+// (engine::Application::isUnseen) it adds nothing.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -84,9 +84,9 @@ void Engine::SetFrameDelta(float seconds) {
 void Engine::PollInput() {
     if (inputBackend && !inputBackend->Poll()) closeRequested = true;
     Input::BeginFrame(worldPtr->clock.unscaledDelta);
-    // Copy: a hook may add or remove hooks.
-    auto current = hooks;
-    for (auto& h : current) {
+    // Copy: a hook may add or remove hooks. A frame is never run inside another, so one buffer serves them all.
+    runningHooks = hooks;
+    for (auto& h : runningHooks) {
         try {
             h.fn();
         } catch (const std::exception& e) {
@@ -95,6 +95,8 @@ void Engine::PollInput() {
             Log("A frame hook failed");
         }
     }
+    // What the hooks hold goes now, as a copy of its own would; the storage stays for the next frame.
+    runningHooks.clear();
     DeliverPostedMessages();
 }
 

@@ -140,6 +140,8 @@ private:
     std::unique_ptr<InputBackend> inputBackend;
     std::unique_ptr<World> worldPtr;
     std::vector<Hook> hooks;
+    // The hooks of the frame being run, copied from `hooks` into the same storage each frame.
+    std::vector<Hook> runningHooks;
     int nextHookId = 1;
     double startSeconds = 0.0;
     bool stepping = false;

@@ -234,11 +234,12 @@ void Input::BeginFrame(float frameDelta) {
         t.deltaPosition = Vector2();
         t.deltaTime = frameDelta;
     }
+    std::unique_lock lock(s.mutex);
+    // Most frames bring no event: no queue is made for them (an empty one still allocates).
+    if (s.queue.empty()) return;
     std::deque<Event> events;
-    {
-        std::lock_guard lock(s.mutex);
-        events.swap(s.queue);
-    }
+    events.swap(s.queue);
+    lock.unlock();
     std::deque<Event> later;
     while (!events.empty()) {
         Event e = events.front();
@@ -253,7 +254,7 @@ void Input::BeginFrame(float frameDelta) {
         if (blocked || !Apply(e)) later.push_back(e);
     }
     if (!later.empty()) {
-        std::lock_guard lock(s.mutex);
+        lock.lock();
         s.queue.insert(s.queue.begin(), later.begin(), later.end());
     }
 }

@@ -38,12 +38,13 @@ void PostMessage(std::string objectName, std::string method, std::string text) {
 }
 
 void DeliverPostedMessages() {
+    auto& q = Q();
+    std::unique_lock lock(q.mutex);
+    // Most frames post nothing: no queue is made for them (an empty one still allocates).
+    if (q.items.empty()) return;
     std::deque<Posted> items;
-    {
-        auto& q = Q();
-        std::lock_guard lock(q.mutex);
-        items.swap(q.items);
-    }
+    items.swap(q.items);
+    lock.unlock();
     for (const auto& m : items) SendMessageTo(m.object, m.method, m.text);
 }
 

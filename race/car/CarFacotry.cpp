@@ -1,6 +1,7 @@
 #include "race/car/CarFacotry.h"
 
 #include "catalogue/PaintInfo.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/QualitySettings.h"
@@ -152,6 +153,8 @@ void ProjectorShadow::Start() {
 }
 
 void ProjectorShadow::Update() {
+    // Nothing is drawn unseen, so the shadow's camera is left as it is.
+    if (engine::Application::isUnseen()) return;
     // The first frame always draws, so a new car never shows an empty picture.
     if (mShadowCam)
         mShadowCam->SetEnabled(!mShadowDrawn || (engine::Time::frameCount() + mRedrawTurn) % REDRAW_EVERY == 0);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -125,7 +126,8 @@ CarState ChaseCamera::ReadCar() const {
 }
 
 void ChaseCamera::FixedUpdate() {
-    if (observing != Observer::None || !car || !car->bodyTransform) return;
+    // Unseen, nobody looks through the chase: its direction only places the camera.
+    if (observing != Observer::None || !car || !car->bodyTransform || engine::Application::isUnseen()) return;
     chaseDirection = rig.StepChaseDirection(chaseDirection, car->bodyTransform->forward(), ReadCar(),
                                             engine::Time::fixedDeltaTime());
 }
@@ -136,6 +138,12 @@ void ChaseCamera::Update() {
         return;
     }
     const float dt = engine::Time::deltaTime();
+    // The scripted paths above still run unseen (the count-down's end moves the race on); the chase only
+    // places the camera, which nothing of the race reads, but a view switch still takes its time.
+    if (engine::Application::isUnseen()) {
+        rig.StepSwitch(dt);
+        return;
+    }
     rig.StepFrame(dt, ReadCar());
     if (mainCamera) mainCamera->fieldOfView = rig.fieldOfView;
     PlaceRig(dt);

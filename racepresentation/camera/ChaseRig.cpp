@@ -28,7 +28,7 @@ void ChaseRig::Reset() {
 }
 
 void ChaseRig::StepFrame(float dt, const CarState& car) {
-    if (switchingTime > 0.f) switchingTime -= dt;
+    StepSwitch(dt);
 
     if (car.nitro != lastNitro) {
         viewTime = car.nitro ? 0.5f : 1.f;

@@ -47,6 +47,10 @@ public:
     void Reset();
     // One frame of game time: the switch blend, the nitro field of view, roll and pitch.
     void StepFrame(float dt, const CarState& car);
+    // Only the switch blend's clock of StepFrame: enough for SetView's answers when nothing is shown.
+    void StepSwitch(float dt) {
+        if (switchingTime > 0.f) switchingTime -= dt;
+    }
     // One physics step of the chase direction toward the car's heading `forward`.
     engine::Vector3 StepChaseDirection(const engine::Vector3& direction, const engine::Vector3& forward,
                                        const CarState& car, float step) const;

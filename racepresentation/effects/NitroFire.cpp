@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -83,7 +84,8 @@ void NitroFire::SetCurrentActiveNitros(int activeNitros, bool isAi) {
 }
 
 void NitroFire::Update() {
-    if (engine::Time::timeScale() < 0.5f) return;
+    // The flame's flicker, turn to the camera and fade are only for the picture.
+    if (engine::Time::timeScale() < 0.5f || engine::Application::isUnseen()) return;
     currentTime += engine::Time::deltaTime();
     if (material) {
         engine::Vector2& o = material->mainTextureOffset;

@@ -7,6 +7,7 @@
 #include "catalogue/UpgradeInfo.h"
 #include "catalogue/UpgradeInfoData.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "profile/GameSettings.h"
@@ -84,6 +85,8 @@ void EngineSoundController::Reset() {
 }
 
 void EngineSoundController::Update() {
+    // Nobody hears it unseen: the gears, clips and pitches are left where they are.
+    if (engine::Application::isUnseen()) return;
     engineSoundUpdate();
 }
 

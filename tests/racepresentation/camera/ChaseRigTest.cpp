@@ -24,6 +24,28 @@ TEST(ChaseRig, RefusesTheViewInUseAndASecondSwitchDuringTheBlend) {
     EXPECT_TRUE(rig.SetView(true, true));
 }
 
+TEST(ChaseRig, TheSwitchClockAloneHoldsASecondSwitchAsLongAsTheWholeFrameDoes) {
+    // Unseen, the chase camera steps only the switch's clock: a switch must still be refused for the same frames.
+    auto framesUntilFree = [](bool wholeFrame) {
+        ChaseRig rig;
+        EXPECT_TRUE(rig.SetView(false, true));
+        int frames = 0;
+        while (!rig.SetView(true, true) && frames < 100) {
+            if (wholeFrame)
+                rig.StepFrame(kFrame, {});
+            else
+                rig.StepSwitch(kFrame);
+            ++frames;
+        }
+        EXPECT_TRUE(rig.IsThirdView());
+        return frames;
+    };
+    const int seen = framesUntilFree(true);
+    EXPECT_GE(seen, 60);
+    EXPECT_LE(seen, 61);
+    EXPECT_EQ(framesUntilFree(false), seen);
+}
+
 TEST(ChaseRig, ASmoothSwitchBlendsOverASecondAndAnImmediateOneJumps) {
     ChaseRig rig;
     const ChaseRig rest;
