@@ -65,7 +65,10 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask) {
     // Only whether something is hit: no hit to fill, no collider to look up.
     PhysicsSystem* s = PhysicsSystem::Current();
-    return s && Cast(*s, origin, direction, maxDistance, layerMask).has_value();
+    if (!s) return false;
+    s->SyncIfChanged();
+    return s->world().RaycastHits({origin.x, origin.y, origin.z}, {direction.x, direction.y, direction.z}, maxDistance,
+                                  static_cast<std::uint32_t>(layerMask), s->queriesHitTriggers);
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

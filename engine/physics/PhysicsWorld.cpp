@@ -335,29 +335,41 @@ const std::vector<PairEvent>& PhysicsWorld::Events() const {
     return impl->events;
 }
 
-std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                            bool hitTriggers) const {
-    if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0.f) || layerMask == 0) return std::nullopt;
-    btVector3 dir = ToBt(direction);
+namespace {
+
+// The segment a ray query tests, from its origin along the unit direction to its reach; false when it tests nothing.
+bool RaySegment(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask, btVector3& from, btVector3& to,
+                btVector3& dir, float& length) {
+    if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0.f) || layerMask == 0) return false;
+    dir = ToBt(direction);
     const float length2 = dir.length2();
     // A unit direction (a wheel's straight down) is left as it is: its root and the division by it give 1 and
     // change no bit, and they would stand first in line for everything after.
     if (length2 != 1.f) {
         const float len = Root(length2);
-        if (!(len > 1e-12f)) return std::nullopt;
+        if (!(len > 1e-12f)) return false;
         dir /= len;
     }
-    const float length = std::min(maxDistance, MAX_RAY_LENGTH);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = from + dir * length;
+    length = std::min(maxDistance, MAX_RAY_LENGTH);
+    from = ToBt(origin);
+    to = from + dir * length;
+    return true;
+}
 
+}  // namespace
+
+// Taken into both queries: a call of its own would cost a ray more than the part of the hit the other leaves out.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline const ObjectRec*
+PhysicsWorld::Impl::CastRay(const btVector3& from, const btVector3& to, std::uint32_t layerMask, bool hitTriggers,
+                            btScalar& fraction, btVector3& normal, int& shape) {
     // The bare static meshes first, straight through their grids; Bullet's broadphase only for the rest, and then
     // only for hits nearer than the meshes gave. Both sides use Bullet's arithmetic, so the hit is the one Bullet's
     // own ray test finds. CastMeshes brings the ray lists (and the layers read below) up to date.
-    btScalar fraction = 1.f;
-    btVector3 normal(0, 0, 0);
-    const ObjectRec* rec = impl->CastMeshes(from, to, layerMask, fraction, normal);
-    int shape = rec ? rec->childToShape.front() : 0;
+    const ObjectRec* rec = CastMeshes(from, to, layerMask, fraction, normal);
+    shape = rec ? rec->childToShape.front() : 0;
 
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         std::uint32_t mask;
@@ -388,12 +400,12 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
             return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
         }
     };
-    const std::uint32_t others = impl->otherSolidLayers | (hitTriggers ? impl->triggerLayers : 0u);
+    const std::uint32_t others = otherSolidLayers | (hitTriggers ? triggerLayers : 0u);
     if ((others & layerMask) != 0) {
-        impl->FreshenBounds(false);
+        FreshenBounds(false);
         Callback cb(from, to, layerMask, hitTriggers);
         cb.m_closestHitFraction = fraction;
-        impl->world.rayTest(from, to, cb);
+        world.rayTest(from, to, cb);
         if (cb.hasHit()) {
             fraction = cb.m_closestHitFraction;
             normal = cb.m_hitNormalWorld;
@@ -401,6 +413,18 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
             shape = cb.shape;
         }
     }
+    return rec;
+}
+
+std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                                            bool hitTriggers) const {
+    btVector3 from, to, dir;
+    float length = 0;
+    if (!RaySegment(origin, direction, maxDistance, layerMask, from, to, dir, length)) return std::nullopt;
+    btScalar fraction = 1.f;
+    btVector3 normal(0, 0, 0);
+    int shape = 0;
+    const ObjectRec* rec = impl->CastRay(from, to, layerMask, hitTriggers, fraction, normal, shape);
     if (!rec) return std::nullopt;
     RayHit hit;
     btVector3 point;
@@ -413,6 +437,17 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
     hit.distance = fraction * length;
     hit.hit = {rec->body->id, shape, Impl::UserOf(rec, shape)};
     return hit;
+}
+
+bool PhysicsWorld::RaycastHits(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                               bool hitTriggers) const {
+    btVector3 from, to, dir;
+    float length = 0;
+    if (!RaySegment(origin, direction, maxDistance, layerMask, from, to, dir, length)) return false;
+    btScalar fraction = 1.f;
+    btVector3 normal(0, 0, 0);
+    int shape = 0;
+    return impl->CastRay(from, to, layerMask, hitTriggers, fraction, normal, shape) != nullptr;
 }
 
 bool PhysicsWorld::GetBounds(BodyId id, Vec3& centre, Vec3& halfSize) const {

@@ -197,6 +197,8 @@ public:
     // direction or a maxDistance <= 0 hits nothing. Both faces of a triangle mesh are hit; the normal faces the ray.
     std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                   bool hitTriggers) const;
+    // Whether that ray hits anything, for callers that want no more than that.
+    bool RaycastHits(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask, bool hitTriggers) const;
 
     // Centre and half size of the body's world bounding box over its solid (non-trigger) shapes.
     bool GetBounds(BodyId body, Vec3& centre, Vec3& halfSize) const;

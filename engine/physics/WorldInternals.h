@@ -196,6 +196,10 @@ struct PhysicsWorld::Impl {
     // the world normal of the triangle hit; null when none does.
     const ObjectRec* CastMeshes(const btVector3& from, const btVector3& to, std::uint32_t mask, btScalar& fraction,
                                 btVector3& normal) const;
+    // The nearest hit of a query ray on the layers of `mask` (meshes, then Bullet's broadphase for the rest) that
+    // beats `fraction`: its object, with the fraction, the normal as the shape gave it and the shape's index.
+    const ObjectRec* CastRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers,
+                             btScalar& fraction, btVector3& normal, int& shape);
 
     Impl();
     ~Impl();

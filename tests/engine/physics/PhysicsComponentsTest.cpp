@@ -248,6 +248,8 @@ TEST_F(PhysicsComponents, RaycastSeesOnlyMaskedLayersAtTheRightDistanceAndNotPas
     for (const Case& c : cases) {
         RaycastHit hit;
         const bool found = Physics::Raycast({0.f, 10.f, 0.f}, Vector3::down(), hit, c.maxDistance, c.mask);
+        EXPECT_EQ(Physics::Raycast({0.f, 10.f, 0.f}, Vector3::down(), c.maxDistance, c.mask), c.distance >= 0.f)
+            << c.name << ": the yes-or-no query";
         if (c.distance < 0.f) {
             EXPECT_FALSE(found) << c.name;
             continue;

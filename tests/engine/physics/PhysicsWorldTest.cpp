@@ -179,6 +179,9 @@ TEST(PhysicsWorld, RaycastHitsOnlyMaskedLayersWithinMaxDistance) {
     };
     for (const Case& c : cases) {
         const auto hit = w.Raycast({0.f, 0.f, 0.f}, {0.f, -2.f, 0.f}, c.maxDistance, c.mask, c.triggers);
+        EXPECT_EQ(w.RaycastHits({0.f, 0.f, 0.f}, {0.f, -2.f, 0.f}, c.maxDistance, c.mask, c.triggers),
+                  c.distance >= 0.f)
+            << c.name << ": the yes-or-no query";
         if (c.distance < 0.f) {
             EXPECT_FALSE(hit) << c.name;
             continue;
@@ -189,6 +192,7 @@ TEST(PhysicsWorld, RaycastHitsOnlyMaskedLayersWithinMaxDistance) {
         EXPECT_NEAR(hit->normal.y, 1.f, 1e-4f) << c.name;
     }
     EXPECT_FALSE(w.Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, 100.f, ~0u, true)) << "zero direction";
+    EXPECT_FALSE(w.RaycastHits({0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, 100.f, ~0u, true)) << "zero direction";
 }
 
 TEST(PhysicsWorld, RaycastReportsTheShapeItHitInsideACompoundAndRespectsItsLayer) {
