@@ -307,21 +307,33 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
             const btVector3 spin = (inverseInertia * c.arm.cross(c.normal)) * angularFactor;
             c.k = inverseMass * (c.normal * linearFactor).dot(c.normal) + spin.cross(c.arm).dot(c.normal);
         }
+        // The velocities are kept here over the passes and written back once. The impulses change them as Bullet's
+        // applyImpulse would, operation for operation, so every bit is the same.
+        btVector3 linear = rb.getLinearVelocity(), angular = rb.getAngularVelocity();
+        bool moved = false;
         // A pass that changes nothing leaves the next one the very same velocities to look at: the rest are skipped.
         bool changed = true;
         for (int pass = 0; pass < GROUND_PASSES && changed; ++pass) {
             changed = false;
             for (GroundContact& c : groundContacts) {
                 if (!(c.k > 1e-12f)) continue;
-                const btVector3 v = rb.getLinearVelocity() + gravityStep + rb.getAngularVelocity().cross(c.arm);
+                const btVector3 v = linear + gravityStep + angular.cross(c.arm);
                 const btScalar need = c.allowed - v.dot(c.normal);
                 const btScalar total = std::max<btScalar>(0, c.impulse + need / c.k);
                 const btScalar step = total - c.impulse;
                 if (step == 0) continue;
                 c.impulse = total;
-                rb.applyImpulse(c.normal * step, c.arm);
                 changed = true;
+                if (inverseMass == 0) continue;
+                const btVector3 impulse = c.normal * step;
+                linear += impulse * linearFactor * inverseMass;
+                angular += inverseInertia * c.arm.cross(impulse * linearFactor) * angularFactor;
+                moved = true;
             }
+        }
+        if (moved) {
+            rb.setLinearVelocity(linear);
+            rb.setAngularVelocity(angular);
         }
     }
 }
