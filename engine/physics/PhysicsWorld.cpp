@@ -337,10 +337,17 @@ const std::vector<PairEvent>& PhysicsWorld::Events() const {
 
 namespace {
 
+// Whether origin and direction are both free of infinities and NaNs, in one test: a finite value less itself is
+// zero, anything else gives a NaN, which a sum keeps and which equals nothing.
+inline bool BothFinite(Vec3 a, Vec3 b) {
+    const float sum = ((a.x - a.x) + (a.y - a.y)) + ((a.z - a.z) + (b.x - b.x)) + ((b.y - b.y) + (b.z - b.z));
+    return sum == 0.f;
+}
+
 // The segment a ray query tests, from its origin along the unit direction to its reach; false when it tests nothing.
 bool RaySegment(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask, btVector3& from, btVector3& to,
                 btVector3& dir, float& length) {
-    if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0.f) || layerMask == 0) return false;
+    if (!BothFinite(origin, direction) || !(maxDistance > 0.f) || layerMask == 0) return false;
     dir = ToBt(direction);
     const float length2 = dir.length2();
     // A unit direction (a wheel's straight down) is left as it is: its root and the division by it give 1 and

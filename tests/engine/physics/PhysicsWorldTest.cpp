@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -193,6 +194,28 @@ TEST(PhysicsWorld, RaycastHitsOnlyMaskedLayersWithinMaxDistance) {
     }
     EXPECT_FALSE(w.Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, 100.f, ~0u, true)) << "zero direction";
     EXPECT_FALSE(w.RaycastHits({0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, 100.f, ~0u, true)) << "zero direction";
+}
+
+TEST(PhysicsWorld, RaycastWithAnInfiniteOrNaNOriginOrDirectionHitsNothing) {
+    PhysicsWorld w;
+    w.AddBody(Static({Box({5.f, 0.5f, 5.f}, {}, 11)}, {0.f, -5.5f, 0.f}));
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"finite", {0.f, 0.f, 0.f}, {0.f, -1.f, 0.f}, true},
+        {"origin x infinite", {inf, 0.f, 0.f}, {0.f, -1.f, 0.f}, false},
+        {"origin z NaN", {0.f, 0.f, nan}, {0.f, -1.f, 0.f}, false},
+        {"direction y minus infinity", {0.f, 0.f, 0.f}, {0.f, -inf, 0.f}, false},
+        {"direction z NaN", {0.f, 0.f, 0.f}, {0.f, -1.f, nan}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(w.Raycast(c.origin, c.direction, 100.f, ~0u, true).has_value(), c.hits) << c.name;
+        EXPECT_EQ(w.RaycastHits(c.origin, c.direction, 100.f, ~0u, true), c.hits) << c.name;
+    }
 }
 
 TEST(PhysicsWorld, RaycastReportsTheShapeItHitInsideACompoundAndRespectsItsLayer) {
