@@ -310,6 +310,7 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
         // The velocities are kept here over the passes and written back once. The impulses change them as Bullet's
         // applyImpulse would, operation for operation, so every bit is the same.
         btVector3 linear = rb.getLinearVelocity(), angular = rb.getAngularVelocity();
+        btVector3 afterGravity = linear + gravityStep;  // the linear velocity the passes look at
         bool moved = false;
         // A pass that changes nothing leaves the next one the very same velocities to look at: the rest are skipped.
         bool changed = true;
@@ -317,7 +318,7 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
             changed = false;
             for (GroundContact& c : groundContacts) {
                 if (!(c.k > 1e-12f)) continue;
-                const btVector3 v = linear + gravityStep + angular.cross(c.arm);
+                const btVector3 v = afterGravity + angular.cross(c.arm);
                 const btScalar need = c.allowed - v.dot(c.normal);
                 const btScalar total = std::max<btScalar>(0, c.impulse + need / c.k);
                 const btScalar step = total - c.impulse;
@@ -327,6 +328,7 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
                 if (inverseMass == 0) continue;
                 const btVector3 impulse = c.normal * step;
                 linear += impulse * linearFactor * inverseMass;
+                afterGravity = linear + gravityStep;
                 angular += inverseInertia * c.arm.cross(impulse * linearFactor) * angularFactor;
                 moved = true;
             }
