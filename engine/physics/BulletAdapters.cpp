@@ -251,24 +251,224 @@ BoxPairAlgorithm::~BoxPairAlgorithm() {
     if (own && manifold) m_dispatcher->releaseManifold(manifold);
 }
 
-namespace {
-
-// The points a box test finds, before any reaches the contact cache.
-struct FoundPoints final : btDiscreteCollisionDetectorInterface::Result {
-    struct Point {
-        btVector3 normal, at;
-        btScalar depth;
-    };
-    Point points[8];
-    int count = 0;
-    void setShapeIdentifiersA(int, int) override {}
-    void setShapeIdentifiersB(int, int) override {}
-    void addContactPoint(const btVector3& normal, const btVector3& at, btScalar depth) override {
-        if (count < 8) points[count++] = {normal, at, depth};
+bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransform& pose1, const btVector3& half1,
+                BoxTouch& touch) {
+    const btMatrix3x3& b0 = pose0.getBasis();
+    const btMatrix3x3& b1 = pose1.getBasis();
+    const btVector3 u[3] = {b0.getColumn(0), b0.getColumn(1), b0.getColumn(2)};
+    const btVector3 v[3] = {b1.getColumn(0), b1.getColumn(1), b1.getColumn(2)};
+    const btVector3 p = pose1.getOrigin() - pose0.getOrigin();
+    const btScalar a[3] = {half0.x(), half0.y(), half0.z()};
+    const btScalar b[3] = {half1.x(), half1.y(), half1.z()};
+    btScalar r[3][3], q[3][3], pp[3];
+    for (int i = 0; i < 3; ++i) {
+        pp[i] = u[i].dot(p);
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = u[i].dot(v[j]);
+            q[i][j] = btFabs(r[i][j]);
+        }
     }
-};
+    // The least deep axis so far (s, the largest overlap below zero), as code 1-3 (a face of box 0), 4-6 (a face of
+    // box 1) or 7-15 (box 0's edge i crossed with box 1's edge j, 7 + 3i + j).
+    btScalar s = -BT_LARGE_FLOAT;
+    int code = 0;
+    bool invert = false;
+    btVector3 axis(0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        const btScalar s2 = btFabs(pp[i]) - (a[i] + b[0] * q[i][0] + b[1] * q[i][1] + b[2] * q[i][2]);
+        if (s2 > 0) return false;
+        if (s2 > s) {
+            s = s2;
+            code = 1 + i;
+            invert = pp[i] < 0;
+            axis = u[i];
+        }
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar along = v[j].dot(p);
+        const btScalar s2 = btFabs(along) - (a[0] * q[0][j] + a[1] * q[1][j] + a[2] * q[2][j] + b[j]);
+        if (s2 > 0) return false;
+        if (s2 > s) {
+            s = s2;
+            code = 4 + j;
+            invert = along < 0;
+            axis = v[j];
+        }
+    }
+    // Edge axes: the extents are taken a hair larger, so edges nearly parallel (whose cross is nearly zero) never
+    // win on rounding, and an edge axis must be 5% less deep than the best face axis to be taken.
+    constexpr btScalar fudge = 1.05f;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) q[i][j] += btScalar(1.0e-5f);
+    btVector3 local(0, 0, 0);
+    bool edge = false;
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            // e_i x (column j of r), in box 0's frame.
+            btScalar n[3];
+            n[i] = 0;
+            n[i1] = -r[i2][j];
+            n[i2] = r[i1][j];
+            const btScalar along = pp[i1] * n[i1] + pp[i2] * n[i2];
+            const btScalar extent = a[i1] * q[i2][j] + a[i2] * q[i1][j] + b[j1] * q[i][j2] + b[j2] * q[i][j1];
+            btScalar s2 = btFabs(along) - extent;
+            if (s2 > SIMD_EPSILON) return false;
+            const btScalar l = btSqrt(n[i1] * n[i1] + n[i2] * n[i2]);
+            if (!(l > SIMD_EPSILON)) continue;
+            s2 /= l;
+            if (s2 * fudge > s) {
+                s = s2;
+                code = 7 + 3 * i + j;
+                invert = along < 0;
+                local.setValue(n[0] / l, n[1] / l, n[2] / l);
+                edge = true;
+            }
+        }
+    }
+    if (!code) return false;
+    btVector3 normal = edge ? b0 * local : axis;  // from box 0 towards box 1
+    if (invert) normal = -normal;
 
-}  // namespace
+    if (code > 6) {
+        // An edge of each: the closest points of the two edges nearest the other box.
+        btVector3 pa = pose0.getOrigin(), pb = pose1.getOrigin();
+        for (int k = 0; k < 3; ++k) {
+            pa += (normal.dot(u[k]) > 0 ? a[k] : -a[k]) * u[k];
+            pb += (normal.dot(v[k]) > 0 ? -b[k] : b[k]) * v[k];
+        }
+        const btVector3& ua = u[(code - 7) / 3];
+        const btVector3& ub = v[(code - 7) % 3];
+        const btVector3 gap = pb - pa;
+        const btScalar uaub = ua.dot(ub);
+        const btScalar q1 = ua.dot(gap), q2 = -ub.dot(gap);
+        btScalar d = 1 - uaub * uaub;
+        btScalar beta = 0;
+        if (d > btScalar(0.0001f)) beta = (uaub * q1 + q2) / d;
+        touch.normal = -normal;
+        touch.at = pb + ub * beta;
+        touch.depth = -s;
+        return true;
+    }
+
+    // A face of one box (the reference) against the nearest face of the other (the incident one).
+    const bool onFirst = code <= 3;
+    const btVector3* ra = onFirst ? u : v;
+    const btVector3* rb = onFirst ? v : u;
+    const btScalar* sa = onFirst ? a : b;
+    const btScalar* sb = onFirst ? b : a;
+    const btVector3 normal2 = onFirst ? normal : -normal;  // out of the reference face
+    const btScalar nr[3] = {rb[0].dot(normal2), rb[1].dot(normal2), rb[2].dot(normal2)};
+    const btScalar anr[3] = {btFabs(nr[0]), btFabs(nr[1]), btFabs(nr[2])};
+    int lanr, a1, a2;
+    if (anr[1] > anr[0]) {
+        if (anr[1] > anr[2]) {
+            a1 = 0, lanr = 1, a2 = 2;
+        } else {
+            a1 = 0, a2 = 1, lanr = 2;
+        }
+    } else if (anr[0] > anr[2]) {
+        lanr = 0, a1 = 1, a2 = 2;
+    } else {
+        a1 = 0, a2 = 1, lanr = 2;
+    }
+    const btVector3 pa = onFirst ? pose0.getOrigin() : pose1.getOrigin();
+    // The incident face's centre, from the reference box's centre.
+    const btVector3 centre = (onFirst ? p : -p) + (nr[lanr] < 0 ? sb[lanr] : -sb[lanr]) * rb[lanr];
+    const int codeN = onFirst ? code - 1 : code - 4;
+    const int code1 = codeN == 0 ? 1 : 0;
+    const int code2 = codeN == 2 ? 1 : 2;
+    const btScalar c1 = centre.dot(ra[code1]), c2 = centre.dot(ra[code2]);
+    const btScalar m11 = ra[code1].dot(rb[a1]), m12 = ra[code1].dot(rb[a2]);
+    const btScalar m21 = ra[code2].dot(rb[a1]), m22 = ra[code2].dot(rb[a2]);
+    const btScalar k1 = m11 * sb[a1], k2 = m21 * sb[a1], k3 = m12 * sb[a2], k4 = m22 * sb[a2];
+    const btScalar det = 1.f / (m11 * m22 - m12 * m21);
+    const btScalar rest = sa[codeN] - normal2.dot(centre);
+    const btScalar rect[2] = {sa[code1], sa[code2]};
+    {
+        // Cheaply first: the middle of the overlap of the incident face's extent along each of the reference face's
+        // sides with that side. Exact for faces square to each other (a car pushed from behind or beside), close for
+        // turned ones. The depth varies linearly over the face, so its value at the middle is the patch's mean.
+        const btScalar e1 = btFabs(k1) + btFabs(k3), e2 = btFabs(k2) + btFabs(k4);
+        const btScalar lo1 = btMax(c1 - e1, -rect[0]), hi1 = btMin(c1 + e1, rect[0]);
+        const btScalar lo2 = btMax(c2 - e2, -rect[1]), hi2 = btMin(c2 + e2, rect[1]);
+        const btScalar x = btScalar(0.5f) * (lo1 + hi1) - c1, y = btScalar(0.5f) * (lo2 + hi2) - c2;
+        const btScalar m1 = (m22 * x - m12 * y) * det;
+        const btScalar m2 = (-m21 * x + m11 * y) * det;
+        const btScalar depth = rest - m1 * nr[a1] - m2 * nr[a2];
+        // Tilted faces, whose middle may stand out of the other box, take the corners' way below.
+        if (depth >= 0 && btFabs(m1) <= sb[a1] && btFabs(m2) <= sb[a2] && btFabs(nr[lanr]) > btScalar(0.98f)) {
+            btVector3 at = centre + m1 * rb[a1] + m2 * rb[a2] + pa;
+            if (!onFirst) at -= normal * depth;
+            touch.normal = -normal;
+            touch.at = at;
+            touch.depth = depth;
+            return true;
+        }
+    }
+    // The incident face's corners on the reference face's plane, clipped to its rectangle, one side at a time.
+    btScalar poly[2][16] = {{c1 - k1 - k3, c2 - k2 - k4, c1 - k1 + k3, c2 - k2 + k4, c1 + k1 + k3, c2 + k2 + k4,
+                             c1 + k1 - k3, c2 + k2 - k4}};
+    int count = 4;
+    int from = 0;
+    for (int dir = 0; dir < 2; ++dir) {
+        for (int sign = -1; sign <= 1; sign += 2) {
+            const btScalar* in = poly[from];
+            btScalar* out = poly[1 - from];
+            int kept = 0;
+            for (int k = 0; k < count && kept < 8; ++k) {
+                const btScalar* here = in + 2 * k;
+                const btScalar* next = in + 2 * ((k + 1) % count);
+                const btScalar hereOut = sign * here[dir] - rect[dir];
+                const btScalar nextOut = sign * next[dir] - rect[dir];
+                if (hereOut <= 0) {
+                    out[2 * kept] = here[0];
+                    out[2 * kept + 1] = here[1];
+                    ++kept;
+                    if (kept >= 8) break;
+                }
+                if ((hereOut < 0) != (nextOut < 0) && hereOut != 0 && nextOut != 0) {
+                    const btScalar t = hereOut / (hereOut - nextOut);
+                    out[2 * kept + dir] = sign * rect[dir];
+                    out[2 * kept + 1 - dir] = here[1 - dir] + t * (next[1 - dir] - here[1 - dir]);
+                    ++kept;
+                }
+            }
+            count = kept;
+            from = 1 - from;
+            if (count == 0) return false;
+        }
+    }
+    // Back on the incident face: (x, y) on the reference plane is centre + m1 * rb[a1] + m2 * rb[a2], as deep as the
+    // reference face is above it. Only the corners inside the reference box count.
+    btScalar sumX = 0, sumY = 0, sumDepth = 0;
+    int inside = 0;
+    const btScalar* corners = poly[from];
+    for (int k = 0; k < count; ++k) {
+        const btScalar x = corners[2 * k] - c1, y = corners[2 * k + 1] - c2;
+        const btScalar m1 = (m22 * x - m12 * y) * det;
+        const btScalar m2 = (-m21 * x + m11 * y) * det;
+        const btScalar depth = rest - m1 * nr[a1] - m2 * nr[a2];
+        if (depth >= 0) {
+            sumX += x;
+            sumY += y;
+            sumDepth += depth;
+            ++inside;
+        }
+    }
+    if (inside == 0) return false;
+    const btScalar share = btScalar(1) / static_cast<btScalar>(inside);
+    const btScalar x = sumX * share, y = sumY * share, depth = sumDepth * share;
+    const btScalar m1 = (m22 * x - m12 * y) * det;
+    const btScalar m2 = (-m21 * x + m11 * y) * det;
+    btVector3 at = centre + m1 * rb[a1] + m2 * rb[a2] + pa;
+    if (!onFirst) at -= normal * depth;
+    touch.normal = -normal;
+    touch.at = at;
+    touch.depth = depth;
+    return true;
+}
 
 void BoxPairAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                                         const btDispatcherInfo& info, btManifoldResult* result) {
@@ -276,35 +476,27 @@ void BoxPairAlgorithm::processCollision(const btCollisionObjectWrapper* w0, cons
     result->setPersistentManifold(manifold);
     const auto* box0 = static_cast<const btBoxShape*>(w0->getCollisionShape());
     const auto* box1 = static_cast<const btBoxShape*>(w1->getCollisionShape());
-    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
-    input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
-    input.m_transformA = w0->getWorldTransform();
-    input.m_transformB = w1->getWorldTransform();
-    btBoxBoxDetector detector(box0, box1);
     const bool moving = !w0->getCollisionObject()->isStaticOrKinematicObject() &&
                         !w1->getCollisionObject()->isStaticOrKinematicObject();
     if (!moving) {
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+        input.m_transformA = w0->getWorldTransform();
+        input.m_transformB = w1->getWorldTransform();
+        btBoxBoxDetector detector(box0, box1);
         detector.getClosestPoints(input, *result, info.m_debugDraw);
         if (own) result->refreshContactPoints();
         return;
     }
-    FoundPoints found;
-    detector.getClosestPoints(input, found, info.m_debugDraw);
-    if (found.count > 0) {
-        btVector3 middle(0, 0, 0);
-        btScalar depth = 0;
-        for (int i = 0; i < found.count; ++i) {
-            middle += found.points[i].at;
-            depth += found.points[i].depth;
-        }
-        const btScalar share = btScalar(1) / static_cast<btScalar>(found.count);
-        middle *= share;
-        depth *= share;
-        result->addContactPoint(found.points[0].normal, middle, depth);
+    BoxTouch touch;
+    if (TouchBoxes(w0->getWorldTransform(), box0->getHalfExtentsWithMargin(), w1->getWorldTransform(),
+                   box1->getHalfExtentsWithMargin(), touch)) {
+        result->addContactPoint(touch.normal, touch.at, -touch.depth);
         // Only the point just found stays: its place on the side it was reported from is the one given here.
         for (int i = manifold->getNumContacts() - 1; i >= 0; --i) {
             const btManifoldPoint& mp = manifold->getContactPoint(i);
-            if (!(mp.m_positionWorldOnB == middle || mp.m_positionWorldOnA == middle)) manifold->removeContactPoint(i);
+            if (!(mp.m_positionWorldOnB == touch.at || mp.m_positionWorldOnA == touch.at))
+                manifold->removeContactPoint(i);
         }
     }
     if (own) result->refreshContactPoints();

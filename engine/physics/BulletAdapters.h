@@ -161,14 +161,29 @@ private:
     btManifoldArray manifolds;
 };
 
-// Two boxes: Bullet's box-against-box test, its points merged for two simulated bodies. Bullet hands such a pair up
-// to four points across the patch the boxes meet by: four contact rows and four friction rows in the solver, each
-// pass. Between two simulated bodies (cars pushing each other, whose velocities the game writes every step) one point
-// in the middle of the patch, as deep as the points are on average, carries the same push through the same place;
-// it is also free of the turn a sequential solver gives a pair pushed through only some of the patch's corners.
-// Points of earlier steps are dropped once the test finds the boxes touching again (a test that finds them apart
-// leaves Bullet's refreshed points, as Bullet does). A box against a static or kinematic one (a wall, a floor) keeps
-// every point Bullet finds: a box resting on one point would tip over.
+// Where two boxes (half extents half0 and half1, at poses pose0 and pose1) touch, as one point: the normal of least
+// penetration over the fifteen separating axes (pointing from box 1 towards box 0, Bullet's way), how deep the boxes
+// overlap along it, and a point on box 1's surface. The axes are weighed as Bullet's box test weighs them (edge axes
+// a little less than face axes, nearly parallel edges not at all), so the normal is the one it picks. For a face axis
+// the point is the middle of the overlap of the incident face with the reference face along the reference face's two
+// sides, as deep as the patch is there; faces tilted against each other take the middle of the incident face's
+// corners clipped to the reference face and inside the other box, with their mean depth. For two edges it is
+// Bullet's one point. False when an axis separates the boxes.
+struct BoxTouch {
+    btVector3 normal, at;
+    btScalar depth = 0;  // positive when the boxes overlap
+};
+bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransform& pose1, const btVector3& half1,
+                BoxTouch& touch);
+
+// Two boxes: Bullet's box-against-box test, or for two simulated bodies our own one-point test (TouchBoxes). Bullet
+// hands such a pair up to four points across the patch the boxes meet by: four contact rows and four friction rows in
+// the solver, each pass. Between two simulated bodies (cars pushing each other, whose velocities the game writes every
+// step) one point in the middle of the patch, as deep as the boxes overlap there, carries the same push through the
+// same place; it is also free of the turn a sequential solver gives a pair pushed through only some of the patch's
+// corners. Points of earlier steps are dropped once the test finds the boxes touching again (a test that finds them
+// apart leaves Bullet's refreshed points, as Bullet does). A box against a static or kinematic one (a wall, a floor)
+// keeps every point Bullet's test finds: a box resting on one point would tip over.
 class BoxPairAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     BoxPairAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& ci,

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint64_t GOLDEN_HASH = 0x38c4601ddeeed56bull;
+constexpr std::uint64_t GOLDEN_HASH = 0xc4fb4ab66be83457ull;
 constexpr std::size_t GOLDEN_LENGTH = 172769;
 
 // 64-bit FNV-1a: enough to tell two recordings apart, and simple to compute anywhere.
