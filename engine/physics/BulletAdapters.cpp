@@ -386,6 +386,25 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
     const btScalar det = 1.f / (m11 * m22 - m12 * m21);
     const btScalar rest = sa[codeN] - normal2.dot(centre);
     const btScalar rect[2] = {sa[code1], sa[code2]};
+    // (x, y) on the reference plane, from the incident face's centre, is centre + m1 * rb[a1] + m2 * rb[a2] on the
+    // incident face, as deep as the reference face is above it there.
+    struct OnIncident {
+        btScalar m1, m2, depth;
+    };
+    auto onIncident = [&](btScalar x, btScalar y) {
+        const btScalar m1 = (m22 * x - m12 * y) * det;
+        const btScalar m2 = (-m21 * x + m11 * y) * det;
+        return OnIncident{m1, m2, rest - m1 * nr[a1] - m2 * nr[a2]};
+    };
+    // The touch at that place, on box 1's surface.
+    auto touchAt = [&](const OnIncident& o) {
+        btVector3 at = centre + o.m1 * rb[a1] + o.m2 * rb[a2] + pa;
+        if (!onFirst) at -= normal * o.depth;
+        touch.normal = -normal;
+        touch.at = at;
+        touch.depth = o.depth;
+        return true;
+    };
     {
         // Cheaply first: the middle of the overlap of the incident face's extent along each of the reference face's
         // sides with that side. Exact for faces square to each other (a car pushed from behind or beside), close for
@@ -394,17 +413,11 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
         const btScalar lo1 = btMax(c1 - e1, -rect[0]), hi1 = btMin(c1 + e1, rect[0]);
         const btScalar lo2 = btMax(c2 - e2, -rect[1]), hi2 = btMin(c2 + e2, rect[1]);
         const btScalar x = btScalar(0.5f) * (lo1 + hi1) - c1, y = btScalar(0.5f) * (lo2 + hi2) - c2;
-        const btScalar m1 = (m22 * x - m12 * y) * det;
-        const btScalar m2 = (-m21 * x + m11 * y) * det;
-        const btScalar depth = rest - m1 * nr[a1] - m2 * nr[a2];
+        const OnIncident middle = onIncident(x, y);
         // Tilted faces, whose middle may stand out of the other box, take the corners' way below.
-        if (depth >= 0 && btFabs(m1) <= sb[a1] && btFabs(m2) <= sb[a2] && btFabs(nr[lanr]) > btScalar(0.98f)) {
-            btVector3 at = centre + m1 * rb[a1] + m2 * rb[a2] + pa;
-            if (!onFirst) at -= normal * depth;
-            touch.normal = -normal;
-            touch.at = at;
-            touch.depth = depth;
-            return true;
+        if (middle.depth >= 0 && btFabs(middle.m1) <= sb[a1] && btFabs(middle.m2) <= sb[a2] &&
+            btFabs(nr[lanr]) > btScalar(0.98f)) {
+            return touchAt(middle);
         }
     }
     // The incident face's corners on the reference face's plane, clipped to its rectangle, one side at a time.
@@ -440,16 +453,13 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
             if (count == 0) return false;
         }
     }
-    // Back on the incident face: (x, y) on the reference plane is centre + m1 * rb[a1] + m2 * rb[a2], as deep as the
-    // reference face is above it. Only the corners inside the reference box count.
+    // Back on the incident face: only the corners inside the reference box count.
     btScalar sumX = 0, sumY = 0, sumDepth = 0;
     int inside = 0;
     const btScalar* corners = poly[from];
     for (int k = 0; k < count; ++k) {
         const btScalar x = corners[2 * k] - c1, y = corners[2 * k + 1] - c2;
-        const btScalar m1 = (m22 * x - m12 * y) * det;
-        const btScalar m2 = (-m21 * x + m11 * y) * det;
-        const btScalar depth = rest - m1 * nr[a1] - m2 * nr[a2];
+        const btScalar depth = onIncident(x, y).depth;
         if (depth >= 0) {
             sumX += x;
             sumY += y;
@@ -459,15 +469,9 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
     }
     if (inside == 0) return false;
     const btScalar share = btScalar(1) / static_cast<btScalar>(inside);
-    const btScalar x = sumX * share, y = sumY * share, depth = sumDepth * share;
-    const btScalar m1 = (m22 * x - m12 * y) * det;
-    const btScalar m2 = (-m21 * x + m11 * y) * det;
-    btVector3 at = centre + m1 * rb[a1] + m2 * rb[a2] + pa;
-    if (!onFirst) at -= normal * depth;
-    touch.normal = -normal;
-    touch.at = at;
-    touch.depth = depth;
-    return true;
+    OnIncident mean = onIncident(sumX * share, sumY * share);
+    mean.depth = sumDepth * share;
+    return touchAt(mean);
 }
 
 void BoxPairAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,

@@ -281,11 +281,16 @@ physics::BodyDesc PhysicsSystem::BodyDescFor(const Entry& e) const {
     return d;
 }
 
-bool PhysicsSystem::StillValid(const Collider& c, const ColliderCache& k) {
+namespace {
+
+// Whether the collider's layer, material and transform chain are still those the cache was made from, each value
+// compared by `same`.
+template <class Cache, class Same>
+bool CacheMatches(const Collider& c, const Cache& k, Same same) {
     if (!k.valid || c.gameObject()->layer != k.layer) return false;
-    const auto& m = c.material();
-    if (static_cast<bool>(m) != k.hasMaterial) return false;
-    if (m && (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
+    const PhysicMaterial* m = c.material().get();
+    if ((m != nullptr) != k.hasMaterial) return false;
+    if (m && (!same(m->dynamicFriction, k.friction) || !same(m->bounciness, k.bounciness) ||
               static_cast<int>(m->frictionCombine) != k.frictionCombine ||
               static_cast<int>(m->bounceCombine) != k.bounceCombine)) {
         return false;
@@ -293,31 +298,22 @@ bool PhysicsSystem::StillValid(const Collider& c, const ColliderCache& k) {
     std::size_t i = 0;
     for (const Transform* t = &c.transform(); t; t = t->parent(), ++i) {
         if (i >= k.chain.size()) return false;
-        const ColliderCache::Node& n = k.chain[i];
-        if (n.transform != t || n.scale != t->localScale()) return false;
-        if (n.belowOwner && (n.position != t->localPosition() || n.rotation != t->localRotation())) return false;
+        const auto& n = k.chain[i];
+        if (n.transform != t || !same(n.scale, t->localScale())) return false;
+        if (n.belowOwner && (!same(n.position, t->localPosition()) || !same(n.rotation, t->localRotation())))
+            return false;
     }
     return i == k.chain.size();
 }
 
+}  // namespace
+
+bool PhysicsSystem::StillValid(const Collider& c, const ColliderCache& k) {
+    return CacheMatches(c, k, [](const auto& a, const auto& b) { return a == b; });
+}
+
 bool PhysicsSystem::SameBits(const Collider& c, const ColliderCache& k) {
-    if (!k.valid || k.edits != c.edits || c.gameObject()->layer != k.layer) return false;
-    const PhysicMaterial* m = c.material().get();
-    if ((m != nullptr) != k.hasMaterial) return false;
-    if (m && (!BitsEqual(m->dynamicFriction, k.friction) || !BitsEqual(m->bounciness, k.bounciness) ||
-              static_cast<int>(m->frictionCombine) != k.frictionCombine ||
-              static_cast<int>(m->bounceCombine) != k.bounceCombine)) {
-        return false;
-    }
-    std::size_t i = 0;
-    for (const Transform* t = &c.transform(); t; t = t->parent(), ++i) {
-        if (i >= k.chain.size()) return false;
-        const ColliderCache::Node& n = k.chain[i];
-        if (n.transform != t || !BitsEqual(n.scale, t->localScale())) return false;
-        if (n.belowOwner && (!BitsEqual(n.position, t->localPosition()) || !BitsEqual(n.rotation, t->localRotation())))
-            return false;
-    }
-    return i == k.chain.size();
+    return k.edits == c.edits && CacheMatches(c, k, [](const auto& a, const auto& b) { return BitsEqual(a, b); });
 }
 
 void PhysicsSystem::Remember(const Collider& c, ColliderCache& k) {

@@ -405,17 +405,22 @@ bool PhysicsWorld::Impl::MoveParts(BodyRec& body, const std::vector<ShapeDesc>& 
     auto* compound = static_cast<btCompoundShape*>(root);
     if (compound->getNumChildShapes() != static_cast<int>(body.solid.childToShape.size())) return false;
 
+    PlaceParts(body, *compound, shapes);
+    return true;
+}
+
+void PhysicsWorld::Impl::PlaceParts(BodyRec& body, btCompoundShape& parts, const std::vector<ShapeDesc>& shapes) {
     // The origin stays where it is; the centre of mass follows the parts, as a rebuild would place it.
     const btTransform origin = body.OriginTransform();
     body.desc.shapes = shapes;
     body.desc.pose = FromBt(origin);
     body.com = CentreOfMass(body.desc);
-    const int count = compound->getNumChildShapes();
+    const int count = parts.getNumChildShapes();
     for (int i = 0; i < count; ++i) {
         const ShapeDesc& s = shapes[static_cast<std::size_t>(body.solid.childToShape[static_cast<std::size_t>(i)])];
         btTransform local = ToBt(s.local);
         local.setOrigin(local.getOrigin() - body.com);
-        compound->updateChildTransform(i, local, i + 1 == count);
+        parts.updateChildTransform(i, local, i + 1 == count);
     }
     btTransform comPose = origin;
     comPose.setOrigin(origin * body.com);
@@ -424,17 +429,16 @@ bool PhysicsWorld::Impl::MoveParts(BodyRec& body, const std::vector<ShapeDesc>& 
     if (body.desc.kind == BodyKind::Dynamic) {
         const float mass = std::max(body.desc.mass, MIN_MASS);
         btVector3 inertia(0, 0, 0);
-        compound->calculateLocalInertia(mass, inertia);
+        parts.calculateLocalInertia(mass, inertia);
         body.rigid->setMassProps(mass, inertia);
         body.rigid->updateInertiaTensor();
     }
     if (body.solid.inWorld) world.updateSingleAabb(body.rigid.get());
     PlaceTriggers(body);
-    return true;
 }
 
 void PhysicsWorld::MoveShapes(BodyId id, const std::vector<ShapeDesc>& shapes) {
-    // As MoveParts once its shapes are known to differ in places only.
+    // As MoveParts, once the shapes are known to differ in their places only.
     BodyRec* found = impl->Find(id);
     if (!found) return;
     BodyRec& body = *found;
@@ -444,31 +448,7 @@ void PhysicsWorld::MoveShapes(BodyId id, const std::vector<ShapeDesc>& shapes) {
         SetShapes(id, shapes);
         return;
     }
-    auto* compound = static_cast<btCompoundShape*>(root);
-    const btTransform origin = body.OriginTransform();
-    body.desc.shapes = shapes;
-    body.desc.pose = FromBt(origin);
-    body.com = Impl::CentreOfMass(body.desc);
-    const int count = compound->getNumChildShapes();
-    for (int i = 0; i < count; ++i) {
-        const ShapeDesc& s = shapes[static_cast<std::size_t>(body.solid.childToShape[static_cast<std::size_t>(i)])];
-        btTransform local = ToBt(s.local);
-        local.setOrigin(local.getOrigin() - body.com);
-        compound->updateChildTransform(i, local, i + 1 == count);
-    }
-    btTransform comPose = origin;
-    comPose.setOrigin(origin * body.com);
-    body.rigid->setWorldTransform(comPose);
-    body.rigid->setInterpolationWorldTransform(comPose);
-    if (body.desc.kind == BodyKind::Dynamic) {
-        const float mass = std::max(body.desc.mass, MIN_MASS);
-        btVector3 inertia(0, 0, 0);
-        compound->calculateLocalInertia(mass, inertia);
-        body.rigid->setMassProps(mass, inertia);
-        body.rigid->updateInertiaTensor();
-    }
-    if (body.solid.inWorld) impl->world.updateSingleAabb(body.rigid.get());
-    impl->PlaceTriggers(body);
+    impl->PlaceParts(body, *static_cast<btCompoundShape*>(root), shapes);
 }
 
 void PhysicsWorld::Impl::ClampSpin() {

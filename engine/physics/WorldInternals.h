@@ -241,6 +241,9 @@ struct PhysicsWorld::Impl {
     // Bullet side and its contacts: the parts are moved in place and the mass and centre of mass follow. False
     // when anything else about the shapes changed; the body is then rebuilt.
     bool MoveParts(BodyRec& body, const std::vector<ShapeDesc>& shapes);
+    // Puts the compound's parts at the shapes' places (which may differ from the body's in places only), the centre of
+    // mass and the mass with them, the origin staying where it is.
+    void PlaceParts(BodyRec& body, btCompoundShape& parts, const std::vector<ShapeDesc>& shapes);
     // Mass, gravity, factors and kind flags of a moving body, applied while it is out of the world.
     void ApplyDynamics(BodyRec& body);
     // A body that cannot turn gets no gyroscopic term: the solver would work it out from a spin of zero to a
