@@ -96,6 +96,137 @@ inline bool AtIdentity(const btTransform& pose) {
 #endif
 }
 
+// A vector in four float lanes for the hold's arithmetic. Every operation is Bullet's own, lane for lane and in
+// Bullet's order (its dot products add x, then y, then z; a matrix times a vector is the rows' dot products, here the
+// columns times the vector's three values added in that order), so each result is Bullet's to the bit; the fourth
+// lane carries nothing and is never read back into Bullet.
+#if defined(__SSE2__)
+struct Lanes {
+    __m128 v;
+};
+inline Lanes Load(const btVector3& a) {
+    return {_mm_loadu_ps(a.m_floats)};
+}
+inline Lanes Splat(btScalar s) {
+    return {_mm_set1_ps(s)};
+}
+inline Lanes operator+(Lanes a, Lanes b) {
+    return {_mm_add_ps(a.v, b.v)};
+}
+inline Lanes operator-(Lanes a, Lanes b) {
+    return {_mm_sub_ps(a.v, b.v)};
+}
+inline Lanes operator*(Lanes a, Lanes b) {
+    return {_mm_mul_ps(a.v, b.v)};
+}
+inline Lanes operator*(Lanes a, btScalar s) {
+    return a * Splat(s);
+}
+inline Lanes operator-(Lanes a) {
+    return {_mm_xor_ps(a.v, _mm_set1_ps(-0.f))};
+}
+inline btScalar Dot(Lanes a, Lanes b) {
+    const __m128 p = _mm_mul_ps(a.v, b.v);
+    const __m128 xy = _mm_add_ss(p, _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_movehl_ps(p, p)));
+}
+inline Lanes Cross(Lanes a, Lanes b) {
+    const __m128 a1 = _mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(3, 0, 2, 1)),
+                 a2 = _mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 b1 = _mm_shuffle_ps(b.v, b.v, _MM_SHUFFLE(3, 0, 2, 1)),
+                 b2 = _mm_shuffle_ps(b.v, b.v, _MM_SHUFFLE(3, 1, 0, 2));
+    return {_mm_sub_ps(_mm_mul_ps(a1, b2), _mm_mul_ps(a2, b1))};
+}
+// A matrix by its columns.
+struct Columns {
+    Lanes c0, c1, c2;
+};
+inline Columns ColumnsOf(const btMatrix3x3& m) {
+    return {{_mm_setr_ps(m[0].x(), m[1].x(), m[2].x(), 0.f)},
+            {_mm_setr_ps(m[0].y(), m[1].y(), m[2].y(), 0.f)},
+            {_mm_setr_ps(m[0].z(), m[1].z(), m[2].z(), 0.f)}};
+}
+inline Columns ColumnsOf(const btVector3 (&column)[3]) {
+    return {Load(column[0]), Load(column[1]), Load(column[2])};
+}
+inline Lanes operator*(const Columns& m, Lanes v) {
+    const __m128 x = _mm_shuffle_ps(v.v, v.v, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(v.v, v.v, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(v.v, v.v, _MM_SHUFFLE(2, 2, 2, 2));
+    return {_mm_add_ps(_mm_add_ps(_mm_mul_ps(m.c0.v, x), _mm_mul_ps(m.c1.v, y)), _mm_mul_ps(m.c2.v, z))};
+}
+// The vector's three values with a zero fourth, as Bullet's own operations leave it.
+inline btVector3 ToVector(Lanes a) {
+    btVector3 out;
+    _mm_storeu_ps(out.m_floats, _mm_and_ps(a.v, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0))));
+    return out;
+}
+inline btScalar X(Lanes a) {
+    return _mm_cvtss_f32(a.v);
+}
+inline btScalar Y(Lanes a) {
+    return _mm_cvtss_f32(_mm_shuffle_ps(a.v, a.v, _MM_SHUFFLE(1, 1, 1, 1)));
+}
+inline btScalar Z(Lanes a) {
+    return _mm_cvtss_f32(_mm_movehl_ps(a.v, a.v));
+}
+#else
+struct Lanes {
+    btVector3 v;
+};
+inline Lanes Load(const btVector3& a) {
+    return {a};
+}
+inline Lanes Splat(btScalar s) {
+    return {btVector3(s, s, s)};
+}
+inline Lanes operator+(Lanes a, Lanes b) {
+    return {a.v + b.v};
+}
+inline Lanes operator-(Lanes a, Lanes b) {
+    return {a.v - b.v};
+}
+inline Lanes operator*(Lanes a, Lanes b) {
+    return {a.v * b.v};
+}
+inline Lanes operator*(Lanes a, btScalar s) {
+    return {a.v * s};
+}
+inline Lanes operator-(Lanes a) {
+    return {-a.v};
+}
+inline btScalar Dot(Lanes a, Lanes b) {
+    return a.v.dot(b.v);
+}
+inline Lanes Cross(Lanes a, Lanes b) {
+    return {a.v.cross(b.v)};
+}
+struct Columns {
+    btMatrix3x3 m;
+};
+inline Columns ColumnsOf(const btMatrix3x3& m) {
+    return {m};
+}
+inline Columns ColumnsOf(const btVector3 (&column)[3]) {
+    return {btMatrix3x3(column[0], column[1], column[2]).transpose()};
+}
+inline Lanes operator*(const Columns& m, Lanes v) {
+    return {m.m * v.v};
+}
+inline btVector3 ToVector(Lanes a) {
+    return btVector3(a.v.x(), a.v.y(), a.v.z());
+}
+inline btScalar X(Lanes a) {
+    return a.v.x();
+}
+inline btScalar Y(Lanes a) {
+    return a.v.y();
+}
+inline btScalar Z(Lanes a) {
+    return a.v.z();
+}
+#endif
+
 }  // namespace
 
 const ObjectRec* PhysicsWorld::Impl::CastMeshes(const btVector3& from, const btVector3& to, std::uint32_t mask,
@@ -159,11 +290,9 @@ const PhysicsWorld::Impl::SolidsFor& PhysicsWorld::Impl::StaticSolidsFor(std::ui
     return solidsByMask.back();
 }
 
-bool PhysicsWorld::Impl::CastStatic(const btVector3& from, const btVector3& to, std::uint32_t mask, btScalar& fraction,
-                                    btVector3& normal) const {
-    bool hit = CastMeshes(from, to, mask, fraction, normal) != nullptr;
-    if ((otherStaticLayers & mask) == 0) return hit;
-
+bool PhysicsWorld::Impl::CastStaticSolids(const btVector3& from, const btVector3& to, std::uint32_t mask,
+                                          btScalar& fraction, btVector3& normal) const {
+    bool hit = false;
     // A few boxes and spheres (the ground under a track) are tested here, exactly.
     const SolidsFor& near = StaticSolidsFor(mask);
     if (near.plain) {
@@ -234,12 +363,27 @@ bool PhysicsWorld::Impl::CastStatic(const btVector3& from, const btVector3& to, 
     return hit;
 }
 
+void PhysicsWorld::Impl::ListGroundMeshes() {
+    RayListsCurrent();
+    groundMeshes.clear();
+    for (const ObjectRec* r : rayMeshes) {
+        GroundMesh m;
+        m.rec = r;
+        m.layerBits = r->layerBits;
+        const btTransform& pose = r->object->getWorldTransform();
+        m.identity = AtIdentity(pose);
+        for (int a = 0; a < 3; ++a) m.column[a] = pose.getBasis().getColumn(a);
+        groundMeshes.push_back(m);
+    }
+}
+
 // The casts for every sphere are taken into the loop (the compiler would keep them as calls): their set-up, the
 // layers' checks and the registers kept over each call would otherwise be paid per sphere.
 #if defined(__GNUC__)
 __attribute__((flatten))
 #endif
 void PhysicsWorld::Impl::HoldOnGround(float dt) {
+    bool meshesListed = false;
     for (BodyRec* body : moving) {
         if (body->groundRays.empty() || !body->rigid || body->desc.kind != BodyKind::Dynamic || !body->solid.inWorld)
             continue;
@@ -255,7 +399,13 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
         const btVector3 linearFactor = rb.getLinearFactor();
         const btVector3 gravityStep = g * dt * linearFactor;
         const btTransform origin = body->OriginTransform();
-        const btVector3 centreOfMass = rb.getCenterOfMassPosition();
+        const Columns basis = ColumnsOf(origin.getBasis());
+        const Lanes at = Load(origin.getOrigin()), downward = Load(down);
+        const Lanes centreOfMass = Load(rb.getCenterOfMassPosition());
+        if (!meshesListed) {
+            ListGroundMeshes();
+            meshesListed = true;
+        }
 
         // Find the ground under each sphere, from a sphere's height above its centre down to where this step's
         // motion could take it.
@@ -265,24 +415,55 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
         for (int i : body->groundRays) {
             const ShapeDesc& s = body->desc.shapes[static_cast<std::size_t>(i)];
             const btScalar r = std::max(std::fabs(s.radius), 1e-4f);
-            const btVector3 centre = origin * ToBt(s.local.position);
-            const btVector3 from = centre - down * r;
+            const Lanes centre = basis * Load(ToBt(s.local.position)) + at;
+            const Lanes start = centre - downward * r;
             const btScalar length = 2 * r + fall + GROUND_LOOK_AHEAD;
+            const btVector3 from = ToVector(start), to = ToVector(start + downward * length);
+            const std::uint32_t mask = collides[s.layer & 31];
             btScalar fraction = 1;
             btVector3 normal(0, 0, 0);
-            if (!CastStatic(from, from + down * length, collides[s.layer & 31], fraction, normal)) continue;
-            if (normal.length2() < 1e-12f) continue;
-            Normalize(normal);
-            if (normal.dot(down) > 0) normal = -normal;
-            const btScalar cosine = -normal.dot(down);
+            // The nearest static surface: the bare meshes from this step's list, then the other static solids.
+            bool hit = false;
+            for (const GroundMesh& m : groundMeshes) {
+                if ((m.layerBits & mask) == 0) continue;
+                StaticMeshIndex::RayHit h;
+                h.fraction = fraction;
+                if (!(m.identity && m.rec->rayMesh->index.Raycast(from, to, h))) {
+                    const btTransform toLocal = m.rec->object->getWorldTransform().inverse();
+                    const btVector3 fromLocal = toLocal * from;
+                    const btVector3 toLocalEnd = toLocal * to;
+                    if (m.identity || !m.rec->rayMesh->index.Raycast(fromLocal, toLocalEnd, h)) {
+                        TreeRay tree(fromLocal, toLocalEnd, fraction);
+                        m.rec->rayMesh->performRaycast(&tree, fromLocal, toLocalEnd);
+                        h.fraction = tree.m_hitFraction;
+                        h.normal = tree.normal;
+                        h.triangle = tree.triangle;
+                    }
+                }
+                if (h.triangle < 0) continue;
+                fraction = h.fraction;
+                normal = ToVector(ColumnsOf(m.column) * Load(h.normal));
+                hit = true;
+            }
+            if ((otherStaticLayers & mask) != 0 && CastStaticSolids(from, to, mask, fraction, normal)) hit = true;
+            if (!hit) continue;
+            Lanes n = Load(normal);
+            const btScalar length2 = Dot(n, n);
+            if (length2 < 1e-12f) continue;
+            n = n * (btScalar(1) / Root(length2));
+            // The cosine is the dot product of the normal facing up with the way up; negating a vector negates its
+            // dot products exactly.
+            const btScalar along = Dot(n, downward);
+            const bool flip = along > 0;
+            if (flip) n = -n;
+            const btScalar cosine = flip ? along : -along;
             if (cosine < MIN_GROUND_COSINE) continue;
             // The sphere's centre above the surface, measured along the surface's normal, less its radius.
             const btScalar gap = (fraction * length - r) * cosine - r;
-            GroundContact c;
-            c.normal = normal;
-            c.arm = centre - normal * r - centreOfMass;
+            GroundContact& c = groundContacts.emplace_back();
+            c.normal = ToVector(n);
+            c.arm = ToVector(centre - n * r - centreOfMass);
             c.gap = gap;
-            groundContacts.push_back(c);
             // Sunk in: lifted straight up (against gravity) far enough for this sphere to rest on the surface.
             if (gap < 0) lift = std::max(lift, -gap / cosine);
         }
@@ -293,49 +474,63 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
             t.setOrigin(t.getOrigin() - down * lift);
             rb.setWorldTransform(t);
             rb.setInterpolationWorldTransform(t);
-            for (GroundContact& c : groundContacts) c.gap -= lift * c.normal.dot(down);
+            for (GroundContact& c : groundContacts) c.gap -= lift * Dot(Load(c.normal), downward);
         }
 
         // Sequential impulses on the velocity after this step's gravity: each sphere may close at most its gap.
-        const btVector3 angularFactor = rb.getAngularFactor();
-        const btMatrix3x3& inverseInertia = rb.getInvInertiaTensorWorld();
+        const Lanes angularFactor = Load(rb.getAngularFactor()), linearFactors = Load(linearFactor);
+        const Columns inverseInertia = ColumnsOf(rb.getInvInertiaTensorWorld());
         const btScalar inverseMass = rb.getInvMass();
         // What stays the same over the passes is worked out once.
         for (GroundContact& c : groundContacts) {
             c.allowed = -std::max<btScalar>(0, c.gap) / dt;
             // The velocity change at the point per unit of impulse along the normal, with the body's locks.
-            const btVector3 spin = (inverseInertia * c.arm.cross(c.normal)) * angularFactor;
-            c.k = inverseMass * (c.normal * linearFactor).dot(c.normal) + spin.cross(c.arm).dot(c.normal);
+            const Lanes arm = Load(c.arm), n = Load(c.normal);
+            const Lanes spin = (inverseInertia * Cross(arm, n)) * angularFactor;
+            c.k = inverseMass * Dot(n * linearFactors, n) + Dot(Cross(spin, arm), n);
         }
         // The velocities are kept here over the passes and written back once. The impulses change them as Bullet's
         // applyImpulse would, operation for operation, so every bit is the same.
-        btVector3 linear = rb.getLinearVelocity(), angular = rb.getAngularVelocity();
-        btVector3 afterGravity = linear + gravityStep;  // the linear velocity the passes look at
+        Lanes linear = Load(rb.getLinearVelocity()), angular = Load(rb.getAngularVelocity());
+        const Lanes afterStep = Load(gravityStep);
+        Lanes afterGravity = linear + afterStep;  // the linear velocity the passes look at
         bool moved = false;
-        // A pass that changes nothing leaves the next one the very same velocities to look at: the rest are skipped.
-        bool changed = true;
-        for (int pass = 0; pass < GROUND_PASSES && changed; ++pass) {
-            changed = false;
+        // A contact that changes nothing leaves the next one the very same velocities: once every contact in turn
+        // has changed nothing, the rest of the passes would only give the same answers again and are skipped.
+        const std::size_t count = groundContacts.size();
+        std::size_t quiet = 0;
+        for (int pass = 0; pass < GROUND_PASSES && quiet < count; ++pass) {
             for (GroundContact& c : groundContacts) {
+                if (quiet == count) break;
+                ++quiet;
                 if (!(c.k > 1e-12f)) continue;
-                const btVector3 v = afterGravity + angular.cross(c.arm);
-                const btScalar need = c.allowed - v.dot(c.normal);
+                const Lanes arm = Load(c.arm), n = Load(c.normal);
+                const Lanes v = afterGravity + Cross(angular, arm);
+                const btScalar need = c.allowed - Dot(v, n);
                 const btScalar total = std::max<btScalar>(0, c.impulse + need / c.k);
                 const btScalar step = total - c.impulse;
                 if (step == 0) continue;
                 c.impulse = total;
-                changed = true;
+                quiet = 0;
                 if (inverseMass == 0) continue;
-                const btVector3 impulse = c.normal * step;
-                linear += impulse * linearFactor * inverseMass;
-                afterGravity = linear + gravityStep;
-                angular += inverseInertia * c.arm.cross(impulse * linearFactor) * angularFactor;
+                const Lanes impulse = n * step;
+                linear = linear + impulse * linearFactors * inverseMass;
+                afterGravity = linear + afterStep;
+                angular = angular + (inverseInertia * Cross(arm, impulse * linearFactors)) * angularFactor;
                 moved = true;
             }
         }
         if (moved) {
-            rb.setLinearVelocity(linear);
-            rb.setAngularVelocity(angular);
+            // Only the three values change; the fourth stays as Bullet has it.
+            btVector3 v = rb.getLinearVelocity(), w = rb.getAngularVelocity();
+            v.setX(X(linear));
+            v.setY(Y(linear));
+            v.setZ(Z(linear));
+            w.setX(X(angular));
+            w.setY(Y(angular));
+            w.setZ(Z(angular));
+            rb.setLinearVelocity(v);
+            rb.setAngularVelocity(w);
         }
     }
 }

@@ -264,10 +264,20 @@ struct PhysicsWorld::Impl {
     // sunk into it is lifted out, and the velocities are limited so that after this step's gravity and motion no
     // sphere goes into the ground.
     void HoldOnGround(float dt);
-    // The nearest static solid surface along from..to on the layers of `mask`, as a fraction of the segment and the
-    // surface's normal facing `from`; the bare meshes through their grids, the rest through Bullet.
-    bool CastStatic(const btVector3& from, const btVector3& to, std::uint32_t mask, btScalar& fraction,
-                    btVector3& normal) const;
+    // The nearest static solid that is not a bare mesh (the ground boxes and spheres, anything else through Bullet)
+    // along from..to on the layers of `mask` that beats `fraction`, lowered to it, with the surface's normal.
+    bool CastStaticSolids(const btVector3& from, const btVector3& to, std::uint32_t mask, btScalar& fraction,
+                          btVector3& normal) const;
+    // The bare static meshes as one step's ground rays see them: nothing moves them during the hold, so their
+    // layers, whether they sit at the identity and the columns of their rotation are read once per step.
+    struct GroundMesh {
+        const ObjectRec* rec = nullptr;
+        std::uint32_t layerBits = 0;
+        bool identity = false;
+        btVector3 column[3];
+    };
+    std::vector<GroundMesh> groundMeshes;
+    void ListGroundMeshes();
     struct GroundContact {
         btVector3 normal, arm;  // arm: from the centre of mass to the touching point
         btScalar gap = 0, impulse = 0;
