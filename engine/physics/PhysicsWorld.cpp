@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Lanes.h"
 #include "engine/physics/WorldInternals.h"
 
 namespace engine::physics {
@@ -363,6 +364,10 @@ bool RaySegment(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t la
     return true;
 }
 
+inline Vec3 ToVec3(Lanes v) {
+    return {v.X(), v.Y(), v.Z()};
+}
+
 }  // namespace
 
 // Taken into both queries: a call of its own would cost a ray more than the part of the hit the other leaves out.
@@ -371,12 +376,25 @@ __attribute__((always_inline))
 #endif
 inline const ObjectRec*
 PhysicsWorld::Impl::CastRay(const btVector3& from, const btVector3& to, std::uint32_t layerMask, bool hitTriggers,
-                            btScalar& fraction, btVector3& normal, int& shape) {
+                            bool firstHit, btScalar& fraction, btVector3& normal, int& shape) {
     // The bare static meshes first, straight through their grids; Bullet's broadphase only for the rest, and then
     // only for hits nearer than the meshes gave. Both sides use Bullet's arithmetic, so the hit is the one Bullet's
-    // own ray test finds. CastMeshes brings the ray lists (and the layers read below) up to date.
-    const ObjectRec* rec = CastMeshes(from, to, layerMask, fraction, normal);
-    shape = rec ? rec->childToShape.front() : 0;
+    // own ray test finds.
+    RayListsCurrent();
+    const ObjectRec* rec = nullptr;
+    for (const ObjectRec* r : rayMeshes) {
+        if ((r->layerBits & layerMask) == 0) continue;
+        const btTransform& pose = r->object->getWorldTransform();
+        StaticMeshIndex::RayHit h;
+        h.fraction = fraction;
+        CastMesh(*r, AtIdentity(pose), from, to, h);
+        if (h.triangle < 0) continue;
+        rec = r;
+        if (firstHit) break;
+        fraction = h.fraction;
+        normal = (LaneMatrix::Of(pose.getBasis()) * Lanes::Of(h.normal)).Vector();
+    }
+    if (rec && !firstHit) shape = rec->childToShape.front();
 
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         std::uint32_t mask;
@@ -410,6 +428,9 @@ PhysicsWorld::Impl::CastRay(const btVector3& from, const btVector3& to, std::uin
     const std::uint32_t others = otherSolidLayers | (hitTriggers ? triggerLayers : 0u);
     if ((others & layerMask) != 0) {
         FreshenBounds(false);
+        // A mesh's hit already answers a ray that asks for any hit; the bounds are brought up to date all the
+        // same, as the full query would.
+        if (firstHit && rec) return rec;
         Callback cb(from, to, layerMask, hitTriggers);
         cb.m_closestHitFraction = fraction;
         world.rayTest(from, to, cb);
@@ -425,25 +446,31 @@ PhysicsWorld::Impl::CastRay(const btVector3& from, const btVector3& to, std::uin
 
 std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                             bool hitTriggers) const {
+    // Every way out returns this one, so it is built in the caller's place instead of copied there.
+    std::optional<RayHit> out;
     btVector3 from, to, dir;
     float length = 0;
-    if (!RaySegment(origin, direction, maxDistance, layerMask, from, to, dir, length)) return std::nullopt;
+    if (!RaySegment(origin, direction, maxDistance, layerMask, from, to, dir, length)) return out;
     btScalar fraction = 1.f;
     btVector3 normal(0, 0, 0);
     int shape = 0;
-    const ObjectRec* rec = impl->CastRay(from, to, layerMask, hitTriggers, fraction, normal, shape);
-    if (!rec) return std::nullopt;
-    RayHit hit;
-    btVector3 point;
-    point.setInterpolate3(from, to, fraction);
-    hit.point = FromBt(point);
-    btVector3 n = normal;
-    if (n.length2() > 0.f) Normalize(n);
-    if (n.dot(dir) > 0.f) n = -n;
-    hit.normal = FromBt(n);
+    const ObjectRec* rec = impl->CastRay(from, to, layerMask, hitTriggers, false, fraction, normal, shape);
+    if (!rec) return out;
+    RayHit& hit = out.emplace();
+    // Bullet's setInterpolate3, (1 - fraction) * from + fraction * to.
+    hit.point = ToVec3(Lanes::All(btScalar(1.0) - fraction) * Lanes::Of(from) + Lanes::All(fraction) * Lanes::Of(to));
+    Lanes n = Lanes::Of(normal);
+    const btScalar length2 = Dot(n, n);
+    if (length2 > 0.f) n = n * (btScalar(1) / Root(length2));
+    if (Dot(n, Lanes::Of(dir)) > 0.f) n = -n;
+    hit.normal = ToVec3(n);
     hit.distance = fraction * length;
-    hit.hit = {rec->body->id, shape, Impl::UserOf(rec, shape)};
-    return hit;
+    const std::vector<ShapeDesc>& shapes = rec->body->desc.shapes;
+    const std::uint64_t user = shape >= 0 && static_cast<std::size_t>(shape) < shapes.size()
+                                   ? shapes[static_cast<std::size_t>(shape)].user
+                                   : 0;
+    hit.hit = {rec->body->id, shape, user};
+    return out;
 }
 
 bool PhysicsWorld::RaycastHits(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
@@ -454,7 +481,7 @@ bool PhysicsWorld::RaycastHits(Vec3 origin, Vec3 direction, float maxDistance, s
     btScalar fraction = 1.f;
     btVector3 normal(0, 0, 0);
     int shape = 0;
-    return impl->CastRay(from, to, layerMask, hitTriggers, fraction, normal, shape) != nullptr;
+    return impl->CastRay(from, to, layerMask, hitTriggers, true, fraction, normal, shape) != nullptr;
 }
 
 bool PhysicsWorld::GetBounds(BodyId id, Vec3& centre, Vec3& halfSize) const {

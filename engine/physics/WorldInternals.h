@@ -45,6 +45,23 @@ inline void Normalize(btVector3& v) {
     v *= btScalar(1) / Root(v.length2());
 }
 
+// Whether the pose is exactly the identity (zeros of either sign).
+inline bool AtIdentity(const btTransform& pose) {
+    const btMatrix3x3& b = pose.getBasis();
+    const btVector3& o = pose.getOrigin();
+#if defined(__SSE2__)
+    // Row by row, four lanes at a time; the rows' and the origin's fourth lanes are left out.
+    const __m128 r0 = _mm_cmpeq_ps(_mm_loadu_ps(b[0].m_floats), _mm_setr_ps(1.f, 0.f, 0.f, 0.f));
+    const __m128 r1 = _mm_cmpeq_ps(_mm_loadu_ps(b[1].m_floats), _mm_setr_ps(0.f, 1.f, 0.f, 0.f));
+    const __m128 r2 = _mm_cmpeq_ps(_mm_loadu_ps(b[2].m_floats), _mm_setr_ps(0.f, 0.f, 1.f, 0.f));
+    const __m128 r3 = _mm_cmpeq_ps(_mm_loadu_ps(o.m_floats), _mm_setzero_ps());
+    return (_mm_movemask_ps(_mm_and_ps(_mm_and_ps(r0, r1), _mm_and_ps(r2, r3))) & 7) == 7;
+#else
+    return b[0].x() == 1 && b[0].y() == 0 && b[0].z() == 0 && b[1].x() == 0 && b[1].y() == 1 && b[1].z() == 0 &&
+           b[2].x() == 0 && b[2].y() == 0 && b[2].z() == 1 && o.x() == 0 && o.y() == 0 && o.z() == 0;
+#endif
+}
+
 // The shape's own vertex and index copy, scaled, with the tables Bullet builds over it.
 struct MeshStore {
     std::vector<btScalar> vertices;
@@ -192,14 +209,35 @@ struct PhysicsWorld::Impl {
     void RayListsCurrent() const {
         if (rayListsDirty) RefreshRayLists();
     }
-    // The nearest hit of from..to on the bare static meshes of `mask` that beats `fraction` (lowered to it), with
-    // the world normal of the triangle hit; null when none does.
-    const ObjectRec* CastMeshes(const btVector3& from, const btVector3& to, std::uint32_t mask, btScalar& fraction,
-                                btVector3& normal) const;
-    // The nearest hit of a query ray on the layers of `mask` (meshes, then Bullet's broadphase for the rest) that
-    // beats `fraction`: its object, with the fraction, the normal as the shape gave it and the shape's index.
+    // One bare static mesh's nearest hit of from..to (world space) that beats `h.fraction`: `h` gets the fraction,
+    // the triangle's normal in the mesh's space and the triangle, or keeps its triangle at -1. `identity` when the
+    // mesh sits at the identity pose.
+    static void CastMesh(const ObjectRec& r, bool identity, const btVector3& from, const btVector3& to,
+                         StaticMeshIndex::RayHit& h) {
+        // The road and walls are built in world space: at the identity pose the grid takes the segment as it is.
+        // Moving it to mesh space would give the same coordinates but for the signs of zeros, which the grid's
+        // answer never depends on (they only meet comparisons, which take -0 for 0, and products and sums that
+        // come out zero, after which the triangle is skipped). Bullet's tree turns the direction into its inverse,
+        // where a zero's sign does count, so it still gets the points moved as before.
+        const btScalar fraction = h.fraction;
+        if (identity && r.rayMesh->index.Raycast(from, to, h)) return;
+        const btTransform toLocal = r.object->getWorldTransform().inverse();
+        const btVector3 fromLocal = toLocal * from;
+        const btVector3 toLocalEnd = toLocal * to;
+        // At the identity the grid has already said no (and left `h` as it was).
+        if (!identity && r.rayMesh->index.Raycast(fromLocal, toLocalEnd, h)) return;
+        TreeRay tree(fromLocal, toLocalEnd, fraction);
+        r.rayMesh->performRaycast(&tree, fromLocal, toLocalEnd);
+        h.fraction = tree.m_hitFraction;
+        h.normal = tree.normal;
+        h.triangle = tree.triangle;
+    }
+    // The nearest hit of a query ray on the layers of `mask` (the bare meshes through their grids, then Bullet's
+    // broadphase for the rest) that beats `fraction`: its object, with the fraction, the world normal as the shape
+    // gave it and the shape's index. With `firstHit` any hit will do: the object is the first found, and the
+    // fraction, normal and shape are left unset.
     const ObjectRec* CastRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers,
-                             btScalar& fraction, btVector3& normal, int& shape);
+                             bool firstHit, btScalar& fraction, btVector3& normal, int& shape);
 
     Impl();
     ~Impl();
