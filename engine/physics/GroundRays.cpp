@@ -201,31 +201,38 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
         }
         const btVector3 linearFactor = rb.getLinearFactor();
         const btVector3 gravityStep = g * dt * linearFactor;
-        const btTransform origin = body->OriginTransform();
-        const LaneMatrix basis = LaneMatrix::Of(origin.getBasis());
-        const Lanes at = Lanes::Of(origin.getOrigin()), downward = Lanes::Of(down);
+        // The body's origin (OriginTransform): the centre of mass's pose moved back by the centre of mass.
+        const btTransform& pose = rb.getWorldTransform();
+        const LaneMatrix basis = LaneMatrix::Of(pose.getBasis());
+        const Lanes at = basis * -Lanes::Of(body->com) + Lanes::Of(pose.getOrigin()), downward = Lanes::Of(down);
         const Lanes centreOfMass = Lanes::Of(rb.getCenterOfMassPosition());
+        // What a sphere's response to an impulse needs; the lift below changes none of it.
+        const Lanes angularFactor = Lanes::Of(rb.getAngularFactor()), linearFactors = Lanes::Of(linearFactor);
+        const LaneMatrix inverseInertia = LaneMatrix::Of(rb.getInvInertiaTensorWorld());
+        const btScalar inverseMass = rb.getInvMass();
         if (!meshesListed) {
             ListGroundMeshes();
             meshesListed = true;
         }
+        if (groundContacts.size() < body->groundRays.size()) groundContacts.resize(body->groundRays.size());
 
         // Find the ground under each sphere, from a sphere's height above its centre down to where this step's
         // motion could take it.
-        groundContacts.clear();
+        std::size_t count = 0;
         btScalar lift = 0;
         const btScalar fall = std::max<btScalar>(0, (rb.getLinearVelocity() + gravityStep).dot(down)) * dt;
         for (int i : body->groundRays) {
             const ShapeDesc& s = body->desc.shapes[static_cast<std::size_t>(i)];
             const btScalar r = std::max(std::fabs(s.radius), 1e-4f);
-            const Lanes centre = basis * Lanes::Of(ToBt(s.local.position)) + at;
+            const Vec3 p = s.local.position;
+            const Lanes centre = basis * Lanes::Of(p.x, p.y, p.z) + at;
             const Lanes start = centre - downward * r;
             const btScalar length = 2 * r + fall + GROUND_LOOK_AHEAD;
             const btVector3 from = start.Vector(), to = (start + downward * length).Vector();
             const std::uint32_t mask = collides[s.layer & 31];
             btScalar fraction = 1;
-            btVector3 normal(0, 0, 0);
             // The nearest static surface: the bare meshes from this step's list, then the other static solids.
+            Lanes n = Lanes::All(0);
             bool hit = false;
             for (const GroundMesh& m : groundMeshes) {
                 if ((m.layerBits & mask) == 0) continue;
@@ -234,12 +241,17 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
                 CastMesh(*m.rec, m.identity, from, to, h);
                 if (h.triangle < 0) continue;
                 fraction = h.fraction;
-                normal = (LaneMatrix::OfColumns(m.column) * Lanes::Of(h.normal)).Vector();
+                n = LaneMatrix::OfColumns(m.column) * Lanes::Of(h.normal);
                 hit = true;
             }
-            if ((otherStaticLayers & mask) != 0 && CastStaticSolids(from, to, mask, fraction, normal)) hit = true;
+            if ((otherStaticLayers & mask) != 0) {
+                btVector3 normal(0, 0, 0);
+                if (CastStaticSolids(from, to, mask, fraction, normal)) {
+                    n = Lanes::Of(normal);
+                    hit = true;
+                }
+            }
             if (!hit) continue;
-            Lanes n = Lanes::Of(normal);
             const btScalar length2 = Dot(n, n);
             if (length2 < 1e-12f) continue;
             n = n * (btScalar(1) / Root(length2));
@@ -252,65 +264,62 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
             if (cosine < MIN_GROUND_COSINE) continue;
             // The sphere's centre above the surface, measured along the surface's normal, less its radius.
             const btScalar gap = (fraction * length - r) * cosine - r;
-            GroundContact& c = groundContacts.emplace_back();
+            GroundContact& c = groundContacts[count++];
+            const Lanes arm = centre - n * r - centreOfMass;
             c.normal = n.Vector();
-            c.arm = (centre - n * r - centreOfMass).Vector();
+            c.arm = arm.Vector();
             c.gap = gap;
+            c.impulse = 0;
+            // The velocity change at the point per unit of impulse along the normal, with the body's locks.
+            const Lanes spin = (inverseInertia * Cross(arm, n)) * angularFactor;
+            c.k = inverseMass * Dot(n * linearFactors, n) + Dot(Cross(spin, arm), n);
             // Sunk in: lifted straight up (against gravity) far enough for this sphere to rest on the surface.
             if (gap < 0) lift = std::max(lift, -gap / cosine);
         }
-        if (groundContacts.empty()) continue;
+        if (count == 0) continue;
+        GroundContact* const contacts = groundContacts.data();
 
         if (lift > 0) {
             btTransform t = rb.getWorldTransform();
             t.setOrigin(t.getOrigin() - down * lift);
             rb.setWorldTransform(t);
             rb.setInterpolationWorldTransform(t);
-            for (GroundContact& c : groundContacts) c.gap -= lift * Dot(Lanes::Of(c.normal), downward);
+            for (std::size_t i = 0; i < count; ++i) {
+                contacts[i].gap -= lift * Dot(Lanes::Of(contacts[i].normal), downward);
+            }
         }
 
         // Sequential impulses on the velocity after this step's gravity: each sphere may close at most its gap.
-        const Lanes angularFactor = Lanes::Of(rb.getAngularFactor()), linearFactors = Lanes::Of(linearFactor);
-        const LaneMatrix inverseInertia = LaneMatrix::Of(rb.getInvInertiaTensorWorld());
-        const btScalar inverseMass = rb.getInvMass();
-        // What stays the same over the passes is worked out once.
-        for (GroundContact& c : groundContacts) {
-            c.allowed = -std::max<btScalar>(0, c.gap) / dt;
-            // The velocity change at the point per unit of impulse along the normal, with the body's locks.
-            const Lanes arm = Lanes::Of(c.arm), n = Lanes::Of(c.normal);
-            const Lanes spin = (inverseInertia * Cross(arm, n)) * angularFactor;
-            c.k = inverseMass * Dot(n * linearFactors, n) + Dot(Cross(spin, arm), n);
-        }
+        for (std::size_t i = 0; i < count; ++i) contacts[i].allowed = -std::max<btScalar>(0, contacts[i].gap) / dt;
         // The velocities are kept here over the passes and written back once. The impulses change them as Bullet's
         // applyImpulse would, operation for operation, so every bit is the same.
         Lanes linear = Lanes::Of(rb.getLinearVelocity()), angular = Lanes::Of(rb.getAngularVelocity());
         const Lanes afterStep = Lanes::Of(gravityStep);
         Lanes afterGravity = linear + afterStep;  // the linear velocity the passes look at
         bool moved = false;
-        // A contact that changes nothing leaves the next one the very same velocities: once every contact in turn
-        // has changed nothing, the rest of the passes would only give the same answers again and are skipped.
-        const std::size_t count = groundContacts.size();
-        std::size_t quiet = 0;
-        for (int pass = 0; pass < GROUND_PASSES && quiet < count; ++pass) {
-            for (GroundContact& c : groundContacts) {
-                if (quiet == count) break;
-                ++quiet;
-                if (!(c.k > 1e-12f)) continue;
-                const Lanes arm = Lanes::Of(c.arm), n = Lanes::Of(c.normal);
-                const Lanes v = afterGravity + Cross(angular, arm);
-                const btScalar need = c.allowed - Dot(v, n);
-                const btScalar total = std::max<btScalar>(0, c.impulse + need / c.k);
-                const btScalar step = total - c.impulse;
-                if (step == 0) continue;
-                c.impulse = total;
-                quiet = 0;
-                if (inverseMass == 0) continue;
-                const Lanes impulse = n * step;
-                linear = linear + impulse * linearFactors * inverseMass;
-                afterGravity = linear + afterStep;
-                angular = angular + (inverseInertia * Cross(arm, impulse * linearFactors)) * angularFactor;
-                moved = true;
-            }
+        // The contacts in turn, pass after pass. A contact that changes nothing leaves the next one the very same
+        // velocities: once every contact in turn has changed nothing, the rest of the passes would only give the
+        // same answers again and are skipped.
+        std::size_t quiet = 0, next = 0;
+        for (std::size_t left = GROUND_PASSES * count; left > 0 && quiet < count; --left) {
+            GroundContact& c = contacts[next];
+            if (++next == count) next = 0;
+            ++quiet;
+            if (!(c.k > 1e-12f)) continue;
+            const Lanes arm = Lanes::Of(c.arm), n = Lanes::Of(c.normal);
+            const Lanes v = afterGravity + Cross(angular, arm);
+            const btScalar need = c.allowed - Dot(v, n);
+            const btScalar total = std::max<btScalar>(0, c.impulse + need / c.k);
+            const btScalar step = total - c.impulse;
+            if (step == 0) continue;
+            c.impulse = total;
+            quiet = 0;
+            if (inverseMass == 0) continue;
+            const Lanes impulse = n * step;
+            linear = linear + impulse * linearFactors * inverseMass;
+            afterGravity = linear + afterStep;
+            angular = angular + (inverseInertia * Cross(arm, impulse * linearFactors)) * angularFactor;
+            moved = true;
         }
         if (moved) {
             // Only the three values change; the fourth stays as Bullet has it.

@@ -22,6 +22,7 @@ struct Lanes {
     __m128 v;
 
     static Lanes Of(const btVector3& a) { return {_mm_loadu_ps(a.m_floats)}; }
+    static Lanes Of(btScalar x, btScalar y, btScalar z) { return {_mm_setr_ps(x, y, z, 0.f)}; }
     static Lanes All(btScalar s) { return {_mm_set1_ps(s)}; }
     btVector3 Vector() const {
         btVector3 out;
@@ -92,6 +93,7 @@ struct Lanes {
     btVector3 v;
 
     static Lanes Of(const btVector3& a) { return {a}; }
+    static Lanes Of(btScalar x, btScalar y, btScalar z) { return {btVector3(x, y, z)}; }
     static Lanes All(btScalar s) { return {btVector3(s, s, s)}; }
     btVector3 Vector() const { return btVector3(v.x(), v.y(), v.z()); }
     btScalar X() const { return v.x(); }

@@ -446,17 +446,16 @@ PhysicsWorld::Impl::CastRay(const btVector3& from, const btVector3& to, std::uin
 
 std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                                             bool hitTriggers) const {
-    // Every way out returns this one, so it is built in the caller's place instead of copied there.
-    std::optional<RayHit> out;
     btVector3 from, to, dir;
     float length = 0;
-    if (!RaySegment(origin, direction, maxDistance, layerMask, from, to, dir, length)) return out;
+    if (!RaySegment(origin, direction, maxDistance, layerMask, from, to, dir, length)) return std::nullopt;
     btScalar fraction = 1.f;
     btVector3 normal(0, 0, 0);
     int shape = 0;
     const ObjectRec* rec = impl->CastRay(from, to, layerMask, hitTriggers, false, fraction, normal, shape);
-    if (!rec) return out;
-    RayHit& hit = out.emplace();
+    if (!rec) return std::nullopt;
+    std::optional<RayHit> out(std::in_place);
+    RayHit& hit = *out;
     // Bullet's setInterpolate3, (1 - fraction) * from + fraction * to.
     hit.point = ToVec3(Lanes::All(btScalar(1.0) - fraction) * Lanes::Of(from) + Lanes::All(fraction) * Lanes::Of(to));
     Lanes n = Lanes::Of(normal);

@@ -321,7 +321,7 @@ struct PhysicsWorld::Impl {
         btScalar gap = 0, impulse = 0;
         btScalar allowed = 0, k = 0;  // the closing speed the gap allows, and the point's response per impulse
     };
-    std::vector<GroundContact> groundContacts;  // one body's at a time, kept between steps
+    std::vector<GroundContact> groundContacts;  // one body's at a time (the first ones), kept between steps
 
     // --- pairs ----------------------------------------------------------------------------------------------
 
