@@ -341,8 +341,15 @@ namespace {
 // Whether origin and direction are both free of infinities and NaNs, in one test: a finite value less itself is
 // zero, anything else gives a NaN, which a sum keeps and which equals nothing.
 inline bool BothFinite(Vec3 a, Vec3 b) {
+#if defined(__SSE2__)
+    // Four lanes at a time: each lane's sum is zero only when its values are finite.
+    const __m128 xy = _mm_setr_ps(a.x, a.y, b.x, b.y), z = _mm_setr_ps(a.z, b.z, 0.f, 0.f);
+    const __m128 sum = _mm_add_ps(_mm_sub_ps(xy, xy), _mm_sub_ps(z, z));
+    return _mm_movemask_ps(_mm_cmpeq_ps(sum, _mm_setzero_ps())) == 0xf;
+#else
     const float sum = ((a.x - a.x) + (a.y - a.y)) + ((a.z - a.z) + (b.x - b.x)) + ((b.y - b.y) + (b.z - b.z));
     return sum == 0.f;
+#endif
 }
 
 // The segment a ray query tests, from its origin along the unit direction to its reach; false when it tests nothing.

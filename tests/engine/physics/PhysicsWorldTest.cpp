@@ -208,7 +208,9 @@ TEST(PhysicsWorld, RaycastWithAnInfiniteOrNaNOriginOrDirectionHitsNothing) {
     const Case cases[] = {
         {"finite", {0.f, 0.f, 0.f}, {0.f, -1.f, 0.f}, true},
         {"origin x infinite", {inf, 0.f, 0.f}, {0.f, -1.f, 0.f}, false},
+        {"origin y NaN", {0.f, nan, 0.f}, {0.f, -1.f, 0.f}, false},
         {"origin z NaN", {0.f, 0.f, nan}, {0.f, -1.f, 0.f}, false},
+        {"direction x infinite", {0.f, 0.f, 0.f}, {inf, -1.f, 0.f}, false},
         {"direction y minus infinity", {0.f, 0.f, 0.f}, {0.f, -inf, 0.f}, false},
         {"direction z NaN", {0.f, 0.f, 0.f}, {0.f, -1.f, nan}, false},
     };
