@@ -270,6 +270,8 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
             c.arm = arm.Vector();
             c.gap = gap;
             c.impulse = 0;
+            // The closing speed the gap allows (worked out again below if the body is lifted).
+            c.allowed = -std::max<btScalar>(0, gap) / dt;
             // The velocity change at the point per unit of impulse along the normal, with the body's locks.
             const Lanes spin = (inverseInertia * Cross(arm, n)) * angularFactor;
             c.k = inverseMass * Dot(n * linearFactors, n) + Dot(Cross(spin, arm), n);
@@ -285,12 +287,13 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
             rb.setWorldTransform(t);
             rb.setInterpolationWorldTransform(t);
             for (std::size_t i = 0; i < count; ++i) {
-                contacts[i].gap -= lift * Dot(Lanes::Of(contacts[i].normal), downward);
+                GroundContact& c = contacts[i];
+                c.gap -= lift * Dot(Lanes::Of(c.normal), downward);
+                c.allowed = -std::max<btScalar>(0, c.gap) / dt;
             }
         }
 
         // Sequential impulses on the velocity after this step's gravity: each sphere may close at most its gap.
-        for (std::size_t i = 0; i < count; ++i) contacts[i].allowed = -std::max<btScalar>(0, contacts[i].gap) / dt;
         // The velocities are kept here over the passes and written back once. The impulses change them as Bullet's
         // applyImpulse would, operation for operation, so every bit is the same.
         Lanes linear = Lanes::Of(rb.getLinearVelocity()), angular = Lanes::Of(rb.getAngularVelocity());
@@ -300,10 +303,12 @@ void PhysicsWorld::Impl::HoldOnGround(float dt) {
         // The contacts in turn, pass after pass. A contact that changes nothing leaves the next one the very same
         // velocities: once every contact in turn has changed nothing, the rest of the passes would only give the
         // same answers again and are skipped.
-        std::size_t quiet = 0, next = 0;
+        GroundContact* const end = contacts + count;
+        GroundContact* next = contacts;
+        std::size_t quiet = 0;
         for (std::size_t left = GROUND_PASSES * count; left > 0 && quiet < count; --left) {
-            GroundContact& c = contacts[next];
-            if (++next == count) next = 0;
+            GroundContact& c = *next;
+            if (++next == end) next = contacts;
             ++quiet;
             if (!(c.k > 1e-12f)) continue;
             const Lanes arm = Lanes::Of(c.arm), n = Lanes::Of(c.normal);
