@@ -62,6 +62,16 @@ bool Alive(const GameObject* o) {
     return o && o->activeInHierarchy() && !o->IsDestroying();
 }
 
+// Whether a component of the object has contact or trigger callbacks of its own: the rest would get empty ones.
+bool AnyHearsContacts(const GameObject* target) {
+    if (!target) return false;
+    for (const auto& c : target->Components()) {
+        if (c->HearsContacts()) return true;
+    }
+    return false;
+}
+
+// Calls `call` for each component of the object that hears contacts, in order.
 template <class Call>
 void ForEachComponent(GameObject* target, Call call) {
     if (!target) return;
@@ -75,8 +85,10 @@ void ForEachComponent(GameObject* target, Call call) {
         moreRefs.resize(all.size());
         refs = moreRefs.data();
     }
-    const std::size_t count = all.size();
-    for (std::size_t i = 0; i < count; ++i) refs[i] = Ref<Component>(all[i].get());
+    std::size_t count = 0;
+    for (const auto& c : all) {
+        if (c->HearsContacts()) refs[count++] = Ref<Component>(c.get());
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (Component* live = refs[i].Get()) call(live);
     }
@@ -751,6 +763,7 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
 
     Rigidbody* myBody = me.rigidbody.Get();
     GameObject* target = myBody ? myBody->gameObject() : mine->gameObject();
+    if (!AnyHearsContacts(target)) return;
     const char* what = p.phase == physics::PairPhase::Enter  ? "OnCollisionEnter"
                        : p.phase == physics::PairPhase::Stay ? "OnCollisionStay"
                                                              : "OnCollisionExit";

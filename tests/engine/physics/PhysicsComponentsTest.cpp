@@ -79,6 +79,16 @@ private:
     }
 };
 
+// Hears what Recorder hears, declaring none of the callbacks itself.
+class RecorderHeir : public Recorder {};
+
+// Hears one callback only.
+class TriggerStays : public Component {
+public:
+    int stays = 0;
+    void OnTriggerStay(Collider&) override { ++stays; }
+};
+
 class PhysicsComponents : public EngineFixture {
 protected:
     void SetUp() override {
@@ -291,6 +301,31 @@ TEST_F(PhysicsComponents, ATriggerFiresEnterOncePerEntryOnBothObjects) {
     EXPECT_EQ(carLog->Count("TriggerEnter"), 2);
     EXPECT_EQ(gateLog->Count("TriggerEnter"), 2);
     EXPECT_NEAR(car.root->transform().position().x, -6.f, 0.05f) << "a trigger pushes nothing";
+}
+
+TEST_F(PhysicsComponents, EveryComponentWhoseClassOverridesAContactCallbackHearsIt) {
+    GameObject* gate = GameObject::Create("Gate");
+    gate->layer = LAYER_CHECKPOINT;
+    auto* box = gate->AddComponent<BoxCollider>();
+    box->SetSize({1.f, 4.f, 10.f});
+    box->SetIsTrigger(true);
+    Car car = MakeCar({-6.f, 0.f, 0.f});
+    car.body->SetUseGravity(false);
+    auto* heir = car.root->AddComponent<RecorderHeir>();
+    auto* stays = car.root->AddComponent<TriggerStays>();
+    auto* driver = car.root->AddComponent<Driver>();
+    driver->velocity = [] { return Vector3(10.f, 0.f, 0.f); };
+    // Only these are called for contacts and triggers; the rest would get the empty callbacks.
+    const struct {
+        const Component* component;
+        bool hears;
+    } cases[] = {{heir, true},      {stays, true}, {driver, false},
+                 {car.body, false}, {box, false},  {&car.root->transform(), false}};
+    for (const auto& c : cases) EXPECT_EQ(c.component->HearsContacts(), c.hears);
+    Step(60);  // through the gate once
+    EXPECT_EQ(heir->Count("TriggerEnter"), 1);
+    EXPECT_EQ(heir->Count("TriggerExit"), 1);
+    EXPECT_GT(stays->stays, 0);
 }
 
 TEST_F(PhysicsComponents, ContactStayArrivesEveryStepWhileTouchingWithItsContactPoints) {
