@@ -405,14 +405,26 @@ bool PhysicsSystem::SyncAttached() {
     const bool anyLocal = watchedLocals != Transform::LocalWatchedStamp();
     const bool anyChain = watchedChains != Transform::ChainStamp();
     for (BodyWatch& b : bodyWatches) b.check = anyChain || (anyLocal && b.owner->localStamp() != b.stamp);
-    for (const Attached& a : attached) {
-        const ColliderCache& k = *a.cache;
-        if (!sameLayers && a.collider->gameObject()->layer != k.layer) bodyWatches[a.body].check = true;
-        if (const PhysicMaterial* m = a.material) {
-            if (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
-                static_cast<int>(m->frictionCombine) != k.frictionCombine ||
-                static_cast<int>(m->bounceCombine) != k.bounceCombine) {
-                bodyWatches[a.body].check = true;
+    bool sameMaterials = true;
+    for (const MaterialWatch& w : attachedMaterials) {
+        const PhysicMaterial* m = w.material;
+        if (m->dynamicFriction != w.friction || m->bounciness != w.bounciness ||
+            static_cast<int>(m->frictionCombine) != w.frictionCombine ||
+            static_cast<int>(m->bounceCombine) != w.bounceCombine) {
+            sameMaterials = false;
+            break;
+        }
+    }
+    if (!sameLayers || !sameMaterials) {
+        for (const Attached& a : attached) {
+            const ColliderCache& k = *a.cache;
+            if (!sameLayers && a.collider->gameObject()->layer != k.layer) bodyWatches[a.body].check = true;
+            if (const PhysicMaterial* m = a.material) {
+                if (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
+                    static_cast<int>(m->frictionCombine) != k.frictionCombine ||
+                    static_cast<int>(m->bounceCombine) != k.bounceCombine) {
+                    bodyWatches[a.body].check = true;
+                }
             }
         }
     }
@@ -453,6 +465,7 @@ bool PhysicsSystem::SyncAttached() {
         k.described = Describe(*a.collider, *k.owner, k);
         bodyWatches[a.body].entry->reshape = Reshape::Shapes;
     }
+    if (!sameMaterials) NoteAttachedMaterials();
     // Each body's shapes in registration order, as the full sync lists them. A body whose shapes only moved had
     // them listed so by the last sync (`nextShapes` always ends a sync as its colliders' shapes), all but their places.
     for (const BodyWatch& b : bodyWatches) {
@@ -475,6 +488,15 @@ bool PhysicsSystem::SyncAttached() {
         }
     }
     return true;
+}
+
+void PhysicsSystem::NoteAttachedMaterials() {
+    for (MaterialWatch& w : attachedMaterials) {
+        w.friction = w.material->dynamicFriction;
+        w.bounciness = w.material->bounciness;
+        w.frictionCombine = static_cast<int>(w.material->frictionCombine);
+        w.bounceCombine = static_cast<int>(w.material->bounceCombine);
+    }
 }
 
 void PhysicsSystem::RememberWatched() {
@@ -525,6 +547,13 @@ void PhysicsSystem::RememberWatched() {
         }
         bodyWatches[body].last = attached.size();
     }
+    attachedMaterials.clear();
+    for (const Attached& a : attached) {
+        const bool known = std::any_of(attachedMaterials.begin(), attachedMaterials.end(),
+                                       [&](const MaterialWatch& w) { return w.material == a.material; });
+        if (a.material && !known) attachedMaterials.push_back({a.material, 0.f, 0.f, 0, 0});
+    }
+    NoteAttachedMaterials();
     for (Rigidbody* rb : reg.bodies) {
         rb->gameObject()->MarkLifeWatched();
         bodyStates.emplace_back(rb, Alive(rb->gameObject()));

@@ -876,6 +876,49 @@ TEST_F(PhysicsComponents, CollidersOnATurningChildArePlacedAsAFullSyncPlacesThem
 // Registering, enabling or editing any collider makes the next step look at all of them again; the ones that stayed
 // as they were keep their shapes. Each edit below comes with a new collider elsewhere in the same step and still
 // reaches the world.
+// A material edited in place reaches every body whose colliders share it at the next step, with nothing else
+// changed, however often it is edited and when it goes back to earlier values.
+TEST_F(PhysicsComponents, AMaterialEditedInPlaceReachesEveryBodyThatSharesIt) {
+    auto surface = std::make_shared<PhysicMaterial>();
+    surface->dynamicFriction = 0.25f;
+    const Rigidbody* bodies[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* cart = GameObject::Create("Cart");
+        cart->transform().SetPosition({10.f * static_cast<float>(i), 0.f, 0.f});
+        auto* rb = cart->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        bodies[i] = rb;
+        GameObject* lid = GameObject::Create("Lid");
+        lid->transform().SetParent(&cart->transform(), false);
+        auto* box = lid->AddComponent<BoxCollider>();
+        if (i != 1) box->SetMaterial(surface);  // the middle one keeps the default surface
+    }
+    Step(1);
+    PhysicsSystem& system = *PhysicsSystem::Current();
+    auto frictionOf = [&](const Rigidbody* rb) {
+        for (physics::BodyId id = 1; id < 100; ++id) {
+            if (system.BodyOf(id) == rb) return system.world().Desc(id)->shapes.at(0).surface.friction;
+        }
+        return -1.f;
+    };
+    const struct {
+        const char* what;
+        float friction, bounciness;
+    } edits[] = {{"friction", 0.5f, 0.f},
+                 {"bounciness", 0.5f, 0.25f},
+                 {"back as it was", 0.25f, 0.f},
+                 {"friction again", 0.125f, 0.f}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        surface->dynamicFriction = e.friction;
+        surface->bounciness = e.bounciness;
+        Step(1);
+        EXPECT_EQ(frictionOf(bodies[0]), e.friction);
+        EXPECT_EQ(frictionOf(bodies[1]), 0.6f);
+        EXPECT_EQ(frictionOf(bodies[2]), e.friction);
+    }
+}
+
 TEST_F(PhysicsComponents, EditsReachTheWorldWhenOtherCollidersAreRegisteredTheSameStep) {
     Road(-5.f);
     GameObject* block = GameObject::Create("Block");
