@@ -19,7 +19,7 @@
 //
 // Only components whose class overrides FixedUpdate, Update or LateUpdate are visited for that callback: the
 // engine detects the override from the class given to AddComponent (a class that hides the callback behind an
-// overload set is visited anyway).
+// overload set is visited anyway). The same goes for the contact and trigger callbacks, taken together.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +87,8 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // Whether the class given to AddComponent overrides any of the six above; the others need not be called.
+    bool HearsContacts() const;
     // The application went to the background (true) or came back (false).
     virtual void OnApplicationPause(bool) {}
     // The window or app gained (true) or lost (false) focus.
@@ -155,6 +157,9 @@ private:
 
 namespace engine {
 
+inline bool Component::HearsContacts() const {
+    return (callbackMask & detail::CALLS_CONTACTS) != 0;
+}
 template <class T>
 T* Component::GetComponent() const {
     return owner->GetComponent<T>();

@@ -21,9 +21,11 @@
 
 namespace engine {
 
+class Collider;
 class Component;
 class Transform;
 class World;
+struct Collision;
 
 namespace detail {
 // Which per-frame callbacks a component class overrides; used to visit only those (see Component.h).
@@ -52,9 +54,22 @@ concept HasPlainLateUpdate = requires {
     &T::LateUpdate;
 };
 
+// True when the class keeps all six contact and trigger callbacks of Base as they are (an overload set, or a
+// callback it cannot be asked for, counts as its own).
+template <class T, class Base>
+concept KeepsContactCallbacks = requires {
+    requires std::is_same_v<decltype(&T::OnCollisionEnter), void (Base::*)(const Collision&)>;
+    requires std::is_same_v<decltype(&T::OnCollisionStay), void (Base::*)(const Collision&)>;
+    requires std::is_same_v<decltype(&T::OnCollisionExit), void (Base::*)(const Collision&)>;
+    requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Base::*)(Collider&)>;
+    requires std::is_same_v<decltype(&T::OnTriggerStay), void (Base::*)(Collider&)>;
+    requires std::is_same_v<decltype(&T::OnTriggerExit), void (Base::*)(Collider&)>;
+};
+
 inline constexpr std::uint8_t CALLS_FIXED_UPDATE = 1;
 inline constexpr std::uint8_t CALLS_UPDATE = 2;
 inline constexpr std::uint8_t CALLS_LATE_UPDATE = 4;
+inline constexpr std::uint8_t CALLS_CONTACTS = 8;  // any contact or trigger callback
 
 template <class T, class Base>
 constexpr std::uint8_t CallbackMask() {
@@ -63,6 +78,7 @@ constexpr std::uint8_t CallbackMask() {
     if constexpr (!HasPlainFixedUpdate<T, Base> || DeclaresFixedUpdate<T, Base>) mask |= CALLS_FIXED_UPDATE;
     if constexpr (!HasPlainUpdate<T, Base> || DeclaresUpdate<T, Base>) mask |= CALLS_UPDATE;
     if constexpr (!HasPlainLateUpdate<T, Base> || DeclaresLateUpdate<T, Base>) mask |= CALLS_LATE_UPDATE;
+    if constexpr (!KeepsContactCallbacks<T, Base>) mask |= CALLS_CONTACTS;
     return mask;
 }
 }  // namespace detail

@@ -62,6 +62,16 @@ bool Alive(const GameObject* o) {
     return o && o->activeInHierarchy() && !o->IsDestroying();
 }
 
+// Whether a component of the object has contact or trigger callbacks of its own: the rest would get empty ones.
+bool AnyHearsContacts(const GameObject* target) {
+    if (!target) return false;
+    for (const auto& c : target->Components()) {
+        if (c->HearsContacts()) return true;
+    }
+    return false;
+}
+
+// Calls `call` for each component of the object that hears contacts, in order.
 template <class Call>
 void ForEachComponent(GameObject* target, Call call) {
     if (!target) return;
@@ -75,8 +85,10 @@ void ForEachComponent(GameObject* target, Call call) {
         moreRefs.resize(all.size());
         refs = moreRefs.data();
     }
-    const std::size_t count = all.size();
-    for (std::size_t i = 0; i < count; ++i) refs[i] = Ref<Component>(all[i].get());
+    std::size_t count = 0;
+    for (const auto& c : all) {
+        if (c->HearsContacts()) refs[count++] = Ref<Component>(c.get());
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (Component* live = refs[i].Get()) call(live);
     }
@@ -393,14 +405,26 @@ bool PhysicsSystem::SyncAttached() {
     const bool anyLocal = watchedLocals != Transform::LocalWatchedStamp();
     const bool anyChain = watchedChains != Transform::ChainStamp();
     for (BodyWatch& b : bodyWatches) b.check = anyChain || (anyLocal && b.owner->localStamp() != b.stamp);
-    for (const Attached& a : attached) {
-        const ColliderCache& k = *a.cache;
-        if (!sameLayers && a.collider->gameObject()->layer != k.layer) bodyWatches[a.body].check = true;
-        if (const PhysicMaterial* m = a.material) {
-            if (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
-                static_cast<int>(m->frictionCombine) != k.frictionCombine ||
-                static_cast<int>(m->bounceCombine) != k.bounceCombine) {
-                bodyWatches[a.body].check = true;
+    bool sameMaterials = true;
+    for (const MaterialWatch& w : attachedMaterials) {
+        const PhysicMaterial* m = w.material;
+        if (m->dynamicFriction != w.friction || m->bounciness != w.bounciness ||
+            static_cast<int>(m->frictionCombine) != w.frictionCombine ||
+            static_cast<int>(m->bounceCombine) != w.bounceCombine) {
+            sameMaterials = false;
+            break;
+        }
+    }
+    if (!sameLayers || !sameMaterials) {
+        for (const Attached& a : attached) {
+            const ColliderCache& k = *a.cache;
+            if (!sameLayers && a.collider->gameObject()->layer != k.layer) bodyWatches[a.body].check = true;
+            if (const PhysicMaterial* m = a.material) {
+                if (m->dynamicFriction != k.friction || m->bounciness != k.bounciness ||
+                    static_cast<int>(m->frictionCombine) != k.frictionCombine ||
+                    static_cast<int>(m->bounceCombine) != k.bounceCombine) {
+                    bodyWatches[a.body].check = true;
+                }
             }
         }
     }
@@ -441,6 +465,7 @@ bool PhysicsSystem::SyncAttached() {
         k.described = Describe(*a.collider, *k.owner, k);
         bodyWatches[a.body].entry->reshape = Reshape::Shapes;
     }
+    if (!sameMaterials) NoteAttachedMaterials();
     // Each body's shapes in registration order, as the full sync lists them. A body whose shapes only moved had
     // them listed so by the last sync (`nextShapes` always ends a sync as its colliders' shapes), all but their places.
     for (const BodyWatch& b : bodyWatches) {
@@ -463,6 +488,15 @@ bool PhysicsSystem::SyncAttached() {
         }
     }
     return true;
+}
+
+void PhysicsSystem::NoteAttachedMaterials() {
+    for (MaterialWatch& w : attachedMaterials) {
+        w.friction = w.material->dynamicFriction;
+        w.bounciness = w.material->bounciness;
+        w.frictionCombine = static_cast<int>(w.material->frictionCombine);
+        w.bounceCombine = static_cast<int>(w.material->bounceCombine);
+    }
 }
 
 void PhysicsSystem::RememberWatched() {
@@ -513,6 +547,13 @@ void PhysicsSystem::RememberWatched() {
         }
         bodyWatches[body].last = attached.size();
     }
+    attachedMaterials.clear();
+    for (const Attached& a : attached) {
+        const bool known = std::any_of(attachedMaterials.begin(), attachedMaterials.end(),
+                                       [&](const MaterialWatch& w) { return w.material == a.material; });
+        if (a.material && !known) attachedMaterials.push_back({a.material, 0.f, 0.f, 0, 0});
+    }
+    NoteAttachedMaterials();
     for (Rigidbody* rb : reg.bodies) {
         rb->gameObject()->MarkLifeWatched();
         bodyStates.emplace_back(rb, Alive(rb->gameObject()));
@@ -751,6 +792,7 @@ void PhysicsSystem::Dispatch(const Pending& p, bool sideA) {
 
     Rigidbody* myBody = me.rigidbody.Get();
     GameObject* target = myBody ? myBody->gameObject() : mine->gameObject();
+    if (!AnyHearsContacts(target)) return;
     const char* what = p.phase == physics::PairPhase::Enter  ? "OnCollisionEnter"
                        : p.phase == physics::PairPhase::Stay ? "OnCollisionStay"
                                                              : "OnCollisionExit";

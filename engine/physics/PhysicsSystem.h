@@ -200,6 +200,16 @@ private:
         bool check;
     };
     std::vector<Attached> attached;  // live colliders under a Rigidbody, grouped by body
+    // The attached colliders' materials, each once, with their values as the last sync left them. Every sync ends
+    // with each collider's cache holding its material's values, so while every material keeps these, no attached
+    // collider's material needs a look.
+    struct MaterialWatch {
+        const PhysicMaterial* material;
+        float friction, bounciness;
+        int frictionCombine, bounceCombine;
+    };
+    std::vector<MaterialWatch> attachedMaterials;
+    void NoteAttachedMaterials();
     std::vector<Attached> attachedByBody;
     std::vector<BodyWatch> bodyWatches;
     std::vector<std::size_t> stale;                       // attached colliders SyncAttached found changed

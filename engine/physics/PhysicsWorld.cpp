@@ -1,8 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,6 +18,24 @@ namespace {
 
 // Rays longer than this are cut: float precision along a longer ray is worse than a millimetre.
 constexpr float MAX_RAY_LENGTH = 10000.f;
+
+// Bitwise, padding lanes included: equal bits give equal answers, and a transform alike but in its padding merely
+// has its pose worked out again.
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// What btCollisionObject::activate(true) does, without the call when it would change nothing: the body is active
+// and its count towards sleep is a plain zero.
+void Activate(btRigidBody& rb) {
+    if (rb.getActivationState() != ACTIVE_TAG || std::bit_cast<std::uint32_t>(rb.getDeactivationTime()) != 0u) {
+        rb.activate(true);
+    }
+}
 
 }  // namespace
 
@@ -29,6 +50,8 @@ BodyId PhysicsWorld::AddBody(const BodyDesc& desc) {
     impl->Build(*body);
     const BodyId id = body->id;
     if (body->rigid) impl->moving.push_back(body.get());
+    if (impl->slots.size() <= id) impl->slots.resize(id + 1);
+    impl->slots[id].body = body.get();
     impl->bodies.emplace(id, std::move(body));
     return id;
 }
@@ -39,6 +62,7 @@ void PhysicsWorld::RemoveBody(BodyId id) {
     impl->Teardown(*it->second, false);
     std::erase(impl->moving, it->second.get());
     std::erase(impl->staleBounds, it->second.get());
+    impl->slots[id] = {};
     impl->bodies.erase(it);
 }
 
@@ -75,7 +99,18 @@ void PhysicsWorld::Rebuild(BodyId id, const std::vector<ShapeDesc>& shapes) {
 
 Pose PhysicsWorld::GetPose(BodyId id) const {
     const BodyRec* b = impl->Find(id);
-    return b ? FromBt(b->OriginTransform()) : Pose{};
+    if (!b) return {};
+    if (!b->rigid) return FromBt(b->OriginTransform());
+    // A moving body is asked for its pose again before it moves (a car reads it before its writes and after the
+    // step): the pose is a function of Bullet's transform and the centre of mass, so equal bits give the last answer.
+    Impl::Slot& s = impl->slots[id];
+    const btTransform& t = b->rigid->getWorldTransform();
+    if (s.answered && SameBits(t, s.from) && SameBits(b->com, s.com)) return s.pose;
+    s.from = t;
+    s.com = b->com;
+    s.pose = FromBt(b->OriginTransform());
+    s.answered = true;
+    return s.pose;
 }
 
 void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
@@ -90,14 +125,14 @@ void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
         // A kinematic body moved by hand gets its velocity from the move; a dynamic one is placed outright.
         if (b->desc.kind == BodyKind::Dynamic) {
             b->rigid->setInterpolationWorldTransform(t);
-            b->rigid->activate(true);
+            Activate(*b->rigid);
         }
         if (b->solid.inWorld) impl->MarkBoundsStale(*b);
     } else {
         b->solid.object->setWorldTransform(origin);
         if (b->solid.inWorld) impl->world.updateSingleAabb(b->solid.object);
     }
-    impl->PlaceTriggers(*b);
+    if (!b->triggers.empty()) impl->PlaceTriggers(*b);
 }
 
 Vec3 PhysicsWorld::GetVelocity(BodyId id) const {
@@ -111,7 +146,7 @@ void PhysicsWorld::SetVelocity(BodyId id, Vec3 v) {
     // Bullet only masks forces with the factors; a locked axis must not move by a written velocity either.
     const btVector3 bv = ToBt(v) * b->rigid->getLinearFactor();
     b->rigid->setLinearVelocity(bv);
-    if (!bv.isZero()) b->rigid->activate(true);
+    if (!bv.isZero()) Activate(*b->rigid);
 }
 
 Vec3 PhysicsWorld::GetAngularVelocity(BodyId id) const {

@@ -262,10 +262,18 @@ struct PhysicsWorld::Impl {
         return (a->layerBits & CollideMask(b->layerBits)) != 0;
     }
 
-    BodyRec* Find(BodyId id) const {
-        auto it = bodies.find(id);
-        return it == bodies.end() ? nullptr : it->second.get();
-    }
+    // The bodies by id, null for ids removed: the accessors look bodies up every call, several times a car and
+    // step, and ids only go up. Each slot also keeps the body's last pose answered and what it was worked out from
+    // (its Bullet transform and centre of mass, by their bits), for the turn back from Bullet's matrix.
+    struct Slot {
+        BodyRec* body = nullptr;
+        btTransform from = btTransform::getIdentity();
+        btVector3 com{0, 0, 0};
+        Pose pose;
+        bool answered = false;
+    };
+    std::vector<Slot> slots;
+    BodyRec* Find(BodyId id) const { return id < slots.size() ? slots[id].body : nullptr; }
 
     // --- bodies ---------------------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "engine/core/Log.h"
@@ -118,6 +119,61 @@ TEST_F(TransformTest, WorldPosesReadEarlierFollowLaterChangesAnywhereAbove) {
         SCOPED_TRACE(c.what);
         c.apply();
         ExpectNear(leaf.position(), c.leafAfter);
+    }
+}
+
+// A child's world matrix is its parent's times its own local matrix, bit for bit, whatever changed since the last
+// read: its own pose (by any setter), or only the parent's.
+TEST_F(TransformTest, AChildsWorldMatrixIsItsParentsTimesItsLocalPoseAfterEveryChange) {
+    Transform& car = Make("Car");
+    Transform& other = Make("Other");
+    other.SetPosition({-3, 1, 2});
+    other.SetLocalScale({1, 2, 1});
+    Transform& model = Make("Model", &car);
+    model.SetLocalScale({0.75f, 0.75f, 0.75f});
+    model.SetLocalPosition({0, 0.1f, 0.2f});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"the parent moves and turns",
+         [&] {
+             car.SetPositionAndRotation({4, 0, 1}, Quaternion::Euler(0, 33, 0));
+         }},
+        {"the parent turns again", [&] { car.SetRotation(Quaternion::Euler(0, 34, 0)); }},
+        {"local position",
+         [&] {
+             model.SetLocalPosition({0.5f, 0.1f, 0.2f});
+         }},
+        {"local rotation", [&] { model.SetLocalRotation(Quaternion::Euler(5, 0, 0)); }},
+        {"local Euler angles",
+         [&] {
+             model.SetLocalEulerAngles({0, 0, 7});
+         }},
+        {"local scale",
+         [&] {
+             model.SetLocalScale({0.5f, 0.75f, 0.75f});
+         }},
+        {"world position",
+         [&] {
+             model.SetPosition({1, 2, 3});
+         }},
+        {"world rotation", [&] { model.SetRotation(Quaternion::Euler(10, 20, 30)); }},
+        {"turned in its own space",
+         [&] {
+             model.Rotate({0, 15, 0}, Space::Self);
+         }},
+        {"turned in world space", [&] { model.Rotate(Vector3::up(), 15, Space::World); }},
+        {"another parent, the world pose kept", [&] { model.SetParent(&other, true); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        (void)model.localToWorldMatrix();  // read before the change
+        c.apply();
+        const Transform& parent = *model.parent();
+        const Matrix4x4 expected = parent.localToWorldMatrix() *
+                                   Matrix4x4::TRS(model.localPosition(), model.localRotation(), model.localScale());
+        EXPECT_EQ(std::memcmp(&model.localToWorldMatrix(), &expected, sizeof expected), 0);
     }
 }
 

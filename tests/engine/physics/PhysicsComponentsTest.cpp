@@ -79,6 +79,16 @@ private:
     }
 };
 
+// Hears what Recorder hears, declaring none of the callbacks itself.
+class RecorderHeir : public Recorder {};
+
+// Hears one callback only.
+class TriggerStays : public Component {
+public:
+    int stays = 0;
+    void OnTriggerStay(Collider&) override { ++stays; }
+};
+
 class PhysicsComponents : public EngineFixture {
 protected:
     void SetUp() override {
@@ -291,6 +301,31 @@ TEST_F(PhysicsComponents, ATriggerFiresEnterOncePerEntryOnBothObjects) {
     EXPECT_EQ(carLog->Count("TriggerEnter"), 2);
     EXPECT_EQ(gateLog->Count("TriggerEnter"), 2);
     EXPECT_NEAR(car.root->transform().position().x, -6.f, 0.05f) << "a trigger pushes nothing";
+}
+
+TEST_F(PhysicsComponents, EveryComponentWhoseClassOverridesAContactCallbackHearsIt) {
+    GameObject* gate = GameObject::Create("Gate");
+    gate->layer = LAYER_CHECKPOINT;
+    auto* box = gate->AddComponent<BoxCollider>();
+    box->SetSize({1.f, 4.f, 10.f});
+    box->SetIsTrigger(true);
+    Car car = MakeCar({-6.f, 0.f, 0.f});
+    car.body->SetUseGravity(false);
+    auto* heir = car.root->AddComponent<RecorderHeir>();
+    auto* stays = car.root->AddComponent<TriggerStays>();
+    auto* driver = car.root->AddComponent<Driver>();
+    driver->velocity = [] { return Vector3(10.f, 0.f, 0.f); };
+    // Only these are called for contacts and triggers; the rest would get the empty callbacks.
+    const struct {
+        const Component* component;
+        bool hears;
+    } cases[] = {{heir, true},      {stays, true}, {driver, false},
+                 {car.body, false}, {box, false},  {&car.root->transform(), false}};
+    for (const auto& c : cases) EXPECT_EQ(c.component->HearsContacts(), c.hears);
+    Step(60);  // through the gate once
+    EXPECT_EQ(heir->Count("TriggerEnter"), 1);
+    EXPECT_EQ(heir->Count("TriggerExit"), 1);
+    EXPECT_GT(stays->stays, 0);
 }
 
 TEST_F(PhysicsComponents, ContactStayArrivesEveryStepWhileTouchingWithItsContactPoints) {
@@ -841,6 +876,49 @@ TEST_F(PhysicsComponents, CollidersOnATurningChildArePlacedAsAFullSyncPlacesThem
 // Registering, enabling or editing any collider makes the next step look at all of them again; the ones that stayed
 // as they were keep their shapes. Each edit below comes with a new collider elsewhere in the same step and still
 // reaches the world.
+// A material edited in place reaches every body whose colliders share it at the next step, with nothing else
+// changed, however often it is edited and when it goes back to earlier values.
+TEST_F(PhysicsComponents, AMaterialEditedInPlaceReachesEveryBodyThatSharesIt) {
+    auto surface = std::make_shared<PhysicMaterial>();
+    surface->dynamicFriction = 0.25f;
+    const Rigidbody* bodies[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* cart = GameObject::Create("Cart");
+        cart->transform().SetPosition({10.f * static_cast<float>(i), 0.f, 0.f});
+        auto* rb = cart->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        bodies[i] = rb;
+        GameObject* lid = GameObject::Create("Lid");
+        lid->transform().SetParent(&cart->transform(), false);
+        auto* box = lid->AddComponent<BoxCollider>();
+        if (i != 1) box->SetMaterial(surface);  // the middle one keeps the default surface
+    }
+    Step(1);
+    PhysicsSystem& system = *PhysicsSystem::Current();
+    auto frictionOf = [&](const Rigidbody* rb) {
+        for (physics::BodyId id = 1; id < 100; ++id) {
+            if (system.BodyOf(id) == rb) return system.world().Desc(id)->shapes.at(0).surface.friction;
+        }
+        return -1.f;
+    };
+    const struct {
+        const char* what;
+        float friction, bounciness;
+    } edits[] = {{"friction", 0.5f, 0.f},
+                 {"bounciness", 0.5f, 0.25f},
+                 {"back as it was", 0.25f, 0.f},
+                 {"friction again", 0.125f, 0.f}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        surface->dynamicFriction = e.friction;
+        surface->bounciness = e.bounciness;
+        Step(1);
+        EXPECT_EQ(frictionOf(bodies[0]), e.friction);
+        EXPECT_EQ(frictionOf(bodies[1]), 0.6f);
+        EXPECT_EQ(frictionOf(bodies[2]), e.friction);
+    }
+}
+
 TEST_F(PhysicsComponents, EditsReachTheWorldWhenOtherCollidersAreRegisteredTheSameStep) {
     Road(-5.f);
     GameObject* block = GameObject::Create("Block");
