@@ -50,8 +50,8 @@ BodyId PhysicsWorld::AddBody(const BodyDesc& desc) {
     impl->Build(*body);
     const BodyId id = body->id;
     if (body->rigid) impl->moving.push_back(body.get());
-    if (impl->slots.size() <= id) impl->slots.resize(id + 1);
-    impl->slots[id].body = body.get();
+    if (impl->byId.size() <= id) impl->byId.resize(id + 1, nullptr);
+    impl->byId[id] = body.get();
     impl->bodies.emplace(id, std::move(body));
     return id;
 }
@@ -62,7 +62,7 @@ void PhysicsWorld::RemoveBody(BodyId id) {
     impl->Teardown(*it->second, false);
     std::erase(impl->moving, it->second.get());
     std::erase(impl->staleBounds, it->second.get());
-    impl->slots[id] = {};
+    impl->byId[id] = nullptr;
     impl->bodies.erase(it);
 }
 
@@ -98,12 +98,12 @@ void PhysicsWorld::Rebuild(BodyId id, const std::vector<ShapeDesc>& shapes) {
 }
 
 Pose PhysicsWorld::GetPose(BodyId id) const {
-    const BodyRec* b = impl->Find(id);
+    BodyRec* b = impl->Find(id);
     if (!b) return {};
     if (!b->rigid) return FromBt(b->OriginTransform());
     // A moving body is asked for its pose again before it moves (a car reads it before its writes and after the
     // step): the pose is a function of Bullet's transform and the centre of mass, so equal bits give the last answer.
-    Impl::Slot& s = impl->slots[id];
+    BodyRec::PoseAnswer& s = b->lastPose;
     const btTransform& t = b->rigid->getWorldTransform();
     if (s.answered && SameBits(t, s.from) && SameBits(b->com, s.com)) return s.pose;
     s.from = t;

@@ -97,6 +97,15 @@ struct BodyRec {
     std::vector<int> groundRays;  // indices of the ground-ray spheres among the shapes, kept out of Bullet
     btTransform originPose = btTransform::getIdentity();  // static bodies keep their pose here
     bool boundsStale = false;  // placed by hand since Bullet's bounds of it were last updated
+    // A moving body's last pose answered and what it was worked out from (its Bullet transform and centre of
+    // mass, by their bits), for the turn back from Bullet's matrix.
+    struct PoseAnswer {
+        btTransform from = btTransform::getIdentity();
+        btVector3 com{0, 0, 0};
+        Pose pose;
+        bool answered = false;
+    };
+    PoseAnswer lastPose;
 
     bool Moves() const { return desc.kind != BodyKind::Static; }
     btTransform OriginTransform() const {
@@ -263,17 +272,9 @@ struct PhysicsWorld::Impl {
     }
 
     // The bodies by id, null for ids removed: the accessors look bodies up every call, several times a car and
-    // step, and ids only go up. Each slot also keeps the body's last pose answered and what it was worked out from
-    // (its Bullet transform and centre of mass, by their bits), for the turn back from Bullet's matrix.
-    struct Slot {
-        BodyRec* body = nullptr;
-        btTransform from = btTransform::getIdentity();
-        btVector3 com{0, 0, 0};
-        Pose pose;
-        bool answered = false;
-    };
-    std::vector<Slot> slots;
-    BodyRec* Find(BodyId id) const { return id < slots.size() ? slots[id].body : nullptr; }
+    // step, and ids only go up (so the table holds a pointer for every body ever added).
+    std::vector<BodyRec*> byId;
+    BodyRec* Find(BodyId id) const { return id < byId.size() ? byId[id] : nullptr; }
 
     // --- bodies ---------------------------------------------------------------------------------------------
 
