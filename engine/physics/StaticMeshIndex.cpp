@@ -151,13 +151,13 @@ inline int GreaterEqual(F4 a, F4 b) {
 }
 #endif
 
-// What btVector3::normalize() leaves, bit for bit (sqrtf's root is the correctly rounded one), without the library
-// call the errno rules make the compiler keep beside the root instruction.
-inline void Normalize(btVector3& v) {
+// sqrtf's root (the correctly rounded one), without the library call the errno rules make the compiler keep beside
+// the root instruction.
+inline float Root(float v) {
 #if defined(__SSE2__)
-    v *= btScalar(1) / _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(v.length2())));
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(v)));
 #else
-    v.normalize();
+    return btSqrt(v);
 #endif
 }
 
@@ -176,6 +176,7 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
     quadBounds.clear();
     quads.clear();
     wideQuads = 0;
+    anyWide = false;
     quadCellStart.clear();
     quadCells.clear();
     Recorder rec;
@@ -207,6 +208,7 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
     const int thin = extent.minAxis();
     axis0 = thin == 0 ? 1 : 0;
     axis1 = thin == 2 ? 1 : 2;
+    thinAxis = thin;
     const float e0 = extent[axis0], e1 = extent[axis1];
     double mean = 0;
     for (const Slot& s : slots) mean += std::max(s.hi[axis0] - s.lo[axis0], s.hi[axis1] - s.lo[axis1]);
@@ -358,6 +360,7 @@ void StaticMeshIndex::BuildQuads(const std::vector<Slot>& slots) {
     quads.assign(order.size() / 4, Quad{});
     quadBounds.assign(quads.size(), QuadBounds{});
     wideQuads = gridQuads;
+    anyWide = gridQuads != quads.size();
     const float empty = std::numeric_limits<float>::infinity();
     for (std::size_t q = 0; q < quads.size(); ++q) {
         Quad& quad = quads[q];
@@ -387,9 +390,7 @@ void StaticMeshIndex::BuildQuads(const std::vector<Slot>& slots) {
             quad.planeDistance[lane] = t.v[0].dot(normal);
             quad.part[lane] = t.part;
             quad.triangle[lane] = t.triangle;
-            btScalar tolerance = normal.length2();
-            tolerance *= btScalar(-0.0001);
-            quad.edgeTolerance[lane] = tolerance;
+            quad.length2[lane] = normal.length2();
         }
     }
 
@@ -538,7 +539,34 @@ struct StaticMeshIndex::RayLanes {
         hi[1] = hi4.Spread<1>();
         hi[2] = hi4.Spread<2>();
     }
+    F4 From(int a) const { return from[a]; }
+    F4 To(int a) const { return to[a]; }
+    F4 Lo(int a) const { return lo[a]; }
+    F4 Hi(int a) const { return hi[a]; }
 };
+
+namespace {
+
+// A segment straight along the thin axis: across it the ends (equal but maybe for the signs of zeros) and the
+// bounds are all `from`, so only the thin axis has values of its own. The ray test then takes `from` for `to`
+// across the axis: a zero's sign only ever meets comparisons there, or products and sums that come out zero (and
+// the triangle is skipped), and the products with the normal serve both ends.
+template <int thin>
+struct AlongLanes {
+    F4 from[3], to, lo, hi;
+    AlongLanes(const btVector3& f, const btVector3& t)
+        : from{F4::All(f.x()), F4::All(f.y()), F4::All(f.z())}, to(F4::All(t[thin])) {
+        // As RayLanes's bounds: of equal ends, min and max both take `from`.
+        lo = F4::SetMin(from[thin], to);
+        hi = F4::SetMax(from[thin], to);
+    }
+    F4 From(int a) const { return from[a]; }
+    F4 To(int a) const { return a == thin ? to : from[a]; }
+    F4 Lo(int a) const { return a == thin ? lo : from[a]; }
+    F4 Hi(int a) const { return a == thin ? hi : from[a]; }
+};
+
+}  // namespace
 
 // The nearest hit so far: its fraction, slot (~0u for none yet), quad and lane, and signed distance of the
 // segment's start from the triangle's plane.
@@ -551,29 +579,31 @@ struct StaticMeshIndex::RayBest {
 };
 
 // The lanes (bits 1, 2, 4, 8) whose triangle's bounds touch the segment's: the only triangles the ray test looks at.
-inline int StaticMeshIndex::Touching(const QuadBounds& bounds, const RayLanes& ray) {
+template <class Ray>
+inline int StaticMeshIndex::Touching(const QuadBounds& bounds, const Ray& ray) {
 #if defined(__SSE2__)
-    const __m128 x = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[0]), ray.hi[0].v),
-                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[0]), ray.lo[0].v));
-    const __m128 y = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[1]), ray.hi[1].v),
-                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[1]), ray.lo[1].v));
-    const __m128 z = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[2]), ray.hi[2].v),
-                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[2]), ray.lo[2].v));
+    const __m128 x = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[0]), ray.Hi(0).v),
+                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[0]), ray.Lo(0).v));
+    const __m128 y = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[1]), ray.Hi(1).v),
+                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[1]), ray.Lo(1).v));
+    const __m128 z = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[2]), ray.Hi(2).v),
+                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[2]), ray.Lo(2).v));
     return _mm_movemask_ps(_mm_and_ps(_mm_and_ps(x, y), z));
 #else
-    return LessEqual(F4::Load(bounds.lo[0]), ray.hi[0]) & GreaterEqual(F4::Load(bounds.hi[0]), ray.lo[0]) &
-           LessEqual(F4::Load(bounds.lo[1]), ray.hi[1]) & GreaterEqual(F4::Load(bounds.hi[1]), ray.lo[1]) &
-           LessEqual(F4::Load(bounds.lo[2]), ray.hi[2]) & GreaterEqual(F4::Load(bounds.hi[2]), ray.lo[2]);
+    return LessEqual(F4::Load(bounds.lo[0]), ray.Hi(0)) & GreaterEqual(F4::Load(bounds.hi[0]), ray.Lo(0)) &
+           LessEqual(F4::Load(bounds.lo[1]), ray.Hi(1)) & GreaterEqual(F4::Load(bounds.hi[1]), ray.Lo(1)) &
+           LessEqual(F4::Load(bounds.lo[2]), ray.Hi(2)) & GreaterEqual(F4::Load(bounds.hi[2]), ray.Lo(2));
 #endif
 }
 
 // Bullet's ray-triangle test (btTriangleRaycastCallback::processTriangle) step for step in the lanes of `mask`,
 // so hits land on the same bits.
-inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const RayLanes& ray, RayBest& best) {
+template <class Ray>
+inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const Ray& ray, RayBest& best) {
     const F4 nx = F4::Load(quad.normal[0]), ny = F4::Load(quad.normal[1]), nz = F4::Load(quad.normal[2]);
     const F4 dist = F4::Load(quad.planeDistance);
-    const F4 distA = Dot(nx, ny, nz, ray.from[0], ray.from[1], ray.from[2]) - dist;
-    const F4 distB = Dot(nx, ny, nz, ray.to[0], ray.to[1], ray.to[2]) - dist;
+    const F4 distA = Dot(nx, ny, nz, ray.From(0), ray.From(1), ray.From(2)) - dist;
+    const F4 distB = Dot(nx, ny, nz, ray.To(0), ray.To(1), ray.To(2)) - dist;
     // The segment must cross the plane: Bullet skips the triangle when distA * distB >= 0 (a NaN goes on and
     // fails below).
     mask &= ~GreaterEqual(distA * distB, F4::All(0.f));
@@ -584,12 +614,13 @@ inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const RayLanes
     const F4 s = F4::All(1.f) - distance;
     F4 v0p[3], v1p[3], v2p[3];
     for (int a = 0; a < 3; ++a) {
-        const F4 point = s * ray.from[a] + distance * ray.to[a];
+        const F4 point = s * ray.From(a) + distance * ray.To(a);
         v0p[a] = F4::Load(quad.v0[a]) - point;
         v1p[a] = F4::Load(quad.v1[a]) - point;
         v2p[a] = F4::Load(quad.v2[a]) - point;
     }
-    const F4 tolerance = F4::Load(quad.edgeTolerance);
+    // As Bullet works it out: edge_tolerance = normal.length2(), then edge_tolerance *= -0.0001.
+    const F4 tolerance = F4::Load(quad.length2) * F4::All(btScalar(-0.0001));
     // (p x q) . n >= tolerance for the three edges, with p x q as btVector3::cross computes it.
     auto edge = [&](const F4* p, const F4* q) {
         const F4 cx = p[1] * q[2] - p[2] * q[1];
@@ -616,6 +647,52 @@ inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const RayLanes
         best.lane = lane;
         best.distA = starts[lane];
     }
+}
+
+// The quads the segment's bounds touch are listed first and tested after: which of a cell's quads a segment touches
+// changes from ray to ray, and a branch on each would often be guessed wrong.
+template <class Ray>
+inline void StaticMeshIndex::ScanCell(std::size_t cell, const Ray& ray, RayBest& best) const {
+    constexpr std::ptrdiff_t CHUNK = 8;
+    const std::uint32_t* k = quadCells.data() + quadCellStart[cell];
+    const std::uint32_t* const end = quadCells.data() + quadCellStart[cell + 1];
+    while (k != end) {
+        const std::uint32_t* const stop = end - k > CHUNK ? k + CHUNK : end;
+        std::uint32_t touching[CHUNK];
+        int masks[CHUNK];
+        std::size_t n = 0;
+        do {
+            const std::uint32_t q = *k;
+            const int mask = Touching(quadBounds[q], ray);
+            touching[n] = q;
+            masks[n] = mask;
+            n += mask != 0 ? 1u : 0u;
+        } while (++k != stop);
+        for (std::size_t i = 0; i < n; ++i) TestQuad(quads[touching[i]], masks[i], ray, best);
+    }
+}
+
+template <class Ray>
+inline void StaticMeshIndex::ScanWide(const Ray& ray, RayBest& best) const {
+    if (!anyWide) return;
+    // By the bounds' addresses: the quads' count is not worked out from the vectors' ends for every ray.
+    const QuadBounds* const bounds = quadBounds.data();
+    for (const QuadBounds *b = bounds + wideQuads, *end = bounds + quadBounds.size(); b != end; ++b) {
+        if (const int mask = Touching(*b, ray)) TestQuad(quads[static_cast<std::size_t>(b - bounds)], mask, ray, best);
+    }
+}
+
+inline void StaticMeshIndex::Report(const RayBest& best, RayHit& hit) {
+    if (!best.quad) return;
+    const Quad& q = *best.quad;
+    const int lane = best.lane;
+    // What btVector3::normalize() leaves: the normal times one over its length.
+    btVector3 normal(q.normal[0][lane], q.normal[1][lane], q.normal[2][lane]);
+    normal *= btScalar(1) / Root(q.length2[lane]);
+    // Built whole and copied at once: the caller reads it straight back, and a read spanning two smaller writes
+    // waits for both to reach the cache.
+    const RayHit found{best.fraction, best.distA <= btScalar(0) ? -normal : normal, q.part[lane], q.triangle[lane]};
+    hit = found;
 }
 
 StaticMeshIndex::RayCells StaticMeshIndex::Locate(const RayLanes& ray) const {
@@ -652,36 +729,44 @@ StaticMeshIndex::RayCells StaticMeshIndex::Locate(const RayLanes& ray) const {
     return cells;
 }
 
+template <int thin>
+__attribute__((noinline)) bool StaticMeshIndex::RaycastAlong(const btVector3& from, const btVector3& to,
+                                                             RayHit& hit) const {
+    constexpr int a0 = thin == 0 ? 1 : 0, a1 = thin == 2 ? 1 : 2;
+    const AlongLanes<thin> ray(from, to);
+    RayBest best{hit.fraction};
+    // Short, in one cell. Locate would find the same (its bounds' ends are both `from` here).
+    const float p0 = from[a0], p1 = from[a1];
+    if (grid.origin0 <= p0 && p0 <= grid.end0 && grid.origin1 <= p1 && p1 <= grid.end1)
+        ScanCell(static_cast<std::size_t>(quadGrid.CellOf(p1, 1) * quadGrid.cells0 + quadGrid.CellOf(p0, 0)), ray,
+                 best);
+    ScanWide(ray, best);
+    Report(best, hit);
+    return true;
+}
+
 bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit& hit) const {
     if (slotAt.empty()) return false;
+    // Both paths are functions of their own: this one then saves no registers and keeps no frame for them.
+    switch (thinAxis) {
+        case 0:
+            if (from.y() == to.y() && from.z() == to.z()) return RaycastAlong<0>(from, to, hit);
+            break;
+        case 1:
+            if (from.x() == to.x() && from.z() == to.z()) return RaycastAlong<1>(from, to, hit);
+            break;
+        default:
+            if (from.x() == to.x() && from.y() == to.y()) return RaycastAlong<2>(from, to, hit);
+            break;
+    }
+    return RaycastAcross(from, to, hit);
+}
+
+__attribute__((noinline)) bool StaticMeshIndex::RaycastAcross(const btVector3& from, const btVector3& to,
+                                                              RayHit& hit) const {
     const RayLanes ray(from, to);
     RayBest best{hit.fraction};
-    // The quads the segment's bounds touch are listed first and tested after: which of a cell's quads a segment
-    // touches changes from ray to ray, and a branch on each would often be guessed wrong.
-    auto scan = [&](std::size_t c) {
-        constexpr std::uint32_t CHUNK = 8;
-        std::uint32_t touching[CHUNK];
-        int masks[CHUNK];
-        for (std::uint32_t k = quadCellStart[c], end = quadCellStart[c + 1]; k < end;) {
-            const std::uint32_t stop = std::min(end, k + CHUNK);
-            std::uint32_t n = 0;
-            for (; k < stop; ++k) {
-                const std::uint32_t q = quadCells[k];
-                const int mask = Touching(quadBounds[q], ray);
-                touching[n] = q;
-                masks[n] = mask;
-                n += mask != 0 ? 1u : 0u;
-            }
-            for (std::uint32_t i = 0; i < n; ++i) TestQuad(quads[touching[i]], masks[i], ray, best);
-        }
-    };
-    const float p0 = from[axis0], p1 = from[axis1];
-    if (p0 == to[axis0] && p1 == to[axis1]) {
-        // Straight along the thin axis, as a wheel's ray down at the road: on the grids the segment is a point,
-        // short, in one cell. Locate would find the same (its bounds' ends are both `from` here).
-        if (grid.origin0 <= p0 && p0 <= grid.end0 && grid.origin1 <= p1 && p1 <= grid.end1)
-            scan(static_cast<std::size_t>(quadGrid.CellOf(p1, 1) * quadGrid.cells0 + quadGrid.CellOf(p0, 0)));
-    } else if (const RayCells cells = Locate(ray); cells.touches) {
+    if (const RayCells cells = Locate(ray); cells.touches) {
         // Only a long segment can cross more of the slots' cells than the limit (a short one crosses 7 x 7 at
         // most), so only a long one is counted.
         if (!cells.isShort) {
@@ -693,23 +778,12 @@ bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit
         // A quad in several of these cells is tested again in each: the second test finds the same hit, which
         // does not beat itself.
         for (int b = cells.c1lo; b <= cells.c1hi; ++b) {
-            for (int a = cells.c0lo; a <= cells.c0hi; ++a) scan(static_cast<std::size_t>(b * quadGrid.cells0 + a));
+            for (int a = cells.c0lo; a <= cells.c0hi; ++a)
+                ScanCell(static_cast<std::size_t>(b * quadGrid.cells0 + a), ray, best);
         }
     }
-    // By the bounds' addresses: the quads' count is not worked out from the vectors' ends for every ray.
-    const QuadBounds* const bounds = quadBounds.data();
-    for (const QuadBounds *b = bounds + wideQuads, *end = bounds + quadBounds.size(); b != end; ++b) {
-        if (const int mask = Touching(*b, ray)) TestQuad(quads[static_cast<std::size_t>(b - bounds)], mask, ray, best);
-    }
-    if (!best.quad) return true;
-    const Quad& q = *best.quad;
-    const int lane = best.lane;
-    btVector3 normal(q.normal[0][lane], q.normal[1][lane], q.normal[2][lane]);
-    Normalize(normal);
-    // Built whole and copied at once: the caller reads it straight back, and a read spanning two smaller writes
-    // waits for both to reach the cache.
-    const RayHit found{best.fraction, best.distA <= btScalar(0) ? -normal : normal, q.part[lane], q.triangle[lane]};
-    hit = found;
+    ScanWide(ray, best);
+    Report(best, hit);
     return true;
 }
 
