@@ -735,11 +735,27 @@ __attribute__((noinline)) bool StaticMeshIndex::RaycastAlong(const btVector3& fr
     constexpr int a0 = thin == 0 ? 1 : 0, a1 = thin == 2 ? 1 : 2;
     const AlongLanes<thin> ray(from, to);
     RayBest best{hit.fraction};
-    // Short, in one cell. Locate would find the same (its bounds' ends are both `from` here).
+    // On the grids the segment is a point, short, in one cell: Locate's comparisons and cell arithmetic, done on
+    // both axes at once, would find the same (its bounds' ends are both `from` here).
+#if defined(__SSE2__)
+    const __m128 p = _mm_unpacklo_ps(ray.from[a0].v, ray.from[a1].v);  // p0, p1, p0, p1
+    const __m128 box = _mm_load_ps(locate.box);
+    // origin0 <= p0, origin1 <= p1, p0 <= end0, p1 <= end1
+    const __m128 below = _mm_shuffle_ps(box, p, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 above = _mm_shuffle_ps(p, box, _MM_SHUFFLE(3, 2, 3, 2));
+    if (_mm_movemask_ps(_mm_cmple_ps(below, above)) == 15) {
+        const __m128 c = _mm_mul_ps(_mm_sub_ps(p, _mm_load_ps(locate.origin)), _mm_load_ps(locate.inverse));
+        const __m128 clamped = _mm_and_ps(_mm_min_ps(c, _mm_load_ps(locate.last)), _mm_cmpge_ps(c, _mm_set1_ps(1.f)));
+        const __m128i at = _mm_cvttps_epi32(clamped);
+        const int c0 = _mm_cvtsi128_si32(at), c1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(at, _MM_SHUFFLE(1, 1, 1, 1)));
+        ScanCell(static_cast<std::size_t>(c1 * quadGrid.cells0 + c0), ray, best);
+    }
+#else
     const float p0 = from[a0], p1 = from[a1];
     if (grid.origin0 <= p0 && p0 <= grid.end0 && grid.origin1 <= p1 && p1 <= grid.end1)
         ScanCell(static_cast<std::size_t>(quadGrid.CellOf(p1, 1) * quadGrid.cells0 + quadGrid.CellOf(p0, 0)), ray,
                  best);
+#endif
     ScanWide(ray, best);
     Report(best, hit);
     return true;
