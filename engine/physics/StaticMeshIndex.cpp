@@ -173,7 +173,6 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
     cellStart.clear();
     cellSlots.clear();
     wide.clear();
-    quadBounds.clear();
     quads.clear();
     wideQuads = 0;
     anyWide = false;
@@ -358,21 +357,19 @@ void StaticMeshIndex::BuildQuads(const std::vector<Slot>& slots) {
     order.insert(order.end(), wide.begin(), wide.end());
     order.resize((order.size() + 3) / 4 * 4, ~0u);
     quads.assign(order.size() / 4, Quad{});
-    quadBounds.assign(quads.size(), QuadBounds{});
     wideQuads = gridQuads;
     anyWide = gridQuads != quads.size();
     const float empty = std::numeric_limits<float>::infinity();
     for (std::size_t q = 0; q < quads.size(); ++q) {
         Quad& quad = quads[q];
-        QuadBounds& bounds = quadBounds[q];
         for (int lane = 0; lane < 4; ++lane) {
             const std::uint32_t s = order[4 * q + static_cast<std::size_t>(lane)];
             quad.slot[lane] = s;
             if (s == ~0u) {
                 // No triangle: bounds no segment touches.
                 for (int a = 0; a < 3; ++a) {
-                    bounds.lo[a][lane] = empty;
-                    bounds.hi[a][lane] = -empty;
+                    quad.lo[a][lane] = empty;
+                    quad.hi[a][lane] = -empty;
                 }
                 continue;
             }
@@ -380,8 +377,8 @@ void StaticMeshIndex::BuildQuads(const std::vector<Slot>& slots) {
             // As btTriangleRaycastCallback::processTriangle computes them.
             const btVector3 normal = (t.v[1] - t.v[0]).cross(t.v[2] - t.v[0]);
             for (int a = 0; a < 3; ++a) {
-                bounds.lo[a][lane] = t.lo[a];
-                bounds.hi[a][lane] = t.hi[a];
+                quad.lo[a][lane] = t.lo[a];
+                quad.hi[a][lane] = t.hi[a];
                 quad.v0[a][lane] = t.v[0][a];
                 quad.v1[a][lane] = t.v[1][a];
                 quad.v2[a][lane] = t.v[2][a];
@@ -446,7 +443,7 @@ inline bool StaticMeshIndex::Grid::Touches(const btVector3& lo, const btVector3&
 
 // Whether the slot's triangle's bounds (as the quads keep them) touch the box.
 inline bool StaticMeshIndex::SlotTouches(std::uint32_t slot, const btVector3& lo, const btVector3& hi) const {
-    const QuadBounds& b = quadBounds[slotAt[slot] >> 2];
+    const Quad& b = quads[slotAt[slot] >> 2];
     const std::uint32_t lane = slotAt[slot] & 3;
     return b.lo[0][lane] <= hi.x() && b.hi[0][lane] >= lo.x() && b.lo[1][lane] <= hi.y() && b.hi[1][lane] >= lo.y() &&
            b.lo[2][lane] <= hi.z() && b.hi[2][lane] >= lo.z();
@@ -580,7 +577,7 @@ struct StaticMeshIndex::RayBest {
 
 // The lanes (bits 1, 2, 4, 8) whose triangle's bounds touch the segment's: the only triangles the ray test looks at.
 template <class Ray>
-inline int StaticMeshIndex::Touching(const QuadBounds& bounds, const Ray& ray) {
+inline int StaticMeshIndex::Touching(const Quad& bounds, const Ray& ray) {
 #if defined(__SSE2__)
     const __m128 x = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[0]), ray.Hi(0).v),
                                 _mm_cmpge_ps(_mm_load_ps(bounds.hi[0]), ray.Lo(0).v));
@@ -658,27 +655,26 @@ inline void StaticMeshIndex::ScanCell(std::size_t cell, const Ray& ray, RayBest&
     const std::uint32_t* const end = quadCells.data() + quadCellStart[cell + 1];
     while (k != end) {
         const std::uint32_t* const stop = end - k > CHUNK ? k + CHUNK : end;
-        std::uint32_t touching[CHUNK];
+        const Quad* touching[CHUNK];
         int masks[CHUNK];
         std::size_t n = 0;
         do {
-            const std::uint32_t q = *k;
-            const int mask = Touching(quadBounds[q], ray);
-            touching[n] = q;
+            const Quad* const quad = &quads[*k];
+            const int mask = Touching(*quad, ray);
+            touching[n] = quad;
             masks[n] = mask;
             n += mask != 0 ? 1u : 0u;
         } while (++k != stop);
-        for (std::size_t i = 0; i < n; ++i) TestQuad(quads[touching[i]], masks[i], ray, best);
+        for (std::size_t i = 0; i < n; ++i) TestQuad(*touching[i], masks[i], ray, best);
     }
 }
 
 template <class Ray>
 inline void StaticMeshIndex::ScanWide(const Ray& ray, RayBest& best) const {
     if (!anyWide) return;
-    // By the bounds' addresses: the quads' count is not worked out from the vectors' ends for every ray.
-    const QuadBounds* const bounds = quadBounds.data();
-    for (const QuadBounds *b = bounds + wideQuads, *end = bounds + quadBounds.size(); b != end; ++b) {
-        if (const int mask = Touching(*b, ray)) TestQuad(quads[static_cast<std::size_t>(b - bounds)], mask, ray, best);
+    // By the quads' addresses: their count is not worked out from the vector's ends for every ray.
+    for (const Quad *q = quads.data() + wideQuads, *end = quads.data() + quads.size(); q != end; ++q) {
+        if (const int mask = Touching(*q, ray)) TestQuad(*q, mask, ray, best);
     }
 }
 
@@ -809,7 +805,7 @@ bool StaticMeshIndex::AnyInBox(const btVector3& lo, const btVector3& hi) const {
     // bounds share with the box's.
     const RayLanes box(lo, hi, RayLanes::Box{});
     for (std::size_t q = wideQuads; q < quads.size(); ++q) {
-        if (Touching(quadBounds[q], box)) return true;
+        if (Touching(quads[q], box)) return true;
     }
     const RayCells cells = Locate(box);
     if (!cells.touches) return false;
@@ -817,7 +813,7 @@ bool StaticMeshIndex::AnyInBox(const btVector3& lo, const btVector3& hi) const {
         for (int a = cells.c0lo; a <= cells.c0hi; ++a) {
             const std::size_t c = static_cast<std::size_t>(b * quadGrid.cells0 + a);
             for (std::uint32_t k = quadCellStart[c], end = quadCellStart[c + 1]; k < end; ++k) {
-                if (Touching(quadBounds[quadCells[k]], box)) return true;
+                if (Touching(quads[quadCells[k]], box)) return true;
             }
         }
     }

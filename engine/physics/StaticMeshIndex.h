@@ -49,12 +49,11 @@ private:
         int part = 0, triangle = 0;
     };
     // Four triangles side by side, one per lane, for the ray test: each field holds the four lanes' values of one
-    // axis, so one instruction does a step of Bullet's test for all four. The bounds are kept apart: most quads a
-    // ray looks at are turned away by them alone. A lane without a triangle has empty bounds.
-    struct alignas(16) QuadBounds {
-        float lo[3][4], hi[3][4];
-    };
+    // axis, so one instruction does a step of Bullet's test for all four. The bounds come first: most quads a ray
+    // looks at are turned away by them alone, and the test of the others reads on from there. A lane without a
+    // triangle has empty bounds.
     struct alignas(16) Quad {
+        float lo[3][4], hi[3][4];
         float v0[3][4], v1[3][4], v2[3][4];
         float normal[3][4];      // (v1 - v0) x (v2 - v0), not unit, as the ray test computes it
         float planeDistance[4];  // v0 . normal
@@ -97,7 +96,7 @@ private:
     void BuildQuads(const std::vector<Slot>& slots);
     bool SlotTouches(std::uint32_t slot, const btVector3& lo, const btVector3& hi) const;
     template <class Ray>
-    static int Touching(const QuadBounds& bounds, const Ray& ray);
+    static int Touching(const Quad& bounds, const Ray& ray);
     template <class Ray>
     static void TestQuad(const Quad& quad, int mask, const Ray& ray, RayBest& best);
 
@@ -114,7 +113,6 @@ private:
 
     // Every triangle in a quad (neighbours together, the wide ones last), and the quads' grid for rays and
     // AnyInBox.
-    std::vector<QuadBounds> quadBounds;
     std::vector<Quad> quads;
     std::size_t wideQuads = 0;  // quads from here on hold the wide triangles
     bool anyWide = false;       // whether there are any
