@@ -136,6 +136,9 @@ inline int LessEqual(F4 a, F4 b) {
 inline int GreaterEqual(F4 a, F4 b) {
     return _mm_movemask_ps(_mm_cmpge_ps(a.v, b.v));
 }
+inline int NotGreaterEqual(F4 a, F4 b) {
+    return _mm_movemask_ps(_mm_cmpnge_ps(a.v, b.v));
+}
 #else
 template <class Op>
 int Lanes(F4 a, F4 b, Op op) {
@@ -148,6 +151,9 @@ inline int LessEqual(F4 a, F4 b) {
 }
 inline int GreaterEqual(F4 a, F4 b) {
     return Lanes(a, b, [](float x, float y) { return x >= y; });
+}
+inline int NotGreaterEqual(F4 a, F4 b) {
+    return Lanes(a, b, [](float x, float y) { return !(x >= y); });
 }
 #endif
 
@@ -603,11 +609,11 @@ inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const Ray& ray
     const F4 distB = Dot(nx, ny, nz, ray.To(0), ray.To(1), ray.To(2)) - dist;
     // The segment must cross the plane: Bullet skips the triangle when distA * distB >= 0 (a NaN goes on and
     // fails below).
-    mask &= ~GreaterEqual(distA * distB, F4::All(0.f));
+    mask &= NotGreaterEqual(distA * distB, F4::All(0.f));
     if (mask == 0) return;
+    // Bullet goes on only with a distance below the best hit's fraction; that is left to the last step below,
+    // which looks at the fraction anyway (few lanes get this far and fail it).
     const F4 distance = distA / (distA - distB);
-    mask &= LessEqual(distance, F4::All(best.fraction));
-    if (mask == 0) return;
     const F4 s = F4::All(1.f) - distance;
     F4 v0p[3], v1p[3], v2p[3];
     for (int a = 0; a < 3; ++a) {
