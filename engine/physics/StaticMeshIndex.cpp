@@ -513,16 +513,6 @@ void StaticMeshIndex::ForEachInBox(btTriangleCallback& callback, const btVector3
 struct StaticMeshIndex::RayLanes {
     F4 from[3], to[3], lo[3], hi[3];
     alignas(16) float low[4], high[4];
-    // A box instead of a segment: only the bounds are set.
-    struct Box {};
-    RayLanes(const btVector3& l, const btVector3& h, Box) {
-        for (int a = 0; a < 3; ++a) {
-            low[a] = l[a];
-            high[a] = h[a];
-            lo[a] = F4::All(l[a]);
-            hi[a] = F4::All(h[a]);
-        }
-    }
     RayLanes(const btVector3& f, const btVector3& t) {
         // Element by element: the caller has usually just written them one by one.
         const F4 f4 = F4::Set(f.x(), f.y(), f.z()), t4 = F4::Set(t.x(), t.y(), t.z());
@@ -549,6 +539,15 @@ struct StaticMeshIndex::RayLanes {
 };
 
 namespace {
+
+// A box's bounds, spread over four lanes, for AnyInBox.
+struct BoxLanes {
+    F4 lo[3], hi[3];
+    BoxLanes(const btVector3& l, const btVector3& h)
+        : lo{F4::All(l.x()), F4::All(l.y()), F4::All(l.z())}, hi{F4::All(h.x()), F4::All(h.y()), F4::All(h.z())} {}
+    F4 Lo(int a) const { return lo[a]; }
+    F4 Hi(int a) const { return hi[a]; }
+};
 
 // A segment straight along the thin axis: across it the ends (equal but maybe for the signs of zeros) and the
 // bounds are all `from`, so only the thin axis has values of its own. The ray test then takes `from` for `to`
@@ -652,14 +651,15 @@ inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const Ray& ray
     }
 }
 
-// The quads the segment's bounds touch are listed first and tested after: which of a cell's quads a segment touches
-// changes from ray to ray, and a branch on each would often be guessed wrong.
+// The quads listed in the cells first..last of a row, which lie one after the other in quadCells. Those the
+// segment's bounds touch are listed first and tested after: which of a cell's quads a segment touches changes from
+// ray to ray, and a branch on each would often be guessed wrong.
 template <class Ray>
-inline void StaticMeshIndex::ScanCell(std::size_t cell, const Ray& ray, RayBest& best) const {
+inline void StaticMeshIndex::ScanCells(std::size_t first, std::size_t last, const Ray& ray, RayBest& best) const {
     constexpr std::ptrdiff_t CHUNK = 8;
-    const std::uint32_t* k = quadCells.data() + quadCellStart[cell];
-    const std::uint32_t* const end = quadCells.data() + quadCellStart[cell + 1];
-    while (k != end) {
+    const std::uint32_t* k = quadCells.data() + quadCellStart[first];
+    const std::uint32_t* const end = quadCells.data() + quadCellStart[last + 1];
+    while (k < end) {
         const std::uint32_t* const stop = end - k > CHUNK ? k + CHUNK : end;
         const Quad* touching[CHUNK];
         int masks[CHUNK];
@@ -697,12 +697,12 @@ inline void StaticMeshIndex::Report(const RayBest& best, RayHit& hit) {
     hit = found;
 }
 
-StaticMeshIndex::RayCells StaticMeshIndex::Locate(const RayLanes& ray) const {
+StaticMeshIndex::RayCells StaticMeshIndex::Locate(const float* low, const float* high) const {
     RayCells cells;
 #if defined(__SSE2__)
     // The same comparisons and cell arithmetic as Grid::Touches and Grid::CellOf, for both axes and both ends at
     // once. Lanes: low end on axis0, axis1, high end on axis0, axis1.
-    const __m128 span = _mm_setr_ps(ray.low[axis0], ray.low[axis1], ray.high[axis0], ray.high[axis1]);
+    const __m128 span = _mm_setr_ps(low[axis0], low[axis1], high[axis0], high[axis1]);
     const __m128 box = _mm_load_ps(locate.box);
     // origin0 <= high0, origin1 <= high1, low0 <= end0, low1 <= end1
     const __m128 below = _mm_shuffle_ps(box, span, _MM_SHUFFLE(1, 0, 1, 0));
@@ -720,7 +720,7 @@ StaticMeshIndex::RayCells StaticMeshIndex::Locate(const RayLanes& ray) const {
     cells.c0hi = at[2];
     cells.c1hi = at[3];
 #else
-    const btVector3 lo(ray.low[0], ray.low[1], ray.low[2]), hi(ray.high[0], ray.high[1], ray.high[2]);
+    const btVector3 lo(low[0], low[1], low[2]), hi(high[0], high[1], high[2]);
     cells.touches = grid.Touches(lo, hi, axis0, axis1);
     cells.isShort = hi[axis0] - lo[axis0] < shortRay && hi[axis1] - lo[axis1] < shortRay;
     cells.c0lo = quadGrid.CellOf(lo[axis0], 0);
@@ -750,13 +750,15 @@ __attribute__((noinline)) bool StaticMeshIndex::RaycastAlong(const btVector3& fr
         const __m128 clamped = _mm_and_ps(_mm_min_ps(c, _mm_load_ps(locate.last)), _mm_cmpge_ps(c, _mm_set1_ps(1.f)));
         const __m128i at = _mm_cvttps_epi32(clamped);
         const int c0 = _mm_cvtsi128_si32(at), c1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(at, _MM_SHUFFLE(1, 1, 1, 1)));
-        ScanCell(static_cast<std::size_t>(c1 * quadGrid.cells0 + c0), ray, best);
+        const auto cell = static_cast<std::size_t>(c1 * quadGrid.cells0 + c0);
+        ScanCells(cell, cell, ray, best);
     }
 #else
     const float p0 = from[a0], p1 = from[a1];
-    if (grid.origin0 <= p0 && p0 <= grid.end0 && grid.origin1 <= p1 && p1 <= grid.end1)
-        ScanCell(static_cast<std::size_t>(quadGrid.CellOf(p1, 1) * quadGrid.cells0 + quadGrid.CellOf(p0, 0)), ray,
-                 best);
+    if (grid.origin0 <= p0 && p0 <= grid.end0 && grid.origin1 <= p1 && p1 <= grid.end1) {
+        const auto cell = static_cast<std::size_t>(quadGrid.CellOf(p1, 1) * quadGrid.cells0 + quadGrid.CellOf(p0, 0));
+        ScanCells(cell, cell, ray, best);
+    }
 #endif
     ScanWide(ray, best);
     Report(best, hit);
@@ -784,7 +786,7 @@ __attribute__((noinline)) bool StaticMeshIndex::RaycastAcross(const btVector3& f
                                                               RayHit& hit) const {
     const RayLanes ray(from, to);
     RayBest best{hit.fraction};
-    if (const RayCells cells = Locate(ray); cells.touches) {
+    if (const RayCells cells = Locate(ray.low, ray.high); cells.touches) {
         // Only a long segment can cross more of the slots' cells than the limit (a short one crosses 7 x 7 at
         // most), so only a long one is counted.
         if (!cells.isShort) {
@@ -796,8 +798,9 @@ __attribute__((noinline)) bool StaticMeshIndex::RaycastAcross(const btVector3& f
         // A quad in several of these cells is tested again in each: the second test finds the same hit, which
         // does not beat itself.
         for (int b = cells.c1lo; b <= cells.c1hi; ++b) {
-            for (int a = cells.c0lo; a <= cells.c0hi; ++a)
-                ScanCell(static_cast<std::size_t>(b * quadGrid.cells0 + a), ray, best);
+            const auto row = static_cast<std::size_t>(b * quadGrid.cells0);
+            ScanCells(row + static_cast<std::size_t>(cells.c0lo), row + static_cast<std::size_t>(cells.c0hi), ray,
+                      best);
         }
     }
     ScanWide(ray, best);
@@ -809,18 +812,19 @@ bool StaticMeshIndex::AnyInBox(const btVector3& lo, const btVector3& hi) const {
     if (slotAt.empty()) return false;
     // The quads' grid, as for a segment: a triangle touching the box sits in a quad listed in the cells its own
     // bounds share with the box's.
-    const RayLanes box(lo, hi, RayLanes::Box{});
-    for (std::size_t q = wideQuads; q < quads.size(); ++q) {
+    const BoxLanes box(lo, hi);
+    for (std::size_t q = wideQuads; anyWide && q < quads.size(); ++q) {
         if (Touching(quads[q], box)) return true;
     }
-    const RayCells cells = Locate(box);
+    const RayCells cells = Locate(lo, hi);
     if (!cells.touches) return false;
+    // A row's cells at once: their lists lie one after the other (a quad in two of them is looked at twice).
     for (int b = cells.c1lo; b <= cells.c1hi; ++b) {
-        for (int a = cells.c0lo; a <= cells.c0hi; ++a) {
-            const std::size_t c = static_cast<std::size_t>(b * quadGrid.cells0 + a);
-            for (std::uint32_t k = quadCellStart[c], end = quadCellStart[c + 1]; k < end; ++k) {
-                if (Touching(quads[quadCells[k]], box)) return true;
-            }
+        const auto row = static_cast<std::size_t>(b * quadGrid.cells0);
+        for (std::uint32_t k = quadCellStart[row + static_cast<std::size_t>(cells.c0lo)],
+                           end = quadCellStart[row + static_cast<std::size_t>(cells.c0hi) + 1];
+             k < end; ++k) {
+            if (Touching(quads[quadCells[k]], box)) return true;
         }
     }
     return false;

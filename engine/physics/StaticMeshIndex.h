@@ -81,7 +81,7 @@ private:
     // Any other segment.
     bool RaycastAcross(const btVector3& from, const btVector3& to, RayHit& hit) const;
     template <class Ray>
-    void ScanCell(std::size_t cell, const Ray& ray, RayBest& best) const;
+    void ScanCells(std::size_t first, std::size_t last, const Ray& ray, RayBest& best) const;
     template <class Ray>
     void ScanWide(const Ray& ray, RayBest& best) const;
     static void Report(const RayBest& best, RayHit& hit);
@@ -91,7 +91,7 @@ private:
         bool touches = false, isShort = false;
         int c0lo = 0, c0hi = -1, c1lo = 0, c1hi = -1;
     };
-    RayCells Locate(const RayLanes& ray) const;
+    RayCells Locate(const float* low, const float* high) const;
     void Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVector3& lo, const btVector3& hi) const;
     void BuildQuads(const std::vector<Slot>& slots);
     bool SlotTouches(std::uint32_t slot, const btVector3& lo, const btVector3& hi) const;
