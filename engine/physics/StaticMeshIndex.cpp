@@ -176,6 +176,7 @@ inline F4 Dot(F4 ax, F4 ay, F4 az, F4 bx, F4 by, F4 bz) {
 
 void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
     slotAt.clear();
+    thinAxis = EMPTY;
     cellStart.clear();
     cellSlots.clear();
     wide.clear();
@@ -213,7 +214,6 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
     const int thin = extent.minAxis();
     axis0 = thin == 0 ? 1 : 0;
     axis1 = thin == 2 ? 1 : 2;
-    thinAxis = thin;
     const float e0 = extent[axis0], e1 = extent[axis1];
     double mean = 0;
     for (const Slot& s : slots) mean += std::max(s.hi[axis0] - s.lo[axis0], s.hi[axis1] - s.lo[axis1]);
@@ -274,6 +274,7 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
             if (quads[q].slot[lane] != ~0u) slotAt[quads[q].slot[lane]] = static_cast<std::uint32_t>(4 * q) + lane;
         }
     }
+    thinAxis = thin;
 }
 
 void StaticMeshIndex::BuildQuads(const std::vector<Slot>& slots) {
@@ -659,20 +660,22 @@ inline void StaticMeshIndex::ScanCells(std::size_t first, std::size_t last, cons
     constexpr std::ptrdiff_t CHUNK = 8;
     const std::uint32_t* k = quadCells.data() + quadCellStart[first];
     const std::uint32_t* const end = quadCells.data() + quadCellStart[last + 1];
-    while (k < end) {
-        const std::uint32_t* const stop = end - k > CHUNK ? k + CHUNK : end;
+    auto scan = [&](const std::uint32_t* const stop) {
         const Quad* touching[CHUNK];
         int masks[CHUNK];
         std::size_t n = 0;
-        do {
+        for (; k != stop; ++k) {
             const Quad* const quad = &quads[*k];
             const int mask = Touching(*quad, ray);
             touching[n] = quad;
             masks[n] = mask;
             n += mask != 0 ? 1u : 0u;
-        } while (++k != stop);
+        }
         for (std::size_t i = 0; i < n; ++i) TestQuad(*touching[i], masks[i], ray, best);
-    }
+    };
+    // Mostly a single chunk, without a loop over them.
+    while (end - k > CHUNK) scan(k + CHUNK);
+    if (k < end) scan(end);
 }
 
 template <class Ray>
@@ -766,7 +769,6 @@ __attribute__((noinline)) bool StaticMeshIndex::RaycastAlong(const btVector3& fr
 }
 
 bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit& hit) const {
-    if (slotAt.empty()) return false;
     // Both paths are functions of their own: this one then saves no registers and keeps no frame for them.
     switch (thinAxis) {
         case 0:
@@ -775,9 +777,11 @@ bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit
         case 1:
             if (from.x() == to.x() && from.z() == to.z()) return RaycastAlong<1>(from, to, hit);
             break;
-        default:
+        case 2:
             if (from.x() == to.x() && from.y() == to.y()) return RaycastAlong<2>(from, to, hit);
             break;
+        default:
+            return false;  // the index is empty
     }
     return RaycastAcross(from, to, hit);
 }

@@ -104,9 +104,10 @@ private:
     // quads keep the triangle (the box queries read it from there too).
     std::vector<std::uint32_t> slotAt;
     int axis0 = 0, axis1 = 2;  // the two widest axes of the mesh
-    int thinAxis = 1;          // and the other one
-    Grid grid;                 // for box queries: slots by cell
-    float shortRay = 0.f;      // a segment shorter than this along both axes crosses few enough of grid's cells
+    static constexpr int EMPTY = 3;
+    int thinAxis = EMPTY;  // and the other one, or EMPTY while the index is
+    Grid grid;             // for box queries: slots by cell
+    float shortRay = 0.f;  // a segment shorter than this along both axes crosses few enough of grid's cells
     std::vector<std::uint32_t> cellStart;  // cells0 * cells1 + 1 offsets into cellSlots
     std::vector<std::uint32_t> cellSlots;  // ascending within a cell
     std::vector<std::uint32_t> wide;       // triangles spanning too many cells, looked at by every query
