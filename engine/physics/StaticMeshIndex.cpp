@@ -130,9 +130,6 @@ struct F4 {
 
 // Four lanes' answers to a comparison, as the bits 1, 2, 4, 8 of an int.
 #if defined(__SSE2__)
-inline int LessEqual(F4 a, F4 b) {
-    return _mm_movemask_ps(_mm_cmple_ps(a.v, b.v));
-}
 inline int GreaterEqual(F4 a, F4 b) {
     return _mm_movemask_ps(_mm_cmpge_ps(a.v, b.v));
 }
