@@ -44,6 +44,16 @@ struct Recorder : btTriangleCallback {
     }
 };
 
+// The ray and box queries again for hosts with AVX, picked when the program loads: the same instructions in their
+// three-operand forms, which spare the register copies the two-operand ones need. The arithmetic is the same, and
+// so is every bit of the answers. Their helpers are always inlined, so that each copy has its own.
+#if defined(__x86_64__) && defined(__SSE2__) && !defined(__AVX__) && defined(__GNUC__) && !defined(__clang__) && \
+    defined(__ELF__)
+#define RINGROAD_WITH_AVX __attribute__((target_clones("avx", "default")))
+#else
+#define RINGROAD_WITH_AVX
+#endif
+
 // Four floats worked on at once, one per lane; each operation is the plain float one in every lane, so a lane
 // gets the same bits the scalar code would. SSE where the compiler has it, a loop elsewhere.
 struct F4 {
@@ -580,7 +590,7 @@ struct StaticMeshIndex::RayBest {
 
 // The lanes (bits 1, 2, 4, 8) whose triangle's bounds touch the segment's: the only triangles the ray test looks at.
 template <class Ray>
-inline int StaticMeshIndex::Touching(const Quad& bounds, const Ray& ray) {
+__attribute__((always_inline)) inline int StaticMeshIndex::Touching(const Quad& bounds, const Ray& ray) {
 #if defined(__SSE2__)
     const __m128 x = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[0]), ray.Hi(0).v),
                                 _mm_cmpge_ps(_mm_load_ps(bounds.hi[0]), ray.Lo(0).v));
@@ -599,7 +609,8 @@ inline int StaticMeshIndex::Touching(const Quad& bounds, const Ray& ray) {
 // Bullet's ray-triangle test (btTriangleRaycastCallback::processTriangle) step for step in the lanes of `mask`,
 // so hits land on the same bits.
 template <class Ray>
-inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const Ray& ray, RayBest& best) {
+__attribute__((always_inline)) inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const Ray& ray,
+                                                                     RayBest& best) {
     const F4 nx = F4::Load(quad.normal[0]), ny = F4::Load(quad.normal[1]), nz = F4::Load(quad.normal[2]);
     const F4 dist = F4::Load(quad.planeDistance);
     const F4 distA = Dot(nx, ny, nz, ray.From(0), ray.From(1), ray.From(2)) - dist;
@@ -653,11 +664,12 @@ inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const Ray& ray
 // segment's bounds touch are listed first and tested after: which of a cell's quads a segment touches changes from
 // ray to ray, and a branch on each would often be guessed wrong.
 template <class Ray>
-inline void StaticMeshIndex::ScanCells(std::size_t first, std::size_t last, const Ray& ray, RayBest& best) const {
+__attribute__((always_inline)) inline void StaticMeshIndex::ScanCells(std::size_t first, std::size_t last,
+                                                                      const Ray& ray, RayBest& best) const {
     constexpr std::ptrdiff_t CHUNK = 8;
     const std::uint32_t* k = quadCells.data() + quadCellStart[first];
     const std::uint32_t* const end = quadCells.data() + quadCellStart[last + 1];
-    auto scan = [&](const std::uint32_t* const stop) {
+    auto scan = [&](const std::uint32_t* const stop) __attribute__((always_inline)) {
         const Quad* touching[CHUNK];
         int masks[CHUNK];
         std::size_t n = 0;
@@ -676,7 +688,7 @@ inline void StaticMeshIndex::ScanCells(std::size_t first, std::size_t last, cons
 }
 
 template <class Ray>
-inline void StaticMeshIndex::ScanWide(const Ray& ray, RayBest& best) const {
+__attribute__((always_inline)) inline void StaticMeshIndex::ScanWide(const Ray& ray, RayBest& best) const {
     if (!anyWide) return;
     // By the quads' addresses: their count is not worked out from the vector's ends for every ray.
     for (const Quad *q = quads.data() + wideQuads, *end = quads.data() + quads.size(); q != end; ++q) {
@@ -684,7 +696,7 @@ inline void StaticMeshIndex::ScanWide(const Ray& ray, RayBest& best) const {
     }
 }
 
-inline void StaticMeshIndex::Report(const RayBest& best, RayHit& hit) {
+__attribute__((always_inline)) inline void StaticMeshIndex::Report(const RayBest& best, RayHit& hit) {
     if (!best.quad) return;
     const Quad& q = *best.quad;
     const int lane = best.lane;
@@ -732,8 +744,8 @@ StaticMeshIndex::RayCells StaticMeshIndex::Locate(const float* low, const float*
 }
 
 template <int thin>
-__attribute__((noinline)) bool StaticMeshIndex::RaycastAlong(const btVector3& from, const btVector3& to,
-                                                             RayHit& hit) const {
+__attribute__((noinline)) RINGROAD_WITH_AVX bool StaticMeshIndex::RaycastAlong(const btVector3& from,
+                                                                               const btVector3& to, RayHit& hit) const {
     constexpr int a0 = thin == 0 ? 1 : 0, a1 = thin == 2 ? 1 : 2;
     const AlongLanes<thin> ray(from, to);
     RayBest best{hit.fraction};
@@ -783,8 +795,9 @@ bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit
     return RaycastAcross(from, to, hit);
 }
 
-__attribute__((noinline)) bool StaticMeshIndex::RaycastAcross(const btVector3& from, const btVector3& to,
-                                                              RayHit& hit) const {
+__attribute__((noinline)) RINGROAD_WITH_AVX bool StaticMeshIndex::RaycastAcross(const btVector3& from,
+                                                                                const btVector3& to,
+                                                                                RayHit& hit) const {
     const RayLanes ray(from, to);
     RayBest best{hit.fraction};
     if (const RayCells cells = Locate(ray.low, ray.high); cells.touches) {
@@ -809,7 +822,7 @@ __attribute__((noinline)) bool StaticMeshIndex::RaycastAcross(const btVector3& f
     return true;
 }
 
-bool StaticMeshIndex::AnyInBox(const btVector3& lo, const btVector3& hi) const {
+RINGROAD_WITH_AVX bool StaticMeshIndex::AnyInBox(const btVector3& lo, const btVector3& hi) const {
     if (slotAt.empty()) return false;
     // The quads' grid, as for a segment: a triangle touching the box sits in a quad listed in the cells its own
     // bounds share with the box's.
