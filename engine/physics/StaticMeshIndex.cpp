@@ -44,6 +44,16 @@ struct Recorder : btTriangleCallback {
     }
 };
 
+// The ray and box queries again for hosts with AVX, picked when the program loads: the same instructions in their
+// three-operand forms, which spare the register copies the two-operand ones need. The arithmetic is the same, and
+// so is every bit of the answers. Their helpers are always inlined, so that each copy has its own.
+#if defined(__x86_64__) && defined(__SSE2__) && !defined(__AVX__) && defined(__GNUC__) && !defined(__clang__) && \
+    defined(__ELF__)
+#define RINGROAD_WITH_AVX __attribute__((target_clones("avx", "default")))
+#else
+#define RINGROAD_WITH_AVX
+#endif
+
 // Four floats worked on at once, one per lane; each operation is the plain float one in every lane, so a lane
 // gets the same bits the scalar code would. SSE where the compiler has it, a loop elsewhere.
 struct F4 {
@@ -130,11 +140,11 @@ struct F4 {
 
 // Four lanes' answers to a comparison, as the bits 1, 2, 4, 8 of an int.
 #if defined(__SSE2__)
-inline int LessEqual(F4 a, F4 b) {
-    return _mm_movemask_ps(_mm_cmple_ps(a.v, b.v));
-}
 inline int GreaterEqual(F4 a, F4 b) {
     return _mm_movemask_ps(_mm_cmpge_ps(a.v, b.v));
+}
+inline int NotGreaterEqual(F4 a, F4 b) {
+    return _mm_movemask_ps(_mm_cmpnge_ps(a.v, b.v));
 }
 #else
 template <class Op>
@@ -149,15 +159,18 @@ inline int LessEqual(F4 a, F4 b) {
 inline int GreaterEqual(F4 a, F4 b) {
     return Lanes(a, b, [](float x, float y) { return x >= y; });
 }
+inline int NotGreaterEqual(F4 a, F4 b) {
+    return Lanes(a, b, [](float x, float y) { return !(x >= y); });
+}
 #endif
 
-// What btVector3::normalize() leaves, bit for bit (sqrtf's root is the correctly rounded one), without the library
-// call the errno rules make the compiler keep beside the root instruction.
-inline void Normalize(btVector3& v) {
+// sqrtf's root (the correctly rounded one), without the library call the errno rules make the compiler keep beside
+// the root instruction.
+inline float Root(float v) {
 #if defined(__SSE2__)
-    v *= btScalar(1) / _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(v.length2())));
+    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(v)));
 #else
-    v.normalize();
+    return btSqrt(v);
 #endif
 }
 
@@ -170,12 +183,13 @@ inline F4 Dot(F4 ax, F4 ay, F4 az, F4 bx, F4 by, F4 bz) {
 
 void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
     slotAt.clear();
+    thinAxis = EMPTY;
     cellStart.clear();
     cellSlots.clear();
     wide.clear();
-    quadBounds.clear();
     quads.clear();
     wideQuads = 0;
+    anyWide = false;
     quadCellStart.clear();
     quadCells.clear();
     Recorder rec;
@@ -267,6 +281,7 @@ void StaticMeshIndex::Build(const btBvhTriangleMeshShape& mesh) {
             if (quads[q].slot[lane] != ~0u) slotAt[quads[q].slot[lane]] = static_cast<std::uint32_t>(4 * q) + lane;
         }
     }
+    thinAxis = thin;
 }
 
 void StaticMeshIndex::BuildQuads(const std::vector<Slot>& slots) {
@@ -356,20 +371,19 @@ void StaticMeshIndex::BuildQuads(const std::vector<Slot>& slots) {
     order.insert(order.end(), wide.begin(), wide.end());
     order.resize((order.size() + 3) / 4 * 4, ~0u);
     quads.assign(order.size() / 4, Quad{});
-    quadBounds.assign(quads.size(), QuadBounds{});
     wideQuads = gridQuads;
+    anyWide = gridQuads != quads.size();
     const float empty = std::numeric_limits<float>::infinity();
     for (std::size_t q = 0; q < quads.size(); ++q) {
         Quad& quad = quads[q];
-        QuadBounds& bounds = quadBounds[q];
         for (int lane = 0; lane < 4; ++lane) {
             const std::uint32_t s = order[4 * q + static_cast<std::size_t>(lane)];
             quad.slot[lane] = s;
             if (s == ~0u) {
                 // No triangle: bounds no segment touches.
                 for (int a = 0; a < 3; ++a) {
-                    bounds.lo[a][lane] = empty;
-                    bounds.hi[a][lane] = -empty;
+                    quad.lo[a][lane] = empty;
+                    quad.hi[a][lane] = -empty;
                 }
                 continue;
             }
@@ -377,8 +391,8 @@ void StaticMeshIndex::BuildQuads(const std::vector<Slot>& slots) {
             // As btTriangleRaycastCallback::processTriangle computes them.
             const btVector3 normal = (t.v[1] - t.v[0]).cross(t.v[2] - t.v[0]);
             for (int a = 0; a < 3; ++a) {
-                bounds.lo[a][lane] = t.lo[a];
-                bounds.hi[a][lane] = t.hi[a];
+                quad.lo[a][lane] = t.lo[a];
+                quad.hi[a][lane] = t.hi[a];
                 quad.v0[a][lane] = t.v[0][a];
                 quad.v1[a][lane] = t.v[1][a];
                 quad.v2[a][lane] = t.v[2][a];
@@ -387,9 +401,7 @@ void StaticMeshIndex::BuildQuads(const std::vector<Slot>& slots) {
             quad.planeDistance[lane] = t.v[0].dot(normal);
             quad.part[lane] = t.part;
             quad.triangle[lane] = t.triangle;
-            btScalar tolerance = normal.length2();
-            tolerance *= btScalar(-0.0001);
-            quad.edgeTolerance[lane] = tolerance;
+            quad.length2[lane] = normal.length2();
         }
     }
 
@@ -445,7 +457,7 @@ inline bool StaticMeshIndex::Grid::Touches(const btVector3& lo, const btVector3&
 
 // Whether the slot's triangle's bounds (as the quads keep them) touch the box.
 inline bool StaticMeshIndex::SlotTouches(std::uint32_t slot, const btVector3& lo, const btVector3& hi) const {
-    const QuadBounds& b = quadBounds[slotAt[slot] >> 2];
+    const Quad& b = quads[slotAt[slot] >> 2];
     const std::uint32_t lane = slotAt[slot] & 3;
     return b.lo[0][lane] <= hi.x() && b.hi[0][lane] >= lo.x() && b.lo[1][lane] <= hi.y() && b.hi[1][lane] >= lo.y() &&
            b.lo[2][lane] <= hi.z() && b.hi[2][lane] >= lo.z();
@@ -509,16 +521,6 @@ void StaticMeshIndex::ForEachInBox(btTriangleCallback& callback, const btVector3
 struct StaticMeshIndex::RayLanes {
     F4 from[3], to[3], lo[3], hi[3];
     alignas(16) float low[4], high[4];
-    // A box instead of a segment: only the bounds are set.
-    struct Box {};
-    RayLanes(const btVector3& l, const btVector3& h, Box) {
-        for (int a = 0; a < 3; ++a) {
-            low[a] = l[a];
-            high[a] = h[a];
-            lo[a] = F4::All(l[a]);
-            hi[a] = F4::All(h[a]);
-        }
-    }
     RayLanes(const btVector3& f, const btVector3& t) {
         // Element by element: the caller has usually just written them one by one.
         const F4 f4 = F4::Set(f.x(), f.y(), f.z()), t4 = F4::Set(t.x(), t.y(), t.z());
@@ -538,7 +540,43 @@ struct StaticMeshIndex::RayLanes {
         hi[1] = hi4.Spread<1>();
         hi[2] = hi4.Spread<2>();
     }
+    F4 From(int a) const { return from[a]; }
+    F4 To(int a) const { return to[a]; }
+    F4 Lo(int a) const { return lo[a]; }
+    F4 Hi(int a) const { return hi[a]; }
 };
+
+namespace {
+
+// A box's bounds, spread over four lanes, for AnyInBox.
+struct BoxLanes {
+    F4 lo[3], hi[3];
+    BoxLanes(const btVector3& l, const btVector3& h)
+        : lo{F4::All(l.x()), F4::All(l.y()), F4::All(l.z())}, hi{F4::All(h.x()), F4::All(h.y()), F4::All(h.z())} {}
+    F4 Lo(int a) const { return lo[a]; }
+    F4 Hi(int a) const { return hi[a]; }
+};
+
+// A segment straight along the thin axis: across it the ends (equal but maybe for the signs of zeros) and the
+// bounds are all `from`, so only the thin axis has values of its own. The ray test then takes `from` for `to`
+// across the axis: a zero's sign only ever meets comparisons there, or products and sums that come out zero (and
+// the triangle is skipped), and the products with the normal serve both ends.
+template <int thin>
+struct AlongLanes {
+    F4 from[3], to, lo, hi;
+    AlongLanes(const btVector3& f, const btVector3& t)
+        : from{F4::All(f.x()), F4::All(f.y()), F4::All(f.z())}, to(F4::All(t[thin])) {
+        // As RayLanes's bounds: of equal ends, min and max both take `from`.
+        lo = F4::SetMin(from[thin], to);
+        hi = F4::SetMax(from[thin], to);
+    }
+    F4 From(int a) const { return from[a]; }
+    F4 To(int a) const { return a == thin ? to : from[a]; }
+    F4 Lo(int a) const { return a == thin ? lo : from[a]; }
+    F4 Hi(int a) const { return a == thin ? hi : from[a]; }
+};
+
+}  // namespace
 
 // The nearest hit so far: its fraction, slot (~0u for none yet), quad and lane, and signed distance of the
 // segment's start from the triangle's plane.
@@ -551,45 +589,49 @@ struct StaticMeshIndex::RayBest {
 };
 
 // The lanes (bits 1, 2, 4, 8) whose triangle's bounds touch the segment's: the only triangles the ray test looks at.
-inline int StaticMeshIndex::Touching(const QuadBounds& bounds, const RayLanes& ray) {
+template <class Ray>
+__attribute__((always_inline)) inline int StaticMeshIndex::Touching(const Quad& bounds, const Ray& ray) {
 #if defined(__SSE2__)
-    const __m128 x = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[0]), ray.hi[0].v),
-                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[0]), ray.lo[0].v));
-    const __m128 y = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[1]), ray.hi[1].v),
-                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[1]), ray.lo[1].v));
-    const __m128 z = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[2]), ray.hi[2].v),
-                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[2]), ray.lo[2].v));
+    const __m128 x = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[0]), ray.Hi(0).v),
+                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[0]), ray.Lo(0).v));
+    const __m128 y = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[1]), ray.Hi(1).v),
+                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[1]), ray.Lo(1).v));
+    const __m128 z = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(bounds.lo[2]), ray.Hi(2).v),
+                                _mm_cmpge_ps(_mm_load_ps(bounds.hi[2]), ray.Lo(2).v));
     return _mm_movemask_ps(_mm_and_ps(_mm_and_ps(x, y), z));
 #else
-    return LessEqual(F4::Load(bounds.lo[0]), ray.hi[0]) & GreaterEqual(F4::Load(bounds.hi[0]), ray.lo[0]) &
-           LessEqual(F4::Load(bounds.lo[1]), ray.hi[1]) & GreaterEqual(F4::Load(bounds.hi[1]), ray.lo[1]) &
-           LessEqual(F4::Load(bounds.lo[2]), ray.hi[2]) & GreaterEqual(F4::Load(bounds.hi[2]), ray.lo[2]);
+    return LessEqual(F4::Load(bounds.lo[0]), ray.Hi(0)) & GreaterEqual(F4::Load(bounds.hi[0]), ray.Lo(0)) &
+           LessEqual(F4::Load(bounds.lo[1]), ray.Hi(1)) & GreaterEqual(F4::Load(bounds.hi[1]), ray.Lo(1)) &
+           LessEqual(F4::Load(bounds.lo[2]), ray.Hi(2)) & GreaterEqual(F4::Load(bounds.hi[2]), ray.Lo(2));
 #endif
 }
 
 // Bullet's ray-triangle test (btTriangleRaycastCallback::processTriangle) step for step in the lanes of `mask`,
 // so hits land on the same bits.
-inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const RayLanes& ray, RayBest& best) {
+template <class Ray>
+__attribute__((always_inline)) inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const Ray& ray,
+                                                                     RayBest& best) {
     const F4 nx = F4::Load(quad.normal[0]), ny = F4::Load(quad.normal[1]), nz = F4::Load(quad.normal[2]);
     const F4 dist = F4::Load(quad.planeDistance);
-    const F4 distA = Dot(nx, ny, nz, ray.from[0], ray.from[1], ray.from[2]) - dist;
-    const F4 distB = Dot(nx, ny, nz, ray.to[0], ray.to[1], ray.to[2]) - dist;
+    const F4 distA = Dot(nx, ny, nz, ray.From(0), ray.From(1), ray.From(2)) - dist;
+    const F4 distB = Dot(nx, ny, nz, ray.To(0), ray.To(1), ray.To(2)) - dist;
     // The segment must cross the plane: Bullet skips the triangle when distA * distB >= 0 (a NaN goes on and
     // fails below).
-    mask &= ~GreaterEqual(distA * distB, F4::All(0.f));
+    mask &= NotGreaterEqual(distA * distB, F4::All(0.f));
     if (mask == 0) return;
+    // Bullet goes on only with a distance below the best hit's fraction; that is left to the last step below,
+    // which looks at the fraction anyway (few lanes get this far and fail it).
     const F4 distance = distA / (distA - distB);
-    mask &= LessEqual(distance, F4::All(best.fraction));
-    if (mask == 0) return;
     const F4 s = F4::All(1.f) - distance;
     F4 v0p[3], v1p[3], v2p[3];
     for (int a = 0; a < 3; ++a) {
-        const F4 point = s * ray.from[a] + distance * ray.to[a];
+        const F4 point = s * ray.From(a) + distance * ray.To(a);
         v0p[a] = F4::Load(quad.v0[a]) - point;
         v1p[a] = F4::Load(quad.v1[a]) - point;
         v2p[a] = F4::Load(quad.v2[a]) - point;
     }
-    const F4 tolerance = F4::Load(quad.edgeTolerance);
+    // As Bullet works it out: edge_tolerance = normal.length2(), then edge_tolerance *= -0.0001.
+    const F4 tolerance = F4::Load(quad.length2) * F4::All(btScalar(-0.0001));
     // (p x q) . n >= tolerance for the three edges, with p x q as btVector3::cross computes it.
     auto edge = [&](const F4* p, const F4* q) {
         const F4 cx = p[1] * q[2] - p[2] * q[1];
@@ -618,12 +660,61 @@ inline void StaticMeshIndex::TestQuad(const Quad& quad, int mask, const RayLanes
     }
 }
 
-StaticMeshIndex::RayCells StaticMeshIndex::Locate(const RayLanes& ray) const {
+// The quads listed in the cells first..last of a row, which lie one after the other in quadCells. Those the
+// segment's bounds touch are listed first and tested after: which of a cell's quads a segment touches changes from
+// ray to ray, and a branch on each would often be guessed wrong.
+template <class Ray>
+__attribute__((always_inline)) inline void StaticMeshIndex::ScanCells(std::size_t first, std::size_t last,
+                                                                      const Ray& ray, RayBest& best) const {
+    constexpr std::ptrdiff_t CHUNK = 8;
+    const std::uint32_t* k = quadCells.data() + quadCellStart[first];
+    const std::uint32_t* const end = quadCells.data() + quadCellStart[last + 1];
+    auto scan = [&](const std::uint32_t* const stop) __attribute__((always_inline)) {
+        const Quad* touching[CHUNK];
+        int masks[CHUNK];
+        std::size_t n = 0;
+        for (; k != stop; ++k) {
+            const Quad* const quad = &quads[*k];
+            const int mask = Touching(*quad, ray);
+            touching[n] = quad;
+            masks[n] = mask;
+            n += mask != 0 ? 1u : 0u;
+        }
+        for (std::size_t i = 0; i < n; ++i) TestQuad(*touching[i], masks[i], ray, best);
+    };
+    // Mostly a single chunk, without a loop over them.
+    while (end - k > CHUNK) scan(k + CHUNK);
+    if (k < end) scan(end);
+}
+
+template <class Ray>
+__attribute__((always_inline)) inline void StaticMeshIndex::ScanWide(const Ray& ray, RayBest& best) const {
+    if (!anyWide) return;
+    // By the quads' addresses: their count is not worked out from the vector's ends for every ray.
+    for (const Quad *q = quads.data() + wideQuads, *end = quads.data() + quads.size(); q != end; ++q) {
+        if (const int mask = Touching(*q, ray)) TestQuad(*q, mask, ray, best);
+    }
+}
+
+__attribute__((always_inline)) inline void StaticMeshIndex::Report(const RayBest& best, RayHit& hit) {
+    if (!best.quad) return;
+    const Quad& q = *best.quad;
+    const int lane = best.lane;
+    // What btVector3::normalize() leaves: the normal times one over its length.
+    btVector3 normal(q.normal[0][lane], q.normal[1][lane], q.normal[2][lane]);
+    normal *= btScalar(1) / Root(q.length2[lane]);
+    // Built whole and copied at once: the caller reads it straight back, and a read spanning two smaller writes
+    // waits for both to reach the cache.
+    const RayHit found{best.fraction, best.distA <= btScalar(0) ? -normal : normal, q.part[lane], q.triangle[lane]};
+    hit = found;
+}
+
+StaticMeshIndex::RayCells StaticMeshIndex::Locate(const float* low, const float* high) const {
     RayCells cells;
 #if defined(__SSE2__)
     // The same comparisons and cell arithmetic as Grid::Touches and Grid::CellOf, for both axes and both ends at
     // once. Lanes: low end on axis0, axis1, high end on axis0, axis1.
-    const __m128 span = _mm_setr_ps(ray.low[axis0], ray.low[axis1], ray.high[axis0], ray.high[axis1]);
+    const __m128 span = _mm_setr_ps(low[axis0], low[axis1], high[axis0], high[axis1]);
     const __m128 box = _mm_load_ps(locate.box);
     // origin0 <= high0, origin1 <= high1, low0 <= end0, low1 <= end1
     const __m128 below = _mm_shuffle_ps(box, span, _MM_SHUFFLE(1, 0, 1, 0));
@@ -641,7 +732,7 @@ StaticMeshIndex::RayCells StaticMeshIndex::Locate(const RayLanes& ray) const {
     cells.c0hi = at[2];
     cells.c1hi = at[3];
 #else
-    const btVector3 lo(ray.low[0], ray.low[1], ray.low[2]), hi(ray.high[0], ray.high[1], ray.high[2]);
+    const btVector3 lo(low[0], low[1], low[2]), hi(high[0], high[1], high[2]);
     cells.touches = grid.Touches(lo, hi, axis0, axis1);
     cells.isShort = hi[axis0] - lo[axis0] < shortRay && hi[axis1] - lo[axis1] < shortRay;
     cells.c0lo = quadGrid.CellOf(lo[axis0], 0);
@@ -652,36 +743,64 @@ StaticMeshIndex::RayCells StaticMeshIndex::Locate(const RayLanes& ray) const {
     return cells;
 }
 
+template <int thin>
+__attribute__((noinline)) RINGROAD_WITH_AVX bool StaticMeshIndex::RaycastAlong(const btVector3& from,
+                                                                               const btVector3& to, RayHit& hit) const {
+    constexpr int a0 = thin == 0 ? 1 : 0, a1 = thin == 2 ? 1 : 2;
+    const AlongLanes<thin> ray(from, to);
+    RayBest best{hit.fraction};
+    // On the grids the segment is a point, short, in one cell: Locate's comparisons and cell arithmetic, done on
+    // both axes at once, would find the same (its bounds' ends are both `from` here).
+#if defined(__SSE2__)
+    const __m128 p = _mm_unpacklo_ps(ray.from[a0].v, ray.from[a1].v);  // p0, p1, p0, p1
+    const __m128 box = _mm_load_ps(locate.box);
+    // origin0 <= p0, origin1 <= p1, p0 <= end0, p1 <= end1
+    const __m128 below = _mm_shuffle_ps(box, p, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 above = _mm_shuffle_ps(p, box, _MM_SHUFFLE(3, 2, 3, 2));
+    if (_mm_movemask_ps(_mm_cmple_ps(below, above)) == 15) {
+        const __m128 c = _mm_mul_ps(_mm_sub_ps(p, _mm_load_ps(locate.origin)), _mm_load_ps(locate.inverse));
+        const __m128 clamped = _mm_and_ps(_mm_min_ps(c, _mm_load_ps(locate.last)), _mm_cmpge_ps(c, _mm_set1_ps(1.f)));
+        const __m128i at = _mm_cvttps_epi32(clamped);
+        const int c0 = _mm_cvtsi128_si32(at), c1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(at, _MM_SHUFFLE(1, 1, 1, 1)));
+        const auto cell = static_cast<std::size_t>(c1 * quadGrid.cells0 + c0);
+        ScanCells(cell, cell, ray, best);
+    }
+#else
+    const float p0 = from[a0], p1 = from[a1];
+    if (grid.origin0 <= p0 && p0 <= grid.end0 && grid.origin1 <= p1 && p1 <= grid.end1) {
+        const auto cell = static_cast<std::size_t>(quadGrid.CellOf(p1, 1) * quadGrid.cells0 + quadGrid.CellOf(p0, 0));
+        ScanCells(cell, cell, ray, best);
+    }
+#endif
+    ScanWide(ray, best);
+    Report(best, hit);
+    return true;
+}
+
 bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit& hit) const {
-    if (slotAt.empty()) return false;
+    // Both paths are functions of their own: this one then saves no registers and keeps no frame for them.
+    switch (thinAxis) {
+        case 0:
+            if (from.y() == to.y() && from.z() == to.z()) return RaycastAlong<0>(from, to, hit);
+            break;
+        case 1:
+            if (from.x() == to.x() && from.z() == to.z()) return RaycastAlong<1>(from, to, hit);
+            break;
+        case 2:
+            if (from.x() == to.x() && from.y() == to.y()) return RaycastAlong<2>(from, to, hit);
+            break;
+        default:
+            return false;  // the index is empty
+    }
+    return RaycastAcross(from, to, hit);
+}
+
+__attribute__((noinline)) RINGROAD_WITH_AVX bool StaticMeshIndex::RaycastAcross(const btVector3& from,
+                                                                                const btVector3& to,
+                                                                                RayHit& hit) const {
     const RayLanes ray(from, to);
     RayBest best{hit.fraction};
-    // The quads the segment's bounds touch are listed first and tested after: which of a cell's quads a segment
-    // touches changes from ray to ray, and a branch on each would often be guessed wrong.
-    auto scan = [&](std::size_t c) {
-        constexpr std::uint32_t CHUNK = 8;
-        std::uint32_t touching[CHUNK];
-        int masks[CHUNK];
-        for (std::uint32_t k = quadCellStart[c], end = quadCellStart[c + 1]; k < end;) {
-            const std::uint32_t stop = std::min(end, k + CHUNK);
-            std::uint32_t n = 0;
-            for (; k < stop; ++k) {
-                const std::uint32_t q = quadCells[k];
-                const int mask = Touching(quadBounds[q], ray);
-                touching[n] = q;
-                masks[n] = mask;
-                n += mask != 0 ? 1u : 0u;
-            }
-            for (std::uint32_t i = 0; i < n; ++i) TestQuad(quads[touching[i]], masks[i], ray, best);
-        }
-    };
-    const float p0 = from[axis0], p1 = from[axis1];
-    if (p0 == to[axis0] && p1 == to[axis1]) {
-        // Straight along the thin axis, as a wheel's ray down at the road: on the grids the segment is a point,
-        // short, in one cell. Locate would find the same (its bounds' ends are both `from` here).
-        if (grid.origin0 <= p0 && p0 <= grid.end0 && grid.origin1 <= p1 && p1 <= grid.end1)
-            scan(static_cast<std::size_t>(quadGrid.CellOf(p1, 1) * quadGrid.cells0 + quadGrid.CellOf(p0, 0)));
-    } else if (const RayCells cells = Locate(ray); cells.touches) {
+    if (const RayCells cells = Locate(ray.low, ray.high); cells.touches) {
         // Only a long segment can cross more of the slots' cells than the limit (a short one crosses 7 x 7 at
         // most), so only a long one is counted.
         if (!cells.isShort) {
@@ -693,42 +812,33 @@ bool StaticMeshIndex::Raycast(const btVector3& from, const btVector3& to, RayHit
         // A quad in several of these cells is tested again in each: the second test finds the same hit, which
         // does not beat itself.
         for (int b = cells.c1lo; b <= cells.c1hi; ++b) {
-            for (int a = cells.c0lo; a <= cells.c0hi; ++a) scan(static_cast<std::size_t>(b * quadGrid.cells0 + a));
+            const auto row = static_cast<std::size_t>(b * quadGrid.cells0);
+            ScanCells(row + static_cast<std::size_t>(cells.c0lo), row + static_cast<std::size_t>(cells.c0hi), ray,
+                      best);
         }
     }
-    // By the bounds' addresses: the quads' count is not worked out from the vectors' ends for every ray.
-    const QuadBounds* const bounds = quadBounds.data();
-    for (const QuadBounds *b = bounds + wideQuads, *end = bounds + quadBounds.size(); b != end; ++b) {
-        if (const int mask = Touching(*b, ray)) TestQuad(quads[static_cast<std::size_t>(b - bounds)], mask, ray, best);
-    }
-    if (!best.quad) return true;
-    const Quad& q = *best.quad;
-    const int lane = best.lane;
-    btVector3 normal(q.normal[0][lane], q.normal[1][lane], q.normal[2][lane]);
-    Normalize(normal);
-    // Built whole and copied at once: the caller reads it straight back, and a read spanning two smaller writes
-    // waits for both to reach the cache.
-    const RayHit found{best.fraction, best.distA <= btScalar(0) ? -normal : normal, q.part[lane], q.triangle[lane]};
-    hit = found;
+    ScanWide(ray, best);
+    Report(best, hit);
     return true;
 }
 
-bool StaticMeshIndex::AnyInBox(const btVector3& lo, const btVector3& hi) const {
+RINGROAD_WITH_AVX bool StaticMeshIndex::AnyInBox(const btVector3& lo, const btVector3& hi) const {
     if (slotAt.empty()) return false;
     // The quads' grid, as for a segment: a triangle touching the box sits in a quad listed in the cells its own
     // bounds share with the box's.
-    const RayLanes box(lo, hi, RayLanes::Box{});
-    for (std::size_t q = wideQuads; q < quads.size(); ++q) {
-        if (Touching(quadBounds[q], box)) return true;
+    const BoxLanes box(lo, hi);
+    for (std::size_t q = wideQuads; anyWide && q < quads.size(); ++q) {
+        if (Touching(quads[q], box)) return true;
     }
-    const RayCells cells = Locate(box);
+    const RayCells cells = Locate(lo, hi);
     if (!cells.touches) return false;
+    // A row's cells at once: their lists lie one after the other (a quad in two of them is looked at twice).
     for (int b = cells.c1lo; b <= cells.c1hi; ++b) {
-        for (int a = cells.c0lo; a <= cells.c0hi; ++a) {
-            const std::size_t c = static_cast<std::size_t>(b * quadGrid.cells0 + a);
-            for (std::uint32_t k = quadCellStart[c], end = quadCellStart[c + 1]; k < end; ++k) {
-                if (Touching(quadBounds[quadCells[k]], box)) return true;
-            }
+        const auto row = static_cast<std::size_t>(b * quadGrid.cells0);
+        for (std::uint32_t k = quadCellStart[row + static_cast<std::size_t>(cells.c0lo)],
+                           end = quadCellStart[row + static_cast<std::size_t>(cells.c0hi) + 1];
+             k < end; ++k) {
+            if (Touching(quads[quadCells[k]], box)) return true;
         }
     }
     return false;

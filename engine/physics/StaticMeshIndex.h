@@ -49,16 +49,16 @@ private:
         int part = 0, triangle = 0;
     };
     // Four triangles side by side, one per lane, for the ray test: each field holds the four lanes' values of one
-    // axis, so one instruction does a step of Bullet's test for all four. The bounds are kept apart: most quads a
-    // ray looks at are turned away by them alone. A lane without a triangle has empty bounds.
-    struct alignas(16) QuadBounds {
-        float lo[3][4], hi[3][4];
-    };
+    // axis, so one instruction does a step of Bullet's test for all four. The bounds come first: most quads a ray
+    // looks at are turned away by them alone, and the test of the others reads on from there. A lane without a
+    // triangle has empty bounds.
     struct alignas(16) Quad {
+        float lo[3][4], hi[3][4];
         float v0[3][4], v1[3][4], v2[3][4];
         float normal[3][4];      // (v1 - v0) x (v2 - v0), not unit, as the ray test computes it
         float planeDistance[4];  // v0 . normal
-        float edgeTolerance[4];  // normal . normal * -0.0001: how far past its edges a triangle is still hit
+        float length2[4];        // normal . normal: -0.0001 of it is how far past its edges a triangle is still
+                                 // hit, and the hit's unit normal is the normal over its root
         std::uint32_t slot[4];   // the lanes' slots, for ties
         int part[4], triangle[4];
     };
@@ -74,34 +74,49 @@ private:
     };
     struct RayLanes;
     struct RayBest;
+    // A segment straight along the mesh's thin axis (as a wheel's ray down at the road), with that axis known to
+    // the compiler: on the grids the segment is a point, and across the axis its ends are one.
+    template <int thin>
+    bool RaycastAlong(const btVector3& from, const btVector3& to, RayHit& hit) const;
+    // Any other segment.
+    bool RaycastAcross(const btVector3& from, const btVector3& to, RayHit& hit) const;
+    template <class Ray>
+    void ScanCells(std::size_t first, std::size_t last, const Ray& ray, RayBest& best) const;
+    template <class Ray>
+    void ScanWide(const Ray& ray, RayBest& best) const;
+    static void Report(const RayBest& best, RayHit& hit);
     // Where a segment's bounds fall: whether they touch the slots' grid at all, whether the segment is short enough
     // to skip counting its cells there, and the quads' cells they cover.
     struct RayCells {
         bool touches = false, isShort = false;
         int c0lo = 0, c0hi = -1, c1lo = 0, c1hi = -1;
     };
-    RayCells Locate(const RayLanes& ray) const;
+    RayCells Locate(const float* low, const float* high) const;
     void Gather(int c0lo, int c0hi, int c1lo, int c1hi, const btVector3& lo, const btVector3& hi) const;
     void BuildQuads(const std::vector<Slot>& slots);
     bool SlotTouches(std::uint32_t slot, const btVector3& lo, const btVector3& hi) const;
-    static int Touching(const QuadBounds& bounds, const RayLanes& ray);
-    static void TestQuad(const Quad& quad, int mask, const RayLanes& ray, RayBest& best);
+    template <class Ray>
+    static int Touching(const Quad& bounds, const Ray& ray);
+    template <class Ray>
+    static void TestQuad(const Quad& quad, int mask, const Ray& ray, RayBest& best);
 
     // The triangles' slots are their places in the tree's leaf order; slotAt[slot] is 4 * quad + lane, where the
     // quads keep the triangle (the box queries read it from there too).
     std::vector<std::uint32_t> slotAt;
     int axis0 = 0, axis1 = 2;  // the two widest axes of the mesh
-    Grid grid;                 // for box queries: slots by cell
-    float shortRay = 0.f;      // a segment shorter than this along both axes crosses few enough of grid's cells
+    static constexpr int EMPTY = 3;
+    int thinAxis = EMPTY;  // and the other one, or EMPTY while the index is
+    Grid grid;             // for box queries: slots by cell
+    float shortRay = 0.f;  // a segment shorter than this along both axes crosses few enough of grid's cells
     std::vector<std::uint32_t> cellStart;  // cells0 * cells1 + 1 offsets into cellSlots
     std::vector<std::uint32_t> cellSlots;  // ascending within a cell
     std::vector<std::uint32_t> wide;       // triangles spanning too many cells, looked at by every query
 
     // Every triangle in a quad (neighbours together, the wide ones last), and the quads' grid for rays and
     // AnyInBox.
-    std::vector<QuadBounds> quadBounds;
     std::vector<Quad> quads;
     std::size_t wideQuads = 0;  // quads from here on hold the wide triangles
+    bool anyWide = false;       // whether there are any
     Grid quadGrid;
     // The grids' numbers laid out for Locate, four lanes at a time: the slots' grid's origin0, origin1, end0,
     // end1; then the quads' grid's origins, inverse cell size and last cells, repeated for a segment's two ends;

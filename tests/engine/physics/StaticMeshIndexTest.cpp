@@ -236,12 +236,17 @@ TEST(StaticMeshIndex, RaysOnASparseRingRoadHitWhatTheTreeHitsToTheBit) {
 }
 
 TEST(StaticMeshIndex, RaysAlongTheThinAxisHitWhatTheTreeHitsToTheBit) {
-    // Segments straight along the axis a mesh is thinnest on take a path of their own through the grid. A bumpy
-    // 4 x 4 m patch of 0.5 m squares lying flat (thin along y) and the same patch standing as a wall (thin along
-    // z); segments through a vertex six triangles share, a shared edge and the diagonal of a square (where two
-    // triangles tie), the patch's rim and corners (where the grid ends), just past the rim, a vertex at zero with
-    // the segment's ends on zeros of both signs, and from the far side.
-    for (const bool wall : {false, true}) {
+    // Segments straight along the axis a mesh is thinnest on take a path of their own through the grid, one for
+    // each axis. A bumpy 4 x 4 m patch of 0.5 m squares lying flat (thin along y) and the same patch standing as a
+    // wall facing z and as one facing x; segments through a vertex six triangles share, a shared edge and the
+    // diagonal of a square (where two triangles tie), the patch's rim and corners (where the grid ends), just past
+    // the rim, a vertex at zero with the segment's ends on zeros of both signs, and from the far side.
+    // The patch's (across, along, across) axes in the mesh's, by the axis it is thin on.
+    auto place = [](int thin, float u, float t, float v) {
+        return thin == 0 ? btVector3(t, u, v) : thin == 1 ? btVector3(u, t, v) : btVector3(u, v, t);
+    };
+    for (const int thin : {1, 2, 0}) {
+        const char* const name = thin == 1 ? "floor" : thin == 2 ? "wall facing z" : "wall facing x";
         std::vector<btScalar> vertices;
         std::vector<int> indices;
         constexpr int N = 8;
@@ -249,11 +254,8 @@ TEST(StaticMeshIndex, RaysAlongTheThinAxisHitWhatTheTreeHitsToTheBit) {
             for (int j = 0; j <= N; ++j) {
                 const float x = 0.5f * static_cast<float>(i) - 2.f, z = 0.5f * static_cast<float>(j) - 2.f;
                 const float h = 0.05f * static_cast<float>((i * 3 + j * 5) % 4);
-                if (wall) {
-                    vertices.insert(vertices.end(), {x, z, h});
-                } else {
-                    vertices.insert(vertices.end(), {x, h, z});
-                }
+                const btVector3 p = place(thin, x, h, z);
+                vertices.insert(vertices.end(), {p.x(), p.y(), p.z()});
             }
         }
         for (int i = 0; i < N; ++i) {
@@ -269,8 +271,6 @@ TEST(StaticMeshIndex, RaysAlongTheThinAxisHitWhatTheTreeHitsToTheBit) {
         StaticMeshIndex index;
         index.Build(shape);
         ASSERT_FALSE(index.empty());
-        // (across, along, across) in the patch's own axes, turned into the mesh's.
-        auto place = [&](float u, float t, float v) { return wall ? btVector3(u, v, t) : btVector3(u, t, v); };
         struct Along {
             float u0, v0, u1, v1;  // the ends' places across the thin axis (equal but for zeros' signs)
             float top, bottom;
@@ -296,17 +296,16 @@ TEST(StaticMeshIndex, RaysAlongTheThinAxisHitWhatTheTreeHitsToTheBit) {
         int hits = 0;
         for (std::size_t k = 0; k < table.size(); ++k) {
             const Along& r = table[k];
-            const btVector3 from = place(r.u0, r.top, r.v0), to = place(r.u1, r.bottom, r.v1);
+            const btVector3 from = place(thin, r.u0, r.top, r.v0), to = place(thin, r.u1, r.bottom, r.v1);
             TreeHit tree(from, to);
             shape.performRaycast(&tree, from, to);
             StaticMeshIndex::RayHit grid;
             ASSERT_TRUE(index.Raycast(from, to, grid)) << "a short segment is the grid's to answer";
-            ASSERT_EQ(grid.triangle, tree.triangle) << (wall ? "wall" : "floor") << ", segment " << k;
+            ASSERT_EQ(grid.triangle, tree.triangle) << name << ", segment " << k;
             if (tree.triangle < 0) continue;
             ++hits;
-            EXPECT_EQ(std::memcmp(&grid.fraction, &tree.m_hitFraction, sizeof(float)), 0)
-                << (wall ? "wall" : "floor") << ", segment " << k;
-            EXPECT_TRUE(Same(grid.normal, tree.normal)) << (wall ? "wall" : "floor") << ", segment " << k;
+            EXPECT_EQ(std::memcmp(&grid.fraction, &tree.m_hitFraction, sizeof(float)), 0) << name << ", segment " << k;
+            EXPECT_TRUE(Same(grid.normal, tree.normal)) << name << ", segment " << k;
         }
         EXPECT_GE(hits, 12);
     }
