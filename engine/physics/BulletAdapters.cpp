@@ -52,10 +52,16 @@ bool CompoundMeshAlgorithm::FarFromMesh(const btCollisionObjectWrapper* compound
             return true;
     }
     clearKnown = false;
-    const btTransform toMesh = meshPose.inverse();
+    // A mesh at the origin, unturned (every track), has the world's own space: a box carried into it comes out the
+    // same, bit for bit, so it is taken as it is.
+    const btMatrix3x3& meshBasis = meshPose.getBasis();
+    const bool worldSpace = meshBasis[0] == btVector3(1, 0, 0) && meshBasis[1] == btVector3(0, 1, 0) &&
+                            meshBasis[2] == btVector3(0, 0, 1) && meshPose.getOrigin() == btVector3(0, 0, 0);
     auto clear = [&](const btVector3& centre, const btVector3& half) {
+        if (worldSpace) return !mesh.index.AnyInBox(centre - half, centre + half);
         btVector3 localLo, localHi;
-        btTransformAabb(half, 0.f, toMesh * btTransform(btMatrix3x3::getIdentity(), centre), localLo, localHi);
+        btTransformAabb(half, 0.f, meshPose.inverse() * btTransform(btMatrix3x3::getIdentity(), centre), localLo,
+                        localHi);
         return !mesh.index.AnyInBox(localLo, localHi);
     };
     if (skipAhead > 0) {
@@ -261,8 +267,12 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
     const btScalar a[3] = {half0.x(), half0.y(), half0.z()};
     const btScalar b[3] = {half1.x(), half1.y(), half1.z()};
     btScalar r[3][3], q[3][3], pp[3];
+    // The loops over the axes are unrolled: with every index known, the sums stay in registers (and come out the
+    // same, term by term).
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
         pp[i] = u[i].dot(p);
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) {
             r[i][j] = u[i].dot(v[j]);
             q[i][j] = btFabs(r[i][j]);
@@ -274,6 +284,7 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
     int code = 0;
     bool invert = false;
     btVector3 axis(0, 0, 0);
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
         const btScalar s2 = btFabs(pp[i]) - (a[i] + b[0] * q[i][0] + b[1] * q[i][1] + b[2] * q[i][2]);
         if (s2 > 0) return false;
@@ -284,6 +295,7 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
             axis = u[i];
         }
     }
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
         const btScalar along = v[j].dot(p);
         const btScalar s2 = btFabs(along) - (a[0] * q[0][j] + a[1] * q[1][j] + a[2] * q[2][j] + b[j]);
@@ -298,12 +310,16 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
     // Edge axes: the extents are taken a hair larger, so edges nearly parallel (whose cross is nearly zero) never
     // win on rounding, and an edge axis must be 5% less deep than the best face axis to be taken.
     constexpr btScalar fudge = 1.05f;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) q[i][j] += btScalar(1.0e-5f);
     btVector3 local(0, 0, 0);
     bool edge = false;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) {
             const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
             // e_i x (column j of r), in box 0's frame.
