@@ -654,8 +654,14 @@ void TimedWorld::predictUnconstraintMotion(btScalar dt) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (body->isStaticOrKinematicObject()) continue;
-        // A velocity times one keeps its bits; none of our bodies asks for Bullet's additional damping.
-        if (body->getLinearDamping() != 0.f || body->getAngularDamping() != 0.f) body->applyDamping(dt);
+        // A velocity times one keeps its bits; none of our bodies asks for Bullet's additional damping, so what is
+        // left of Bullet's applyDamping is the two products, by its own powers.
+        if (body->getLinearDamping() != 0.f || body->getAngularDamping() != 0.f) {
+            body->setLinearVelocity(body->getLinearVelocity() *
+                                    linearDamping.Of(btScalar(1) - body->getLinearDamping(), dt));
+            body->setAngularVelocity(body->getAngularVelocity() *
+                                     angularDamping.Of(btScalar(1) - body->getAngularDamping(), dt));
+        }
         if (predict) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
     }
 }

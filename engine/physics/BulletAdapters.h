@@ -8,7 +8,9 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <bit>
 #include <chrono>
+#include <cstdint>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/StaticMeshIndex.h"
@@ -272,6 +274,21 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
     // not worked out.
     void predictUnconstraintMotion(btScalar dt) override;
     bool SweptContacts() const;
+    // Bullet's damping factor, (1 - damping) to the power of the step: every car has the same damping and every step
+    // the same length, so the last power is kept with its base and exponent (the same bits in, the same bits out).
+    struct Power {
+        std::uint32_t base = 0x3f800000u, exponent = 0;  // 1 and 0
+        btScalar value = 1;
+        btScalar Of(btScalar b, btScalar e) {
+            if (std::bit_cast<std::uint32_t>(b) != base || std::bit_cast<std::uint32_t>(e) != exponent) {
+                base = std::bit_cast<std::uint32_t>(b);
+                exponent = std::bit_cast<std::uint32_t>(e);
+                value = btPow(b, e);
+            }
+            return value;
+        }
+    };
+    Power linearDamping, angularDamping;
 
     // Bullet's islands, tagged over the movers instead of every object: static and kinematic objects never join
     // an island, so the same tags, unions and solver indices come out of a walk over a few dozen objects instead of
