@@ -46,17 +46,23 @@ bool CompoundMeshAlgorithm::FarFromMesh(const btCollisionObjectWrapper* compound
     // A centimetre, far more than the rounding of the boxes below (and of their carrying into the mesh's space), so
     // the box a search would look at lies inside the box the clear search looked at.
     constexpr float INSET = 0.01f;
-    if (clearKnown && compound->getUpdateRevision() == clearRevision && meshPose == clearMeshPose) {
+    // What is known holds for the mesh where it was: a mesh placed anew is looked at afresh.
+    if (!meshKnown || std::memcmp(&meshPose, &knownMeshPose, sizeof meshPose) != 0) {
+        knownMeshPose = meshPose;
+        meshKnown = true;
+        clearKnown = false;
+        // A mesh at the origin, unturned (every track), has the world's own space: a box carried into it comes out
+        // the same, bit for bit, so it is taken as it is.
+        const btMatrix3x3& basis = meshPose.getBasis();
+        worldSpace = basis[0] == btVector3(1, 0, 0) && basis[1] == btVector3(0, 1, 0) &&
+                     basis[2] == btVector3(0, 0, 1) && meshPose.getOrigin() == btVector3(0, 0, 0);
+    }
+    if (clearKnown && compound->getUpdateRevision() == clearRevision) {
         const btVector3 moved = (at - clearAt).absolute();
         if (moved.x() <= CLEAR_AHEAD - INSET && moved.y() <= CLEAR_AHEAD - INSET && moved.z() <= CLEAR_AHEAD - INSET)
             return true;
     }
     clearKnown = false;
-    // A mesh at the origin, unturned (every track), has the world's own space: a box carried into it comes out the
-    // same, bit for bit, so it is taken as it is.
-    const btMatrix3x3& meshBasis = meshPose.getBasis();
-    const bool worldSpace = meshBasis[0] == btVector3(1, 0, 0) && meshBasis[1] == btVector3(0, 1, 0) &&
-                            meshBasis[2] == btVector3(0, 0, 1) && meshPose.getOrigin() == btVector3(0, 0, 0);
     auto clear = [&](const btVector3& centre, const btVector3& half) {
         if (worldSpace) return !mesh.index.AnyInBox(centre - half, centre + half);
         btVector3 localLo, localHi;
@@ -81,11 +87,20 @@ bool CompoundMeshAlgorithm::FarFromMesh(const btCollisionObjectWrapper* compound
         if (clear(at, btVector3(half, half, half))) {
             clearKnown = true;
             clearAt = at;
-            clearMeshPose = meshPose;
             return true;
         }
         // Walls near by: the next few steps only ask about the compound's own bounds.
         skipAhead = 2;
+    }
+    // The body's broadphase bounds (its whole shape's, grown by Bullet's contact threshold, brought up to date for
+    // every active body before this pass) hold the compound's own: when the box around them meets nothing, neither
+    // would the one around the compound's own bounds, and those are not worked out.
+    const btCollisionObject* object = compoundWrap->getCollisionObject();
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (worldSpace && proxy && object->isActive() && &pose == &object->getWorldTransform() &&
+        object->getCollisionShape() == compound) {
+        const btVector3 pad(NEAR_MESH + INSET, NEAR_MESH + INSET, NEAR_MESH + INSET);
+        if (!mesh.index.AnyInBox(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad)) return true;
     }
     btVector3 lo, hi;
     compound->getAabb(pose, lo, hi);

@@ -114,13 +114,16 @@ private:
     // Set while no search has been run since the parts' caches were last found empty: they stay so until the
     // inner algorithm runs again.
     bool cachesEmpty = false;
-    bool clearKnown = false;  // no triangle within reach + NEAR_MESH + CLEAR_AHEAD of clearAt, per axis
+    // No triangle within reach + NEAR_MESH + CLEAR_AHEAD of clearAt, per axis, in the mesh at knownMeshPose.
+    bool clearKnown = false;
     bool reachKnown = false;
     int clearRevision = -1;  // of the compound, when its reach was found
     int skipAhead = 0;       // steps left without the larger search, after one that met triangles
     btScalar reach = 0;      // how far the compound's bounds reach from its origin, turned any way
     btVector3 clearAt;
-    btTransform clearMeshPose;
+    bool meshKnown = false;
+    bool worldSpace = false;  // the mesh sits at the origin, unturned
+    btTransform knownMeshPose;
     btManifoldArray manifolds;
 };
 
