@@ -51,12 +51,20 @@ bool CompoundMeshAlgorithm::FarFromMesh(const btCollisionObjectWrapper* compound
         knownMeshPose = meshPose;
         meshKnown = true;
         clearKnown = false;
+        boxKnown = false;
         // A mesh at the origin, unturned (every track), has the world's own space: a box carried into it comes out
         // the same, bit for bit, so it is taken as it is.
         const btMatrix3x3& basis = meshPose.getBasis();
         worldSpace = basis[0] == btVector3(1, 0, 0) && basis[1] == btVector3(0, 1, 0) &&
                      basis[2] == btVector3(0, 0, 1) && meshPose.getOrigin() == btVector3(0, 0, 0);
     }
+    // An active body's broadphase bounds (its whole shape's at its pose, grown by Bullet's contact threshold) are
+    // brought up to date before this pass.
+    const btCollisionObject* object = compoundWrap->getCollisionObject();
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (worldSpace && proxy && object->isActive() && &pose == &object->getWorldTransform() &&
+        object->getCollisionShape() == compound)
+        return FarByBounds(compoundWrap, *proxy, mesh);
     if (clearKnown && compound->getUpdateRevision() == clearRevision) {
         const btVector3 moved = (at - clearAt).absolute();
         if (moved.x() <= CLEAR_AHEAD - INSET && moved.y() <= CLEAR_AHEAD - INSET && moved.z() <= CLEAR_AHEAD - INSET)
@@ -92,20 +100,69 @@ bool CompoundMeshAlgorithm::FarFromMesh(const btCollisionObjectWrapper* compound
         // Walls near by: the next few steps only ask about the compound's own bounds.
         skipAhead = 2;
     }
-    // The body's broadphase bounds (its whole shape's, grown by Bullet's contact threshold, brought up to date for
-    // every active body before this pass) hold the compound's own: when the box around them meets nothing, neither
-    // would the one around the compound's own bounds, and those are not worked out.
-    const btCollisionObject* object = compoundWrap->getCollisionObject();
-    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-    if (worldSpace && proxy && object->isActive() && &pose == &object->getWorldTransform() &&
-        object->getCollisionShape() == compound) {
-        const btVector3 pad(NEAR_MESH + INSET, NEAR_MESH + INSET, NEAR_MESH + INSET);
-        if (!mesh.index.AnyInBox(proxy->m_aabbMin - pad, proxy->m_aabbMax + pad)) return true;
-    }
+    return OwnBoundsClear(compoundWrap, mesh);
+}
+
+bool CompoundMeshAlgorithm::OwnBoundsClear(const btCollisionObjectWrapper* compoundWrap, const IndexedMesh& mesh) {
+    const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
     btVector3 lo, hi;
-    compound->getAabb(pose, lo, hi);
+    compound->getAabb(compoundWrap->getWorldTransform(), lo, hi);
     const btVector3 pad(NEAR_MESH, NEAR_MESH, NEAR_MESH);
-    return clear((lo + hi) * 0.5f, (hi - lo) * 0.5f + pad);
+    const btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f + pad;
+    if (worldSpace) return !mesh.index.AnyInBox(centre - half, centre + half);
+    btVector3 localLo, localHi;
+    btTransformAabb(half, 0.f, knownMeshPose.inverse() * btTransform(btMatrix3x3::getIdentity(), centre), localLo,
+                    localHi);
+    return !mesh.index.AnyInBox(localLo, localHi);
+}
+
+void CompoundMeshAlgorithm::KeepBox(const btVector3& lo, const btVector3& hi) {
+    boxKnown = true;
+    for (int k = 0; k < 3; ++k) {
+        boxLo[k] = lo[k];
+        boxHi[k] = hi[k];
+    }
+}
+
+bool CompoundMeshAlgorithm::FarByBounds(const btCollisionObjectWrapper* compoundWrap, const btBroadphaseProxy& proxy,
+                                        const IndexedMesh& mesh) {
+    // A centimetre more than needed: the box around the broadphase bounds holds the one around the compound's own,
+    // rounding and all.
+    const btScalar reachOut = NEAR_MESH + 0.01f;
+    const btVector3 pad(reachOut, reachOut, reachOut);
+    const btVector3 lo = proxy.m_aabbMin - pad, hi = proxy.m_aabbMax + pad;
+    const btVector3& at = compoundWrap->getWorldTransform().getOrigin();
+    const btVector3 was(lastAt[0], lastAt[1], lastAt[2]);
+    const bool wasKnown = lastKnown;
+    for (int k = 0; k < 3; ++k) lastAt[k] = at[k];
+    lastKnown = true;
+    if (boxKnown && lo.x() >= boxLo[0] && lo.y() >= boxLo[1] && lo.z() >= boxLo[2] && hi.x() <= boxHi[0] &&
+        hi.y() <= boxHi[1] && hi.z() <= boxHi[2])
+        return true;
+    boxKnown = false;
+    if (skipAhead > 0) {
+        --skipAhead;
+    } else {
+        // The box stretched along the way the compound went last step, for a few more such steps, and a little
+        // wider all round for its turning and drifting.
+        const btVector3 side(BOX_SIDE, BOX_SIDE, BOX_SIDE);
+        btVector3 ahead = wasKnown ? (at - was) * btScalar(BOX_AHEAD_STEPS) : btVector3(0, 0, 0);
+        btVector3 back = ahead;
+        back.setMin(btVector3(0, 0, 0));
+        ahead.setMax(btVector3(0, 0, 0));
+        const btVector3 farLo = lo - side + back, farHi = hi + side + ahead;
+        if (!mesh.index.AnyInBox(farLo, farHi)) {
+            KeepBox(farLo, farHi);
+            return true;
+        }
+        // Walls near by: the next few steps only ask about the compound's own surroundings.
+        skipAhead = 2;
+    }
+    if (!mesh.index.AnyInBox(lo, hi)) {
+        KeepBox(lo, hi);
+        return true;
+    }
+    return OwnBoundsClear(compoundWrap, mesh);
 }
 
 void CompoundMeshAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
@@ -116,7 +173,7 @@ void CompoundMeshAlgorithm::processCollision(const btCollisionObjectWrapper* w0,
     // The first pass always runs: it makes the parts' contact caches, in the order Bullet always made them.
     if (ranOnce && !mesh->index.empty() && FarFromMesh(compoundWrap, meshWrap, *mesh)) {
         if (cachesEmpty) return;
-        manifolds.resizeNoInitialize(0);
+        btManifoldArray manifolds;
         inner->getAllContactManifolds(manifolds);
         bool empty = true;
         for (int i = 0; i < manifolds.size() && empty; ++i) empty = manifolds[i]->getNumContacts() == 0;
@@ -129,6 +186,11 @@ void CompoundMeshAlgorithm::processCollision(const btCollisionObjectWrapper* w0,
     cachesEmpty = false;
     inner->processCollision(w0, w1, info, result);
 }
+
+// Bullet's pool hands out blocks the size of its largest own algorithm.
+static_assert(sizeof(CompoundMeshAlgorithm) <= sizeof(btCompoundCompoundCollisionAlgorithm));
+static_assert(sizeof(SinglePartsAlgorithm) <= sizeof(btCompoundCompoundCollisionAlgorithm));
+static_assert(sizeof(BoxPairAlgorithm) <= sizeof(btCompoundCompoundCollisionAlgorithm));
 
 btCollisionAlgorithm* CompoundMeshAlgorithm::CreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {

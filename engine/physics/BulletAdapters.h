@@ -77,9 +77,13 @@ private:
 // compound and none of its parts holds a contact from before (then it would find nothing and change nothing). A car
 // is always inside the bounds of the whole track's wall mesh, so without this every wheel and the body would search
 // the walls every step. A search that finds nothing is made over a box a little larger than needed, so the steps
-// after it, while the compound's origin stays within CLEAR_AHEAD of where it was, need no search at all.
+// after it need no search at all while the compound stays inside that box: for a moving body against a mesh at the
+// origin (every car on its track), the box around its broadphase bounds stretched BOX_AHEAD_STEPS of its last step
+// ahead and BOX_SIDE wider; otherwise a cube CLEAR_AHEAD wider than the compound reaches, turned any way.
 constexpr float NEAR_MESH = 0.1f;
 constexpr float CLEAR_AHEAD = 1.f;
+constexpr float BOX_AHEAD_STEPS = 4.f;
+constexpr float BOX_SIDE = 0.05f;
 
 class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
 public:
@@ -107,6 +111,14 @@ private:
     // the box last found clear (with the mesh where it was), a search over a larger box than needed when not.
     bool FarFromMesh(const btCollisionObjectWrapper* compoundWrap, const btCollisionObjectWrapper* meshWrap,
                      const IndexedMesh& mesh);
+    // The same for a body whose broadphase bounds are up to date (every active one during the pass) against a mesh
+    // in the world's space: those bounds hold the compound's own, so a box around them found clear answers for every
+    // step whose box lies inside it.
+    bool FarByBounds(const btCollisionObjectWrapper* compoundWrap, const btBroadphaseProxy& proxy,
+                     const IndexedMesh& mesh);
+    // The search over the compound's own bounds, NEAR_MESH wider: the answer itself.
+    bool OwnBoundsClear(const btCollisionObjectWrapper* compoundWrap, const IndexedMesh& mesh);
+    void KeepBox(const btVector3& lo, const btVector3& hi);
 
     btCollisionAlgorithm* inner;
     bool swapped;
@@ -121,10 +133,13 @@ private:
     int skipAhead = 0;       // steps left without the larger search, after one that met triangles
     btScalar reach = 0;      // how far the compound's bounds reach from its origin, turned any way
     btVector3 clearAt;
+    // The box last found clear around the broadphase bounds (the world's space), and the origin at the last step;
+    // plain numbers, as Bullet's pool keeps algorithms no larger than its own.
+    bool boxKnown = false, lastKnown = false;
+    btScalar boxLo[3] = {}, boxHi[3] = {}, lastAt[3] = {};
     bool meshKnown = false;
     bool worldSpace = false;  // the mesh sits at the origin, unturned
     btTransform knownMeshPose;
-    btManifoldArray manifolds;
 };
 
 // Two compounds of one part each (a car's body box against another car's, or against a wall box): what Bullet's
