@@ -292,7 +292,9 @@ void PhysicsWorld::Step(float dt) {
     }
     const auto bulletEnd = Clock::now();
     impl->ClampSpin();
-    for (BodyRec* body : impl->moving) impl->PlaceTriggers(*body);
+    for (BodyRec* body : impl->moving) {
+        if (!body->triggers.empty()) impl->PlaceTriggers(*body);
+    }
     impl->CollectEvents();
     const auto end = Clock::now();
 
