@@ -248,13 +248,19 @@ void SinglePartsAlgorithm::processCollision(const btCollisionObjectWrapper* w0, 
     }
     // The points kept from before are refreshed first, at the bodies' new poses.
     if (part) {
-        manifolds.resizeNoInitialize(0);
-        part->getAllContactManifolds(manifolds);
-        for (int m = 0; m < manifolds.size(); ++m) {
-            if (manifolds[m]->getNumContacts() == 0) continue;
-            result->setPersistentManifold(manifolds[m]);
+        auto refresh = [&](btPersistentManifold* m) {
+            if (m->getNumContacts() == 0) return;
+            result->setPersistentManifold(m);
             result->refreshContactPoints();
             result->setPersistentManifold(nullptr);
+        };
+        if (partBoxes) {
+            // Two boxes (every car's body against another's): their one cache, without the list.
+            if (btPersistentManifold* m = static_cast<BoxPairAlgorithm*>(part)->OwnManifold()) refresh(m);
+        } else {
+            manifolds.resizeNoInitialize(0);
+            part->getAllContactManifolds(manifolds);
+            for (int m = 0; m < manifolds.size(); ++m) refresh(manifolds[m]);
         }
     }
     const btCollisionShape* shape0 = compound0->getChildShape(0);
@@ -295,6 +301,8 @@ void SinglePartsAlgorithm::processCollision(const btCollisionObjectWrapper* w0, 
             algorithm = m_dispatcher->findAlgorithm(&part0, &part1, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
         } else if (!algorithm) {
             algorithm = part = m_dispatcher->findAlgorithm(&part0, &part1, shared, BT_CONTACT_POINT_ALGORITHMS);
+            // The dispatcher makes a BoxPairAlgorithm for every two boxes.
+            partBoxes = shape0->getShapeType() == BOX_SHAPE_PROXYTYPE && shape1->getShapeType() == BOX_SHAPE_PROXYTYPE;
         }
         const btCollisionObjectWrapper* was0 = result->getBody0Wrap();
         const btCollisionObjectWrapper* was1 = result->getBody1Wrap();

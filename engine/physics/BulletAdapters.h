@@ -176,6 +176,7 @@ private:
     void DropPart();
 
     btCollisionAlgorithm* part = nullptr;  // the part pair's algorithm while their bounds meet
+    bool partBoxes = false;                // it is a BoxPairAlgorithm (both parts are boxes)
     btPersistentManifold* shared = nullptr;
     int revision0 = 0, revision1 = 0;
     btManifoldArray manifolds;
@@ -219,6 +220,8 @@ public:
     void getAllContactManifolds(btManifoldArray& out) override {
         if (manifold && own) out.push_back(manifold);
     }
+    // The one cache getAllContactManifolds hands out, if any.
+    btPersistentManifold* OwnManifold() const { return own ? manifold : nullptr; }
 
     struct CreateFunc : btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
