@@ -269,6 +269,10 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
     // object of the world to find them (a track holds a thousand static ones); these two do the same work on this
     // list, in the world's order, so the results are Bullet's.
     btAlignedObjectArray<btCollisionObject*> movers;
+    // Set whenever objects come or go (the movers, their order in the world and their kinds may have changed): the
+    // list is made again before the next step.
+    bool moversStale = true;
+    bool moversSimulated = false;  // some mover is a simulated body
     // Bullet works out a kinematic body's velocities from its last pose and its new one. A body whose poses and
     // velocities are still, bit for bit, those of the last time they were worked out would get the same answer
     // again (a ghost waiting at the start, or done with its lap), so it is left as it is.
