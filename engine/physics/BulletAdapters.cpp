@@ -46,16 +46,36 @@ bool CompoundMeshAlgorithm::FarFromMesh(const btCollisionObjectWrapper* compound
     // A centimetre, far more than the rounding of the boxes below (and of their carrying into the mesh's space), so
     // the box a search would look at lies inside the box the clear search looked at.
     constexpr float INSET = 0.01f;
-    if (clearKnown && compound->getUpdateRevision() == clearRevision && meshPose == clearMeshPose) {
+    // What is known holds for the mesh where it was: a mesh placed anew is looked at afresh.
+    if (!meshKnown || std::memcmp(&meshPose, &knownMeshPose, sizeof meshPose) != 0) {
+        knownMeshPose = meshPose;
+        meshKnown = true;
+        clearKnown = false;
+        boxKnown = false;
+        // A mesh at the origin, unturned (every track), has the world's own space: a box carried into it comes out
+        // the same, bit for bit, so it is taken as it is.
+        const btMatrix3x3& basis = meshPose.getBasis();
+        worldSpace = basis[0] == btVector3(1, 0, 0) && basis[1] == btVector3(0, 1, 0) &&
+                     basis[2] == btVector3(0, 0, 1) && meshPose.getOrigin() == btVector3(0, 0, 0);
+    }
+    // An active body's broadphase bounds (its whole shape's at its pose, grown by Bullet's contact threshold) are
+    // brought up to date before this pass.
+    const btCollisionObject* object = compoundWrap->getCollisionObject();
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (worldSpace && proxy && object->isActive() && &pose == &object->getWorldTransform() &&
+        object->getCollisionShape() == compound)
+        return FarByBounds(compoundWrap, *proxy, mesh);
+    if (clearKnown && compound->getUpdateRevision() == clearRevision) {
         const btVector3 moved = (at - clearAt).absolute();
         if (moved.x() <= CLEAR_AHEAD - INSET && moved.y() <= CLEAR_AHEAD - INSET && moved.z() <= CLEAR_AHEAD - INSET)
             return true;
     }
     clearKnown = false;
-    const btTransform toMesh = meshPose.inverse();
     auto clear = [&](const btVector3& centre, const btVector3& half) {
+        if (worldSpace) return !mesh.index.AnyInBox(centre - half, centre + half);
         btVector3 localLo, localHi;
-        btTransformAabb(half, 0.f, toMesh * btTransform(btMatrix3x3::getIdentity(), centre), localLo, localHi);
+        btTransformAabb(half, 0.f, meshPose.inverse() * btTransform(btMatrix3x3::getIdentity(), centre), localLo,
+                        localHi);
         return !mesh.index.AnyInBox(localLo, localHi);
     };
     if (skipAhead > 0) {
@@ -75,16 +95,74 @@ bool CompoundMeshAlgorithm::FarFromMesh(const btCollisionObjectWrapper* compound
         if (clear(at, btVector3(half, half, half))) {
             clearKnown = true;
             clearAt = at;
-            clearMeshPose = meshPose;
             return true;
         }
         // Walls near by: the next few steps only ask about the compound's own bounds.
         skipAhead = 2;
     }
+    return OwnBoundsClear(compoundWrap, mesh);
+}
+
+bool CompoundMeshAlgorithm::OwnBoundsClear(const btCollisionObjectWrapper* compoundWrap, const IndexedMesh& mesh) {
+    const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
     btVector3 lo, hi;
-    compound->getAabb(pose, lo, hi);
+    compound->getAabb(compoundWrap->getWorldTransform(), lo, hi);
     const btVector3 pad(NEAR_MESH, NEAR_MESH, NEAR_MESH);
-    return clear((lo + hi) * 0.5f, (hi - lo) * 0.5f + pad);
+    const btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f + pad;
+    if (worldSpace) return !mesh.index.AnyInBox(centre - half, centre + half);
+    btVector3 localLo, localHi;
+    btTransformAabb(half, 0.f, knownMeshPose.inverse() * btTransform(btMatrix3x3::getIdentity(), centre), localLo,
+                    localHi);
+    return !mesh.index.AnyInBox(localLo, localHi);
+}
+
+void CompoundMeshAlgorithm::KeepBox(const btVector3& lo, const btVector3& hi) {
+    boxKnown = true;
+    for (int k = 0; k < 3; ++k) {
+        boxLo[k] = lo[k];
+        boxHi[k] = hi[k];
+    }
+}
+
+bool CompoundMeshAlgorithm::FarByBounds(const btCollisionObjectWrapper* compoundWrap, const btBroadphaseProxy& proxy,
+                                        const IndexedMesh& mesh) {
+    // A centimetre more than needed: the box around the broadphase bounds holds the one around the compound's own,
+    // rounding and all.
+    const btScalar reachOut = NEAR_MESH + 0.01f;
+    const btVector3 pad(reachOut, reachOut, reachOut);
+    const btVector3 lo = proxy.m_aabbMin - pad, hi = proxy.m_aabbMax + pad;
+    const btVector3& at = compoundWrap->getWorldTransform().getOrigin();
+    const btVector3 was(lastAt[0], lastAt[1], lastAt[2]);
+    const bool wasKnown = lastKnown;
+    for (int k = 0; k < 3; ++k) lastAt[k] = at[k];
+    lastKnown = true;
+    if (boxKnown && lo.x() >= boxLo[0] && lo.y() >= boxLo[1] && lo.z() >= boxLo[2] && hi.x() <= boxHi[0] &&
+        hi.y() <= boxHi[1] && hi.z() <= boxHi[2])
+        return true;
+    boxKnown = false;
+    if (skipAhead > 0) {
+        --skipAhead;
+    } else {
+        // The box stretched along the way the compound went last step, for a few more such steps, and a little
+        // wider all round for its turning and drifting.
+        const btVector3 side(BOX_SIDE, BOX_SIDE, BOX_SIDE);
+        btVector3 ahead = wasKnown ? (at - was) * btScalar(BOX_AHEAD_STEPS) : btVector3(0, 0, 0);
+        btVector3 back = ahead;
+        back.setMin(btVector3(0, 0, 0));
+        ahead.setMax(btVector3(0, 0, 0));
+        const btVector3 farLo = lo - side + back, farHi = hi + side + ahead;
+        if (!mesh.index.AnyInBox(farLo, farHi)) {
+            KeepBox(farLo, farHi);
+            return true;
+        }
+        // Walls near by: the next few steps only ask about the compound's own surroundings.
+        skipAhead = 2;
+    }
+    if (!mesh.index.AnyInBox(lo, hi)) {
+        KeepBox(lo, hi);
+        return true;
+    }
+    return OwnBoundsClear(compoundWrap, mesh);
 }
 
 void CompoundMeshAlgorithm::processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
@@ -95,7 +173,7 @@ void CompoundMeshAlgorithm::processCollision(const btCollisionObjectWrapper* w0,
     // The first pass always runs: it makes the parts' contact caches, in the order Bullet always made them.
     if (ranOnce && !mesh->index.empty() && FarFromMesh(compoundWrap, meshWrap, *mesh)) {
         if (cachesEmpty) return;
-        manifolds.resizeNoInitialize(0);
+        btManifoldArray manifolds;
         inner->getAllContactManifolds(manifolds);
         bool empty = true;
         for (int i = 0; i < manifolds.size() && empty; ++i) empty = manifolds[i]->getNumContacts() == 0;
@@ -108,6 +186,11 @@ void CompoundMeshAlgorithm::processCollision(const btCollisionObjectWrapper* w0,
     cachesEmpty = false;
     inner->processCollision(w0, w1, info, result);
 }
+
+// Bullet's pool hands out blocks the size of its largest own algorithm.
+static_assert(sizeof(CompoundMeshAlgorithm) <= sizeof(btCompoundCompoundCollisionAlgorithm));
+static_assert(sizeof(SinglePartsAlgorithm) <= sizeof(btCompoundCompoundCollisionAlgorithm));
+static_assert(sizeof(BoxPairAlgorithm) <= sizeof(btCompoundCompoundCollisionAlgorithm));
 
 btCollisionAlgorithm* CompoundMeshAlgorithm::CreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1) {
@@ -165,13 +248,19 @@ void SinglePartsAlgorithm::processCollision(const btCollisionObjectWrapper* w0, 
     }
     // The points kept from before are refreshed first, at the bodies' new poses.
     if (part) {
-        manifolds.resizeNoInitialize(0);
-        part->getAllContactManifolds(manifolds);
-        for (int m = 0; m < manifolds.size(); ++m) {
-            if (manifolds[m]->getNumContacts() == 0) continue;
-            result->setPersistentManifold(manifolds[m]);
+        auto refresh = [&](btPersistentManifold* m) {
+            if (m->getNumContacts() == 0) return;
+            result->setPersistentManifold(m);
             result->refreshContactPoints();
             result->setPersistentManifold(nullptr);
+        };
+        if (partBoxes) {
+            // Two boxes (every car's body against another's): their one cache, without the list.
+            if (btPersistentManifold* m = static_cast<BoxPairAlgorithm*>(part)->OwnManifold()) refresh(m);
+        } else {
+            manifolds.resizeNoInitialize(0);
+            part->getAllContactManifolds(manifolds);
+            for (int m = 0; m < manifolds.size(); ++m) refresh(manifolds[m]);
         }
     }
     const btCollisionShape* shape0 = compound0->getChildShape(0);
@@ -212,6 +301,8 @@ void SinglePartsAlgorithm::processCollision(const btCollisionObjectWrapper* w0, 
             algorithm = m_dispatcher->findAlgorithm(&part0, &part1, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
         } else if (!algorithm) {
             algorithm = part = m_dispatcher->findAlgorithm(&part0, &part1, shared, BT_CONTACT_POINT_ALGORITHMS);
+            // The dispatcher makes a BoxPairAlgorithm for every two boxes.
+            partBoxes = shape0->getShapeType() == BOX_SHAPE_PROXYTYPE && shape1->getShapeType() == BOX_SHAPE_PROXYTYPE;
         }
         const btCollisionObjectWrapper* was0 = result->getBody0Wrap();
         const btCollisionObjectWrapper* was1 = result->getBody1Wrap();
@@ -261,8 +352,12 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
     const btScalar a[3] = {half0.x(), half0.y(), half0.z()};
     const btScalar b[3] = {half1.x(), half1.y(), half1.z()};
     btScalar r[3][3], q[3][3], pp[3];
+    // The loops over the axes are unrolled: with every index known, the sums stay in registers (and come out the
+    // same, term by term).
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
         pp[i] = u[i].dot(p);
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) {
             r[i][j] = u[i].dot(v[j]);
             q[i][j] = btFabs(r[i][j]);
@@ -274,6 +369,7 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
     int code = 0;
     bool invert = false;
     btVector3 axis(0, 0, 0);
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
         const btScalar s2 = btFabs(pp[i]) - (a[i] + b[0] * q[i][0] + b[1] * q[i][1] + b[2] * q[i][2]);
         if (s2 > 0) return false;
@@ -284,6 +380,7 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
             axis = u[i];
         }
     }
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
         const btScalar along = v[j].dot(p);
         const btScalar s2 = btFabs(along) - (a[0] * q[0][j] + a[1] * q[1][j] + a[2] * q[2][j] + b[j]);
@@ -298,12 +395,16 @@ bool TouchBoxes(const btTransform& pose0, const btVector3& half0, const btTransf
     // Edge axes: the extents are taken a hair larger, so edges nearly parallel (whose cross is nearly zero) never
     // win on rounding, and an edge axis must be 5% less deep than the best face axis to be taken.
     constexpr btScalar fudge = 1.05f;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) q[i][j] += btScalar(1.0e-5f);
     btVector3 local(0, 0, 0);
     bool edge = false;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) {
             const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
             // e_i x (column j of r), in box 0's frame.
@@ -638,8 +739,14 @@ void TimedWorld::predictUnconstraintMotion(btScalar dt) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (body->isStaticOrKinematicObject()) continue;
-        // A velocity times one keeps its bits; none of our bodies asks for Bullet's additional damping.
-        if (body->getLinearDamping() != 0.f || body->getAngularDamping() != 0.f) body->applyDamping(dt);
+        // A velocity times one keeps its bits; none of our bodies asks for Bullet's additional damping, so what is
+        // left of Bullet's applyDamping is the two products, by its own powers.
+        if (body->getLinearDamping() != 0.f || body->getAngularDamping() != 0.f) {
+            body->setLinearVelocity(body->getLinearVelocity() *
+                                    linearDamping.Of(btScalar(1) - body->getLinearDamping(), dt));
+            body->setAngularVelocity(body->getAngularVelocity() *
+                                     angularDamping.Of(btScalar(1) - body->getAngularDamping(), dt));
+        }
         if (predict) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
     }
 }

@@ -8,7 +8,9 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <bit>
 #include <chrono>
+#include <cstdint>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/StaticMeshIndex.h"
@@ -75,9 +77,13 @@ private:
 // compound and none of its parts holds a contact from before (then it would find nothing and change nothing). A car
 // is always inside the bounds of the whole track's wall mesh, so without this every wheel and the body would search
 // the walls every step. A search that finds nothing is made over a box a little larger than needed, so the steps
-// after it, while the compound's origin stays within CLEAR_AHEAD of where it was, need no search at all.
+// after it need no search at all while the compound stays inside that box: for a moving body against a mesh at the
+// origin (every car on its track), the box around its broadphase bounds stretched BOX_AHEAD_STEPS of its last step
+// ahead and BOX_SIDE wider; otherwise a cube CLEAR_AHEAD wider than the compound reaches, turned any way.
 constexpr float NEAR_MESH = 0.1f;
 constexpr float CLEAR_AHEAD = 1.f;
+constexpr float BOX_AHEAD_STEPS = 4.f;
+constexpr float BOX_SIDE = 0.05f;
 
 class CompoundMeshAlgorithm final : public btCollisionAlgorithm {
 public:
@@ -105,6 +111,14 @@ private:
     // the box last found clear (with the mesh where it was), a search over a larger box than needed when not.
     bool FarFromMesh(const btCollisionObjectWrapper* compoundWrap, const btCollisionObjectWrapper* meshWrap,
                      const IndexedMesh& mesh);
+    // The same for a body whose broadphase bounds are up to date (every active one during the pass) against a mesh
+    // in the world's space: those bounds hold the compound's own, so a box around them found clear answers for every
+    // step whose box lies inside it.
+    bool FarByBounds(const btCollisionObjectWrapper* compoundWrap, const btBroadphaseProxy& proxy,
+                     const IndexedMesh& mesh);
+    // The search over the compound's own bounds, NEAR_MESH wider: the answer itself.
+    bool OwnBoundsClear(const btCollisionObjectWrapper* compoundWrap, const IndexedMesh& mesh);
+    void KeepBox(const btVector3& lo, const btVector3& hi);
 
     btCollisionAlgorithm* inner;
     bool swapped;
@@ -112,14 +126,20 @@ private:
     // Set while no search has been run since the parts' caches were last found empty: they stay so until the
     // inner algorithm runs again.
     bool cachesEmpty = false;
-    bool clearKnown = false;  // no triangle within reach + NEAR_MESH + CLEAR_AHEAD of clearAt, per axis
+    // No triangle within reach + NEAR_MESH + CLEAR_AHEAD of clearAt, per axis, in the mesh at knownMeshPose.
+    bool clearKnown = false;
     bool reachKnown = false;
     int clearRevision = -1;  // of the compound, when its reach was found
     int skipAhead = 0;       // steps left without the larger search, after one that met triangles
     btScalar reach = 0;      // how far the compound's bounds reach from its origin, turned any way
     btVector3 clearAt;
-    btTransform clearMeshPose;
-    btManifoldArray manifolds;
+    // The box last found clear around the broadphase bounds (the world's space), and the origin at the last step;
+    // plain numbers, as Bullet's pool keeps algorithms no larger than its own.
+    bool boxKnown = false, lastKnown = false;
+    btScalar boxLo[3] = {}, boxHi[3] = {}, lastAt[3] = {};
+    bool meshKnown = false;
+    bool worldSpace = false;  // the mesh sits at the origin, unturned
+    btTransform knownMeshPose;
 };
 
 // Two compounds of one part each (a car's body box against another car's, or against a wall box): what Bullet's
@@ -156,6 +176,7 @@ private:
     void DropPart();
 
     btCollisionAlgorithm* part = nullptr;  // the part pair's algorithm while their bounds meet
+    bool partBoxes = false;                // it is a BoxPairAlgorithm (both parts are boxes)
     btPersistentManifold* shared = nullptr;
     int revision0 = 0, revision1 = 0;
     btManifoldArray manifolds;
@@ -199,6 +220,8 @@ public:
     void getAllContactManifolds(btManifoldArray& out) override {
         if (manifold && own) out.push_back(manifold);
     }
+    // The one cache getAllContactManifolds hands out, if any.
+    btPersistentManifold* OwnManifold() const { return own ? manifold : nullptr; }
 
     struct CreateFunc : btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
@@ -246,6 +269,10 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
     // object of the world to find them (a track holds a thousand static ones); these two do the same work on this
     // list, in the world's order, so the results are Bullet's.
     btAlignedObjectArray<btCollisionObject*> movers;
+    // Set whenever objects come or go (the movers, their order in the world and their kinds may have changed): the
+    // list is made again before the next step.
+    bool moversStale = true;
+    bool moversSimulated = false;  // some mover is a simulated body
     // Bullet works out a kinematic body's velocities from its last pose and its new one. A body whose poses and
     // velocities are still, bit for bit, those of the last time they were worked out would get the same answer
     // again (a ghost waiting at the start, or done with its lap), so it is left as it is.
@@ -272,6 +299,21 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
     // not worked out.
     void predictUnconstraintMotion(btScalar dt) override;
     bool SweptContacts() const;
+    // Bullet's damping factor, (1 - damping) to the power of the step: every car has the same damping and every step
+    // the same length, so the last power is kept with its base and exponent (the same bits in, the same bits out).
+    struct Power {
+        std::uint32_t base = 0x3f800000u, exponent = 0;  // 1 and 0
+        btScalar value = 1;
+        btScalar Of(btScalar b, btScalar e) {
+            if (std::bit_cast<std::uint32_t>(b) != base || std::bit_cast<std::uint32_t>(e) != exponent) {
+                base = std::bit_cast<std::uint32_t>(b);
+                exponent = std::bit_cast<std::uint32_t>(e);
+                value = btPow(b, e);
+            }
+            return value;
+        }
+    };
+    Power linearDamping, angularDamping;
 
     // Bullet's islands, tagged over the movers instead of every object: static and kinematic objects never join
     // an island, so the same tags, unions and solver indices come out of a walk over a few dozen objects instead of

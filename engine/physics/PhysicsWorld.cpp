@@ -301,34 +301,39 @@ void PhysicsWorld::Step(float dt) {
     impl->HoldOnGround(dt);
     const auto bulletStart = Clock::now();
     // Static objects never turn active (nothing activates them), so the bodies that move and their triggers are all
-    // the objects Bullet would update.
+    // the objects Bullet would update. The list holds until objects come or go.
     auto& movers = impl->world.movers;
-    movers.resizeNoInitialize(0);
-    for (BodyRec* b : impl->moving) {
-        if (b->solid.inWorld) movers.push_back(b->solid.object);
-        for (auto& t : b->triggers) {
-            if (t->inWorld) movers.push_back(t->object);
+    if (impl->world.moversStale) {
+        movers.resizeNoInitialize(0);
+        for (BodyRec* b : impl->moving) {
+            if (b->solid.inWorld) movers.push_back(b->solid.object);
+            for (auto& t : b->triggers) {
+                if (t->inWorld) movers.push_back(t->object);
+            }
         }
+        // Mostly in the world's order already (bodies are added in the order they are listed): sorted only when not.
+        bool ordered = true;
+        for (int i = 1; i < movers.size() && ordered; ++i)
+            ordered = movers[i - 1]->getWorldArrayIndex() < movers[i]->getWorldArrayIndex();
+        if (!ordered) {
+            movers.quickSort([](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+        }
+        impl->world.moversSimulated = std::any_of(impl->moving.begin(), impl->moving.end(),
+                                                  [](const BodyRec* b) { return b->desc.kind == BodyKind::Dynamic; });
+        impl->world.moversStale = false;
     }
-    // Mostly in the world's order already (bodies are added in the order they are listed): sorted only when not.
-    bool ordered = true;
-    for (int i = 1; i < movers.size() && ordered; ++i)
-        ordered = movers[i - 1]->getWorldArrayIndex() < movers[i]->getWorldArrayIndex();
-    if (!ordered) {
-        movers.quickSort([](const btCollisionObject* a, const btCollisionObject* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        });
-    }
-    const bool simulated = std::any_of(impl->moving.begin(), impl->moving.end(),
-                                       [](const BodyRec* b) { return b->desc.kind == BodyKind::Dynamic; });
-    if (simulated) {
+    if (impl->world.moversSimulated) {
         impl->world.stepSimulation(dt, 0, dt);
     } else {
         impl->world.StepPosedOnly(dt);
     }
     const auto bulletEnd = Clock::now();
     impl->ClampSpin();
-    for (BodyRec* body : impl->moving) impl->PlaceTriggers(*body);
+    for (BodyRec* body : impl->moving) {
+        if (!body->triggers.empty()) impl->PlaceTriggers(*body);
+    }
     impl->CollectEvents();
     const auto end = Clock::now();
 

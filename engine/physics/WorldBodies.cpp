@@ -334,6 +334,7 @@ void PhysicsWorld::Impl::KeepGyroscopic(btRigidBody& rb) {
 
 void PhysicsWorld::Impl::AddObjects(BodyRec& body) {
     rayListsDirty = true;
+    world.moversStale = true;
     if (body.rigid) {
         world.addRigidBody(body.rigid.get(), -1, -1);
         // addRigidBody hands out the world's gravity; a body without gravity must not keep it.
@@ -351,6 +352,7 @@ void PhysicsWorld::Impl::AddObjects(BodyRec& body) {
 
 void PhysicsWorld::Impl::RemoveObjects(BodyRec& body) {
     rayListsDirty = true;
+    world.moversStale = true;
     for (auto& t : body.triggers) {
         if (t->inWorld) world.removeCollisionObject(t->object);
         t->inWorld = false;

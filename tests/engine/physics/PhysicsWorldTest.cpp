@@ -935,6 +935,55 @@ TEST(PhysicsWorld, AWallMeshPlacedAcrossARestingCompoundMeetsItAtOnce) {
     (void)car;
 }
 
+TEST(PhysicsWorld, ACompoundPlacedByHandNearAWallMeshAtTheOriginMeetsItExactlyWhenItReachesIt) {
+    // A one-box car drives along a wall mesh at the origin long enough for the wall search to know the road ahead
+    // is clear, then is placed by hand: straight into the wall, just clear of it, or far along the road. The very
+    // next step reports the touch exactly when the box reaches the wall.
+    struct Case {
+        const char* name;
+        Vec3 placedAt;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"into the wall", {5.f, 0.6f, 2.2f}, true},
+        {"a metre short of it", {5.f, 0.6f, 1.0f}, false},
+        {"far along the road", {40.f, 0.6f, 0.f}, false},
+        {"back where it started", {0.f, 0.6f, 0.f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        auto wallMesh = std::make_shared<TriangleMesh>();
+        wallMesh->vertices = {{-50.f, -1.f, 2.5f}, {50.f, -1.f, 2.5f}, {-50.f, 3.f, 2.5f},
+                              {50.f, 3.f, 2.5f},   {-50.f, 8.f, -9.f}, {50.f, 8.f, -9.f}};
+        // The last one roofs the road far above the car, so the car is inside the mesh's bounds all along.
+        wallMesh->triangles = {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5};
+        ShapeDesc wall;
+        wall.kind = ShapeKind::Mesh;
+        wall.mesh = wallMesh;
+        wall.layer = 21;
+        const BodyId wallBody = w.AddBody(Static({wall}));
+        BodyDesc d = Dynamic({Box({1.2f, 0.3f, 0.7f}, {0.f, 0.f, 0.f}, 14)}, {0.f, 0.6f, 0.f}, false);
+        d.maxAngularVelocity = 0.f;
+        const BodyId car = w.AddBody(d);
+        auto touchesWall = [&] {
+            for (const PairEvent& e : w.Events()) {
+                if ((e.a.body == wallBody || e.b.body == wallBody) && e.phase != PairPhase::Exit) return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < 30; ++i) {
+            w.SetVelocity(car, {20.f, 0.f, 0.f});
+            w.Step(STEP);
+            ASSERT_FALSE(touchesWall()) << "step " << i;
+        }
+        w.SetPose(car, {c.placedAt, {}});
+        w.SetVelocity(car, {0.f, 0.f, 0.f});
+        w.Step(STEP);
+        EXPECT_EQ(touchesWall(), c.touches);
+    }
+}
+
 TEST(PhysicsWorld, ACarDrivenIntoAParkedOneMeetsItWhenTheBoxesTouchAndPushesIt) {
     // Two one-box cars on a line, 3 m of air between the boxes; the rear one closes at 5 m/s (5 cm a step) with its
     // velocity written each step, from far enough back that their broadphase bounds overlap long before the boxes do.
