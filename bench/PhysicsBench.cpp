@@ -31,6 +31,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/StepClock.h"
 
 namespace {
 
@@ -237,9 +238,12 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
         cars.push_back(world.AddBody(d));
     }
 
+    // The split of each step is read from the physics world's own cheap clock, the whole run from the steady one.
+    const p::StepClock clock;
+    p::StepClock::Ticks writeTicks = 0, stepTicks = 0, rayTicks = 0;
     const auto start = Clock::now();
     for (int step = 0; step < steps; ++step) {
-        const auto t0 = Clock::now();
+        const p::StepClock::Ticks t0 = p::StepClock::Now();
         for (int i = 0; i < CARS; ++i) {
             const p::Pose pose = world.GetPose(cars[static_cast<std::size_t>(i)]);
             const Vector3 at{pose.position.x, pose.position.y, pose.position.z};
@@ -248,9 +252,9 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
             world.SetVelocity(cars[static_cast<std::size_t>(i)], ToP(Drive(at, s.lane, s.speed, forward)));
             world.SetPose(cars[static_cast<std::size_t>(i)], {pose.position, ToP(Quaternion::LookRotation(forward))});
         }
-        const auto t1 = Clock::now();
+        const p::StepClock::Ticks t1 = p::StepClock::Now();
         world.Step(STEP);
-        const auto t2 = Clock::now();
+        const p::StepClock::Ticks t2 = p::StepClock::Now();
         for (p::BodyId car : cars) {
             const p::Pose pose = world.GetPose(car);
             const Quaternion q{pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w};
@@ -263,12 +267,16 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
                 }
             }
         }
-        const auto t3 = Clock::now();
-        f.writeSeconds += std::chrono::duration<double>(t1 - t0).count();
-        f.stepSeconds += std::chrono::duration<double>(t2 - t1).count();
-        f.raySeconds += std::chrono::duration<double>(t3 - t2).count();
+        const p::StepClock::Ticks t3 = p::StepClock::Now();
+        writeTicks += t1 - t0;
+        stepTicks += t2 - t1;
+        rayTicks += t3 - t2;
     }
     f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double perTick = clock.SecondsPerTick();
+    f.writeSeconds = static_cast<double>(writeTicks) * perTick;
+    f.stepSeconds = static_cast<double>(stepTicks) * perTick;
+    f.raySeconds = static_cast<double>(rayTicks) * perTick;
     f.split = world.Split();
     for (p::BodyId car : cars) {
         const p::Pose pose = world.GetPose(car);

@@ -9,11 +9,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <bit>
-#include <chrono>
 #include <cstdint>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/StaticMeshIndex.h"
+#include "engine/physics/StepClock.h"
 
 namespace engine::physics {
 
@@ -259,11 +259,10 @@ struct Solver final : btSequentialImpulseConstraintSolver {
 };
 
 // Bullet's world, with the time its collision pass and its solver take summed, so the benchmarks can tell which part
-// of a step costs what. Two clock reads per part and step.
+// of a step costs what. Two readings of the step clock per part and step.
 struct TimedWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    using Clock = std::chrono::steady_clock;
-    double collisionSeconds = 0.0, solverSeconds = 0.0;
+    StepClock::Ticks collisionTicks = 0, solverTicks = 0;
 
     // The objects that can move, handed over by the physics world before each step. Bullet's own step walks every
     // object of the world to find them (a track holds a thousand static ones); these two do the same work on this
@@ -326,9 +325,9 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
     void createPredictiveContacts(btScalar dt) override;
 
     void performDiscreteCollisionDetection() override {
-        const auto start = Clock::now();
+        const StepClock::Ticks start = StepClock::Now();
         btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
-        collisionSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        collisionTicks += StepClock::Now() - start;
     }
     // A step of a world with nothing simulated in it (only static and kinematic bodies): the kinematic bodies get
     // the velocities of their moves and the pairs are found, so triggers still report, with no motion, islands or
@@ -339,9 +338,9 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
         performDiscreteCollisionDetection();
     }
     void solveConstraints(btContactSolverInfo& info) override {
-        const auto start = Clock::now();
+        const StepClock::Ticks start = StepClock::Now();
         btDiscreteDynamicsWorld::solveConstraints(info);
-        solverSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        solverTicks += StepClock::Now() - start;
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -293,13 +292,12 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    const double collisionBefore = impl->world.collisionSeconds, solverBefore = impl->world.solverSeconds;
+    const StepClock::Ticks start = StepClock::Now();
+    const StepClock::Ticks collisionBefore = impl->world.collisionTicks, solverBefore = impl->world.solverTicks;
     impl->FreshenBounds(true);
     impl->ClampSpin();
     impl->HoldOnGround(dt);
-    const auto bulletStart = Clock::now();
+    const StepClock::Ticks bulletStart = StepClock::Now();
     // Static objects never turn active (nothing activates them), so the bodies that move and their triggers are all
     // the objects Bullet would update. The list holds until objects come or go.
     auto& movers = impl->world.movers;
@@ -329,23 +327,23 @@ void PhysicsWorld::Step(float dt) {
     } else {
         impl->world.StepPosedOnly(dt);
     }
-    const auto bulletEnd = Clock::now();
+    const StepClock::Ticks bulletEnd = StepClock::Now();
     impl->ClampSpin();
     for (BodyRec* body : impl->moving) {
         if (!body->triggers.empty()) impl->PlaceTriggers(*body);
     }
     impl->CollectEvents();
-    const auto end = Clock::now();
+    const StepClock::Ticks end = StepClock::Now();
 
-    StepSplit& s = impl->split;
-    const double bullet = std::chrono::duration<double>(bulletEnd - bulletStart).count();
-    const double collision = impl->world.collisionSeconds - collisionBefore;
-    const double solver = impl->world.solverSeconds - solverBefore;
-    ++s.steps;
-    s.collision += collision;
-    s.solver += solver;
-    s.bulletOther += std::max(0.0, bullet - collision - solver);
-    s.ours += std::max(0.0, std::chrono::duration<double>(end - start).count() - bullet);
+    Impl::TickSplit& t = impl->ticks;
+    const StepClock::Ticks bullet = bulletEnd - bulletStart;
+    const StepClock::Ticks collision = impl->world.collisionTicks - collisionBefore;
+    const StepClock::Ticks solver = impl->world.solverTicks - solverBefore;
+    ++impl->split.steps;
+    t.collision += collision;
+    t.solver += solver;
+    t.bulletOther += std::max<StepClock::Ticks>(0, bullet - collision - solver);
+    t.ours += std::max<StepClock::Ticks>(0, end - start - bullet);
 }
 
 void PhysicsWorld::Impl::FreshenBounds(bool beforeStep) {
@@ -369,7 +367,14 @@ bool PhysicsWorld::MeetsNothing() const {
 }
 
 const StepSplit& PhysicsWorld::Split() const {
-    return impl->split;
+    StepSplit& s = impl->split;
+    const double perTick = impl->clock.SecondsPerTick();
+    const Impl::TickSplit& t = impl->ticks;
+    s.ours = static_cast<double>(t.ours) * perTick;
+    s.collision = static_cast<double>(t.collision) * perTick;
+    s.solver = static_cast<double>(t.solver) * perTick;
+    s.bulletOther = static_cast<double>(t.bulletOther) * perTick;
+    return s;
 }
 
 const std::vector<PairEvent>& PhysicsWorld::Events() const {

@@ -175,7 +175,12 @@ struct PhysicsWorld::Impl {
     // The kinematic and dynamic bodies, in the order they were added: the per-step work looks at these only. A body
     // never turns static or stops being so, so the list changes only when bodies come and go.
     std::vector<BodyRec*> moving;
-    StepSplit split;
+    // The split of the steps in the step clock's ticks, turned into seconds when asked for.
+    struct TickSplit {
+        StepClock::Ticks ours = 0, collision = 0, solver = 0, bulletOther = 0;
+    } ticks;
+    StepClock clock;
+    mutable StepSplit split;
     // Moving bodies placed by hand whose broadphase bounds wait for the step (which updates every active body's
     // anyway) or for the next ray that asks Bullet's broadphase, so a body placed every step is not updated twice.
     std::vector<BodyRec*> staleBounds;
