@@ -174,7 +174,7 @@ void PhysicsWorld::Impl::ListGroundMeshes() {
         m.rec = r;
         m.layerBits = r->layerBits;
         const btTransform& pose = r->object->getWorldTransform();
-        m.identity = AtIdentity(pose);
+        m.identity = r->atIdentity;
         for (int a = 0; a < 3; ++a) m.column[a] = pose.getBasis().getColumn(a);
         groundMeshes.push_back(m);
     }

@@ -70,8 +70,8 @@ bool PhysicsWorld::HasBody(BodyId id) const {
 }
 
 const BodyDesc* PhysicsWorld::Desc(BodyId id) const {
-    const BodyRec* b = impl->Find(id);
-    return b ? &b->desc : nullptr;
+    BodyRec* b = impl->Find(id);
+    return b ? &b->Described() : nullptr;
 }
 
 void PhysicsWorld::SetShapes(BodyId id, const std::vector<ShapeDesc>& shapes) {
@@ -83,7 +83,7 @@ void PhysicsWorld::SetShapes(BodyId id, const std::vector<ShapeDesc>& shapes) {
 void PhysicsWorld::Rebuild(BodyId id, const std::vector<ShapeDesc>& shapes) {
     BodyRec* b = impl->Find(id);
     if (!b) return;
-    b->desc.pose = GetPose(id);
+    b->SetDescribedPose(GetPose(id));
     Vec3 v = GetVelocity(id), w = GetAngularVelocity(id);
     const bool sleeping = IsSleeping(id);
     b->desc.shapes = shapes;
@@ -116,7 +116,8 @@ void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
     BodyRec* b = impl->Find(id);
     if (!b || !Finite(pose.position)) return;
     const btTransform origin = ToBt(pose);
-    b->desc.pose = FromBt(origin);
+    b->desc.pose = pose;
+    b->poseAsGiven = true;
     if (b->rigid) {
         btTransform t = origin;
         t.setOrigin(origin * b->com);
@@ -129,6 +130,7 @@ void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
         if (b->solid.inWorld) impl->MarkBoundsStale(*b);
     } else {
         b->solid.object->setWorldTransform(origin);
+        b->solid.atIdentity = AtIdentity(origin);
         if (b->solid.inWorld) impl->world.updateSingleAabb(b->solid.object);
     }
     if (!b->triggers.empty()) impl->PlaceTriggers(*b);
@@ -172,7 +174,7 @@ Vec3 PhysicsWorld::GetPointVelocity(BodyId id, Vec3 p) const {
 void PhysicsWorld::SetKind(BodyId id, BodyKind kind) {
     BodyRec* b = impl->Find(id);
     if (!b || !b->rigid || kind == BodyKind::Static || b->desc.kind == kind) return;
-    b->desc.pose = GetPose(id);
+    b->SetDescribedPose(GetPose(id));
     b->desc.kind = kind;
     // The centre of mass only exists for dynamic bodies, so the solid part is rebuilt around the new one.
     Rebuild(id, b->desc.shapes);
@@ -436,15 +438,14 @@ PhysicsWorld::Impl::CastRay(const btVector3& from, const btVector3& to, std::uin
     const ObjectRec* rec = nullptr;
     for (const ObjectRec* r : rayMeshes) {
         if ((r->layerBits & layerMask) == 0) continue;
-        const btTransform& pose = r->object->getWorldTransform();
         StaticMeshIndex::RayHit h;
         h.fraction = fraction;
-        CastMesh(*r, AtIdentity(pose), from, to, h);
+        CastMesh(*r, r->atIdentity, from, to, h);
         if (h.triangle < 0) continue;
         rec = r;
         if (firstHit) break;
         fraction = h.fraction;
-        normal = (LaneMatrix::Of(pose.getBasis()) * Lanes::Of(h.normal)).Vector();
+        normal = (LaneMatrix::Of(r->object->getWorldTransform().getBasis()) * Lanes::Of(h.normal)).Vector();
     }
     if (rec && !firstHit) shape = rec->childToShape.front();
 

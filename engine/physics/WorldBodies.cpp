@@ -193,7 +193,7 @@ btVector3 PhysicsWorld::Impl::CentreOfMass(const BodyDesc& d) {
 }
 
 void PhysicsWorld::Impl::Build(BodyRec& body) {
-    BodyDesc& d = body.desc;
+    const BodyDesc& d = body.Described();
     body.com = CentreOfMass(d);
 
     std::vector<int> solidShapes;
@@ -251,6 +251,7 @@ void PhysicsWorld::Impl::Build(BodyRec& body) {
         body.solid.object = body.solid.ownedObject.get();
         body.solid.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         body.solid.object->setWorldTransform(origin);
+        body.solid.atIdentity = AtIdentity(origin);
         body.solid.object->setActivationState(ISLAND_SLEEPING);
     } else {
         btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, root);
@@ -415,7 +416,7 @@ void PhysicsWorld::Impl::PlaceParts(BodyRec& body, btCompoundShape& parts, const
     // The origin stays where it is; the centre of mass follows the parts, as a rebuild would place it.
     const btTransform origin = body.OriginTransform();
     body.desc.shapes = shapes;
-    body.desc.pose = FromBt(origin);
+    body.SetDescribedPose(FromBt(origin));
     body.com = CentreOfMass(body.desc);
     const int count = parts.getNumChildShapes();
     for (int i = 0; i < count; ++i) {

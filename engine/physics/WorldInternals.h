@@ -81,13 +81,29 @@ struct ObjectRec {
     std::vector<int> childToShape;  // compound child index -> shape index (solid part)
     btCollisionObject* object = nullptr;
     IndexedMesh* rayMesh = nullptr;  // a static body that is one bare mesh: rays go to its grid directly
+    // A static solid's answer to AtIdentity of its pose, kept wherever the pose is set, so rays need not ask.
+    bool atIdentity = false;
     std::unique_ptr<btCollisionObject> ownedObject;  // trigger objects and static solids
     bool inWorld = false;
 };
 
 struct BodyRec {
     BodyId id = 0;
-    BodyDesc desc;
+    BodyDesc desc;  // read through Described() where desc.pose counts
+    // SetPose leaves the pose as it was given in desc.pose: what desc has always held is that pose turned into
+    // Bullet's matrix and back, which only the rare readers of the description need, so they pay for it.
+    bool poseAsGiven = false;
+    const BodyDesc& Described() {
+        if (poseAsGiven) {
+            desc.pose = FromBt(ToBt(desc.pose));
+            poseAsGiven = false;
+        }
+        return desc;
+    }
+    void SetDescribedPose(const Pose& pose) {
+        desc.pose = pose;
+        poseAsGiven = false;
+    }
     btVector3 com{0, 0, 0};              // centre of mass, relative to the origin
     std::unique_ptr<btRigidBody> rigid;  // kinematic and dynamic bodies
     ObjectRec solid;

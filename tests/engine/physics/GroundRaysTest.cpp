@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -224,4 +225,56 @@ TEST(GroundRays, TheSameDriveGivesTheSamePosesBitForBit) {
         return std::vector<Pose>{w.GetPose(a), w.GetPose(b)};
     };
     EXPECT_EQ(run(), run());
+}
+
+TEST(GroundRays, ARoadMovedByHandHoldsCarsAndAnswersRaysAsOneAddedWhereItNowIs) {
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const float yaw = 0.3f;
+    // Away from the identity and back, by bits that differ but turn into the identity's matrix, and by a hair.
+    const struct {
+        const char* name;
+        Pose pose;
+    } cases[] = {
+        {"turned and raised", {{0.f, 0.5f, 0.f}, {0.f, std::sin(0.5f * yaw), 0.f, std::cos(0.5f * yaw)}}},
+        {"back at the identity", {}},
+        {"negative zeros, turned by a whole turn", {{-0.f, 0.f, -0.f}, {0.f, 0.f, 0.f, -1.f}}},
+        {"rolled a little", {{}, {0.01f, 0.f, 0.f, 1.f}}},
+        {"identity rotation not of unit length", {{}, {0.f, 0.f, 0.f, 2.f}}},
+        {"moved by a hair", {{1e-6f, 0.f, 0.f}, {}}},
+        {"identity again", {}},
+    };
+    PhysicsWorld moved;
+    RaceLayers(moved);
+    const BodyId road = AddStatic(moved, MeshShape(Strip(0.05f), LAYER_ROAD));
+    for (const auto& c : cases) {
+        moved.SetPose(road, c.pose);
+        PhysicsWorld fresh;
+        RaceLayers(fresh);
+        BodyDesc d;
+        d.pose = c.pose;
+        d.shapes = {MeshShape(Strip(0.05f), LAYER_ROAD)};
+        const BodyId freshRoad = fresh.AddBody(d);
+        EXPECT_TRUE(same(moved.GetPose(road), fresh.GetPose(freshRoad))) << c.name;
+        EXPECT_TRUE(same(moved.Desc(road)->pose, moved.GetPose(road))) << c.name << ": the description's pose";
+
+        for (const Vec3 from : {Vec3{0.f, 3.f, 0.f}, Vec3{-20.f, 5.f, 3.f}, Vec3{13.7f, 2.f, -9.f}}) {
+            for (const Vec3 dir : {Vec3{0.f, -1.f, 0.f}, Vec3{0.3f, -1.f, 0.2f}}) {
+                const auto a = moved.Raycast(from, dir, 20.f, 1u << LAYER_ROAD, false);
+                const auto b = fresh.Raycast(from, dir, 20.f, 1u << LAYER_ROAD, false);
+                ASSERT_EQ(a.has_value(), b.has_value()) << c.name;
+                if (a) {
+                    EXPECT_TRUE(same(a->point, b->point) && same(a->normal, b->normal) &&
+                                same(a->distance, b->distance))
+                        << c.name;
+                }
+                EXPECT_EQ(moved.RaycastHits(from, dir, 20.f, 1u << LAYER_ROAD, false), a.has_value()) << c.name;
+            }
+        }
+
+        const BodyId carMoved = moved.AddBody(Car({0.f, 1.f, 0.f})), carFresh = fresh.AddBody(Car({0.f, 1.f, 0.f}));
+        Drive(moved, carMoved, 5.f, 40);
+        Drive(fresh, carFresh, 5.f, 40);
+        EXPECT_TRUE(same(moved.GetPose(carMoved), fresh.GetPose(carFresh))) << c.name << ": the held car";
+        moved.RemoveBody(carMoved);
+    }
 }
