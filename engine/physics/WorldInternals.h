@@ -156,7 +156,13 @@ struct PhysicsWorld::Impl {
         Impl* owner;
         Dispatcher(btCollisionConfiguration* c, Impl* o) : btCollisionDispatcher(c), owner(o) {}
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-            return owner->PairWanted(RecOf(a), RecOf(b)) && btCollisionDispatcher::needsCollision(a, b);
+            return owner->PairWanted(RecOf(a), RecOf(b)) && BulletNeeds(a, b);
+        }
+        // Bullet's own check (btCollisionDispatcher::needsCollision), here where it inlines: a pair needs an
+        // active object and the leave of both.
+        static bool BulletNeeds(const btCollisionObject* a, const btCollisionObject* b) {
+            if (!a->isActive() && !b->isActive()) return false;
+            return a->checkCollideWith(b) && b->checkCollideWith(a);
         }
     };
 
