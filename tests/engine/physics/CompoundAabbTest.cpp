@@ -30,8 +30,8 @@ TEST(CompoundAabbTest, MatchesBulletsBitForBit) {
         btTransform at;
     };
     const std::vector<std::vector<Part>> compounds = {
-        {{&body, Posed(0, 0, 0, {0, 0.5f, 0})}},                                // a car: one box above the origin
-        {{&body, Posed(0.03f, 0, 0.21f, {0.01f, 0.47f, -0.2f})}},               // its body rolled in a drift
+        {{&body, Posed(0, 0, 0, {0, 0.5f, 0})}},                   // a car: one box above the origin
+        {{&body, Posed(0.03f, 0, 0.21f, {0.01f, 0.47f, -0.2f})}},  // its body rolled in a drift
         {{&body, btTransform::getIdentity()}, {&roof, Posed(0, 0, 0, {0, 0.8f, -0.3f})}},
         {{&ball, Posed(0, 0, 0, {0, 0.35f, 1.7f})}, {&body, Posed(1.2f, 0, 0, {0, 0, 0})}},
         {},  // no parts: Bullet's point at the pose's origin
