@@ -651,6 +651,79 @@ void Solver::convertContacts(btPersistentManifold** manifolds, int count, const 
     }
 }
 
+namespace {
+
+// The box of its parts a compound keeps is not public.
+struct CompoundParts : btCompoundShape {
+    static const btVector3& Lo(const btCompoundShape& s) { return s.*(&CompoundParts::m_localAabbMin); }
+    static const btVector3& Hi(const btCompoundShape& s) { return s.*(&CompoundParts::m_localAabbMax); }
+};
+
+// Four floats worked on at once: every lane gets the operations one float would, in the same order, so the same
+// bits come out; Bullet's compiled getAabb spends as long again shuffling its rows about.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = std::uint32_t __attribute__((vector_size(16)));
+
+Lanes LanesOf(const btVector3& v) {
+    Lanes l;
+    std::memcpy(&l, v.m_floats, sizeof l);
+    return l;
+}
+
+Lanes Abs(Lanes l) {
+    const LaneBits magnitude = std::bit_cast<LaneBits>(l) & 0x7fffffffu;
+    return std::bit_cast<Lanes>(magnitude);
+}
+
+}  // namespace
+
+void TimedWorld::CompoundAabb(const btCompoundShape& shape, const btTransform& pose, btVector3& lo, btVector3& hi) {
+    // Bullet's getAabb: the box's half extents grown by the margin and its centre, turned by the pose; the extent
+    // along each world axis is the half extents dotted with that row of the turn's absolute values.
+    const Lanes partsLo = LanesOf(CompoundParts::Lo(shape)), partsHi = LanesOf(CompoundParts::Hi(shape));
+    Lanes half = (partsHi - partsLo) * 0.5f, centre = (partsHi + partsLo) * 0.5f;
+    if (shape.getNumChildShapes() == 0) half = centre = Lanes{};
+    half += shape.getMargin();
+    // Column j of the turn holds the factors of the centre's and half extents' j-th value in every row's dot
+    // product, so the three sums run down the lanes in Bullet's order: (x + y) + z, then the origin.
+    const btMatrix3x3& turn = pose.getBasis();
+    const Lanes column[3] = {{turn[0].x(), turn[1].x(), turn[2].x(), 0.f},
+                             {turn[0].y(), turn[1].y(), turn[2].y(), 0.f},
+                             {turn[0].z(), turn[1].z(), turn[2].z(), 0.f}};
+    const Lanes mid = column[0] * centre[0] + column[1] * centre[1] + column[2] * centre[2] + LanesOf(pose.getOrigin());
+    const Lanes extent = Abs(column[0]) * half[0] + Abs(column[1]) * half[1] + Abs(column[2]) * half[2];
+    const Lanes low = mid - extent, high = mid + extent;
+    lo.setValue(low[0], low[1], low[2]);
+    hi.setValue(high[0], high[1], high[2]);
+}
+
+void TimedWorld::updateAabbs() {
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const bool swept = getDispatchInfo().m_useContinuous;
+    for (int i = 0; i < movers.size(); ++i) {
+        btCollisionObject* o = movers[i];
+        if (!o->isActive()) continue;
+        const btCollisionShape* shape = o->getCollisionShape();
+        // Swept bounds also take in the pose before the step: Bullet's own update does those.
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE ||
+            (swept && o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject())) {
+            updateSingleAabb(o);
+            continue;
+        }
+        btVector3 lo, hi;
+        CompoundAabb(*static_cast<const btCompoundShape*>(shape), o->getWorldTransform(), lo, hi);
+        lo -= threshold;
+        hi += threshold;
+        // A moving object whose bounds have grown absurd (or are not a number) is switched off by Bullet's own
+        // update, which is left to do it.
+        if (!o->isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) {
+            updateSingleAabb(o);
+            continue;
+        }
+        getBroadphase()->setAabb(o->getBroadphaseHandle(), lo, hi, getDispatcher());
+    }
+}
+
 void TimedWorld::calculateSimulationIslands() {
     btSimulationIslandManager& islands = *getSimulationIslandManager();
     btUnionFind& unions = islands.getUnionFind();

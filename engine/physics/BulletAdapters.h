@@ -276,11 +276,11 @@ struct TimedWorld final : btDiscreteDynamicsWorld {
     // velocities are still, bit for bit, those of the last time they were worked out would get the same answer
     // again (a ghost waiting at the start, or done with its lap), so it is left as it is.
     void saveKinematicState(btScalar dt) override;
-    void updateAabbs() override {
-        for (int i = 0; i < movers.size(); ++i) {
-            if (movers[i]->isActive()) updateSingleAabb(movers[i]);
-        }
-    }
+    // Bullet's bounds of every active mover, handed to its broadphase as Bullet does. A compound's bounds come of
+    // the box of its parts it keeps, in Bullet's own arithmetic, without the two calls into Bullet that get there.
+    void updateAabbs() override;
+    // Bullet's bounds of a compound shape at `pose`: its getAabb, term by term.
+    static void CompoundAabb(const btCompoundShape& shape, const btTransform& pose, btVector3& lo, btVector3& hi);
 
     struct KinematicRest {
         const btCollisionObject* object = nullptr;

@@ -170,9 +170,35 @@ struct PhysicsWorld::Impl {
     // Checked for every pair the broadphase keeps, every step, so matrix and kind changes apply at once.
     struct Dispatcher : btCollisionDispatcher {
         Impl* owner;
-        Dispatcher(btCollisionConfiguration* c, Impl* o) : btCollisionDispatcher(c), owner(o) {}
-        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-            return owner->PairWanted(RecOf(a), RecOf(b)) && btCollisionDispatcher::needsCollision(a, b);
+        Dispatcher(btCollisionConfiguration* c, Impl* o) : btCollisionDispatcher(c), owner(o) {
+            setNearCallback(&Near);
+        }
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override { return Needs(a, b); }
+        bool Needs(const btCollisionObject* a, const btCollisionObject* b) const {
+            return owner->PairWanted(RecOf(a), RecOf(b)) && BulletNeeds(a, b);
+        }
+        // Bullet's defaultNearCallback for the discrete step, with our check called directly rather than through
+        // the dispatcher's table: the pair's two objects wrapped at their poses, its algorithm found once and run.
+        static void Near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+            if (info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) {
+                defaultNearCallback(pair, d, info);
+                return;
+            }
+            const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (!static_cast<const Dispatcher&>(d).Needs(o0, o1)) return;
+            btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+            if (!pair.m_algorithm) pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            if (!pair.m_algorithm) return;
+            btManifoldResult result(&w0, &w1);
+            pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+        }
+        // Bullet's own check (btCollisionDispatcher::needsCollision), here where it inlines: a pair needs an
+        // active object and the leave of both.
+        static bool BulletNeeds(const btCollisionObject* a, const btCollisionObject* b) {
+            if (!a->isActive() && !b->isActive()) return false;
+            return a->checkCollideWith(b) && b->checkCollideWith(a);
         }
     };
 
