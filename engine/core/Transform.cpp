@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -59,32 +58,10 @@ Vector3 Transform::lossyScale() const {
     return parentPtr ? Vector3::Scale(parentPtr->lossyScale(), localScl) : localScl;
 }
 
-namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
-
-const Matrix4x4& Transform::LocalMatrix() const {
-    if (!localMatrixMade || !SameBits(localPos, localMatrixPos) || !SameBits(localRot, localMatrixRot) ||
-        !SameBits(localScl, localMatrixScl)) {
-        localMatrix = Matrix4x4::TRS(localPos, localRot, localScl);
-        localMatrixPos = localPos;
-        localMatrixRot = localRot;
-        localMatrixScl = localScl;
-        localMatrixMade = true;
-    }
-    return localMatrix;
-}
-
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (worldDirty) {
-        // A root's world matrix is its local one, so only children keep theirs.
-        worldMatrix =
-            parentPtr ? parentPtr->localToWorldMatrix() * LocalMatrix() : Matrix4x4::TRS(localPos, localRot, localScl);
+        Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
+        worldMatrix = parentPtr ? parentPtr->localToWorldMatrix() * local : local;
         worldDirty = false;
     }
     return worldMatrix;

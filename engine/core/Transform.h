@@ -152,13 +152,6 @@ private:
     std::vector<Transform*> children;
     mutable Matrix4x4 worldMatrix;
     mutable bool worldDirty = true;
-    // Below a parent: the local matrix and the local pose it was made from, by bits. A child that keeps its own
-    // pose under a moving parent (a car's model root) has its world matrix worked out again every step.
-    mutable Matrix4x4 localMatrix;
-    mutable Vector3 localMatrixPos, localMatrixScl;
-    mutable Quaternion localMatrixRot;
-    mutable bool localMatrixMade = false;
-    const Matrix4x4& LocalMatrix() const;
     std::uint64_t worldStampValue = 0;
     mutable bool watchedFlag = false;
     inline static std::uint64_t watchedStampValue = 1;

@@ -102,7 +102,8 @@ Pose PhysicsWorld::GetPose(BodyId id) const {
     if (!b->rigid) return FromBt(b->OriginTransform());
     // A moving body is asked for its pose again before it moves (a car reads it before its writes and after the
     // step): the pose is a function of Bullet's transform and the centre of mass, so equal bits give the last answer.
-    BodyRec::PoseAnswer& s = b->lastPose;
+    if (!b->lastPose) b->lastPose = std::make_unique<BodyRec::PoseAnswer>();
+    BodyRec::PoseAnswer& s = *b->lastPose;
     const btTransform& t = b->rigid->getWorldTransform();
     if (s.answered && SameBits(t, s.from) && SameBits(b->com, s.com)) return s.pose;
     s.from = t;

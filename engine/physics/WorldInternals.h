@@ -121,7 +121,7 @@ struct BodyRec {
         Pose pose;
         bool answered = false;
     };
-    PoseAnswer lastPose;
+    std::unique_ptr<PoseAnswer> lastPose;  // made on the first question, for moving bodies only
 
     bool Moves() const { return desc.kind != BodyKind::Static; }
     btTransform OriginTransform() const {
