@@ -47,7 +47,7 @@ bool CompoundMeshAlgorithm::FarFromMesh(const btCollisionObjectWrapper* compound
     // the box a search would look at lies inside the box the clear search looked at.
     constexpr float INSET = 0.01f;
     // What is known holds for the mesh where it was: a mesh placed anew is looked at afresh.
-    if (!meshKnown || std::memcmp(&meshPose, &knownMeshPose, sizeof meshPose) != 0) {
+    if (!meshKnown || !SameBits(meshPose, knownMeshPose)) {
         knownMeshPose = meshPose;
         meshKnown = true;
         clearKnown = false;
@@ -760,20 +760,6 @@ void TimedWorld::calculateSimulationIslands() {
         }
     }
 }
-
-namespace {
-
-// Bitwise, padding lanes included: a pose or velocity copied over compares equal, and one only alike in its padding
-// merely gets its velocities worked out again.
-bool SameBits(const btTransform& a, const btTransform& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool SameBits(const btVector3& a, const btVector3& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-}  // namespace
 
 void TimedWorld::saveKinematicState(btScalar dt) {
     if (rests.size() < movers.size()) rests.resize(movers.size());

@@ -10,12 +10,22 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/StaticMeshIndex.h"
 #include "engine/physics/StepClock.h"
 
 namespace engine::physics {
+
+// Bitwise, padding lanes included: equal bits give equal answers, and a pose or velocity alike but in its padding
+// merely has what was worked out from it worked out again.
+inline bool SameBits(const btTransform& a, const btTransform& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+inline bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Every shape's bounds reach this far past its surface. Bullet drops the narrow-phase work (and the contact points)
 // of a compound's part whose bounds stop touching the other side's, so a wheel resting exactly on the road would

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -17,16 +16,6 @@ namespace {
 
 // Rays longer than this are cut: float precision along a longer ray is worse than a millimetre.
 constexpr float MAX_RAY_LENGTH = 10000.f;
-
-// Bitwise, padding lanes included: equal bits give equal answers, and a transform alike but in its padding merely
-// has its pose worked out again.
-bool SameBits(const btTransform& a, const btTransform& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool SameBits(const btVector3& a, const btVector3& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // What btCollisionObject::activate(true) does, without the call when it would change nothing: the body is active
 // and its count towards sleep is a plain zero.

@@ -27,16 +27,12 @@ public:
 
     StepClock() : steadyStart(Steady::now()), ticksStart(Now()) {}
 
-    // Seconds per tick, as measured from when the clock was made until now (the steady clock's own rate before any
-    // tick has passed).
+    // Seconds per tick, as measured from when the clock was made until now (a nanosecond before any tick has
+    // passed; where ticks are the steady clock's nanoseconds, that is what comes out anyway).
     double SecondsPerTick() const {
-#if defined(__x86_64__) || defined(__i386__)
         const Ticks ticks = Now() - ticksStart;
         const double seconds = std::chrono::duration<double>(Steady::now() - steadyStart).count();
         return ticks > 0 ? seconds / static_cast<double>(ticks) : 1e-9;
-#else
-        return 1e-9;
-#endif
     }
 
 private:

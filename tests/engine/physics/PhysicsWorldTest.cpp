@@ -83,6 +83,23 @@ int Count(const std::vector<PairEvent>& events, PairPhase phase) {
     return n;
 }
 
+// A static mesh's shape on the roadside layer.
+ShapeDesc Wall(std::shared_ptr<TriangleMesh> mesh) {
+    ShapeDesc s;
+    s.kind = ShapeKind::Mesh;
+    s.mesh = std::move(mesh);
+    s.layer = 21;
+    return s;
+}
+
+// Whether the last step's events have the body entering or staying in a pair.
+bool Touching(const PhysicsWorld& w, BodyId body) {
+    for (const PairEvent& e : w.Events()) {
+        if ((e.a.body == body || e.b.body == body) && e.phase != PairPhase::Exit) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(PhysicsWorld, AWrittenVelocityMovesTheBodyByExactlyVelocityTimesStep) {
@@ -664,11 +681,7 @@ TEST(PhysicsWorld, ACompoundFarFromAWallMeshStillMeetsItWhenDrivenThereAndLeaves
     wallMesh->vertices = {
         {6.f, -1.f, -10.f}, {6.f, -1.f, 10.f}, {6.f, 3.f, -10.f}, {6.f, 3.f, 10.f}, {-50.f, 3.f, 0.f}};
     wallMesh->triangles = {0, 1, 2, 2, 1, 3, 2, 3, 4};  // the last one roofs the road far above the car
-    ShapeDesc wall;
-    wall.kind = ShapeKind::Mesh;
-    wall.mesh = wallMesh;
-    wall.layer = 21;
-    const BodyId wallBody = w.AddBody(Static({wall}));
+    const BodyId wallBody = w.AddBody(Static({Wall(wallMesh)}));
     std::vector<ShapeDesc> parts;
     for (float x : {-1.f, 1.f}) {
         for (float z : {-0.6f, 0.6f}) {
@@ -682,21 +695,15 @@ TEST(PhysicsWorld, ACompoundFarFromAWallMeshStillMeetsItWhenDrivenThereAndLeaves
     d.maxAngularVelocity = 0.f;
     const BodyId car = w.AddBody(d);
 
-    auto touchesWall = [&] {
-        for (const PairEvent& e : w.Events()) {
-            if ((e.a.body == wallBody || e.b.body == wallBody) && e.phase != PairPhase::Exit) return true;
-        }
-        return false;
-    };
     int firstTouch = -1;
     for (int i = 0; i < 150; ++i) {
         w.SetVelocity(car, {10.f, -10.f, 0.f});
         w.Step(STEP);
-        if (touchesWall() && firstTouch < 0) firstTouch = i;
+        if (Touching(w, wallBody) && firstTouch < 0) firstTouch = i;
     }
     ASSERT_GE(firstTouch, 0) << "the car never met the wall";
     EXPECT_GT(firstTouch, 30) << "it started 4.8 m away at 10 m/s";
-    EXPECT_TRUE(touchesWall()) << "pushing on, it keeps touching";
+    EXPECT_TRUE(Touching(w, wallBody)) << "pushing on, it keeps touching";
     EXPECT_LT(w.GetPose(car).position.x, 4.85f) << "the wall holds the car's nose (1.2 m ahead of its origin)";
     EXPECT_GT(w.GetPose(car).position.x, 4.6f);
 
@@ -709,7 +716,7 @@ TEST(PhysicsWorld, ACompoundFarFromAWallMeshStillMeetsItWhenDrivenThereAndLeaves
         }
     }
     EXPECT_TRUE(exited);
-    EXPECT_FALSE(touchesWall());
+    EXPECT_FALSE(Touching(w, wallBody));
     EXPECT_LT(w.GetPose(car).position.x, 1.f);
 }
 
@@ -909,29 +916,19 @@ TEST(PhysicsWorld, AWallMeshPlacedAcrossARestingCompoundMeetsItAtOnce) {
     wallMesh->vertices = {{0.f, -1.f, -10.f}, {0.f, -1.f, 10.f}, {0.f, 3.f, -10.f}, {0.f, 3.f, 10.f},
                           {0.f, 8.f, -10.f},  {0.f, 8.f, 10.f},  {-50.f, 8.f, 0.f}};
     wallMesh->triangles = {0, 1, 2, 2, 1, 3, 4, 5, 6};  // the last one roofs the road far above the car
-    ShapeDesc wall;
-    wall.kind = ShapeKind::Mesh;
-    wall.mesh = wallMesh;
-    wall.layer = 21;
-    const BodyId wallBody = w.AddBody(Static({wall}, {30.f, 0.f, 0.f}));
+    const BodyId wallBody = w.AddBody(Static({Wall(wallMesh)}, {30.f, 0.f, 0.f}));
     BodyDesc d = Dynamic({Box({1.2f, 0.3f, 0.7f}, {0.f, 0.9f, 0.f}, 14)}, {0.f, 0.6f, 0.f}, false);
     d.maxAngularVelocity = 0.f;
     const BodyId car = w.AddBody(d);
-    auto touchesWall = [&] {
-        for (const PairEvent& e : w.Events()) {
-            if ((e.a.body == wallBody || e.b.body == wallBody) && e.phase != PairPhase::Exit) return true;
-        }
-        return false;
-    };
     for (int i = 0; i < 20; ++i) {
         w.SetVelocity(car, {0.f, 0.f, 0.f});
         w.Step(STEP);
-        ASSERT_FALSE(touchesWall());
+        ASSERT_FALSE(Touching(w, wallBody));
     }
     w.SetPose(wallBody, {{0.5f, 0.f, 0.f}, {}});
     w.SetVelocity(car, {0.f, 0.f, 0.f});
     w.Step(STEP);
-    EXPECT_TRUE(touchesWall());
+    EXPECT_TRUE(Touching(w, wallBody));
     (void)car;
 }
 
@@ -958,29 +955,19 @@ TEST(PhysicsWorld, ACompoundPlacedByHandNearAWallMeshAtTheOriginMeetsItExactlyWh
                               {50.f, 3.f, 2.5f},   {-50.f, 8.f, -9.f}, {50.f, 8.f, -9.f}};
         // The last one roofs the road far above the car, so the car is inside the mesh's bounds all along.
         wallMesh->triangles = {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5};
-        ShapeDesc wall;
-        wall.kind = ShapeKind::Mesh;
-        wall.mesh = wallMesh;
-        wall.layer = 21;
-        const BodyId wallBody = w.AddBody(Static({wall}));
+        const BodyId wallBody = w.AddBody(Static({Wall(wallMesh)}));
         BodyDesc d = Dynamic({Box({1.2f, 0.3f, 0.7f}, {0.f, 0.f, 0.f}, 14)}, {0.f, 0.6f, 0.f}, false);
         d.maxAngularVelocity = 0.f;
         const BodyId car = w.AddBody(d);
-        auto touchesWall = [&] {
-            for (const PairEvent& e : w.Events()) {
-                if ((e.a.body == wallBody || e.b.body == wallBody) && e.phase != PairPhase::Exit) return true;
-            }
-            return false;
-        };
         for (int i = 0; i < 30; ++i) {
             w.SetVelocity(car, {20.f, 0.f, 0.f});
             w.Step(STEP);
-            ASSERT_FALSE(touchesWall()) << "step " << i;
+            ASSERT_FALSE(Touching(w, wallBody)) << "step " << i;
         }
         w.SetPose(car, {c.placedAt, {}});
         w.SetVelocity(car, {0.f, 0.f, 0.f});
         w.Step(STEP);
-        EXPECT_EQ(touchesWall(), c.touches);
+        EXPECT_EQ(Touching(w, wallBody), c.touches);
     }
 }
 
