@@ -2,11 +2,14 @@
 // gets its velocity written (along the road, pressed down at -10 m/s) and its heading set, then casts one ray down
 // per wheel against the road layer. Run twice: straight on the physics world, and through the engine's headless
 // loop with Rigidbody, collider components and Physics::Raycast (one frame = one fixed step of 0.01 s).
+// Each run is timed three times over (as the race benchmark times its races), each time on a world built afresh:
+// the fastest is printed with its split, and all three beside it, so that a moment's load from elsewhere on the host
+// shows as a spread rather than as the figure. The runs must end on the same final poses, or the benchmark fails.
 // Prints steps per second, a fingerprint of the final poses (a faster world must drive the cars to the same bits),
 // and peak memory; without a car count, also the cost per car and step of the world run with 1, 4, 8 and 16 cars,
 // which should stay flat.
 //
-//   bench_physics [steps] [cars]      (default 10000 steps, 8 cars; up to 32 cars)
+//   bench_physics [steps] [cars] [runs]      (default 10000 steps, 8 cars, 3 runs; up to 32 cars)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -388,25 +391,56 @@ Figures RunEngine(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
     return f;
 }
 
+// Runs one mode `runs` times; prints the fastest run's figures and every run's rate. False if the runs did not
+// drive the cars to the same final poses.
+template <typename Run>
+bool Timed(const char* what, int steps, int runs, const Run& run) {
+    std::vector<double> rates;
+    Figures best;
+    for (int i = 0; i < runs; ++i) {
+        const Figures f = run();
+        if (i > 0 && f.fingerprint != best.fingerprint) {
+            std::printf("%s: run %d ended on poses %016llx, run 1 on %016llx: the world is not deterministic\n", what,
+                        i + 1, static_cast<unsigned long long>(f.fingerprint),
+                        static_cast<unsigned long long>(best.fingerprint));
+            return false;
+        }
+        rates.push_back(steps / f.seconds);
+        if (i == 0 || f.seconds < best.seconds) best = f;
+    }
+    Print(what, steps, best);
+    if (runs > 1) {
+        std::printf("  fastest of %d runs; every run (steps per second):", runs);
+        for (double r : rates) std::printf(" %.0f", r);
+        std::printf("\n");
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
     if (argc > 2) CARS = std::clamp(std::atoi(argv[2]), 1, 32);
+    const int runs = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 9) : 3;
     const Mesh road = Road(), walls = Walls();
     std::printf(
         "%d car-like bodies (4 ground-ray wheels and a box each) on a %.0f m ring: road %zu and walls %zu "
         "triangles, %d rays per step, steps of %.2f s\n",
         CARS, LAP, road.triangles.size() / 3, walls.triangles.size() / 3, CARS * 4, STEP);
     const long before = PeakKilobytes();
-    Print("physics world", steps, RunWorld(steps, road, walls));
-    Print("engine loop with components", steps, RunEngine(steps, road, walls));
+    if (!Timed("physics world", steps, runs, [&] { return RunWorld(steps, road, walls); })) return 1;
+    if (!Timed("engine loop with components", steps, runs, [&] { return RunEngine(steps, road, walls); })) return 1;
     if (argc <= 2) {
-        std::printf("cost per car and step of the physics world by the number of cars:");
+        std::printf("cost per car and step of the physics world by the number of cars (fastest of the runs):");
         for (int cars : {1, 4, 8, 16}) {
             CARS = cars;
-            const Figures f = RunWorld(steps, road, walls);
-            std::printf(" %d: %.2f us", cars, 1e6 * f.seconds / steps / cars);
+            double seconds = 0;
+            for (int i = 0; i < runs; ++i) {
+                const double s = RunWorld(steps, road, walls).seconds;
+                seconds = i == 0 ? s : std::min(seconds, s);
+            }
+            std::printf(" %d: %.2f us", cars, 1e6 * seconds / steps / cars);
         }
         std::printf("\n");
     }
