@@ -230,8 +230,9 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
     parts.push_back(box);
 
     std::vector<p::BodyId> cars;
+    std::vector<Start> starts;  // each car's lane and speed, read every step
     for (int i = 0; i < CARS; ++i) {
-        const Start s = StartOf(i);
+        const Start s = starts.emplace_back(StartOf(i));
         p::BodyDesc d;
         d.kind = p::BodyKind::Dynamic;
         d.mass = 1500.f;
@@ -250,7 +251,7 @@ Figures RunWorld(int steps, const Mesh& roadMesh, const Mesh& wallMesh) {
         for (int i = 0; i < CARS; ++i) {
             const p::Pose pose = world.GetPose(cars[static_cast<std::size_t>(i)]);
             const Vector3 at{pose.position.x, pose.position.y, pose.position.z};
-            const Start s = StartOf(i);
+            const Start& s = starts[static_cast<std::size_t>(i)];
             Vector3 forward;
             world.SetVelocity(cars[static_cast<std::size_t>(i)], ToP(Drive(at, s.lane, s.speed, forward)));
             world.SetPose(cars[static_cast<std::size_t>(i)], {pose.position, ToP(Quaternion::LookRotation(forward))});
