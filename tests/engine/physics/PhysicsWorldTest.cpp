@@ -929,7 +929,6 @@ TEST(PhysicsWorld, AWallMeshPlacedAcrossARestingCompoundMeetsItAtOnce) {
     w.SetVelocity(car, {0.f, 0.f, 0.f});
     w.Step(STEP);
     EXPECT_TRUE(Touching(w, wallBody));
-    (void)car;
 }
 
 TEST(PhysicsWorld, ACompoundPlacedByHandNearAWallMeshAtTheOriginMeetsItExactlyWhenItReachesIt) {
