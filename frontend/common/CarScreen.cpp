@@ -815,6 +815,13 @@ void CarController::BuildTemplate(engine::GameObject& root) {
                                                         {-420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
     view->btnMain = AddLabelButton(
         ui::build::Button(content, "BtnMain", SPRITE_BUTTON_PRIMARY, "START", {420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
+    // The content is fitted to the screen as a whole; buttons moving themselves by the ratios as well would
+    // slide under the swatches on wide screens.
+    for (LabelButtonWidget* b :
+         {view->btnUpgrade.Get(), view->btnMain.Get(), view->btnFreeCoins.Get(), view->btnFreeN2O.Get()})
+        if (b) b->needAdapt = false;
+    view->btnPrev.Get()->needAdapt = false;
+    view->btnNext.Get()->needAdapt = false;
     root.AddComponent<CarController>();
     view->titleBar = NewTitleBarInfoWidget::Create(&root, nullptr, nullptr);
 }

@@ -52,8 +52,8 @@ engine::Vector2 CarShow::ReleaseSpeed() const {
     if (oldest < 0) return {};
     const float dt = newest - preTime[static_cast<std::size_t>(oldest)];
     if (dt <= 0.f) return {};
-    const engine::Vector2 d = prePosition[static_cast<std::size_t>(mLastTouch)] -
-                              prePosition[static_cast<std::size_t>(oldest)];
+    const engine::Vector2 d =
+        prePosition[static_cast<std::size_t>(mLastTouch)] - prePosition[static_cast<std::size_t>(oldest)];
     return {d.x / dt, d.y / dt};
 }
 

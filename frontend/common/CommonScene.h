@@ -184,7 +184,7 @@ int ContinueScene(int levelId);
 // The menus' sounds by name, made in code with the others; a name not made yet plays the click.
 inline constexpr const char* CLIP_CONTINUE = "menu_continue";
 inline constexpr const char* CLIP_UPGRADE = "menu_upgrade";
-inline constexpr const char* CLIP_CHANGE_PAINT = "menu_paint";
+inline constexpr const char* CLIP_CHANGE_PAINT = "change_paint";
 std::shared_ptr<engine::AudioClip> MenuClip(const char* name);
 
 // Everything the menus need once per process: the catalogue and profile, the UI templates, the car models and

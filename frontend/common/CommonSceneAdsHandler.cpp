@@ -58,8 +58,9 @@ DialogCommonController* CommonSceneAdsHandler::OfferCoins(AbstractController* pa
     CommonSceneAdsHandler* handler = instance.Get();
     if (!ui::IsAlive(handler)) return nullptr;
     handler->delRefresh = std::move(refresh);
-    return ComponentConstant::CreateDialog(nullptr, parent, i18n::GetString(45), Format(i18n::GetString(46), VIDEO_COINS),
-                                    ui::Weak(handler, &CommonSceneAdsHandler::OnVideoConfirm), nullptr);
+    return ComponentConstant::CreateDialog(nullptr, parent, i18n::GetString(45),
+                                           Format(i18n::GetString(46), VIDEO_COINS),
+                                           ui::Weak(handler, &CommonSceneAdsHandler::OnVideoConfirm), nullptr);
 }
 
 DialogCommonController* CommonSceneAdsHandler::OfferN2O(AbstractController* parent, ClickDelegate refresh) {
@@ -67,7 +68,7 @@ DialogCommonController* CommonSceneAdsHandler::OfferN2O(AbstractController* pare
     if (!ui::IsAlive(handler)) return nullptr;
     handler->delRefresh = std::move(refresh);
     return ComponentConstant::CreateDialog(nullptr, parent, "Free N2Os", "Watch video to get 3 N2Os.",
-                                    ui::Weak(handler, &CommonSceneAdsHandler::OnFreeN2OConfirm), nullptr);
+                                           ui::Weak(handler, &CommonSceneAdsHandler::OnFreeN2OConfirm), nullptr);
 }
 
 }  // namespace frontend

@@ -380,6 +380,11 @@ TEST_F(CarScreen, TheRingsTurnAgainstEachOtherAndTheRefreshPointsAnOwnedCarAtIts
     EXPECT_NEAR(turned(z0, inside->transform().localEulerAngles().z), 20.f, 1.5f);
     EXPECT_NEAR(turned(m0, middle->transform().localEulerAngles().z), 360.f - 18.f, 1.5f);
 
+    // Each of the screen's sounds is a clip (the click until its own is made).
+    EXPECT_NE(View()->soundUpgrade, nullptr);
+    EXPECT_NE(View()->soundContinue, nullptr);
+    for (const frontend::ItemPaintWidget& w : View()->swatches) EXPECT_NE(w.soundChangePaint, nullptr);
+
     // The 3 s refresh of the screen: an owned car is pointed at its upgrade.
     auto* refresh = CarController::instance.Get()->gameObject()->AddComponent<frontend::RefreshCarAndPaint>();
     refresh->carView = View();

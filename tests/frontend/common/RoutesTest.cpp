@@ -118,9 +118,7 @@ TEST_F(Routes, TheLockPanelOffersCoinsTheOpeningExamAndTheChapterStillToWin) {
 }
 
 TEST_F(Routes, TheExamPageOfAChapterIsTheRankBeforeItsNumberKeptInsideTheList) {
-    const struct {
-        int chapter, page;
-    } cases[] = {{1, 0}, {3, 2}, {8, 7}, {9, 7}, {12, 7}, {0, 0}};
+    const struct { int chapter, page; } cases[] = {{1, 0}, {3, 2}, {8, 7}, {9, 7}, {12, 7}, {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(LevelController::ExamPageForChapter(c.chapter), c.page) << c.chapter;
 }
 
@@ -132,7 +130,7 @@ TEST_F(Routes, ContinueLeadsToTheListTheRaceWasChosenFrom) {
     const Case cases[] = {
         {0, SceneConstant::Level},
         {17, SceneConstant::Level},
-        {53, SceneConstant::Level},                     // the career's last level
+        {53, SceneConstant::Level},                       // the career's last level
         {LevelInfo::FIRST_EXAM_ID, SceneConstant::Exam},  // chapter 9
         {LevelInfo::LAST_EXAM_ID, SceneConstant::Exam},
         {-1, SceneConstant::Level},  // no such level: the level list
@@ -193,7 +191,8 @@ TEST_F(Routes, EachScreensVideoOfferPaysOnceThroughTheScenesHandlerAndRefreshesI
                 break;
             default:
                 button = CarController::instance.Get()->carView.Get()->btnFreeCoins;
-                ASSERT_FALSE(CarController::instance.Get()->carView.Get()->btnFreeN2O.Get()->gameObject()->activeSelf());
+                ASSERT_FALSE(
+                    CarController::instance.Get()->carView.Get()->btnFreeN2O.Get()->gameObject()->activeSelf());
                 break;
         }
         const int coins = GameSettings::CountCoin();
