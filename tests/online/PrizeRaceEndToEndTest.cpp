@@ -8,7 +8,6 @@
 #include "catalogue/CatalogueStartup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/gui/UIRoot.h"
 #include "engine/store/DataFolder.h"
 #include "frontend/common/CarScreen.h"
 #include "online/client/OnlineSettings.h"
@@ -76,22 +75,6 @@ protected:
         PrizeFixture::TearDown();
     }
 
-    // A finger down and up on the middle of the object.
-    void Tap(engine::GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        auto* rootObject = engine::GameObject::FindWithTag(Constant::TAG_UI_ROOT);
-        engine::Vector3 p = object->transform().position();
-        engine::Vector2 screen{p.x, p.y};
-        if (rootObject)
-            if (auto* root = rootObject->GetComponent<engine::UIRoot>()) {
-                const engine::Vector3 local = rootObject->transform().InverseTransformPoint(p);
-                screen = root->DesignToScreen({local.x, local.y});
-            }
-        TouchDown(0, screen);
-        Step();
-        TouchUp(0, screen);
-        Step();
-    }
     static engine::GameObject* Find(engine::Component* owner, const std::string& path) {
         if (!owner) return nullptr;
         auto* t = owner->gameObject()->transform().Find(path);

@@ -1,9 +1,7 @@
 // The rankings screen driven by fed touches from the main menu, against the seeded server on a loopback port.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -54,15 +52,6 @@ protected:
         services::Registered<services::OnlineServices>::ResetForTests();
         client.reset();
         server.reset();
-    }
-    bool WaitFor(const std::function<bool()>& done, double seconds = 5.0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
     }
     online::TabContent* Body(int tab) const {
         return static_cast<online::TabContent*>(view->tabWidget->Page(tab)->tabContent.Get());
