@@ -2,7 +2,8 @@
 // match is entered (the fee taken once the server accepted the start), raced from the car screen through the
 // loading briefing with the auto-pilot driving the player's car, its new best and recording uploaded; the match's
 // ranking then shows the player's row, the prize is claimed once when the organiser gives the prizes, and another
-// player's recording is downloaded and raced as ghosts. The only help is that the opponents are held back.
+// player's recording is downloaded and raced as ghosts that drive as it says. The only help is that the opponents
+// are held back; the list itself is opened as the main menu's button opens it.
 #include <gtest/gtest.h>
 
 #include "catalogue/CatalogueStartup.h"
@@ -15,6 +16,7 @@
 #include "online/prize/MatchDataProvider.h"
 #include "online/prize/TabMatch.h"
 #include "platform/PlatformUtil.h"
+#include "race/common/VehicleInfo.h"
 #include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
 #include "race/replay/CompressAndDecompress.h"
@@ -27,6 +29,7 @@
 #include "tests/online/PrizeFixture.h"
 #include "tests/race/replay/RecodeFakes.h"
 #include "ui/widgets/LabelButtonWidget.h"
+#include "ui/widgets/NewTitleBarInfoWidget.h"
 #include "ui/widgets/TableWidget.h"
 
 namespace {
@@ -37,8 +40,15 @@ using online::AwardRankManager;
 constexpr int MATCH = 1300;
 constexpr int FEE = 800;
 
-// A short recording of another player's race on a track the game has.
-std::vector<std::uint8_t> OtherPlayersRun() {
+constexpr int RUN_FRAMES = 60;
+
+// Where each car of a recording is, frame by frame: poses[frame][car id].
+using Poses = std::vector<std::vector<engine::Vector3>>;
+
+// A short recording of another player's race on a track the game has: three cars, the player's last, set off side
+// by side and drive along the z axis, each at its own pace and weaving its own way, a frame every 0.05 s.
+// `poses` gets where the recording puts every car in every frame.
+std::vector<std::uint8_t> OtherPlayersRun(Poses& poses) {
     FakeRace race(3);
     race.race.trackGid = 21002;
     race.race.circles = 1;
@@ -49,7 +59,18 @@ std::vector<std::uint8_t> OtherPlayersRun() {
     race.Player().gauges.lapTimes = {40.5f, 0.f, 0.f};
     Playback playback;
     playback.Init(&race);
-    for (int i = 0; i < 20; ++i) playback.UpdateRecode(true);
+    for (int frame = 1; frame <= RUN_FRAMES; ++frame) {
+        poses.emplace_back();
+        for (FakeCar& c : race.cars) {
+            const float k = static_cast<float>(c.id);
+            c.pose.position.z += 0.6f + 0.2f * k;
+            c.pose.position.x = 3.f * k + 0.25f * static_cast<float>((frame + c.id) % 5);
+            c.pose.passDistance += 0.6f;
+            poses.back().push_back(c.pose.position);
+        }
+        race.Player().gauges.totalTime = 0.05f * static_cast<float>(frame);
+        playback.UpdateRecode(true);
+    }
     playback.WriteRecodeEnd();
     const auto packed = engine::DataFolder::Path() / "other.z7";
     EXPECT_TRUE(CompressAndDecompress::CompressFileLZMA(Playback::Filepath(), packed));
@@ -90,11 +111,17 @@ protected:
         return RaceManager::instance ? dynamic_cast<ringroad::results::ResultHud*>(RaceManager::instance->raceUI)
                                      : nullptr;
     }
-    // The detailed ranking of the match shown, opened by the title bar's button.
+    // The list's title bar: its back button and the button on its right, which opens the detailed ranking.
+    static NewTitleBarInfoWidget* ListTitleBar() {
+        auto* v = View();
+        return v ? v->titleBar.Get() : nullptr;
+    }
+    // The detailed ranking of the match shown, opened by a tap on the title bar's button.
     online::TabMatch* OpenRanking() {
         AwardRankController* c = AwardRankController::instance.Get();
-        if (!c) return nullptr;
-        c->ShowAwardRank();
+        NewTitleBarInfoWidget* bar = ListTitleBar();
+        if (!c || !bar || !bar->btnSingleLine.Get()) return nullptr;
+        Tap(bar->btnSingleLine.Get()->gameObject());
         Step(2);
         Settle();
         Step(2);
@@ -107,7 +134,9 @@ TEST_F(PrizeRaceEndToEnd, FromTheListThroughAPaidRaceToTheRankingAGhostRaceAndTh
     ringroad::server::SeedOptions seed;
     seed.players = 12;
     seed.matchesPerKind = 1;
-    seed.replay = OtherPlayersRun();
+    Poses recorded;
+    seed.replay = OtherPlayersRun(recorded);
+    ASSERT_EQ(recorded.size(), static_cast<std::size_t>(RUN_FRAMES));
     server->Seed(seed);
     AddMatch(MATCH, 1, 1, FEE, 10,
              R"(,"trackId":21002,"trackLap":1,"awardList":[{"userName":"Ace","matchNo":1,"matchTime":4000,)"
@@ -164,22 +193,33 @@ TEST_F(PrizeRaceEndToEnd, FromTheListThroughAPaidRaceToTheRankingAGhostRaceAndTh
     EXPECT_EQ(CallsTo("matchFinish"), 1u);
     EXPECT_GT(online::EntityAwardRank::GetUserRecode(MATCH), 20.f) << "a whole lap was driven";
 
-    // Back at the list (as the result screen leads there), the match's ranking shows the player's row.
-    SceneConstant::ShowCommonScene(SceneConstant::Award);
+    // The result screen's continue button leads back to the list, where the match's ranking shows the player's row.
+    ringroad::results::ResultScreen* results = Hud()->Result();
+    ASSERT_TRUE(StepUntil([&] { return results->Revealed(ringroad::results::RevealStep::Buttons); }, 1200));
+    Step(5);
+    engine::Transform* carryOn = results->gameObject()->transform().Find("PanelButtons/BtnContinue");
+    ASSERT_NE(carryOn, nullptr);
+    Tap(carryOn->gameObject());
+    ASSERT_TRUE(StepUntil([] { return ui::IsAlive(AwardRankController::instance.Get()) && View() != nullptr; }, 600));
     Step(3);
     ASSERT_TRUE(Settle());
+    Step(2);
     online::TabMatch* tab = OpenRanking();
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->MyPosition(), 0);
     EXPECT_TRUE(tab->ownRowAnchor.Get()->activeInHierarchy());
     EXPECT_TRUE(tab->btnStart.Get()->gameObject()->activeInHierarchy());
-    AwardRankController::instance.Get()->awardRankView.Get()->OnBackButtomClicked();
+    Tap(AwardRankController::instance.Get()->awardRankView.Get()->btnBack.Get()->gameObject());
     Step(2);
+    ASSERT_FALSE(AwardRankController::instance.Get()->awardRankView.Get());
 
-    // The organiser gives the prizes; a fresh visit opens on the prize waiting to be claimed.
+    // The organiser gives the prizes; the title bar's back button leaves the list, and a fresh visit opens on the
+    // prize waiting to be claimed.
     server->SetMatchState(MATCH, 3);
-    AwardRankController::instance.Get()->Back(nullptr);
+    ASSERT_NE(ListTitleBar(), nullptr);
+    Tap(ListTitleBar()->btnBack.Get()->gameObject());
     StepSeconds(0.3f);
+    ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), Constant::SCENE_NAME_MAIN);
     ASSERT_NE(OpenList(), nullptr);
     ASSERT_EQ(CurrentPage()->AwardRankInfo()->matchId, MATCH);
     const int coins = GameSettings::CountCoin();
@@ -195,20 +235,64 @@ TEST_F(PrizeRaceEndToEnd, FromTheListThroughAPaidRaceToTheRankingAGhostRaceAndTh
     // Another player's run in another match, downloaded and raced as ghosts.
     tab = OpenRanking();
     ASSERT_NE(tab, nullptr);
-    tab->OnMatchRight();  // wraps to the first match, with the seeded players' recordings
+    Tap(tab->btnRight.Get()->gameObject());  // wraps to the first match, with the seeded players' recordings
     ASSERT_TRUE(Settle());
     Step(2);
     ASSERT_TRUE(tab->NeedClick(0));
-    // The replay button of the first row, as the table reports its click.
+    // The replay button of the first row.
     TableRow* first = tab->tableWidget.Get()->mRows[0].Get();
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->mCells.size(), 8u);
     engine::GameObject* replay = first->mCells[7]->obj.Get();
     ASSERT_NE(replay, nullptr);
     EXPECT_TRUE(replay->activeSelf());
-    tab->dataProvider.Get()->DelClick(replay);
+    Tap(replay);
     ASSERT_TRUE(WaitFor([] { return !RaceGhostManager::Flow().IsNormal; }));
     ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 600));
+    EXPECT_TRUE(dialogs->shown.empty());
+
+    // The recording's three racers are the race's cars, each a ghost under its recorded name, the recorded player
+    // last and watched.
+    auto* ghostRace = dynamic_cast<RaceGhostManager*>(RaceManager::instance);
+    ASSERT_NE(ghostRace, nullptr);
+    const std::vector<IRaceCar*> ghosts = ghostRace->GhostCars();
+    ASSERT_EQ(ghosts.size(), 3u);
+    EXPECT_EQ(ghostRace->cars.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        IRaceCar* car = ghosts[static_cast<std::size_t>(k)];
+        ASSERT_NE(car, nullptr);
+        ASSERT_NE(RaceGhostManager::GhostOf(car), nullptr);
+        EXPECT_EQ(car->Racer().namePlayer, "Car" + std::to_string(k));
+    }
+    EXPECT_EQ(ghostRace->GetWatchCar(), ghosts[2]);
+
+    // Every playback step puts each car where the same frame of the recording has it, frame after frame, until the
+    // recording runs out and the ghost game ends.
+    std::vector<int> framesShown;  // the recording's frame each playback step showed
+    int strayed = 0;
+    ghostRace->playbackListener = [&](const std::vector<PBData>&) {
+        int shown = -1;
+        for (int f = framesShown.empty() ? 0 : framesShown.back(); f < RUN_FRAMES && shown < 0; ++f) {
+            bool all = true;
+            for (std::size_t k = 0; k < 3 && all; ++k)
+                all = ghosts[k]->CarObject()->transform().position() == recorded[static_cast<std::size_t>(f)][k];
+            if (all) shown = f;
+        }
+        if (shown < 0) {
+            ++strayed;
+            return;
+        }
+        framesShown.push_back(shown);
+    };
+    ASSERT_TRUE(StepUntil([] { return RaceManager::instance == nullptr; }, 3000)) << "the ghost game never ended";
+    EXPECT_EQ(strayed, 0) << "a playback step put the cars where no later frame of the recording has them";
+    ASSERT_FALSE(framesShown.empty()) << "the ghosts never moved";
+    EXPECT_EQ(framesShown.front(), 0) << "the ghosts set off where the recording starts";
+    EXPECT_EQ(framesShown.back(), RUN_FRAMES - 1) << "the ghosts drove to the recording's end";
+    int distinct = 1;
+    for (std::size_t i = 1; i < framesShown.size(); ++i) distinct += framesShown[i] != framesShown[i - 1];
+    EXPECT_GE(distinct, RUN_FRAMES / 2) << "the ghosts moved through the recording, not to its end at once";
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
