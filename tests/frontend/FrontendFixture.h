@@ -15,6 +15,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UISound.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/Settings.h"
 #include "frontend/Frontend.h"
 #include "frontend/mainmenu/MainMenu.h"
 #include "frontend/mainmenu/SignInCalendar.h"
@@ -72,9 +74,13 @@ protected:
         Step(3);
         return menu;
     }
-    // A second start of the program in the same data folder: the process-wide state is gone, the store stays.
+    // A second start of the program in the same data folder, as after the player quit: the process-wide state is
+    // gone and the profile is closed, so the start opens "prefs.db" (and reads "settings.ini") from the disk again
+    // and sees only what the first run wrote there.
     frontend::MainController* RestartGame() {
         ResetStatics();
+        engine::Prefs::ResetForTests();
+        engine::Settings::ResetForTests();
         return StartGame();
     }
 
