@@ -176,8 +176,11 @@ TEST_F(PrizeRaceEndToEnd, FromTheListThroughAPaidRaceToTheRankingAGhostRaceAndTh
     AwardRankController::instance.Get()->awardRankView.Get()->OnBackButtomClicked();
     Step(2);
 
-    // The organiser gives the prizes; a fresh visit opens on the prize waiting to be claimed.
+    // The organiser gives the prizes; a fresh visit opens on the prize waiting to be claimed. The player gave the
+    // delivery details before, so the claim goes without the form.
     server->SetMatchState(MATCH, 3);
+    GameSettings::SetRealName("Li Lei");
+    GameSettings::SetPhoneNumber("13800138000");
     AwardRankController::instance.Get()->Back(nullptr);
     StepSeconds(0.3f);
     ASSERT_NE(OpenList(), nullptr);
