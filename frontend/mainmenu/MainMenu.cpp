@@ -20,6 +20,7 @@
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
 #include "engine/render/Camera.h"
+#include "frontend/common/CarScreen.h"
 #include "frontend/mainmenu/SettingDialog.h"
 #include "frontend/mainmenu/SignIn.h"
 #include "frontend/mainmenu/SignInCalendar.h"
@@ -253,6 +254,9 @@ void MainController::ShowExamMode(engine::GameObject*) {
 
 void MainController::ShowGarage(engine::GameObject*) {
     UMengConstant::CheckFirstGarageView();
+    // The car screen opens as the garage: the class buttons, no level, and its back leads to this menu.
+    CarController::entry = CarController::main;
+    CarView::entry = CarView::garage;
     UMengConstant::CheckFirstClickCar();
     SceneConstant::isAwardRank = false;
     OpenCommonScene(1);

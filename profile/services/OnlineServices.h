@@ -112,6 +112,10 @@ public:
     int GetLimitTypeId() const;
     // Index id (0 to 3) of the class row whose global id is carLimitValue; 0 when it is absent or no row has it.
     int GetLimitClassId() const;
+    // What the car screen shows of the match: its name, and whether entry is free or costs MatchFee coins.
+    virtual std::string MatchName() const { return {}; }
+    virtual bool MatchIsFree() const { return true; }
+    virtual int MatchFee() const { return 0; }
 
     // How the two lookups find rows: the catalogue registers its tables' global-id searches here.
     class Lookups {

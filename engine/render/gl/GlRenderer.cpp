@@ -1025,6 +1025,7 @@ struct GlRenderer::Impl {
         GpuMesh* gpu = MeshFor(m);
         (void)gpu;
         int n = 0;
+        std::vector<Program*> overlayReady;
         const glm::mat4 ortho =
             glm::ortho(0.f, static_cast<float>(frame.width), 0.f, static_cast<float>(frame.height), -1.f, 1.f);
         const glm::mat4 identity(1.f);
@@ -1034,9 +1035,11 @@ struct GlRenderer::Impl {
             Program* program = VariantProgram(tex != whiteTexture ? V_TEXTURED : 0u);
             if (!program) continue;
             Program& p = *program;
-            if (current != &p) {
-                Use(p);
-                // The overlay's own uniforms; the next camera pass sets its own again.
+            if (current != &p) Use(p);
+            // The overlay's own uniforms, once a program: a camera pass may have left the same program current
+            // with its own. The next camera pass sets its own again.
+            if (std::find(overlayReady.begin(), overlayReady.end(), &p) == overlayReady.end()) {
+                overlayReady.push_back(&p);
                 p.cameraStamp = -1;
                 glUniform1i(p["uMainTex"], 0);
                 glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(identity));

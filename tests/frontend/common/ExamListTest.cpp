@@ -36,7 +36,7 @@ protected:
         EXPECT_TRUE(ui::IsAlive(c));
         return c;
     }
-    static const frontend::ExamPage& Page(int k) {
+    static const frontend::ItemExamWidget& Page(int k) {
         return ExamController::instance.Get()->examView.Get()->pages[static_cast<std::size_t>(k)];
     }
     static std::string Ticket(int k) { return Page(k).labelLevelTicketCurrency.Get()->text; }
