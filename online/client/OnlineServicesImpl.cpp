@@ -95,6 +95,10 @@ public:
         }
         return out;
     }
+    std::string CurrentPrizeHighestAward() override {
+        const auto match = AwardRankManager::CurrentEntity();
+        return match ? match->GetHightestAward() : std::string();
+    }
     bool IsBlackUser() override { return OnlineSettings::IsBlackUser(); }
     void OpenRankings(int tab, std::optional<int> levelId, std::optional<int> examId) override {
         OnlineController::Create();

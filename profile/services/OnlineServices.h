@@ -79,6 +79,9 @@ public:
     // The name of the prize race being raced (AwardRankManager::CurrentEntity), as the server sent it; empty when
     // there is none or it has no name.
     virtual std::string PrizeRaceName() { return {}; }
+    // The text of the best prize of the prize race being raced (EntityAwardRank::GetHightestAward of the current
+    // match), for the race's hint panel; empty without a current match.
+    virtual std::string CurrentPrizeHighestAward() { return {}; }
 };
 
 // The rankings screen's tabs.
