@@ -57,6 +57,7 @@ protected:
     virtual ringroad::server::GameServer::Options ServerOptions() {
         ringroad::server::GameServer::Options o;
         o.hangLimitMs = 5000;
+        o.recordCalls = 1000;  // the tests read back what the client sent
         return o;
     }
 

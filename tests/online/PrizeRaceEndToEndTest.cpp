@@ -4,11 +4,21 @@
 // ranking then shows the player's row, the prize is claimed once when the organiser gives the prizes, and another
 // player's recording is downloaded and raced as ghosts that drive as it says. The only help is that the opponents
 // are held back; the list itself is opened as the main menu's button opens it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "catalogue/CatalogueStartup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/UILabel.h"
+#include "engine/gui/UIRoot.h"
 #include "engine/store/DataFolder.h"
 #include "frontend/common/CarScreen.h"
 #include "online/client/OnlineSettings.h"
@@ -16,6 +26,7 @@
 #include "online/prize/MatchDataProvider.h"
 #include "online/prize/TabMatch.h"
 #include "platform/PlatformUtil.h"
+#include "profile/text/i18n.h"
 #include "race/common/VehicleInfo.h"
 #include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
@@ -28,6 +39,7 @@
 #include "racepresentation/results/ResultScreen.h"
 #include "tests/online/PrizeFixture.h"
 #include "tests/race/replay/RecodeFakes.h"
+#include "ui/dialogs/DialogCommon.h"
 #include "ui/widgets/LabelButtonWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
 #include "ui/widgets/TableWidget.h"
@@ -214,8 +226,10 @@ TEST_F(PrizeRaceEndToEnd, FromTheListThroughAPaidRaceToTheRankingAGhostRaceAndTh
     ASSERT_FALSE(AwardRankController::instance.Get()->awardRankView.Get());
 
     // The organiser gives the prizes; the title bar's back button leaves the list, and a fresh visit opens on the
-    // prize waiting to be claimed.
+    // prize waiting to be claimed. The player gave the delivery details before, so the claim goes without the form.
     server->SetMatchState(MATCH, 3);
+    GameSettings::SetRealName("Li Lei");
+    GameSettings::SetPhoneNumber("13800138000");
     ASSERT_NE(ListTitleBar(), nullptr);
     Tap(ListTitleBar()->btnBack.Get()->gameObject());
     StepSeconds(0.3f);
@@ -293,6 +307,116 @@ TEST_F(PrizeRaceEndToEnd, FromTheListThroughAPaidRaceToTheRankingAGhostRaceAndTh
     int distinct = 1;
     for (std::size_t i = 1; i < framesShown.size(); ++i) distinct += framesShown[i] != framesShown[i - 1];
     EXPECT_GE(distinct, RUN_FRAMES / 2) << "the ghosts moved through the recording, not to its end at once";
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+// The game server program itself, started for one test on ports the system picks (it prints them), with a
+// database in the test's data folder; stopped (its own process only) when the test ends.
+class ServerProgram {
+public:
+    ~ServerProgram() { Stop(); }
+    // Starts it with the arguments and waits for its line with the ports; false when it did not come up.
+    bool Start(const std::vector<std::string>& args) {
+        int out[2];
+        if (pipe(out) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> all{RINGROAD_SERVER_PROGRAM};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int rc = posix_spawn(&pid, RINGROAD_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (rc != 0) {
+            pid = -1;
+            close(out[0]);
+            return false;
+        }
+        // "ringroad-server on 127.0.0.1: requests P, uploads U, downloads D"; seeding comes first and takes a while.
+        std::string line;
+        pollfd p{out[0], POLLIN, 0};
+        while (line.find('\n') == std::string::npos && poll(&p, 1, 60000) > 0) {
+            char buf[256];
+            const ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            line.append(buf, static_cast<std::size_t>(n));
+        }
+        close(out[0]);
+        return std::sscanf(line.c_str(), "ringroad-server on 127.0.0.1: requests %d, uploads %d, downloads %d", &port,
+                           &uploadPort, &downloadPort) == 3;
+    }
+    void Stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+    }
+    int port = 0, uploadPort = 0, downloadPort = 0;
+
+private:
+    pid_t pid = -1;
+};
+
+TEST_F(PrizeRaceEndToEnd, APausedPrizeRaceShowsItsAlertWhoseButtonLeadsBackToThePrizeRaceList) {
+    // The seeded game server as a player would start it.
+    ServerProgram program;
+    ASSERT_TRUE(program.Start({"--port", "0", "--upload-port", "0", "--download-port", "0", "--db",
+                               (engine::DataFolder::Path() / "server.db").string(), "--seed", "300"}));
+    online::ServerAddress address;
+    address.host = "127.0.0.1";
+    address.port = program.port;
+    address.uploadPort = program.uploadPort;
+    address.downloadPort = program.downloadPort;
+    online::OnlineController::Create()->SetAddress(address);
+    online::OnlineController::Create()->UpdateAll();
+    ASSERT_TRUE(Settle(20.0));
+    ASSERT_TRUE(online::OnlineSettings::UserID());
+    GameSettings::SetCountCoin(1000000);
+
+    // The list, then the first open match's start, its car screen and the race.
+    ASSERT_NE(OpenList(), nullptr);
+    ASSERT_TRUE(WaitFor([] { return CurrentPage() != nullptr; }, 20.0));
+    Tap(CurrentPage()->btnStart.Get()->gameObject());
+    ASSERT_TRUE(WaitFor([] { return ui::IsAlive(frontend::CarController::instance.Get()); }, 20.0));
+    Step(3);
+    Tap(frontend::CarController::instance.Get()->carView.Get()->btnMain.Get()->gameObject());
+    ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 1200));
+    ASSERT_TRUE(
+        StepUntil([] { return RaceManager::instance && RaceManager::instance->Status() == RaceStatus::Racing; }, 3000));
+    StepSeconds(1.f);
+    ringroad::results::ResultHud* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    // A prize match has no pause button, only the exit.
+    EXPECT_FALSE(hud->btnPause->activeInHierarchy());
+    EXPECT_TRUE(hud->btnExit->activeInHierarchy());
+
+    // P asks for a pause: the match is suspended behind its alert, not frozen.
+    PressKey(engine::KeyCode::P);
+    Step(3);
+    EXPECT_EQ(RaceManager::instance->Status(), RaceStatus::ARPaused);
+    auto* alert = dynamic_cast<DialogCommonController*>(hud->MatchSuspendAlert());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->gameObject()->activeInHierarchy());
+    EXPECT_EQ(alert->View()->content->text, i18n::GetString(214));
+    EXPECT_EQ(hud->Pause(), nullptr) << "no pause screen in a prize match";
+
+    // Its button leaves the race for the prize-race list.
+    Tap(alert->View()->btnConfirm->gameObject());
+    ASSERT_TRUE(WaitFor(
+        [] {
+            return RaceManager::instance == nullptr &&
+                   engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_COMMON && View() != nullptr &&
+                   View()->gameObject()->activeInHierarchy();
+        },
+        20.0));
+    EXPECT_TRUE(SceneConstant::isAwardRank);
+    EXPECT_TRUE(Settle(20.0));
+    EXPECT_NE(CurrentPage(), nullptr) << "the list shows its matches again";
     EXPECT_TRUE(dialogs->shown.empty());
 }
 

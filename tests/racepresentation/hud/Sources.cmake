@@ -5,6 +5,8 @@ list(APPEND RINGROAD_RACEPRESENTATION_TEST_SOURCES
      ${CMAKE_CURRENT_LIST_DIR}/ScreenEffectsTest.cpp
      ${CMAKE_CURRENT_LIST_DIR}/HudWidgetsTest.cpp
      ${CMAKE_CURRENT_LIST_DIR}/HudRaceTest.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/PrizeMatchExitTest.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/HintPanelsTest.cpp
      ${PROJECT_SOURCE_DIR}/tests/race/control/RaceTestSupport.cpp)
 
 ringroad_test(ringroad_racepresentation_hud_display_tests
