@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "profile/DesUtil.h"
 #include "server/GameServer.h"
 
@@ -23,6 +24,8 @@ ringroad::server::GameServer& Server() {
     static std::unique_ptr<ringroad::server::GameServer> server;
     static int uses = 0;
     if (!server || ++uses > 5000) {
+        // The refusals' log lines would be most of the run's time.
+        engine::SetLogSink([](engine::LogLevel, std::string_view) {});
         server.reset();
         server = std::make_unique<ringroad::server::GameServer>();
         if (!server->Open()) std::abort();

@@ -50,7 +50,7 @@ engine::UILabel* LeftLabel(engine::GameObject* parent, const std::string& name, 
 // (from its left edge to the time) and prize (around its centre, to the row's edge).
 constexpr float TITLE_CELL_W = 720.f;
 constexpr float NAME_CELL_W = 250.f;
-constexpr float PRIZE_CELL_W = 210.f;
+constexpr float PRIZE_CELL_W = 190.f;
 
 // Sets the label's text cut to one line of `width`: a text that does not fit loses its end to "...".
 void SetCut(engine::UILabel* label, const std::string& text, float width) {
