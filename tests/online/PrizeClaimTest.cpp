@@ -38,8 +38,7 @@ protected:
         entry->matchId = MATCH;
         entry->state = 1;
         AwardRankManager::SetCurrentEntity(entry);
-        online::OnlineController::Create()->UploadMatchRecode([](const std::any&, const std::any&, int) {}, 0, 0,
-                                                              55.f);
+        online::OnlineController::Create()->UploadMatchRecode([](const std::any&, const std::any&, int) {}, 0, 0, 55.f);
         ASSERT_TRUE(Settle());
         server->SetMatchState(MATCH, 3);
         GameSettings::SetCountCoin(0);
