@@ -51,8 +51,8 @@ ItemAwardWidget* ItemAwardWidget::Create(engine::Transform*, int, const LevelInf
 void ItemAwardWidget::ShowInfo(int medalCount, const std::string& condition) {
     if (medalCount > 0) {
         DestroyRef(imgRecord.Get());
-        const int drop = std::clamp(static_cast<int>(medalList.size()) - medalCount, 0,
-                                    static_cast<int>(medalList.size()));
+        const int drop =
+            std::clamp(static_cast<int>(medalList.size()) - medalCount, 0, static_cast<int>(medalList.size()));
         for (int i = 0; i < drop; ++i)
             if (auto* m = medalList[static_cast<std::size_t>(i)].Get()) engine::Destroy(m);
         if (auto* l = labelCondition.Get()) l->text = condition;

@@ -8,8 +8,7 @@
 
 namespace online {
 
-void PrizeClaimOnline::UploadGetAwardInfo(const std::string&, const std::string&, const std::string&,
-                                          Completion done) {
+void PrizeClaimOnline::UploadGetAwardInfo(const std::string&, const std::string&, const std::string&, Completion done) {
     // The request takes the details from the profile, where the dialog stored them just before.
     OnlineController::Create()->UploadGetAwardInfo(
         [done = std::move(done)](const std::any&, const std::any& answer, int code) {

@@ -3,6 +3,7 @@
 // the message of the real code; a player whose details are known claims without the form.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -38,8 +39,7 @@ protected:
         entry->matchId = MATCH;
         entry->state = 1;
         AwardRankManager::SetCurrentEntity(entry);
-        online::OnlineController::Create()->UploadMatchRecode([](const std::any&, const std::any&, int) {}, 0, 0,
-                                                              55.f);
+        online::OnlineController::Create()->UploadMatchRecode([](const std::any&, const std::any&, int) {}, 0, 0, 55.f);
         ASSERT_TRUE(Settle());
         server->SetMatchState(MATCH, 3);
         GameSettings::SetCountCoin(0);
@@ -145,18 +145,38 @@ TEST_F(PrizeClaim, ARefusedClaimKeepsTheFormOpenWithTheServersReasonAndGrantsNot
     }
 }
 
-TEST_F(PrizeClaim, WithTheServerDownTheFormSaysSoAtOnceAndStaysOpen) {
-    controller->ShowDetail();
-    Step(2);
-    server->Stop();
-    InputCommonView* form = ConfirmDetails();
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !form->IsWaiting(); })) << "no hang";
-    ASSERT_TRUE(Shown(form->error));
-    EXPECT_EQ(form->error.Get()->text, i18n::GetString(25));
-    EXPECT_TRUE(form->btnClose.Get()->gameObject()->activeSelf());
-    EXPECT_EQ(Granted(), 0);
-    EXPECT_EQ(GameSettings::PhoneNumber(), "13800138000") << "the details are kept for the next try";
+TEST_F(PrizeClaim, AServerThatFailsLeavesTheFormOpenWithItsMessageAndNeverHangsIt) {
+    using ringroad::server::Fault;
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        int text;
+    };
+    const Case cases[] = {
+        // Checked as a transfer failure once the client's stall time-out passes.
+        {"the server hangs", [&] { server->InjectFault("getAward", {Fault::Kind::Hang}); }, 25},
+        {"an answer without a status", [&] { server->InjectFault("getAward", {Fault::Kind::NoStatus}); }, 26},
+        {"the server is down", [&] { server->Stop(); }, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller->ShowDetail();
+        Step(2);
+        c.fault();
+        InputCommonView* form = ConfirmDetails();
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return !form->IsWaiting(); }, 10.0)) << "no hang";
+        ASSERT_TRUE(Shown(form->error));
+        EXPECT_EQ(form->error.Get()->text, i18n::GetString(c.text));
+        EXPECT_TRUE(form->btnClose.Get()->gameObject()->activeSelf());
+        EXPECT_EQ(Granted(), 0);
+        EXPECT_FALSE(AwardRankManager::CurrentEntity()->GetPrefabValue(EntityAwardRank::writeAwardInfo));
+        EXPECT_EQ(GameSettings::PhoneNumber(), "13800138000") << "the details are kept for the next try";
+        form->DelConfirmAdditional(nullptr, false);
+        Step(20);
+        EXPECT_FALSE(controller->IsClaiming());
+        GameSettings::SetRealName("");
+    }
 }
 
 TEST_F(PrizeClaim, APlayerWhoseDetailsAreKnownClaimsWithoutTheForm) {

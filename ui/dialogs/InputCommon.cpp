@@ -156,6 +156,16 @@ void InputCommonView::Start() {
         }
 }
 
+void InputCommonView::LateUpdate() {
+    for (const auto* field : {&inputNick, &inputName, &inputPhone}) {
+        auto* input = InputOf(*field);
+        auto* label = field->Get();
+        if (input == nullptr || label == nullptr) continue;
+        const bool placeholder = input->value().empty() && !input->isSelected();
+        label->color = placeholder ? ui::style::TEXT_SECONDARY : ui::style::TEXT;
+    }
+}
+
 void InputCommonView::Finish(bool confirmed) {
     auto* controller = GetComponent<InputCommonController>();
     if (controller == nullptr || !controller->BeginClosing()) return;

@@ -68,6 +68,8 @@ public:
     std::string FieldText(const engine::Ref<engine::UILabel>& label, const std::string& placeholder) const;
 
     void Start() override;
+    // A field that shows its placeholder is drawn dimmer than one holding typed text.
+    void LateUpdate() override;
 
 private:
     void Finish(bool confirmed);

@@ -89,9 +89,9 @@ TEST_F(LoadingEvents, TheFirstRaceSendsTheFunnelAndTheLevelEventsInOrderAndLater
     ASSERT_NE(EnterLoading(3), nullptr);
     ASSERT_TRUE(TrackTookOver());
     // No start mark was set in this run, so the load time reads 99.
-    EXPECT_EQ(platform->calls, (std::vector<std::string>{"Nox_SetLevel 3", "Step|52-Load_End", "Step|53-Load_99",
-                                                         "Pass|" + gid + "_Play", "Step|60-Race_Start",
-                                                         "StartLevel Level-3"}));
+    EXPECT_EQ(platform->calls,
+              (std::vector<std::string>{"Nox_SetLevel 3", "Step|52-Load_End", "Step|53-Load_99",
+                                        "Pass|" + gid + "_Play", "Step|60-Race_Start", "StartLevel Level-3"}));
 
     platform->calls.clear();
     ASSERT_NE(EnterLoading(3), nullptr);
@@ -103,8 +103,8 @@ TEST_F(LoadingEvents, TheFirstRaceSendsTheFunnelAndTheLevelEventsInOrderAndLater
     const std::string gid7 = std::to_string(LevelInfoManager::GetLevelInfoByLevelId(7)->GID());
     ASSERT_NE(EnterLoading(7), nullptr);
     ASSERT_TRUE(TrackTookOver());
-    EXPECT_EQ(platform->calls, (std::vector<std::string>{"Nox_SetLevel 7", "Pass|" + gid7 + "_Play",
-                                                         "StartLevel Level-7"}));
+    EXPECT_EQ(platform->calls,
+              (std::vector<std::string>{"Nox_SetLevel 7", "Pass|" + gid7 + "_Play", "StartLevel Level-7"}));
     EXPECT_EQ(trackBuilds, 3);
 }
 
@@ -143,13 +143,14 @@ TEST_F(LoadingEvents, AVideoOfferHoldsTheLoadUntilItIsDeclinedOrTheVideoCloses) 
     platform->videoReady = true;
     struct Case {
         const char* what;
-        bool watch, rewarded;
+        bool watch, rewarded, backKey;
         int n2o;
     };
     const Case cases[] = {
-        {"declined", false, false, 0},
-        {"watched to the end", true, true, frontend::LoadingController::VIDEO_N2O},
-        {"closed before the reward", true, false, 0},
+        {"declined", false, false, false, 0},
+        {"declined with the back key", false, false, true, 0},
+        {"watched to the end", true, true, false, frontend::LoadingController::VIDEO_N2O},
+        {"closed before the reward", true, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,7 +167,9 @@ TEST_F(LoadingEvents, AVideoOfferHoldsTheLoadUntilItIsDeclinedOrTheVideoCloses) 
         EXPECT_EQ(dialog->View()->content->text, "Watch Video get 2 nitros?");
         Step(10);
         EXPECT_FALSE(loading->HasStartedLoad()) << "the offer holds the load";
-        if (!c.watch) {
+        if (c.backKey) {
+            ReleaseBack();
+        } else if (!c.watch) {
             dialog->Cancel(nullptr);
         } else {
             dialog->Confirm(nullptr);

@@ -62,8 +62,8 @@ TEST_F(StoreGoodsItem, AClickOnTheCardBuysThePackAndPlaysThePurchaseSound) {
     GameSettings::SetCountCoin(1000);
     ShopInfo pack(0, 40001, 450, "SHOP_COIN", "All", true, 1, 100, std::nullopt, 1, 500, 0, 0, 0, 0, 451, 453);
     int updates = 0;
-    ItemNewStoreGoodsWidget* item = ItemNewStoreGoodsWidget::Create(
-        screen, &panelRoot->transform(), &pack, 0, [&updates](engine::GameObject*) { ++updates; });
+    ItemNewStoreGoodsWidget* item = ItemNewStoreGoodsWidget::Create(screen, &panelRoot->transform(), &pack, 0,
+                                                                    [&updates](engine::GameObject*) { ++updates; });
     ASSERT_NE(item, nullptr);
     Step();
     auto* listener = engine::UIEventListener::Get(item->gameObject());
