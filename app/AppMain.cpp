@@ -60,7 +60,10 @@ void PrintHelp() {
         "               written to %s in the data folder)\n"
         "  --flow NAME  what to start with; one of:\n",
         def ? def->name.c_str() : "default", HEADLESS_DEFAULT_FRAMES, GameLog::FILE_NAME);
-    for (const auto& f : FlowList()) std::printf("                 %-10s %s\n", f.name.c_str(), f.description.c_str());
+    // The default is marked here, from the list itself, so no description has to know which flow starts first.
+    for (const auto& f : FlowList())
+        std::printf("                 %-10s %s%s\n", f.name.c_str(), f.description.c_str(),
+                    &f == def ? " (the default)" : "");
 }
 
 // A whole number in [0, max] with nothing else around it.

@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UIMarkup.h"
 #include "engine/gui/UIRoot.h"
@@ -295,7 +296,16 @@ void LoadingController::LoadScene() {
         return;
     }
     async = engine::SceneManager::LoadSceneAsync(scene);
+    if (!async) return;
     StartInvoke();
+    // The track is built within one frame: the briefing stays up through it and is drawn again at each step the
+    // builder reports, its figure showing how far the build got. The build is the part of the load below nine
+    // tenths; the end of it shows 100.
+    for (engine::GameObject* o : engine::GameObject::AllObjects())
+        if (o->transform().parent() == nullptr) engine::SceneManager::KeepWhileBuilding(*o);
+    async->onBuildProgress = [view = loadingView](float done) {
+        if (auto* v = view.Get()) v->RefreshProgress(done < 1.f ? static_cast<int>(done * 90.f) : 100);
+    };
 }
 
 void LoadingController::Update() {
@@ -308,12 +318,12 @@ void LoadingController::Update() {
         if (auto* v = loadingView.Get()) v->RefreshProgress(static_cast<int>(progress * 100.f));
         return;
     }
-    // The frame rate measured so far decides, once, whether the race runs at the lowest quality.
+    // The frame rate measured so far decides, once, whether the race runs at the lowest quality: before the
+    // track is built, at the end of this frame, so it is built for it.
     if (!qualityChecked) {
         qualityChecked = true;
         if (QualityManager::CheckIfNeedSwitchQuality()) QualityManager::Switch2Fastest();
     }
-    if (auto* v = loadingView.Get()) v->RefreshProgress(100);
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "frontend/mainmenu/MainMenu.h"
 
-#include "assets/DemoScene.h"
 #include "assets/GameAtlas.h"
 #include "assets/MenuSoundSynth.h"
 #include "assets/SoundSynth.h"
@@ -21,6 +20,7 @@
 #include "engine/gui/UISprite.h"
 #include "engine/render/Camera.h"
 #include "frontend/common/CarScreen.h"
+#include "frontend/mainmenu/MenuBackdrop.h"
 #include "frontend/mainmenu/SettingDialog.h"
 #include "frontend/mainmenu/SignIn.h"
 #include "frontend/mainmenu/SignInCalendar.h"
@@ -436,12 +436,8 @@ void BuildTopBar(engine::GameObject* panel, MainView* v, RefreshCoinN2o* counter
 }  // namespace
 
 void BuildMainScene() {
-    // The ring road with cars lapping it, behind the menu.
-    assets::DemoOptions backdrop;
-    backdrop.cars = 6;
-    backdrop.silent = true;
-    backdrop.overlay = false;
-    assets::BuildDemoScene(backdrop);
+    // One of the race tracks with the game's cars lapping it, behind the menu.
+    MenuBackdrop::Build();
 
     engine::GameObject* sound = engine::GameObject::Create("MenuAudio");
     ringroad::racepresentation::AddMenuAudio(*sound);

@@ -1,7 +1,8 @@
 // The main menu ("MainScene"): the career, exam and garage buttons that lead into the common scene, the settings
-// dialog, help, about, the profile drawer, the skill-rank dialog, the rating link and the quit button, over the
-// ring road with cars lapping it. On every start, and whenever the window gains or loses focus, it opens the daily
-// sign-in when a new day has come; the menu music starts with the first menu of the run.
+// dialog, help, about, the profile drawer, the skill-rank dialog, the rating link and the quit button, over one
+// of the race tracks with the game's cars lapping it (MenuBackdrop). On every start, and whenever the window gains or
+// loses focus, it opens the daily sign-in when a new day has come; the menu music starts with the first menu of the
+// run.
 //
 // On the desktop: Escape is the back key (closes the top dialog, then the drawer, then quits), the quit button and
 // the window's close end the program (the profile is stored as it changes), and the free-coins video button stays

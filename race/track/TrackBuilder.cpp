@@ -585,7 +585,11 @@ void BuildScenery(Built& b) {
 
 }  // namespace
 
-TrackArt* TrackBuilder::Build(const TrackDescription& desc) {
+TrackArt* TrackBuilder::Build(const TrackDescription& desc, const std::function<void(float)>& progress) {
+    // Each step's rough share of a track's build (the ground and the dressing paint their pictures on first use).
+    const auto done = [&progress](float share) {
+        if (progress) progress(share);
+    };
     std::string error;
     auto layout = TrackLayout::Make(desc, &error);
     if (!layout) {
@@ -608,15 +612,23 @@ TrackArt* TrackBuilder::Build(const TrackDescription& desc) {
 
     BuildSections(b);
     BuildMarkers(b);
+    done(0.05f);
     BuildRoad(b);
+    done(0.15f);
     BuildWalls(b);
+    done(0.25f);
     BuildGround(b);
+    done(0.45f);
     BuildScenery(b);
+    done(0.55f);
     if (TrackDressing::DetailedLook()) TrackDressing::Dress(*root, desc, *b.layout, b.samples);
+    done(0.75f);
     TrackDressing::Light(*root, desc);
+    done(0.95f);
     TrackMinimap::Paint(*art);
     // Last, so it wakes after every collider above.
     Child("Measure", root)->AddComponent<ZorRaceWayEditor>();
+    done(1.f);
     return art;
 }
 

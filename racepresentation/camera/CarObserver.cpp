@@ -137,8 +137,9 @@ void CarObserver::Step() {
     CarObserverPath& s = PathAt(currentStep);
     const float e = Now() - startTime;
     if (!s.couldFinished && s.hasShowFlashScreen && e > s.duration + kFlashGrace) {
-        engine::LogWarning("camera: step " + std::to_string(s.viewStep) +
-                           "'s flash never covered the screen; ending the step without it");
+        // A slow frame can outlast the flash: the shot simply ends, which is no news for the player.
+        engine::Log("camera: step " + std::to_string(s.viewStep) +
+                    "'s flash never covered the screen; ending the step without it");
         OnScreenBlack(s);
         if (!playing) return;
     }

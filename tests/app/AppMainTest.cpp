@@ -223,6 +223,23 @@ TEST(AppFlows, TheDefaultFlowIsTheGameAndTheDemosAreStillThere) {
         EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->name, "game");
+    // The help calls that one flow, and no other, the default.
+    Args help({"--help"});
+    AppOptions options;
+    int code = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(ringroad::app::ParseOptions(help.argc(), help.argv.data(), options, code));
+    const std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    std::vector<std::string> marked;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find("(the default)", from)) != std::string::npos; from = at + 1) {
+        const std::size_t line = text.rfind('\n', at) + 1;
+        marked.push_back(text.substr(line, at - line));
+    }
+    ASSERT_EQ(marked.size(), 1u) << text;
+    const std::size_t word = marked[0].find_first_not_of(' ');
+    EXPECT_EQ(marked[0].substr(word, marked[0].find(' ', word) - word), "game") << marked[0];
 }
 
 }  // namespace
