@@ -49,10 +49,8 @@ constexpr Step kShow[] = {{523.25f, 0.f, 0.35f, 0.6f}, {783.99f, 0.f, 0.35f, 0.4
 constexpr Step kWin[] = {{523.25f, 0.f, 0.25f, 0.7f},  {659.25f, 0.14f, 0.25f, 0.7f}, {783.99f, 0.28f, 0.3f, 0.7f},
                          {1046.5f, 0.44f, 0.9f, 0.8f}, {1318.5f, 0.44f, 0.9f, 0.5f},  {523.25f, 0.44f, 0.9f, 0.4f}};
 // G, F sharp, F, then a low E held: the falling phrase of a near miss.
-constexpr Step kLose[] = {{392.f, 0.f, 0.3f, 0.7f},
-                          {369.99f, 0.22f, 0.3f, 0.7f},
-                          {349.23f, 0.44f, 0.3f, 0.7f},
-                          {329.63f, 0.66f, 0.9f, 0.8f}};
+constexpr Step kLose[] = {
+    {392.f, 0.f, 0.3f, 0.7f}, {369.99f, 0.22f, 0.3f, 0.7f}, {349.23f, 0.44f, 0.3f, 0.7f}, {329.63f, 0.66f, 0.9f, 0.8f}};
 
 template <std::size_t N>
 float Length(const Step (&steps)[N]) {
@@ -96,8 +94,9 @@ std::vector<float> SynthResultStar() {
         const float hz = 1760.f + 1400.f * std::min(1.f, t / 0.12f);
         sweep += hz / SYNTH_RATE;
         const float glint = std::sin(TAU * static_cast<float>(sweep - std::floor(sweep))) * std::exp(-t * 22.f);
-        const float bell = (std::sin(TAU * 2093.f * t) + 0.5f * std::sin(TAU * 2.76f * 2093.f * t) * std::exp(-t * 9.f)) *
-                           std::exp(-t * 7.f);
+        const float bell =
+            (std::sin(TAU * 2093.f * t) + 0.5f * std::sin(TAU * 2.76f * 2093.f * t) * std::exp(-t * 9.f)) *
+            std::exp(-t * 7.f);
         out[U(i)] = 0.5f * glint + bell * std::min(1.f, t / 0.004f);
     }
     Normalise(out, 0.5f);
@@ -124,8 +123,8 @@ std::shared_ptr<engine::AudioClip> ResultSound(const std::string& name) {
     if (unseen) {
         clip = engine::AudioClip::Silent(name, frames, SYNTH_RATE);
     } else {
-        std::vector<float> samples = name == SOUND_RESULT_SHOW  ? SynthResultShow()
-                                     : name == SOUND_RESULT_WIN ? SynthResultWin()
+        std::vector<float> samples = name == SOUND_RESULT_SHOW   ? SynthResultShow()
+                                     : name == SOUND_RESULT_WIN  ? SynthResultWin()
                                      : name == SOUND_RESULT_LOSE ? SynthResultLose()
                                                                  : SynthResultStar();
         clip = engine::AudioClip::FromFloats(name, samples, SYNTH_RATE);

@@ -54,8 +54,9 @@ struct Plate {
 
 const std::vector<Plate>& Plates() {
     static const std::vector<Plate> plates{
-        {kGold, {"TextFirstPassEn", "TextFirstPass", "PASSEDEn", "PASSED", "Star1En", "Star1", "Star2En", "Star2",
-                 "Star3En", "Star3"}},
+        {kGold,
+         {"TextFirstPassEn", "TextFirstPass", "PASSEDEn", "PASSED", "Star1En", "Star1", "Star2En", "Star2", "Star3En",
+          "Star3"}},
         {kRecord, {"TextNewRecordEn", "TextNewRecord"}},
         {kPass, {SPRITE_TEXT_PASS}},
         {kFail, {SPRITE_TEXT_FAIL}},
@@ -78,7 +79,8 @@ std::shared_ptr<engine::SpriteAtlas> Build() {
     texture->wrapMode = engine::TextureWrapMode::Clamp;
     auto atlas = std::make_shared<engine::SpriteAtlas>("result stamps", texture);
     for (std::size_t i = 0; i < plates.size(); ++i)
-        for (const char* name : plates[i].names) atlas->Add(name, 2 + static_cast<int>(i) * (kPlateW + 2), 2, kPlateW, kPlateH);
+        for (const char* name : plates[i].names)
+            atlas->Add(name, 2 + static_cast<int>(i) * (kPlateW + 2), 2, kPlateW, kPlateH);
     return atlas;
 }
 

@@ -105,7 +105,7 @@ TEST_F(RaceSignals, LapBannersStandOverTheStartLineInTheRaceAndInItsReplay) {
         if (lap != last && lap >= 0 && banner) {
             IRaceCar* me = mgr->GetWatchCar();
             std::string words;
-            if (auto* face = banner->transform().Find("Face"))
+            if (auto* face = banner->transform().Find("Words/Face"))
                 if (auto* text = face->gameObject()->GetComponent<engine::TextMesh>()) words = text->text;
             seen.push_back({lap, RaceGhostManager::Flow().AfterGame, me ? me->LapDistance() : -1.f, words});
             // Under the start point, 2.5 m up, turned half round to face the cars coming to the line.

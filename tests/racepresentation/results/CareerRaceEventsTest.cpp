@@ -84,8 +84,8 @@ TEST_F(CareerRaceEvents, TheFirstLevelsResultReportsTheRaceAndItsFirstPassInOrde
     Tap(TaggedChild(Constant::TAG_PANEL_ROOT, "PanelMain/BtnOffline"));
     ASSERT_TRUE(StepUntil([] { return ui::IsAlive(LevelController::instance.Get()); }, 200));
     Step(3);
-    auto* tile = LevelController::instance.Get()->gameObject()->transform().Find(
-        "PanMain/ItemGrid/ItemChapter0/NewItemLevel0");
+    auto* tile =
+        LevelController::instance.Get()->gameObject()->transform().Find("PanMain/ItemGrid/ItemChapter0/NewItemLevel0");
     ASSERT_NE(tile, nullptr);
     Tap(tile->gameObject());
     Step(3);
@@ -95,15 +95,15 @@ TEST_F(CareerRaceEvents, TheFirstLevelsResultReportsTheRaceAndItsFirstPassInOrde
 
     engine::LogCapture log;
     Tap(start->gameObject());
-    ASSERT_TRUE(StepUntil(
-        [] { return RaceManager::instance && RaceManager::instance->Status() == RaceStatus::Racing; }, 3000));
+    ASSERT_TRUE(
+        StepUntil([] { return RaceManager::instance && RaceManager::instance->Status() == RaceStatus::Racing; }, 3000));
     // One pause on the way, left by the back key.
     StepSeconds(1.f);
     PressKey(engine::KeyCode::P);
     ASSERT_TRUE(StepUntil([] { return Hud() && Hud()->Pause() != nullptr; }, 60));
     ReleaseBack();
-    ASSERT_TRUE(StepUntil(
-        [] { return RaceManager::instance && RaceManager::instance->Status() == RaceStatus::Racing; }, 2000));
+    ASSERT_TRUE(
+        StepUntil([] { return RaceManager::instance && RaceManager::instance->Status() == RaceStatus::Racing; }, 2000));
 
     // The opponents held back, so the first pass is a win in first place; the replay is skipped by a tap.
     ASSERT_TRUE(StepUntil(
@@ -131,8 +131,9 @@ TEST_F(CareerRaceEvents, TheFirstLevelsResultReportsTheRaceAndItsFirstPassInOrde
     bool paused = false;
     for (const std::string& line : log.Lines()) {
         if (line == "Pay_OnGamePause") paused = true;
-        const bool funnel = line == "Pay_OnGamePause" || line.rfind("onEvent - eventId : ", 0) == 0 || line.rfind("FinishLevel", 0) == 0 ||
-                            line.rfind("setPlayerLevel", 0) == 0 || line.rfind("Nox_ShowInterstitial", 0) == 0;
+        const bool funnel = line == "Pay_OnGamePause" || line.rfind("onEvent - eventId : ", 0) == 0 ||
+                            line.rfind("FinishLevel", 0) == 0 || line.rfind("setPlayerLevel", 0) == 0 ||
+                            line.rfind("Nox_ShowInterstitial", 0) == 0;
         if (paused && funnel && line.find("eventId : Step") == std::string::npos &&
             line.find("eventId : Visit") == std::string::npos)
             lines.push_back(line);
@@ -150,8 +151,8 @@ TEST_F(CareerRaceEvents, TheFirstLevelsResultReportsTheRaceAndItsFirstPassInOrde
     const int circles = RaceManager::instance->Circles();
     // The frame-rate figures depend on the machine: only their place and the level they name are pinned.
     // The pause first, with the advert page the pause screen opens over.
-    std::vector<std::string> expected = {"Pay_OnGamePause", "Nox_ShowInterstitial:pause",
-                                         event("FPSR", gid + "_FPS_"), event("FPSC", "FPS_"),
+    std::vector<std::string> expected = {"Pay_OnGamePause", "Nox_ShowInterstitial:pause", event("FPSR", gid + "_FPS_"),
+                                         event("FPSC", "FPS_"),
                                          event("Tool", gid + "_N2_" + two(hero->TotalN2OFireCount(circles)))};
     for (std::size_t i = 2; i < 4 && i < lines.size(); ++i)
         if (lines[i].rfind(expected[i], 0) == 0) expected[i] = lines[i];
@@ -165,7 +166,8 @@ TEST_F(CareerRaceEvents, TheFirstLevelsResultReportsTheRaceAndItsFirstPassInOrde
     expected.push_back(event("Pass", gid + "_PASS_00"));
     expected.push_back(event("Pass", gid + "_Star" + std::to_string(report.outcome.stars)));
     if (report.gradeAfter != report.gradeBefore) {
-        expected.push_back(event("Rank", std::to_string(ArchiveInfoManager::GetArchivementById(report.gradeAfter)->GID()) + "_" + gid));
+        expected.push_back(event(
+            "Rank", std::to_string(ArchiveInfoManager::GetArchivementById(report.gradeAfter)->GID()) + "_" + gid));
         expected.push_back("setPlayerLevel:" + std::to_string(report.gradeAfter));
     }
     expected.push_back("Nox_ShowInterstitial:success");

@@ -70,26 +70,65 @@ TEST_F(ResultAnalyticsTest, OneRaceEndSendsItsEventsInOrder) {
     };
     const std::vector<Case> cases = {
         {"a first win of the first level, third place",
-         0, 2, 3, 1, GameSettings::ControlWayEnum::KEY, GameSettings::DriveViewEnum::STANDARD, 0, 0, false,
+         0,
+         2,
+         3,
+         1,
+         GameSettings::ControlWayEnum::KEY,
+         GameSettings::DriveViewEnum::STANDARD,
+         0,
+         0,
+         false,
          {"FPSR {gid}_FPS_2_2_{q}", "FPSC FPS_2_2_2_2_{q}", "Tool {gid}_N2_03", "Crash {gid}_Crash_01",
-          "Drive {gid}_TS", "Drive {gid}_Far", "Pass {gid}_PassCnt", "FinishLevel - level : Level-0",
-          "CarUse {gid}_7", "Pass {gid}_Pass", "Pass {gid}_PASS_00", "Pass {gid}_Star1"}},
+          "Drive {gid}_TS", "Drive {gid}_Far", "Pass {gid}_PassCnt", "FinishLevel - level : Level-0", "CarUse {gid}_7",
+          "Pass {gid}_Pass", "Pass {gid}_PASS_00", "Pass {gid}_Star1"}},
         {"a second win: no first pass, counts of eleven and more written as 10, tilt and the near view",
-         0, 0, 11, 12, GameSettings::ControlWayEnum::GRAVITY, GameSettings::DriveViewEnum::OVERLOOK, 3, 0, true,
+         0,
+         0,
+         11,
+         12,
+         GameSettings::ControlWayEnum::GRAVITY,
+         GameSettings::DriveViewEnum::OVERLOOK,
+         3,
+         0,
+         true,
          {"Tool {gid}_N2_10", "Crash {gid}_Crash_10", "Drive {gid}_GS", "Drive {gid}_Near", "Pass {gid}_PassCnt",
           "FinishLevel - level : Level-0"}},
         {"a loss outside the first chapter: no frame rate per level",
-         9, 5, 0, 2, GameSettings::ControlWayEnum::KEY, GameSettings::DriveViewEnum::STANDARD, 0, 0, true,
+         9,
+         5,
+         0,
+         2,
+         GameSettings::ControlWayEnum::KEY,
+         GameSettings::DriveViewEnum::STANDARD,
+         0,
+         0,
+         true,
          {"Tool {gid}_N2_00", "Crash {gid}_Crash_02", "Drive {gid}_TS", "Drive {gid}_Far",
           "FailLevel - level : Level-9", "Pass {gid}_FailCnt"}},
         {"a first pass of a time race after seven failures",
-         7, 0, 0, 0, GameSettings::ControlWayEnum::KEY, GameSettings::DriveViewEnum::STANDARD, 0, 7, true,
+         7,
+         0,
+         0,
+         0,
+         GameSettings::ControlWayEnum::KEY,
+         GameSettings::DriveViewEnum::STANDARD,
+         0,
+         7,
+         true,
          {"Tool {gid}_N2_00", "Crash {gid}_Crash_00", "Drive {gid}_TS", "Drive {gid}_Far", "Pass {gid}_PassCnt",
           "FinishLevel - level : Level-7", "CarUse {gid}_7", "Pass {gid}_Pass", "Pass {gid}_PASS_10",
           "Pass {gid}_Star3"}},
         {"the first exam won: its grade is gained",
-         LevelInfo::FIRST_EXAM_ID, 0, 1, 0, GameSettings::ControlWayEnum::KEY,
-         GameSettings::DriveViewEnum::STANDARD, 0, 2, false,
+         LevelInfo::FIRST_EXAM_ID,
+         0,
+         1,
+         0,
+         GameSettings::ControlWayEnum::KEY,
+         GameSettings::DriveViewEnum::STANDARD,
+         0,
+         2,
+         false,
          {"FPSR {gid}_FPS_2_2_{q}", "FPSC FPS_2_2_2_2_{q}", "Tool {gid}_N2_01", "Crash {gid}_Crash_00",
           "Drive {gid}_TS", "Drive {gid}_Far", "Pass {gid}_PassCnt",
           "FinishLevel - level : Level-" + std::to_string(LevelInfo::FIRST_EXAM_ID), "CarUse {gid}_7",
@@ -104,7 +143,8 @@ TEST_F(ResultAnalyticsTest, OneRaceEndSendsItsEventsInOrder) {
         engine::Prefs::SetInt("FailTimes" + std::to_string(c.level), c.failTimes);
         if (c.level < LevelInfo::FIRST_EXAM_ID)
             engine::Prefs::SetInt("UnlockChapterLevel" + std::to_string(c.level / 6), c.level % 6);
-        if (c.level == LevelInfo::FIRST_EXAM_ID) engine::Prefs::SetInt("ExamHavePermission" + std::to_string(c.level), 1);
+        if (c.level == LevelInfo::FIRST_EXAM_ID)
+            engine::Prefs::SetInt("ExamHavePermission" + std::to_string(c.level), 1);
         // Tilt is kept only where the device has the sensor.
         GameSettings::SetGravitySensorEnable(c.controlWay == GameSettings::ControlWayEnum::GRAVITY);
         GameSettings::SetControlWay(c.controlWay);
@@ -131,8 +171,7 @@ TEST_F(ResultAnalyticsTest, OneRaceEndSendsItsEventsInOrder) {
 
         auto fill = [&](std::string s) {
             auto put = [&s](const std::string& key, const std::string& value) {
-                for (auto at = s.find(key); at != std::string::npos; at = s.find(key))
-                    s.replace(at, key.size(), value);
+                for (auto at = s.find(key); at != std::string::npos; at = s.find(key)) s.replace(at, key.size(), value);
             };
             put("{gid}", std::to_string(level.GID()));
             put("{q}", std::to_string(QualityManager::GetQualityLevel()));

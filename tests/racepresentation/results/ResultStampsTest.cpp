@@ -106,9 +106,9 @@ TEST_F(ResultStampsTest, TheChineseRowNamesTheStampsWithoutTheEnglishEnding) {
     EXPECT_EQ(Stamp(screen, "PanelResult/TextRecord"), "TextFirstPass:首次通关");
     EXPECT_EQ(Stamp(screen, "PanelBenefit/ImgHint"), "Star3:3星");
     // Every sprite a stamp may name is a plate of the stamps' atlas.
-    for (const char* name : {"TextFirstPassEn", "TextFirstPass", "TextNewRecordEn", "TextNewRecord", "PASSEDEn",
-                             "Star1En", "Star2En", "Star3En", "Star1", "Star2", "Star3", "TextPASS", "TextFAIL",
-                             "TextMatchEnd"})
+    for (const char* name :
+         {"TextFirstPassEn", "TextFirstPass", "TextNewRecordEn", "TextNewRecord", "PASSEDEn", "Star1En", "Star2En",
+          "Star3En", "Star1", "Star2", "Star3", "TextPASS", "TextFAIL", "TextMatchEnd"})
         EXPECT_NE(ResultStampAtlas()->Find(name), nullptr) << name;
 }
 
