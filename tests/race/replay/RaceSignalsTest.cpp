@@ -200,8 +200,11 @@ TEST_F(RaceSignals, EveryCarsFlagsCarryTheChaseCamerasRadialBlurWhileItDraws) {
     std::vector<bool> perFrame;
     while (reader.ReadRecodeBody(head.carNum, 1e9f, &cars, &bottles, false) == Playback::READ_ERROR_NONE) {
         const bool player = cars.back().carRadialBlur;
-        for (const PBData& c : cars)
-            if (!c.hide) EXPECT_EQ(c.carRadialBlur, player) << "the same for every car of a frame";
+        for (const PBData& c : cars) {
+            if (!c.hide) {
+                EXPECT_EQ(c.carRadialBlur, player) << "the same for every car of a frame";
+            }
+        }
         if (perFrame.empty() || perFrame.back() != player) perFrame.push_back(player);
     }
     // Off, on for the second it drew, off again.
