@@ -1,6 +1,7 @@
 list(APPEND RINGROAD_RACEPRESENTATION_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EngineSoundControllerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuSoundsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResultSoundsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SoundControllerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TenSecondsCountDownTest.cpp
 )
