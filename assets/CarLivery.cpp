@@ -32,45 +32,45 @@ void TopBand(Canvas& c, int pattern) {
     // x across the car (64 is its centre line), y along it.
     auto stripe = [&](float x0, float x1) { c.FillRect(x0, 0, x1 - x0, TOP_H, WHITE); };
     switch (pattern) {
-    case 0:  // twin racing stripes
-        stripe(34, 55), stripe(73, 94);
-        break;
-    case 1:  // one broad stripe with pinstripes beside it
-        stripe(45, 83), stripe(37, 40), stripe(88, 91);
-        break;
-    case 2:  // an offset stripe with a thin one beside it
-        stripe(18, 48), stripe(54, 60);
-        break;
-    default:  // three thin lines down the middle
-        stripe(51, 56), stripe(61, 67), stripe(72, 77);
-        break;
+        case 0:  // twin racing stripes
+            stripe(34, 55), stripe(73, 94);
+            break;
+        case 1:  // one broad stripe with pinstripes beside it
+            stripe(45, 83), stripe(37, 40), stripe(88, 91);
+            break;
+        case 2:  // an offset stripe with a thin one beside it
+            stripe(18, 48), stripe(54, 60);
+            break;
+        default:  // three thin lines down the middle
+            stripe(51, 56), stripe(61, 67), stripe(72, 77);
+            break;
     }
 }
 
 void DoorBand(Canvas& c, int pattern) {
     // x along the car (tail at 0, nose at 128), y up the side.
     switch (pattern) {
-    case 0:
-        c.FillRect(0, 34, 128, 9, WHITE);
-        break;
-    case 1:
-        c.FillRect(0, 16, 128, 6, WHITE);
-        c.FillRect(0, 28, 128, 6, WHITE);
-        break;
-    case 2:  // a wedge that widens toward the nose
-        c.FillPolygon({{0, 30}, {128, 14}, {128, 50}, {0, 36}}, WHITE);
-        break;
-    default: {  // a broad band breaking up into teeth toward the tail
-        std::vector<std::pair<float, float>> p{{128, 8}, {128, 56}};
-        for (int k = 0; k < 4; ++k) {
-            const float x = 40.f - static_cast<float>(k) * 10.f;
-            p.emplace_back(x, 56.f - static_cast<float>(k) * 12.f);
-            p.emplace_back(x - 8.f, 50.f - static_cast<float>(k) * 12.f);
+        case 0:
+            c.FillRect(0, 34, 128, 9, WHITE);
+            break;
+        case 1:
+            c.FillRect(0, 16, 128, 6, WHITE);
+            c.FillRect(0, 28, 128, 6, WHITE);
+            break;
+        case 2:  // a wedge that widens toward the nose
+            c.FillPolygon({{0, 30}, {128, 14}, {128, 50}, {0, 36}}, WHITE);
+            break;
+        default: {  // a broad band breaking up into teeth toward the tail
+            std::vector<std::pair<float, float>> p{{128, 8}, {128, 56}};
+            for (int k = 0; k < 4; ++k) {
+                const float x = 40.f - static_cast<float>(k) * 10.f;
+                p.emplace_back(x, 56.f - static_cast<float>(k) * 12.f);
+                p.emplace_back(x - 8.f, 50.f - static_cast<float>(k) * 12.f);
+            }
+            p.emplace_back(0, 8);
+            c.FillPolygon(p, WHITE);
+            break;
         }
-        p.emplace_back(0, 8);
-        c.FillPolygon(p, WHITE);
-        break;
-    }
     }
 }
 

@@ -26,9 +26,9 @@ float Distance(const Color& a, const Color& b) {
 
 TEST(CarLivery, AccentsStandOutFromEveryPaint) {
     // The game's paints range from white and silver through the strong colours to black.
-    const Color paints[] = {{0.95f, 0.95f, 0.95f}, {0.7f, 0.7f, 0.72f}, {0.15f, 0.15f, 0.17f}, {0.85f, 0.1f, 0.1f},
-                            {0.1f, 0.3f, 0.85f},   {0.95f, 0.75f, 0.1f}, {0.1f, 0.6f, 0.25f},  {0.95f, 0.45f, 0.05f},
-                            {0.55f, 0.15f, 0.7f},  {0.3f, 0.75f, 0.9f},  {0.5f, 0.05f, 0.1f},  {0.85f, 0.4f, 0.6f}};
+    const Color paints[] = {{0.95f, 0.95f, 0.95f}, {0.7f, 0.7f, 0.72f},  {0.15f, 0.15f, 0.17f}, {0.85f, 0.1f, 0.1f},
+                            {0.1f, 0.3f, 0.85f},   {0.95f, 0.75f, 0.1f}, {0.1f, 0.6f, 0.25f},   {0.95f, 0.45f, 0.05f},
+                            {0.55f, 0.15f, 0.7f},  {0.3f, 0.75f, 0.9f},  {0.5f, 0.05f, 0.1f},   {0.85f, 0.4f, 0.6f}};
     std::set<int> patterns;
     for (const Color& paint : paints) {
         SCOPED_TRACE(testing::Message() << paint.r << " " << paint.g << " " << paint.b);
@@ -67,10 +67,9 @@ TEST_F(LiveryPicture, HoldsThePatternsMarksAndNumberBoards) {
         EXPECT_NE(std::count(across.begin(), across.end(), false), 0) << p;
         bands.insert(across);
         const assets::LiveryRect mark = assets::LiveryMark();
-        EXPECT_GT(at((mark.u0 + mark.u1) / 2 + static_cast<float>(p) / assets::LIVERY_PATTERNS,
-                     (mark.v0 + mark.v1) / 2)
-                      .a,
-                  128)
+        EXPECT_GT(
+            at((mark.u0 + mark.u1) / 2 + static_cast<float>(p) / assets::LIVERY_PATTERNS, (mark.v0 + mark.v1) / 2).a,
+            128)
             << p;
     }
     EXPECT_EQ(bands.size(), static_cast<std::size_t>(assets::LIVERY_PATTERNS));
