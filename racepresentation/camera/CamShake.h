@@ -13,7 +13,7 @@ namespace ringroad::racepresentation::camera {
 
 class CamShake : public engine::Component {
 public:
-    static constexpr float SPEED = 50.f;       // radians of phase a second
+    static constexpr float SPEED = 50.f;        // radians of phase a second
     static constexpr float AMPLITUDE = 0.007f;  // metres
     engine::Transform* target = nullptr;
 

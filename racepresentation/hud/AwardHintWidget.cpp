@@ -119,8 +119,7 @@ void AwardHintWidget::SetContent(const LevelInfo& level) {
     if (spriteMode && raceModeSprite) spriteMode->spriteName = raceModeSprite();
     if (labelMode) labelMode->text = "[FFFF00]" + Text(374) + "[-]  " + Text(217);
     if (widgetSkill) widgetSkill->SetActive(false);
-    if (labelItem2)
-        labelItem2->text = services::Registered<services::OnlineServices>::Get().CurrentPrizeHighestAward();
+    if (labelItem2) labelItem2->text = services::Registered<services::OnlineServices>::Get().CurrentPrizeHighestAward();
     if (widgetCoins) {
         widgetCoins->SetActive(true);
         if (widgetSkill) widgetCoins->transform().SetLocalPosition(widgetSkill->transform().localPosition());

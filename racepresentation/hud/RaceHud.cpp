@@ -322,8 +322,16 @@ void RaceUI_Screen::BuildWidgets() {
     outNoticeObject = Child(racingWindow, "OutNotice", {0, hh - 110.f});
     auto* outBar = Sprite(outNoticeObject, "Bar", "hud_red", {0, 0}, {420, 8}, 1);
     outBar->color.a = 0.9f;
-    Sprite(outNoticeObject, "Left", "hud_red", {-230, 0}, {24, 24}, 1);
-    Sprite(outNoticeObject, "Right", "hud_red", {230, 0}, {24, 24}, 1);
+    // The warning blinks, and its two lamps flash red and white, while the car is in the elimination zone.
+    auto* blink = outBar->gameObject()->AddComponent<Bling>();
+    blink->updateTime = 0.3f;
+    blink->targets = {outBar};
+    for (float x : {-230.f, 230.f}) {
+        auto* lamp = Sprite(outNoticeObject, x < 0.f ? "Left" : "Right", "hud_red", {x, 0}, {24, 24}, 1);
+        auto* flash = lamp->gameObject()->AddComponent<Flash>();
+        flash->spriteNames = {"hud_red", "hud_white"};
+        flash->updateTime = 0.15f;
+    }
     outNoticeObject->SetActive(false);
     // Replays: the red "Replay" and, after a race, the blinking tap tip; the exit button in the pause button's place.
     replayLabel = Outlined(Label(racingWindow, "Replay", {0, hh - 110.f}, 44, {0.5f, 0.5f}, WHITE));

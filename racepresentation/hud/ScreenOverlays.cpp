@@ -175,9 +175,9 @@ std::shared_ptr<engine::Texture> Portrait(std::size_t role) {
             if (r > 1.f) continue;
             engine::Rgba8 p{24, 30, 44, 255};
             const float hx = dx, hy = dy + 0.15f;
-            if (hx * hx / 0.42f + hy * hy / 0.5f < 1.f) p = c;                      // the helmet
+            if (hx * hx / 0.42f + hy * hy / 0.5f < 1.f) p = c;                               // the helmet
             if (std::abs(hy - 0.05f) < 0.16f && std::abs(hx) < 0.5f) p = {20, 24, 34, 255};  // its visor
-            if (r > 0.93f) p = {255, 255, 255, 255};                                 // the badge's rim
+            if (r > 0.93f) p = {255, 255, 255, 255};                                         // the badge's rim
             img.Set(x, y, p);
         }
     return engine::Texture::Create(std::move(img), ShitWidget::roles[role % 8]);
@@ -215,8 +215,8 @@ HudTextOutline* HudTextOutline::Add(engine::UILabel* label) {
     if (auto* existing = label->gameObject()->GetComponent<HudTextOutline>()) return existing;
     auto* outline = label->gameObject()->AddComponent<HudTextOutline>();
     outline->label = label;
-    const Vector3 offsets[4] = {{-OFFSET, -OFFSET, 0.f}, {OFFSET, -OFFSET, 0.f}, {-OFFSET, OFFSET, 0.f},
-                                {OFFSET, OFFSET, 0.f}};
+    const Vector3 offsets[4] = {
+        {-OFFSET, -OFFSET, 0.f}, {OFFSET, -OFFSET, 0.f}, {-OFFSET, OFFSET, 0.f}, {OFFSET, OFFSET, 0.f}};
     for (const Vector3& at : offsets) {
         auto* o = engine::GameObject::Create("Outline");
         o->transform().SetParent(&label->transform(), false);

@@ -69,10 +69,8 @@ TEST_F(HintPanels, TheLevelHintNamesTheModeAndTheMostTheLevelStillPays) {
     };
     const int exam = LevelInfoManager::GetExamChapter().LevelInfos().at(2)->Id();
     const Case cases[] = {
-        {"rank race", FirstLevelOfMode(0), false, 374, 377},
-        {"time race", FirstLevelOfMode(1), false, 375, 378},
-        {"elimination race", FirstLevelOfMode(2), false, 376, 379},
-        {"the third exam", exam, false, 383, 384},
+        {"rank race", FirstLevelOfMode(0), false, 374, 377},        {"time race", FirstLevelOfMode(1), false, 375, 378},
+        {"elimination race", FirstLevelOfMode(2), false, 376, 379}, {"the third exam", exam, false, 383, 384},
         {"a prize match", FirstLevelOfMode(0), true, 374, 217},
     };
     services::Registered<services::OnlineServices>::Register(std::make_unique<PrizeOnline>());
@@ -154,15 +152,14 @@ TEST_F(HintPanels, APanelSlidesItsPartsInOneAfterAnotherHoldsThemAndHidesItselfO
         float x0, x1;  // the parts' x afterwards
     };
     const Tick ticks[] = {
-        {0.f, 0, -100.f, -100.f},     // the first step starts
-        {0.0625f, 0, -50.f, -100.f},  // half way in
-        {0.0625f, 1, 0.f, -100.f},    // at its end: placed at its goal, the next step is up
-        {0.0625f, 1, 0.f, -100.f},    // which waits for its 0.25 s
-        {0.0625f, 1, 0.f, -100.f},    // and starts then
-        {0.0625f, 1, 0.f, -75.f},     // a quarter in
-        {5.f, 1, 0.f, -35.f},         // a long stall counts as 0.1 s only
-        {0.0625f, 1, 0.f, -10.f},
-        {0.0625f, 2, 0.f, 0.f},  // in; the slide out waits for 2 s
+        {0.f, 0, -100.f, -100.f},                             // the first step starts
+        {0.0625f, 0, -50.f, -100.f},                          // half way in
+        {0.0625f, 1, 0.f, -100.f},                            // at its end: placed at its goal, the next step is up
+        {0.0625f, 1, 0.f, -100.f},                            // which waits for its 0.25 s
+        {0.0625f, 1, 0.f, -100.f},                            // and starts then
+        {0.0625f, 1, 0.f, -75.f},                             // a quarter in
+        {5.f, 1, 0.f, -35.f},                                 // a long stall counts as 0.1 s only
+        {0.0625f, 1, 0.f, -10.f},    {0.0625f, 2, 0.f, 0.f},  // in; the slide out waits for 2 s
     };
     for (const Tick& t : ticks) {
         panel->Advance(t.dt);
