@@ -2,7 +2,9 @@
 // window the player drives with the HUD's keys (mouse or keyboard) and the camera rides behind the car; with
 // --autopilot, and always headless, the auto-pilot drives the player's car. Headless, the result table is printed
 // and the program quits when the race stops.
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "app/AppMain.h"
 #include "catalogue/LevelInfoData.h"
@@ -10,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -41,9 +44,19 @@ public:
         if (!headless) Follow(*mgr);
         if (mgr->Status() != RaceStatus::Stoped || printed) return;
         printed = true;
-        std::printf("%s", RaceSession::ResultTable(*mgr).c_str());
-        std::fflush(stdout);
-        if (headless) engine::Application::Quit();
+        const std::string table = RaceSession::ResultTable(*mgr);
+        if (headless) {
+            std::printf("%s", table.c_str());
+            std::fflush(stdout);
+            engine::Application::Quit();
+            return;
+        }
+        // In a window the result screen shows the race; the table goes to the log only.
+        for (std::size_t from = 0; from < table.size();) {
+            const std::size_t end = std::min(table.find('\n', from), table.size());
+            engine::Log("race result: " + table.substr(from, end - from));
+            from = end + 1;
+        }
     }
 
     void Follow(RaceManager& mgr) {

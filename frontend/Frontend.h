@@ -9,7 +9,7 @@
 namespace frontend {
 
 inline constexpr const char* FLOW_NAME = "game";
-inline constexpr const char* FLOW_DESCRIPTION = "the game: splash, preload and the main menu (the default)";
+inline constexpr const char* FLOW_DESCRIPTION = "the game: splash, preload and the main menu";
 
 // Registers the scenes and templates of the start-up and the menus (safe to call again).
 void RegisterFrontend();

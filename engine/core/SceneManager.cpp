@@ -46,6 +46,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return op;
 }
 
+void SceneManager::KeepWhileBuilding(GameObject& root) {
+    World::Get().KeepWhileBuilding(root);
+}
+
+void SceneManager::ReportBuildProgress(float done) {
+    if (World* w = World::Current()) w->ReportBuildProgress(done);
+}
+
 std::string SceneManager::GetActiveSceneName() {
     World* w = World::Current();
     return w ? w->activeScene() : std::string();

@@ -560,30 +560,59 @@ void World::RequestLoadAsync(std::shared_ptr<AsyncOperation> operation) {
     asyncLoads.push_back(std::move(operation));
 }
 
-void World::LoadNow(const std::string& name) {
+void World::LoadNow(const std::string& name, AsyncOperation* load) {
     const SceneManager::Builder* builder = SceneManager::FindBuilder(name);
     if (!builder) {
         Log("SceneManager: no scene named \"" + name + "\"; nothing loaded");
         return;
     }
-    std::vector<Ref<GameObject>> doomed;
+    std::vector<Ref<GameObject>> doomed, kept;
+    const auto isKept = [this](const GameObject* r) {
+        return std::any_of(keptWhileBuilding.begin(), keptWhileBuilding.end(),
+                           [r](const Ref<GameObject>& k) { return k.Get() == r; });
+    };
     for (GameObject* r : roots)
-        if (!r->persistent) doomed.emplace_back(r);
-    for (const auto& ref : doomed)
-        if (GameObject* o = ref.Get()) {
-            MarkDestroying(*o);
-            TearDown(*o);
-        }
+        if (!r->persistent) (isKept(r) ? kept : doomed).emplace_back(r);
+    keptWhileBuilding.clear();
+    const auto tearDown = [this](const std::vector<Ref<GameObject>>& objects) {
+        for (const auto& ref : objects)
+            if (GameObject* o = ref.Get()) {
+                MarkDestroying(*o);
+                TearDown(*o);
+            }
+    };
+    tearDown(doomed);
     activeSceneName = name;
     // Copy: the builder may register scenes.
     auto build = *builder;
     BeginBuild();
+    loadBeingBuilt = load;
     try {
         build();
     } catch (...) {
         Log("SceneManager: the builder of \"" + name + "\" failed: " + Describe(std::current_exception()));
     }
+    loadBeingBuilt = nullptr;
+    // The loading screen goes before the new scene wakes, so nothing of the new scene ever sees it.
+    tearDown(kept);
     EndBuild();
+}
+
+void World::ReportBuildProgress(float done) {
+    AsyncOperation* load = loadBeingBuilt;
+    if (load == nullptr) return;
+    done = std::clamp(done, 0.f, 1.f);
+    if (done <= load->buildProgressValue) return;
+    load->buildProgressValue = done;
+    if (load->onBuildProgress) {
+        try {
+            load->onBuildProgress(done);
+        } catch (...) {
+            Log("SceneManager: a build progress call failed: " + Describe(std::current_exception()));
+        }
+    }
+    // Only the screen still up draws: what the builder made is not enabled before it wakes.
+    if (RenderBackend* renderer = engine.renderer()) renderer->Render();
 }
 
 void World::RunEndOfFrame() {
@@ -622,7 +651,8 @@ void World::RunEndOfFrame() {
             op->progressValue = 0.9f;
         } else if (op->allowSceneActivation) {
             asyncLoads.erase(asyncLoads.begin());
-            LoadNow(op->scene);
+            LoadNow(op->scene, op.get());
+            op->buildProgressValue = 1.f;
             op->progressValue = 1.f;
             op->done = true;
         }
@@ -637,6 +667,7 @@ void World::Clear() {
     // Everything goes, persistent objects too; the game is shutting down.
     pendingLoad.clear();
     asyncLoads.clear();
+    keptWhileBuilding.clear();
     while (!roots.empty()) {
         std::vector<Ref<GameObject>> all(roots.begin(), roots.end());
         for (const auto& ref : all)

@@ -67,6 +67,8 @@ public:
     // Scenes.
     void RequestLoad(const std::string& name);
     void RequestLoadAsync(std::shared_ptr<AsyncOperation> operation);
+    void KeepWhileBuilding(GameObject& root) { keptWhileBuilding.emplace_back(&root); }
+    void ReportBuildProgress(float done);
     const std::string& activeScene() const { return activeSceneName; }
 
     // Timers.
@@ -123,7 +125,8 @@ private:
     void TearDown(GameObject& o);
     void TearDown(Component& c);
     void Unlink(GameObject& o);
-    void LoadNow(const std::string& name);
+    // Replaces the scene; `load` is the background load it completes, if any (it hears the builder's steps).
+    void LoadNow(const std::string& name, AsyncOperation* load = nullptr);
     static void Subtree(GameObject& top, std::vector<GameObject*>& out);
 
     Engine& engine;
@@ -148,6 +151,10 @@ private:
     std::string activeSceneName;
     std::string pendingLoad;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
+    // The background load whose scene is being built right now, if any.
+    AsyncOperation* loadBeingBuilt = nullptr;
+    // Roots that stay through the next load until its builder returns.
+    std::vector<Ref<GameObject>> keptWhileBuilding;
 };
 
 }  // namespace engine

@@ -75,9 +75,9 @@ ItemExamWidget BuildPage(engine::GameObject* grid, int index) {
     p.labelHint1 = LeftLabel(rank, "LabelHint1", {-190, 70, 0}, FONT_SMALL, TEXT, 600);
     p.labelHint2 = LeftLabel(rank, "LabelHint2", {-190, 0, 0}, FONT_SMALL, TEXT, 600);
     p.labelHint3 = LeftLabel(rank, "LabelHint3", {-190, -70, 0}, FONT_SMALL, TEXT, 600);
-    p.imgPass = ui::build::Sprite(rank, "ImgPass", SPRITE_RANK_FRAME, {260, 96}, {250, -200, 0}, 5, 12,
-                                  engine::Color(GOLD.r, GOLD.g, GOLD.b, 0.9f));
-    p.labelPass = ui::build::Label(p.imgPass->gameObject(), "LabelPass", "PASS", FONT_HEADLINE, {}, 6, GOLD);
+    // The stamp is art of the game atlas: "PASS", or the sprite text 636 names.
+    p.imgPass = ui::build::Sprite(rank, "ImgPass", "PASS", {225, 90}, {250, -200, 0}, 5);
+    p.imgPass->atlas = assets::SharedGameAtlas();
     engine::GameObject* obtained = ui::build::Child(rank, "PanelObtained", {-120, -200, 0});
     p.panelObtained = obtained;
     ui::build::Sprite(obtained, "Icon", SPRITE_ICON_CHECK, {52, 52}, {-200, 0, 0}, 4, 0.f, ACCENT);
@@ -126,10 +126,11 @@ void ExamView::ShowInfo(int k) {
     const int current = ArchiveInfoManager::GetCurrentArchivement().Id();
     const bool held = current >= k + 1;
     if (auto* s = p.imgPass.Get()) s->gameObject()->SetActive(held);
-    // A rank won by its exam is stamped PASS; one reached by skill points alone is stamped in the other colour.
-    if (auto* l = p.labelPass.Get()) {
-        l->text = rank->IsObtainedByExam() ? "PASS" : "PASSED";
-        l->color = rank->IsObtainedByExam() ? GOLD : TEXT_SECONDARY;
+    // A rank won by its exam is stamped "PASS"; one reached by skill points alone with the sprite of text 636.
+    if (auto* s = p.imgPass.Get()) {
+        const bool byExam = rank->IsObtainedByExam();
+        s->spriteName = byExam ? "PASS" : i18n::GetString(636);
+        s->width = byExam ? 225.f : 285.f;
     }
     if (auto* l = p.labelHint1.Get()) l->text = Format(i18n::GetString(172), rank->ArchiveName(), rank->SkillPoint());
     if (auto* l = p.labelHint2.Get()) {

@@ -35,7 +35,6 @@ struct ItemExamWidget {
     engine::Ref<engine::UILabel> labelHintTitle, labelTitle, labelHint1, labelHint2, labelHint3;
     engine::Ref<engine::UILabel> labelLevelTitle, labelLevelLapHint, labelLevelTicketCurrency;
     engine::Ref<engine::UISprite> imgBarge, imgPass;
-    engine::Ref<engine::UILabel> labelPass;
     engine::Ref<LabelButtonWidget> btnExam;
     engine::Ref<engine::GameObject> panelObtained;
     engine::Ref<engine::UILabel> labelObtained;

@@ -39,6 +39,7 @@
 #include "ui/widgets/ItemIndexWidget.h"
 #include "ui/widgets/LabelButtonWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
+#include "ui/widgets/ToastWidget.h"
 
 using namespace ui::style;
 
@@ -316,6 +317,8 @@ void LevelController::Start() {
     if (auto* dots = v->itemIndex.Get()) dots->Init(LevelView::PAGE_COUNT, 40, 121);
     for (int i = 0; i < LevelView::PAGE_COUNT; ++i) v->RefreshPage(i);
     v->ShowPage();
+    if (const ChapterInfo* opened = LevelInfoManager::TakeChapterNew())
+        ToastWidget::Toast(Format(i18n::GetString(167), opened->NameString()));
 }
 
 void LevelController::ResetSwipe() {

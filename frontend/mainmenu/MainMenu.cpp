@@ -1,7 +1,8 @@
 #include "frontend/mainmenu/MainMenu.h"
 
-#include "assets/DemoScene.h"
 #include "assets/GameAtlas.h"
+#include "assets/MenuSoundSynth.h"
+#include "assets/SoundSynth.h"
 #include "catalogue/ArchiveInfo.h"
 #include "catalogue/ArchiveInfoManager.h"
 #include "catalogue/CarInfo.h"
@@ -19,6 +20,7 @@
 #include "engine/gui/UISprite.h"
 #include "engine/render/Camera.h"
 #include "frontend/common/CarScreen.h"
+#include "frontend/mainmenu/MenuBackdrop.h"
 #include "frontend/mainmenu/SettingDialog.h"
 #include "frontend/mainmenu/SignIn.h"
 #include "frontend/mainmenu/SignInCalendar.h"
@@ -233,7 +235,12 @@ void MainController::OpenCommonScene(int screen) {
     SceneConstant::ShowCommonScene(screen);
 }
 
+void MainController::PlayContinue() {
+    if (auto* v = mainView.Get()) AudioUtil::PlaySoundEffect(v->soundContinue);
+}
+
 void MainController::ShowOfflineMode(engine::GameObject*) {
+    PlayContinue();
     UMengConstant::CheckFirstLevelView();
     UMengConstant::CheckFirstClickLevel();
     OpenCommonScene(0);
@@ -241,6 +248,7 @@ void MainController::ShowOfflineMode(engine::GameObject*) {
 
 void MainController::ShowExamMode(engine::GameObject*) {
     UMengConstant::CheckFirstExamView();
+    PlayContinue();
     OpenCommonScene(2);
 }
 
@@ -255,6 +263,7 @@ void MainController::ShowGarage(engine::GameObject*) {
 }
 
 void MainController::ShowAwardRank(engine::GameObject*) {
+    PlayContinue();
     OpenCommonScene(3);
 }
 
@@ -390,6 +399,8 @@ void BuildDrawer(engine::GameObject* panelRoot, MainView* v) {
     slide->playOnStart = false;
     slide->positionOffSetIn = {520.f, -20.f};
     slide->positionOffSetOut = {-560.f, -20.f};
+    slide->soundIn = assets::GameSounds::Get().Find(assets::SOUND_DRAWER_IN);
+    slide->soundOut = assets::GameSounds::Get().Find(assets::SOUND_DRAWER_OUT);
     anchor->pixelOffset = slide->positionOffSetOut;
     v->panelAvatar = slide;
     v->drawerAvatar = DrawerAvatar::Build(holder);
@@ -425,12 +436,8 @@ void BuildTopBar(engine::GameObject* panel, MainView* v, RefreshCoinN2o* counter
 }  // namespace
 
 void BuildMainScene() {
-    // The ring road with cars lapping it, behind the menu.
-    assets::DemoOptions backdrop;
-    backdrop.cars = 6;
-    backdrop.silent = true;
-    backdrop.overlay = false;
-    assets::BuildDemoScene(backdrop);
+    // One of the race tracks with the game's cars lapping it, behind the menu.
+    MenuBackdrop::Build();
 
     engine::GameObject* sound = engine::GameObject::Create("MenuAudio");
     ringroad::racepresentation::AddMenuAudio(*sound);
@@ -441,6 +448,7 @@ void BuildMainScene() {
     engine::GameObject* panelRoot = ui::build::PanelChild(uiRoot, "PanelRoot", 0);
     panelRoot->tag = Constant::TAG_PANEL_ROOT;
     auto* v = panelRoot->AddComponent<MainView>();
+    v->soundContinue = assets::GameSounds::Get().Find(assets::SOUND_MENU_CONTINUE);
     auto* counters = panelRoot->AddComponent<RefreshCoinN2o>();
     auto* panel = ui::build::Child(panelRoot, "PanelMain");
     v->panelMain = panel;

@@ -1,13 +1,15 @@
 // The main menu ("MainScene"): the career, exam and garage buttons that lead into the common scene, the settings
-// dialog, help, about, the profile drawer, the skill-rank dialog, the rating link and the quit button, over the
-// ring road with cars lapping it. On every start, and whenever the window gains or loses focus, it opens the daily
-// sign-in when a new day has come; the menu music starts with the first menu of the run.
+// dialog, help, about, the profile drawer, the skill-rank dialog, the rating link and the quit button, over one
+// of the race tracks with the game's cars lapping it (MenuBackdrop). On every start, and whenever the window gains or
+// loses focus, it opens the daily sign-in when a new day has come; the menu music starts with the first menu of the
+// run.
 //
 // On the desktop: Escape is the back key (closes the top dialog, then the drawer, then quits), the quit button and
 // the window's close end the program (the profile is stored as it changes), and the free-coins video button stays
 // hidden because there are no videos.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -19,6 +21,7 @@ class DrawerAnimationWidget;
 class DrawerAvatar;
 class LabelButtonWidget;
 namespace engine {
+class AudioClip;
 class UILabel;
 class UISprite;
 }  // namespace engine
@@ -30,6 +33,8 @@ public:
     engine::Ref<LabelButtonWidget> btnAbout, btnHelp, btnQuit, btnSetting, btnService, btnGarage, btnExam, btnOffline,
         btnMoreGame, btnAwardRank, btnArchive, btnUserInfo, btnOnline, btnRate, btnRankings;
     engine::Ref<engine::GameObject> panelMain;
+    // The click of the ways into the game (career, exams, prize races).
+    std::shared_ptr<engine::AudioClip> soundContinue;
     engine::Ref<DrawerAnimationWidget> panelAvatar;
     engine::Ref<DrawerAvatar> drawerAvatar;
     engine::Ref<LabelButtonWidget> btnDrawerClose;
@@ -98,6 +103,7 @@ public:
 private:
     // Opens a screen of the common scene, or says in the log that this build has none.
     void OpenCommonScene(int screen);
+    void PlayContinue();
     // A free-coins video was asked for and has not paid yet.
     bool videoPending = false;
 };

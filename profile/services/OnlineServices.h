@@ -76,6 +76,12 @@ public:
     // The opponents of the prize race the server accepted the start of, in grid order (AwardRankManager's
     // CurrentAIInfo); none by default, and none when the server named no opponent the game can race.
     virtual std::vector<PrizeOpponent> PrizeRaceOpponents() { return {}; }
+    // The name of the prize race being raced (AwardRankManager::CurrentEntity), as the server sent it; empty when
+    // there is none or it has no name.
+    virtual std::string PrizeRaceName() { return {}; }
+    // The text of the best prize of the prize race being raced (EntityAwardRank::GetHightestAward of the current
+    // match), for the race's hint panel; empty without a current match.
+    virtual std::string CurrentPrizeHighestAward() { return {}; }
 };
 
 // The rankings screen's tabs.

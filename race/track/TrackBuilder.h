@@ -8,6 +8,8 @@
 // Measuring needs the physics world (Physics::Install); without one it is logged and the values stay 0.
 #pragma once
 
+#include <functional>
+
 #include "race/track/TrackDescription.h"
 
 namespace engine {
@@ -24,8 +26,9 @@ public:
     static constexpr int MAP_WIDTH = 256;         // pixels
     static constexpr float MAP_MARGIN = 25.f;     // metres around the road
 
-    // The track root's TrackArt, or null (and a log line) when the description makes no ring.
-    static TrackArt* Build(const TrackDescription& desc);
+    // The track root's TrackArt, or null (and a log line) when the description makes no ring. `progress`, when
+    // given, hears the share of the work done (0..1) after each step: a loading screen moves its bar with it.
+    static TrackArt* Build(const TrackDescription& desc, const std::function<void(float)>& progress = {});
 
     // Runs the measuring on a built track (normally done for you when its objects wake).
     static bool Measure(TrackArt& art);

@@ -19,8 +19,12 @@ void TrackScenes::Register() {
         const std::string name = desc.sceneName;
         engine::SceneManager::Register(name, [name] {
             const TrackDescription* d = TrackCatalogue::Find(name);
-            TrackArt* art = d ? TrackBuilder::Build(*d) : nullptr;
+            // The track is most of the scene's build; what the race adds to it is the rest.
+            TrackArt* art = d ? TrackBuilder::Build(
+                                    *d, [](float share) { engine::SceneManager::ReportBuildProgress(share * 0.9f); })
+                              : nullptr;
             if (art && ExtrasSlot()) ExtrasSlot()(*art);
+            engine::SceneManager::ReportBuildProgress(1.f);
         });
     }
 }

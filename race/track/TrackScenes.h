@@ -1,6 +1,7 @@
 // Registers the seven track scenes with SceneManager under their scene names ("S10" ... "S17"). Loading one builds
 // the track (TrackBuilder) and then runs the extras the race scene set-up registered (its scene resource, camera
-// and controller), which see the built track through its TrackArt.
+// and controller), which see the built track through its TrackArt. The builder reports its steps
+// (SceneManager::ReportBuildProgress), so a loading screen's bar moves while the track is made.
 #pragma once
 
 #include <functional>

@@ -101,6 +101,11 @@ TEST(AppOptions, TheCommandLineIsReadOrRefusedWithAnExitCode) {
         {{"--race"}, false, 2, false, -1, ""},
         {{"--flow", ""}, false, 2, false, -1, ""},
         {{"--headless", "--size", "800x600"}, false, 2, false, -1, ""},
+        {{"--size", "800"}, false, 2, false, -1, ""},
+        {{"--size", "0x600"}, false, 2, false, -1, ""},
+        {{"--size", "800x-6"}, false, 2, false, -1, ""},
+        {{"--size", "800x600x2"}, false, 2, false, -1, ""},
+        {{"--size", "99999x600"}, false, 2, false, -1, ""},
         {{"--fullscreen", "--headless"}, false, 2, false, -1, ""},
         {{"--headless", "--screenshot", "shot.png"}, false, 2, false, -1, ""},
         {{"--window-size"}, false, 2, false, -1, ""},
@@ -160,6 +165,17 @@ TEST_F(AppMain, ASecondGameOnTheDataFolderSaysSoAndExitsWithOne) {
     EXPECT_NE(out.find("ran the game flow headless"), std::string::npos) << out;
 }
 
+TEST_F(AppMain, ALockFileThatIsAFolderIsSaidAndExitsWithOne) {
+    // With a folder in its place the lock cannot be taken, and a second game would not be kept out.
+    std::filesystem::create_directories(folder / engine::DataFolderLock::FILE_NAME);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--headless", "--frames", "1"}), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("is not a lock file"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    std::filesystem::remove(folder / engine::DataFolderLock::FILE_NAME);
+}
+
 TEST_F(AppMain, WithoutADisplayTheWindowedGameSaysSoAndExitsWithOne) {
     ringroad::app::RegisterDesktop();
     // SDL's invisible drivers are what it falls back to without a display.
@@ -207,6 +223,23 @@ TEST(AppFlows, TheDefaultFlowIsTheGameAndTheDemosAreStillThere) {
         EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->name, "game");
+    // The help calls that one flow, and no other, the default.
+    Args help({"--help"});
+    AppOptions options;
+    int code = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(ringroad::app::ParseOptions(help.argc(), help.argv.data(), options, code));
+    const std::string text = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    std::vector<std::string> marked;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find("(the default)", from)) != std::string::npos; from = at + 1) {
+        const std::size_t line = text.rfind('\n', at) + 1;
+        marked.push_back(text.substr(line, at - line));
+    }
+    ASSERT_EQ(marked.size(), 1u) << text;
+    const std::size_t word = marked[0].find_first_not_of(' ');
+    EXPECT_EQ(marked[0].substr(word, marked[0].find(' ', word) - word), "game") << marked[0];
 }
 
 }  // namespace

@@ -966,6 +966,10 @@ struct GlRenderer::Impl {
 
     int DrawOverlay(const RenderFrame& frame) {
         if (frame.overlay.empty()) return 0;
+        // The overlay's uniforms are set as its program comes into use. The last item of the scene may have left
+        // that very program in use with its own view and model: forget it, or the 2D quads would be drawn with
+        // the scene's matrices, off the screen.
+        current = nullptr;
         BindTarget(nullptr, frame.width, frame.height);
         glViewport(0, 0, frame.width, frame.height);
         glDisable(GL_DEPTH_TEST);

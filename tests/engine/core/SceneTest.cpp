@@ -125,6 +125,47 @@ TEST_F(SceneTest, BackgroundLoadStopsAtNineTenthsUntilActivationIsAllowed) {
     EXPECT_NE(GameObject::Find("Track"), nullptr);
 }
 
+TEST_F(SceneTest, ABuilderReportsItsStepsWhileTheKeptScreenIsStillUpAndDrawn) {
+    // Counts the pictures drawn and notes, for each, whether the loading screen is there.
+    struct Screen : RenderBackend {
+        std::vector<std::string>* out;
+        void Render() override { out->push_back(GameObject::Find("Briefing") ? "drawn with briefing" : "drawn"); }
+    };
+    auto screen = std::make_unique<Screen>();
+    screen->out = &journal.lines;
+    Engine().SetRenderer(std::move(screen));
+    SceneManager::Register("SteppedScene", [this] {
+        journal.lines.push_back(GameObject::Find("Briefing") ? "build sees briefing" : "build alone");
+        for (float done : {0.25f, 0.5f, 0.4f, 0.75f, 2.f}) {
+            GameObject::Create("Part")->AddComponent<Probe>(journal);
+            SceneManager::ReportBuildProgress(done);
+        }
+    });
+    SceneManager::ReportBuildProgress(0.5f);  // outside a build: nothing happens
+    GameObject::Create("Briefing")->AddComponent<Probe>(journal);
+    GameObject::Create("Backdrop")->AddComponent<Probe>(journal);
+    SceneManager::KeepWhileBuilding(*GameObject::Find("Briefing"));
+    Step();
+    auto op = SceneManager::LoadSceneAsync("SteppedScene");
+    ASSERT_NE(op, nullptr);
+    std::vector<float> heard;
+    op->onBuildProgress = [&heard](float done) { heard.push_back(done); };
+    journal.lines.clear();
+    Step(3);
+    ASSERT_TRUE(op->isDone());
+    // A lower figure is ignored and a higher one than the whole is the whole.
+    EXPECT_THAT(heard, ElementsAre(0.25f, 0.5f, 0.75f, 1.f));
+    EXPECT_FLOAT_EQ(op->buildProgress(), 1.f);
+    EXPECT_EQ(journal.Count("build sees briefing"), 1);
+    EXPECT_EQ(journal.Count("drawn with briefing"), 1 + 4) << "the frame before the build, then one a step";
+    // The kept screen goes after the build but before anything built wakes; what was not kept goes first.
+    EXPECT_LT(journal.IndexOf("Backdrop.OnDestroy"), journal.IndexOf("build sees briefing"));
+    EXPECT_GT(journal.IndexOf("Briefing.OnDestroy"), journal.IndexOf("build sees briefing"));
+    EXPECT_LT(journal.IndexOf("Briefing.OnDestroy"), journal.IndexOf("Part.Awake"));
+    EXPECT_EQ(GameObject::Find("Briefing"), nullptr);
+    Engine().SetRenderer(nullptr);
+}
+
 TEST_F(SceneTest, ARoutineAwaitingABackgroundLoadDiesWithTheSceneItReplaces) {
     struct LoadingScreen : Component {
         std::vector<std::string>* out;

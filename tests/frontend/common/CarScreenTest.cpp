@@ -75,9 +75,17 @@ TEST_F(CarScreen, PerformanceStepsFillUpToTheLevelAndTheNextOneShowsItsGain) {
 TEST_F(CarScreen, TheSwatchesAfterTheChosenOneMakeRoomForItsName) {
     const float expected[7] = {-430, -320, -210, 100, 210, 320, 430};
     for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(CarView::SwatchX(i, 2), expected[i]) << i;
+    // Every choice: the swatches up to the chosen one keep 110 apart from the left edge, the gap for the name
+    // (310 in place of 110) opens after it, and the rest stay where they were from the right edge.
+    const float places[7][7] = {
+        {-430, -120, -10, 100, 210, 320, 430},  {-430, -320, -10, 100, 210, 320, 430},
+        {-430, -320, -210, 100, 210, 320, 430}, {-430, -320, -210, -100, 210, 320, 430},
+        {-430, -320, -210, -100, 10, 320, 430}, {-430, -320, -210, -100, 10, 120, 430},
+        {-430, -320, -210, -100, 10, 120, 230},
+    };
     for (int selected = 0; selected < 7; ++selected)
         for (int i = 0; i < 7; ++i)
-            EXPECT_FLOAT_EQ(CarView::SwatchX(i, selected), 110.f * i - (i > selected ? 230.f : 430.f));
+            EXPECT_FLOAT_EQ(CarView::SwatchX(i, selected), places[selected][i]) << selected << " " << i;
 
     ASSERT_NE(OpenFor(0, CarController::level), nullptr);
     CarInfo* car = CarInfoManager::GetCurrentCarInfo();
