@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "assets/MenuSoundSynth.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
@@ -181,10 +182,10 @@ std::string PlainText(const std::string& text);
 // 9), the level list after any other race.
 int ContinueScene(int levelId);
 
-// The menus' sounds by name, made in code with the others; a name not made yet plays the click.
-inline constexpr const char* CLIP_CONTINUE = "menu_continue";
-inline constexpr const char* CLIP_UPGRADE = "menu_upgrade";
-inline constexpr const char* CLIP_CHANGE_PAINT = "change_paint";
+// The menus' sounds by name, made in code with the others; a name not made plays the click.
+inline constexpr const char* CLIP_CONTINUE = assets::SOUND_MENU_CONTINUE;
+inline constexpr const char* CLIP_UPGRADE = assets::SOUND_MENU_UPGRADE;
+inline constexpr const char* CLIP_CHANGE_PAINT = assets::SOUND_CHANGE_PAINT;
 std::shared_ptr<engine::AudioClip> MenuClip(const char* name);
 
 // Everything the menus need once per process: the catalogue and profile, the UI templates, the car models and

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/MenuSoundSynth.h"
+#include "assets/SoundSynth.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/CatalogueStartup.h"
@@ -388,10 +390,13 @@ TEST_F(CarScreen, TheRingsTurnAgainstEachOtherAndTheRefreshPointsAnOwnedCarAtIts
     EXPECT_NEAR(turned(z0, inside->transform().localEulerAngles().z), 20.f, 1.5f);
     EXPECT_NEAR(turned(m0, middle->transform().localEulerAngles().z), 360.f - 18.f, 1.5f);
 
-    // Each of the screen's sounds is a clip (the click until its own is made).
-    EXPECT_NE(View()->soundUpgrade, nullptr);
+    // Each of the screen's sounds is its own clip.
+    const assets::GameSounds& sounds = assets::GameSounds::Get();
+    EXPECT_EQ(View()->soundUpgrade, sounds.Find(assets::SOUND_MENU_UPGRADE));
+    EXPECT_EQ(View()->soundContinue, sounds.Find(assets::SOUND_MENU_CONTINUE));
     EXPECT_NE(View()->soundContinue, nullptr);
-    for (const frontend::ItemPaintWidget& w : View()->swatches) EXPECT_NE(w.soundChangePaint, nullptr);
+    for (const frontend::ItemPaintWidget& w : View()->swatches)
+        EXPECT_EQ(w.soundChangePaint, sounds.Find(assets::SOUND_CHANGE_PAINT));
 
     // The 3 s refresh of the screen: an owned car is pointed at its upgrade.
     auto* refresh = CarController::instance.Get()->gameObject()->AddComponent<frontend::RefreshCarAndPaint>();
