@@ -132,16 +132,13 @@ TEST_F(OnlineDeadline, AProfileFromBeforeKeysIsBoundToANewKeyWithItsNextRequest)
     // From now on a request for that player without the key is refused.
     const std::string write = R"({"id":)" + std::to_string(id) + R"(,"coinCount":0})";
     const auto body = *DesUtil::Encrypt(write, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV());
-    const auto refused = server->Serve("user", body, "00000000000000000000000000000000");
-    EXPECT_EQ(FromJsonText<ResponseUserUpdate>(*DesUtil::Decrypt(refused.body, DesUtil::DEFAULT_KEY(),
-                                                                  DesUtil::DEFAULT_IV()))
-                  .status,
-              -2);
-    const auto accepted = server->Serve("user", body, *key);
-    EXPECT_EQ(FromJsonText<ResponseUserUpdate>(*DesUtil::Decrypt(accepted.body, DesUtil::DEFAULT_KEY(),
-                                                                  DesUtil::DEFAULT_IV()))
-                  .status,
-              0);
+    const auto statusOf = [](const ringroad::server::GameServer::Answer& a) {
+        return FromJsonText<ResponseUserUpdate>(
+                   *DesUtil::Decrypt(a.body, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()))
+            .status;
+    };
+    EXPECT_EQ(statusOf(server->Serve("user", body, "00000000000000000000000000000000")), -2);
+    EXPECT_EQ(statusOf(server->Serve("user", body, *key)), 0);
 }
 
 }  // namespace

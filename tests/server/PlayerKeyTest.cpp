@@ -101,9 +101,10 @@ protected:
 
 TEST_F(PlayerKeys, EveryWriteOfAPlayersDataNeedsThatPlayersKey) {
     // Alice's result names the file her recording goes under.
-    const Json finished = Call("matchFinish", R"({"userId":)" + std::to_string(alice.id) +
-                                                  R"(,"matchId":1201,"matchTime":9000,"protocolVer":1002})",
-                               alice.key);
+    const Json finished =
+        Call("matchFinish",
+             R"({"userId":)" + std::to_string(alice.id) + R"(,"matchId":1201,"matchTime":9000,"protocolVer":1002})",
+             alice.key);
     ASSERT_EQ(finished["status"], 0);
     aliceFile = finished["recordPath"];
     int n = 0;  // makes every write different from the one before
@@ -116,27 +117,28 @@ TEST_F(PlayerKeys, EveryWriteOfAPlayersDataNeedsThatPlayersKey) {
     const std::vector<Write> writes = {
         {"user",
          [&](const std::string& key) {
-             const Json r = Call("user", R"({"id":)" + a + R"(,"name":"Name)" + std::to_string(++n) + R"(","coinCount":0})",
-                                 key);
+             const Json r =
+                 Call("user", R"({"id":)" + a + R"(,"name":"Name)" + std::to_string(++n) + R"(","coinCount":0})", key);
              return r["status"] == 0;
          }},
         {"record",
          [&](const std::string& key) {
-             const Json r = Call("record",
-                                 R"({"uid":)" + a + R"(,"levelId":20001,"cid":30001,"t":)" + std::to_string(5000 - ++n) + "}",
-                                 key);
+             const Json r = Call(
+                 "record", R"({"uid":)" + a + R"(,"levelId":20001,"cid":30001,"t":)" + std::to_string(5000 - ++n) + "}",
+                 key);
              return r["status"] == 0;
          }},
         {"update, user part",
          [&](const std::string& key) {
-             const Json r = Call("update", R"({"user":{"id":)" + a + R"(,"coinCount":)" + std::to_string(++n) + "}}", key);
+             const Json r =
+                 Call("update", R"({"user":{"id":)" + a + R"(,"coinCount":)" + std::to_string(++n) + "}}", key);
              return r["user"]["status"] == 0;
          }},
         {"update, records",
          [&](const std::string& key) {
-             const Json r = Call("update",
-                                 R"({"records":[{"uid":)" + a + R"(,"levelId":20002,"t":)" + std::to_string(7000 - ++n) + "}]}",
-                                 key);
+             const Json r = Call(
+                 "update",
+                 R"({"records":[{"uid":)" + a + R"(,"levelId":20002,"t":)" + std::to_string(7000 - ++n) + "}]}", key);
              return r["records"][0]["status"] == 0;
          }},
         {"matchNewUser, user part",
@@ -206,9 +208,9 @@ TEST_F(PlayerKeys, APlayerFromBeforeKeysIsBoundOnceToTheKeyOfTheirNextRequest) {
     ASSERT_NE(old, 0);
     const std::string write = R"({"id":)" + std::to_string(old) + R"(,"coinCount":7})";
     const std::string first = "0123456789abcdef0123456789abcdef", second = "fedcba9876543210fedcba9876543210";
-    EXPECT_EQ(Call("user", write, "")["status"], -2);         // no key: nothing to bind, refused
-    EXPECT_EQ(Call("user", write, first)["status"], 0);       // the first key binds
-    EXPECT_EQ(Call("user", write, second)["status"], -2);     // once bound, only that key writes
+    EXPECT_EQ(Call("user", write, "")["status"], -2);      // no key: nothing to bind, refused
+    EXPECT_EQ(Call("user", write, first)["status"], 0);    // the first key binds
+    EXPECT_EQ(Call("user", write, second)["status"], -2);  // once bound, only that key writes
     EXPECT_EQ(Call("user", write, first)["status"], 0);
     EXPECT_EQ(Call("user", write, alice.key)["status"], -2);  // nor does another player's key
 }
@@ -231,11 +233,14 @@ TEST_F(PlayerKeys, TextsLongerThanTheGamesDialogsTakeAreRefusedAndNothingIsStore
         {"user", R"({"id":)" + a + R"(,"name":")" + twenty + R"(x"})", 422},
         {"user", R"({"id":)" + a + R"(,"imei":")" + std::string(65, '3') + R"("})", 422},
         {"user", R"({"id":)" + a + R"(,"sign":")" + std::string(129, 'f') + R"("})", 422},
-        {"user", R"({"id":)" + a + R"(,"carIds":[)" + [] {
-             std::string s = "1";
-             for (int i = 0; i < 600; ++i) s += ",1";
-             return s;
-         }() + "]}",
+        {"user",
+         R"({"id":)" + a + R"(,"carIds":[)" +
+             [] {
+                 std::string s = "1";
+                 for (int i = 0; i < 600; ++i) s += ",1";
+                 return s;
+             }() +
+             "]}",
          422},
         {"update", R"({"user":{"id":)" + a + R"(,"name":")" + std::string(10 * 1024, 'n') + R"("}})", 422},
         {"update", R"({"records":[{"uid":)" + a + R"(,"levelId":20001,"name":")" + std::string(21, 'n') + R"("}]})",
@@ -243,9 +248,8 @@ TEST_F(PlayerKeys, TextsLongerThanTheGamesDialogsTakeAreRefusedAndNothingIsStore
         {"matchNewUser", R"({"userUpdateReq":{"name":")" + std::string(21, 'n') + R"("}})", 422},
         {"getAward", R"({"userId":)" + a + R"(,"matchId":1202,"realName":")" + std::string(21, 'r') + R"("})", 422},
         {"getAward", R"({"userId":)" + a + R"(,"matchId":1202,"phoneNum":")" + std::string(21, '1') + R"("})", 422},
-        {"matchFinish", R"({"userId":)" + a + R"(,"matchId":1201,"matchTime":1,"userName":")" + std::string(21, 'u') +
-                            R"("})",
-         422},
+        {"matchFinish",
+         R"({"userId":)" + a + R"(,"matchId":1201,"matchTime":1,"userName":")" + std::string(21, 'u') + R"("})", 422},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + std::string(" ") + c.json.substr(0, 60));
@@ -278,10 +282,10 @@ TEST(PlayerData, DeviceIdsAreStoredHashedAndNoPersonalDetailReachesTheLog) {
         ASSERT_EQ(answer.status, 200);
         key = answer.issuedKey;
         // Malformed requests that carry a phone number and the key: refused, and said in the log without either.
-        for (const std::string& bad : {R"({"userId":"one","phoneNum":")" + phone + R"("})",
-                                      R"({"userId":1,"phoneNum":")" + phone + R"(",)"}) {
-            answer = server.Serve("getAward", *DesUtil::Encrypt(bad, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()),
-                                  key);
+        for (const std::string& bad :
+             {R"({"userId":"one","phoneNum":")" + phone + R"("})", R"({"userId":1,"phoneNum":")" + phone + R"(",)"}) {
+            answer =
+                server.Serve("getAward", *DesUtil::Encrypt(bad, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()), key);
             EXPECT_EQ(answer.status, 400);
         }
     }
@@ -311,8 +315,9 @@ TEST(ServerCalls, AreKeptOnlyWhenAskedForAndThenOnlyTheNewest) {
         httplib::Client http("127.0.0.1", server.Port());
         for (int i = 0; i < 5; ++i) {
             const std::string json = R"({"queryType":1,"pageSize":)" + std::to_string(i + 1) + "}";
-            auto res = http.Post("/vq/userQuery", *DesUtil::Encrypt(json, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()),
-                                 "application/x-www-form-urlencoded");
+            auto res =
+                http.Post("/vq/userQuery", *DesUtil::Encrypt(json, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()),
+                          "application/x-www-form-urlencoded");
             ASSERT_TRUE(res);
         }
         const auto calls = server.Calls();
