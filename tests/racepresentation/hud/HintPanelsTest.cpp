@@ -136,10 +136,10 @@ TEST_F(HintPanels, APanelSlidesItsPartsInOneAfterAnotherHoldsThemAndHidesItselfO
         t = &o->transform();
     }
     // In: -100 -> 0, over 0.125 s from 0 s and over 0.25 s from 0.25 s; out again from 2 s and 2.25 s.
-    panel->animationSteps = {{parts[0], -100.f, 0.f, 0.f, 0.125f},
-                             {parts[1], -100.f, 0.f, 0.25f, 0.25f},
-                             {parts[0], 0.f, -100.f, 2.f, 0.125f},
-                             {parts[1], 0.f, -100.f, 2.25f, 0.125f}};
+    panel->animationSteps = {{parts[0], -100.f, 0.f, 0.f, 0.125f, {}, false},
+                             {parts[1], -100.f, 0.f, 0.25f, 0.25f, {}, false},
+                             {parts[0], 0.f, -100.f, 2.f, 0.125f, {}, false},
+                             {parts[1], 0.f, -100.f, 2.25f, 0.125f, {}, false}};
     go->SetActive(true);
     // The first half starts where it slides in from; y stays.
     EXPECT_EQ(parts[0]->localPosition().x, -100.f);

@@ -125,9 +125,9 @@ protected:
         o.height = h;
         o.hiddenWindow = true;
         // The run ends when the moment is caught; the frame count only bounds it.
-        o.screenshotPath = (std::filesystem::temp_directory_path() /
-                            ("ringroad_moment_end_" + std::to_string(::getpid()) + ".png"))
-                               .string();
+        o.screenshotPath =
+            (std::filesystem::temp_directory_path() / ("ringroad_moment_end_" + std::to_string(::getpid()) + ".png"))
+                .string();
         o.frames = 2500;
         RunDesktop(o, [&](Engine& engine) {
             UISprite::ClearAtlases();
