@@ -32,7 +32,8 @@ protected:
         DrivenCars::Install();
         RacePresentation parts;
         hud::FillParts(parts);
-        if (blur) parts.carCamera = [](engine::GameObject& go) -> CarCamera* { return go.AddComponent<BlurringCamera>(); };
+        if (blur)
+            parts.carCamera = [](engine::GameObject& go) -> CarCamera* { return go.AddComponent<BlurringCamera>(); };
         RacePresentation::Register(std::move(parts));
         RaceUI_Screen::playerDrives = false;
     }
