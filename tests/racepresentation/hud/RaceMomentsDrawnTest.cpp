@@ -2,7 +2,7 @@
 // start's bird's-eye view, a prize match's exit question over the running race, and a suspended prize match's
 // alert. Each is caught by a watcher that follows the race and saves the frame; the test checks that the panel or
 // dialog is what the frame shows (drawn over the race, not a still race without it) at the three screen shapes.
-// With RINGROAD_HUD_SHOTS set to a folder the frames are also written there.
+// With RINGROAD_HUD_SHOTS set to a folder the frames are also written there (RINGROAD_LANG=zh: in Chinese).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -28,6 +28,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/desktop/Desktop.h"
 #include "profile/SceneConstant.h"
+#include "profile/text/i18n.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceParts.h"
@@ -116,7 +117,9 @@ protected:
     // Runs level 3 on the virtual clock until the moment is caught; answers the caught frame (empty if none).
     Image Catch(Moment moment, const std::string& name) {
         const auto [w, h] = GetParam();
-        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        const char* lang = std::getenv("RINGROAD_LANG");
+        const bool chinese = lang && std::string(lang) == "zh";
+        const std::string size = std::to_string(w) + "x" + std::to_string(h) + (chinese ? "-zh" : "");
         const auto path =
             std::filesystem::temp_directory_path() / ("ringroad_moment_" + std::to_string(::getpid()) + ".png");
         std::filesystem::remove(path);
@@ -125,11 +128,12 @@ protected:
         o.height = h;
         o.hiddenWindow = true;
         // The run ends when the moment is caught; the frame count only bounds it.
-        o.screenshotPath = (std::filesystem::temp_directory_path() /
-                            ("ringroad_moment_end_" + std::to_string(::getpid()) + ".png"))
-                               .string();
+        o.screenshotPath =
+            (std::filesystem::temp_directory_path() / ("ringroad_moment_end_" + std::to_string(::getpid()) + ".png"))
+                .string();
         o.frames = 2500;
         RunDesktop(o, [&](Engine& engine) {
+            if (chinese) i18n::SetCurrentLanguage(0);
             UISprite::ClearAtlases();
             UISprite::RegisterAtlas(assets::SharedGameAtlas());
             UILabel::SetFontProvider([](int px) { return assets::GameFont(px); });
@@ -157,6 +161,7 @@ protected:
             std::filesystem::copy_file(path, std::filesystem::path(dir) / (name + "-" + size + ".png"),
                                        std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove(path);
+        i18n::ResetForTests();
         return img;
     }
 

@@ -205,6 +205,30 @@ TEST_F(ScreenOverlays, TheCameraShakeBobsSevenMillimetresAndPutsTheCameraBack) {
     EXPECT_EQ(cam->transform().localPosition(), engine::Vector3(1, 2, 3));
 }
 
+TEST_F(ScreenOverlays, TheEliminationZoneWarningBlinksAndItsLampsFlashOnGameTime) {
+    auto* hud = GameObject::Create("RaceUI")->AddComponent<RaceUI_Screen>();
+    hud->racingWindow->SetActive(true);
+    hud->SetOutNoticeShown(true);
+    auto* bar = hud->outNoticeObject->transform().Find("Bar")->gameObject()->GetComponent<engine::UISprite>();
+    auto* lamp = hud->outNoticeObject->transform().Find("Left")->gameObject()->GetComponent<engine::UISprite>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(lamp, nullptr);
+    Step();
+    EXPECT_EQ(bar->alpha(), 1.f);
+    const std::string first = lamp->spriteName;
+    StepSeconds(0.2f);
+    EXPECT_NE(lamp->spriteName, first) << "the lamp changed colour";
+    StepSeconds(0.2f);
+    EXPECT_EQ(bar->alpha(), 0.f) << "the bar blinked off";
+    // Stopped game, stopped blink.
+    engine::Time::SetTimeScale(0.f);
+    const std::string held = lamp->spriteName;
+    StepSeconds(0.5f);
+    engine::Time::SetTimeScale(1.f);
+    EXPECT_EQ(bar->alpha(), 0.f);
+    EXPECT_EQ(lamp->spriteName, held);
+}
+
 TEST_F(ScreenOverlays, TheHudCarriesTheFrameRateSamplerThatTheNextLoadingReads) {
     FPSCounter2::ResetForTests();
     auto* hud = GameObject::Create("RaceUI")->AddComponent<RaceUI_Screen>();

@@ -8,6 +8,7 @@ list(APPEND RINGROAD_RACEPRESENTATION_TEST_SOURCES
      ${CMAKE_CURRENT_LIST_DIR}/PrizeMatchExitTest.cpp
      ${CMAKE_CURRENT_LIST_DIR}/HintPanelsTest.cpp
      ${CMAKE_CURRENT_LIST_DIR}/ScreenOverlaysTest.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/HudNitroTest.cpp
      ${PROJECT_SOURCE_DIR}/tests/race/control/RaceTestSupport.cpp)
 
 ringroad_test(ringroad_racepresentation_hud_display_tests
