@@ -117,6 +117,7 @@ public:
 
     // The player's input.
     bool BrakeKey() override { return keys.brakeKey; }
+    void SoftBrake() override { keys.brakeKey = true; }
     float CarSteer() override { return keys.carSteer; }
     int CarSteerPressed() override { return keys.carSteerPressed; }
 

@@ -7,6 +7,7 @@
 #include "profile/SceneConstant.h"
 #include "profile/text/i18n.h"
 #include "race/control/RaceManager.h"
+#include "race/presentation/CarCamera.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "ui/base/AbstractController.h"
 #include "ui/dialogs/ComponentConstant.h"
@@ -71,6 +72,13 @@ void RaceUIBase::ShowMatchSuspendView() {
 
 std::string RaceUIBase::FormatSeconds(int, int sec100) {
     return ::FormatSeconds(sec100);
+}
+
+void RaceUIBase::OnSettingChanged(const std::string& key, int val) {
+    engine::Log("OnSettingChanged:" + key + "=" + std::to_string(val));
+    if (key != "drive_view") return;
+    RaceManager* mgr = raceMgr ? raceMgr : RaceManager::instance;
+    if (mgr && mgr->carCamera) mgr->carCamera->SetView(val == 1, true);
 }
 
 DialogCommonController* RaceUIBase::ExitMatchDialog() const {

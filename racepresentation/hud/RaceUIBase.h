@@ -52,6 +52,19 @@ public:
     // The time text of hundredths of a second ("mm:ss.hh"); `i` is not used.
     static std::string FormatSeconds(int i, int sec100);
 
+    // A brake held for this frame only, for a control bound to a gentle brake (no control of ours binds one; the
+    // drawn HUD answers it with its brake key).
+    virtual void SoftBrake() {}
+    // The car the HUD watches, and the steering as the keys or tilt give it before any smoothing.
+    IRaceCar* RacerCar() const { return watchCar; }
+    float CarSteerRaw() { return CarSteer(); }
+
+    // A setting changed from a settings panel over the race: "drive_view" switches the chase camera between its
+    // two views (1 is the view from behind the car) with a smooth blend; every other key only logs. Back from the
+    // panel shows the pause screen again.
+    void OnSettingChanged(const std::string& key, int val);
+    void OnSettingBack() { ShowPauseWindow(); }
+
     // The open dialogs, none when closed (the tests read them).
     DialogCommonController* ExitMatchDialog() const;
     AbstractController* MatchSuspendAlert() const;

@@ -18,6 +18,7 @@
 #include "profile/text/i18n.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/RaceManager.h"
+#include "race/presentation/CarCamera.h"
 #include "race/presentation/RacePresentation.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "tests/race/control/RaceTestSupport.h"
@@ -113,7 +114,7 @@ protected:
     int commonScenes = 0;
 };
 
-TEST_F(PrizeMatchExit, EveryWayOfAskingForAPauseEndsWhereThePartSaysAndNeverOnAStillPicture) {
+TEST_F(PrizeMatchExit, EveryWayOfAskingForAPauseEndsWhereItShouldAndNeverOnAStillPicture) {
     struct Case {
         const char* name;
         bool prize;
@@ -242,3 +243,37 @@ TEST_F(PrizeMatchExit, TheWaysOutOfAPrizeMatchLeadToThePrizeRaceListAndCancelGoe
 }
 
 }  // namespace
+
+// The settings panel's hooks over a race: only the view setting reaches the camera (1 the view from behind), back shows
+// the pause screen, and a gentle brake holds the brake key until the keys are read again.
+TEST_F(PrizeMatchExit, TheRaceSettingsHooksSwitchTheViewReturnToPauseAndBrakeForAFrame) {
+    Race(false);
+    CarCamera* cam = mgr->carCamera;
+    ASSERT_NE(cam, nullptr);
+    struct Case {
+        const char* key;
+        int val;
+        bool third;
+    };
+    const bool start = cam->IsThirdView();
+    const Case cases[] = {
+        {"drive_view", 1, true},   {"drive_view", 0, false}, {"music_switch", 1, false},
+        {"control_way", 1, false}, {"drive_view", 1, true},  {"sound_switch", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.val));
+        Hud()->OnSettingChanged(c.key, c.val);
+        EXPECT_EQ(cam->IsThirdView(), c.third);
+        StepSeconds(1.2f);  // past the blend of a switch, which holds off the next one
+    }
+    Hud()->OnSettingChanged("drive_view", start ? 1 : 0);
+
+    Hud()->pauseWindowShown = false;
+    Hud()->OnSettingBack();
+    EXPECT_TRUE(Hud()->pauseWindowShown);
+
+    EXPECT_EQ(Hud()->RacerCar(), Hud()->watchCar);
+    EXPECT_FLOAT_EQ(Hud()->CarSteerRaw(), Hud()->CarSteer());
+    Hud()->SoftBrake();
+    EXPECT_TRUE(Hud()->BrakeKey());
+}
