@@ -77,6 +77,16 @@ bool ParseCount(const char* text, long max, long& out) {
     return errno == 0 && *end == '\0' && out <= max;
 }
 
+// "WIDTHxHEIGHT" in pixels, each 1 to 16384, digits only.
+bool ParseSize(const char* text) {
+    if (!text) return false;
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    long w = 0, h = 0;
+    const std::string width(text, x);
+    return ParseCount(width.c_str(), 16384, w) && ParseCount(x + 1, 16384, h) && w > 0 && h > 0;
+}
+
 }  // namespace
 
 void RegisterFlow(Flow flow) {
@@ -137,6 +147,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
             ++i;
         } else if (a == "--size" || a == "--screenshot") {
             if (!value) return refuse(std::string(a) + " needs a value");
+            if (a == "--size" && !ParseSize(value))
+                return refuse("--size wants WIDTHxHEIGHT in pixels, for example 1280x720");
             windowOption = argv[i];
             options.windowArgs.emplace_back(a);
             options.windowArgs.emplace_back(value);
@@ -177,6 +189,18 @@ int Main(int argc, char** argv) {
 
     // One game at a time on the data folder: two would write the same recording and profile over each other.
     const std::filesystem::path folder = engine::DataFolder::Path();
+    // Something else where the lock file belongs (a folder of that name) would leave the game with no lock at all.
+    {
+        std::error_code ec;
+        const auto lockPath = folder / engine::DataFolderLock::FILE_NAME;
+        const auto kind = std::filesystem::status(lockPath, ec).type();
+        if (!ec && kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found) {
+            std::fprintf(stderr,
+                         "ringroad: %s is not a lock file (it is a folder or another kind of file); remove it\n",
+                         lockPath.c_str());
+            return 1;
+        }
+    }
     long holder = 0;
     std::string lockError;
     auto lock = engine::DataFolderLock::Acquire(folder, holder, lockError);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/Canvas.h"
+#include "assets/StampSprites.h"
 #include "engine/core/Application.h"
 
 namespace assets {
@@ -152,6 +153,7 @@ std::vector<SpriteRecipe> Recipes() {
     r.push_back({"particle", 32, 32, [](Canvas& c) {
                      for (int k = 15; k > 0; --k) c.FillCircle(16, 16, static_cast<float>(k), {255, 255, 255, 18});
                  }});
+    for (auto& stamp : StampSprites()) r.push_back({stamp.name, stamp.width, stamp.height, std::move(stamp.paint)});
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "assets/MenuSoundSynth.h"
 #include "assets/RaceSoundSynth.h"
 #include "assets/SynthTools.h"
 #include "engine/core/Application.h"
@@ -256,6 +257,16 @@ GameSounds::GameSounds(bool heard) {
         {SOUND_RACE_MUSIC, SequenceFrames(RACE_MUSIC_BPM, MUSIC_BARS), SynthRaceMusic},
         {SOUND_REPLAY_MUSIC, SequenceFrames(REPLAY_MUSIC_BPM, MUSIC_BARS), SynthReplayMusic},
         {SOUND_TRACK_AMBIENCE, Frames(4.f), SynthAmbience},
+
+        {SOUND_MENU_CONTINUE, Frames(MENU_CONTINUE_SECONDS), SynthMenuContinue},
+        {SOUND_MENU_LOADING, Frames(MENU_LOADING_SECONDS), SynthMenuLoading},
+        {SOUND_MENU_OBTAIN, Frames(MENU_OBTAIN_SECONDS), SynthMenuObtain},
+        {SOUND_DRAWER_IN, Frames(DRAWER_SECONDS), [] { return SynthDrawer(true); }},
+        {SOUND_DRAWER_OUT, Frames(DRAWER_SECONDS), [] { return SynthDrawer(false); }},
+        {SOUND_BUY_SUCCESS, Frames(BUY_SUCCESS_SECONDS), SynthBuySuccess},
+        {SOUND_MENU_UPGRADE, Frames(MENU_UPGRADE_SECONDS), SynthMenuUpgrade},
+        {SOUND_CHANGE_PAINT, Frames(CHANGE_PAINT_SECONDS), SynthChangePaint},
+        {SOUND_MENU_SWITCH, Frames(MENU_SWITCH_SECONDS), SynthMenuSwitch},
     };
     for (const Recipe& r : recipes) {
         clips.push_back(heard ? engine::AudioClip::FromFloats(r.name, r.make(), SYNTH_RATE)

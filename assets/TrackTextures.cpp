@@ -310,6 +310,121 @@ std::shared_ptr<Texture> FacadeTexture(bool windowsLit) {
     });
 }
 
+std::shared_ptr<Texture> BuildingFacadeTexture(FacadeKind kind, bool windowsLit) {
+    const int k = static_cast<int>(kind);
+    return Keep(KeyOf(windowsLit ? "building-night" : "building", Color::white(), k), [&] {
+        const int W = 128, H = 128, cw = 32, fh = 32;
+        Image img(W, H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int cx = x / cw, fy = y / fh, lx = x % cw, ly = y % fh;
+                float f = 0.92f + 0.1f * (TileFbm(static_cast<float>(x) / 32.f, static_cast<float>(y) / 32.f, 4, 3,
+                                                  97u + static_cast<unsigned>(k)) -
+                                          0.5f);
+                const std::uint32_t h = Hash(cx, fy, 131u + static_cast<unsigned>(k));
+                // Where this kind has glass, frames and sills.
+                bool glass = false, frame = false, shade = false;
+                switch (kind) {
+                    case FacadeKind::Office:  // ribbon windows between spandrel bands, mullions every few pixels
+                        glass = ly >= 10 && ly < 27;
+                        frame = glass && (lx % 8 == 0 || ly == 10 || ly == 26);
+                        shade = ly < 4;
+                        break;
+                    case FacadeKind::Flats: {  // two windows a bay, every other bay a tall balcony door
+                        const bool door = (cx % 2) == 1;
+                        const int x0 = door ? 9 : 4, x1 = door ? 23 : 28;
+                        glass =
+                            lx >= x0 && lx < x1 && ly >= (door ? 3 : 11) && ly < 26 && (door || lx < 15 || lx >= 17);
+                        frame = glass && (lx == x0 || lx == x1 - 1 || ly == 25 || (!door && (lx == 14 || lx == 17)));
+                        shade = !door && ly >= 8 && ly < 11 && lx >= 3 && lx < 29;  // sill
+                        break;
+                    }
+                    case FacadeKind::Glass:  // a curtain wall: glass all over, thin frames
+                        glass = true;
+                        frame = lx % 16 == 0 || ly % 16 == 0;
+                        break;
+                    case FacadeKind::Townhouse: {  // three tall windows a bay with shutters
+                        const int w = lx % 11;
+                        glass = w >= 3 && w < 8 && ly >= 6 && ly < 27 && lx < 33;
+                        frame = glass && (ly == 6 || ly == 26 || w == 3 || w == 7);
+                        shade = (w == 1 || w == 2 || w == 8 || w == 9) && ly >= 6 && ly < 27;  // shutters
+                        break;
+                    }
+                }
+                Rgba8 px = Shade(Color::white(), f);
+                if (shade)
+                    px = kind == FacadeKind::Townhouse ? Rgba8{70, 110, 90, 255} : Shade(Color::white(), f * 0.72f);
+                if (glass) {
+                    const float top = static_cast<float>(ly) / static_cast<float>(fh);
+                    if (frame) {
+                        px = Shade(Color::white(), kind == FacadeKind::Glass ? 0.5f : 0.4f);
+                    } else if (windowsLit && (h & 7u) < (kind == FacadeKind::Glass ? 2u : 5u)) {
+                        // A lit room, each in its own warm tone (alpha low: the glow).
+                        const float tone = static_cast<float>((h >> 4) & 255u) / 255.f;
+                        px = {Byte(1.f), Byte(0.74f + 0.2f * tone), Byte(0.4f + 0.35f * tone * top), Byte(0.08f)};
+                    } else if (windowsLit) {
+                        px = {Byte(0.06f), Byte(0.07f), Byte(0.11f), 255};
+                    } else {
+                        // The sky in the glass, lighter toward the top, with a glint across some panes.
+                        const bool glint = ((lx + ly + static_cast<int>(h & 15u)) % 29) < 3;
+                        const float g =
+                            (kind == FacadeKind::Glass ? 0.36f : 0.22f) + 0.26f * top + (glint ? 0.22f : 0.f);
+                        px = {Byte(g * 0.78f), Byte(g * 0.9f), Byte(g * 1.1f + 0.06f), 255};
+                    }
+                }
+                img.Set(x, y, px);
+            }
+        return Finish(std::move(img), windowsLit ? "BuildingNight" : "Building");
+    });
+}
+
+std::shared_ptr<Texture> ShopFrontTexture(bool windowsLit) {
+    return Keep(KeyOf(windowsLit ? "shops-night" : "shops", Color::white()), [&] {
+        // Four shops of 64 x 64 pixels (5 m x 4.2 m).
+        const int W = 256, H = 64, S = 64;
+        Image img(W, H);
+        const Color signs[4] = {{0.75f, 0.1f, 0.12f}, {0.1f, 0.35f, 0.7f}, {0.1f, 0.5f, 0.3f}, {0.85f, 0.6f, 0.1f}};
+        const Color awnings[4] = {{0.85f, 0.2f, 0.2f}, {0.2f, 0.45f, 0.8f}, {0.95f, 0.95f, 0.9f}, {0.2f, 0.6f, 0.35f}};
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int shop = x / S, lx = x % S;
+                const std::uint32_t h = Hash(x / 3, y / 3, 211u);
+                Rgba8 px = Shade(Color::white(), 0.8f + 0.08f * static_cast<float>(h & 7u) / 7.f);  // stone
+                if (y >= 52 && y < 62 && lx >= 3 && lx < S - 3) {
+                    // The sign board with pale letters.
+                    const bool letter = y >= 54 && y < 60 && lx >= 8 && lx < S - 8 && ((lx / 3) % 3 != 2) &&
+                                        (Hash(lx / 3, shop, 223u) & 3u) != 0u;
+                    const Color c = letter ? Color(1.f, 0.97f, 0.85f) : signs[shop];
+                    px = Shade(c, 1.f, windowsLit ? (letter ? 0.02f : 0.35f) : 1.f);
+                } else if (y >= 44 && y < 51) {
+                    // The awning's stripes, darker on their lower edge.
+                    const bool stripe = (lx / 4) % 2 == 0;
+                    const Color c = stripe ? awnings[shop] : Color(0.96f, 0.96f, 0.94f);
+                    px = Shade(c, y < 46 ? 0.7f : 1.f);
+                } else if (y >= 4 && y < 42 && lx >= 4 && lx < S - 4) {
+                    const bool door = lx >= S - 20 && lx < S - 8;
+                    const bool frame = lx == 4 || lx == S - 5 || y == 4 || y == 41 || lx == S - 21 || lx == S - 8 ||
+                                       (!door && y == 12);
+                    if (frame) {
+                        px = Shade(Color::white(), 0.3f);
+                    } else if (door) {
+                        px = windowsLit ? Rgba8{Byte(0.9f), Byte(0.75f), Byte(0.5f), Byte(0.1f)}
+                                        : Rgba8{Byte(0.2f), Byte(0.22f), Byte(0.26f), 255};
+                    } else {
+                        // The display: goods on shelves in the shop's colour, lit warmly at night.
+                        const bool goods = y >= 14 && y < 30 && ((y / 6) % 2 == 0) && (Hash(lx / 4, y / 6, shop) & 1u);
+                        const Color in = goods ? signs[(shop + 1) % 4] : Color(0.3f, 0.32f, 0.36f);
+                        const float g = 0.55f + 0.3f * static_cast<float>(y) / 42.f;
+                        px = windowsLit ? Shade(goods ? in : Color(0.8f, 0.66f, 0.45f), 1.f, 0.12f)
+                                        : Shade(goods ? in * 0.8f : Color(0.35f * g, 0.42f * g, 0.5f * g), 1.f);
+                    }
+                }
+                img.Set(x, y, px);
+            }
+        return Finish(std::move(img), windowsLit ? "ShopsNight" : "Shops");
+    });
+}
+
 std::shared_ptr<Texture> FenceTexture() {
     return Keep(KeyOf("fence", Color::white()), [] {
         const int W = 32;

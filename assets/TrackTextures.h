@@ -36,6 +36,14 @@ std::shared_ptr<engine::Texture> BarrierTexture();
 // A facade of four window columns and four floors a picture. Windows are marked by low alpha, which the
 // renderer lights at night (windowsLit: most of them glow warm, otherwise they are dark glass).
 std::shared_ptr<engine::Texture> FacadeTexture(bool windowsLit);
+// Street buildings' walls: four bays by four floors of one kind of front, the wall white (the building's colour
+// tints it) and the windows in glass; at night most windows lit (their alpha marks the glow).
+enum class FacadeKind { Office, Flats, Glass, Townhouse };
+inline constexpr float FACADE_BAY_METRES = 3.5f, FACADE_FLOOR_METRES = 3.2f;
+std::shared_ptr<engine::Texture> BuildingFacadeTexture(FacadeKind kind, bool windowsLit);
+// Four shop fronts side by side, one a SHOP_FRONT_METRES: sign board, striped awning, display window and door.
+inline constexpr float SHOP_FRONT_METRES = 5.f, SHOP_FRONT_HEIGHT = 4.2f;
+std::shared_ptr<engine::Texture> ShopFrontTexture(bool windowsLit);
 // Chain-link: opaque wire, transparent holes (for the cut-out shader).
 std::shared_ptr<engine::Texture> FenceTexture();
 // The game's name on a board, light letters on `ground`.

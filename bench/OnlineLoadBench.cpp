@@ -1,8 +1,11 @@
-// 200 simulated game clients against one test server on loopback for 30 s (or the seconds given as the first
-// argument, at most 30). Each client registers, then keeps asking: a profile update whose answer must carry its
-// own user id, and a skill-ranking page that must hold its own row. Prints requests per second, answers that were
-// lost or belonged to another client, and the client process's memory. The server runs in a child process, so the
-// memory figures are the client's alone; the child ends with the run (and on its own after 60 s at the latest).
+// 200 simulated game clients against one test server on loopback for 60 s (or the seconds given as the first
+// argument, 1 to 300). Each client registers, then keeps asking with the key the server issued it: a profile update
+// whose answer must carry its own user id, and a skill-ranking page that must hold its own row; every 25th request
+// is a hostile one of nearly 1 MiB (a nickname far over its limit) that the server must refuse. Prints requests per
+// second, errors (transfer failures, answers lost or belonging to another client, a hostile request taken), the
+// client process's memory, and the server's as one line "server memory: start A MiB, end B MiB": start once every
+// client has registered and the first seconds have warmed the server up, end when the run is over. The server runs
+// in a child process; it ends with the run (and on its own a minute after the run's time at the latest).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,9 +43,20 @@ struct Client {
     int userId = -1;
     int coins = 0;
     int step = 0;
+    std::string key;  // issued with the user id
     std::shared_ptr<engine::HttpRequest> transfer;
-    std::string kind;  // "update" or "userQuery"
+    std::string kind;  // "update", "userQuery" or "hostile"
 };
+
+// Resident memory of a process, in KiB.
+long RssKb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
 
 std::vector<std::uint8_t> Body(const std::string& json) {
     return Utils::ConvertString2Bytes(json, true).value_or(std::vector<std::uint8_t>{});
@@ -52,7 +66,8 @@ std::vector<std::uint8_t> Body(const std::string& json) {
 
 int main(int argc, char** argv) {
     const int clients = 200;
-    const double seconds = argc > 1 ? std::clamp(std::atof(argv[1]), 1.0, 30.0) : 30.0;
+    const double seconds = argc > 1 ? std::clamp(std::atof(argv[1]), 1.0, 300.0) : 60.0;
+    const double warmUp = std::min(5.0, seconds / 4);
 
     int ports[2];
     if (pipe(ports) != 0) return 1;
@@ -65,7 +80,8 @@ int main(int argc, char** argv) {
         int port = server.Start() ? server.Port() : -1;
         if (write(ports[1], &port, sizeof port) != sizeof port) _exit(1);
         close(ports[1]);
-        std::this_thread::sleep_for(std::chrono::seconds(60));  // bounded even if the parent dies
+        // Bounded even if the parent dies.
+        std::this_thread::sleep_for(std::chrono::seconds(static_cast<long>(seconds) + 60));
         _exit(0);
     }
     close(ports[1]);
@@ -84,10 +100,21 @@ int main(int argc, char** argv) {
     http.stallTimeoutMs = 10000;
     engine::HttpClient client(http);
     std::vector<Client> sims(clients);
-    long answered = 0, lost = 0, mixed = 0, failed = 0;
+    long answered = 0, lost = 0, mixed = 0, failed = 0, refused = 0, taken = 0;
+    const std::string hostileName(900 * 1024, 'n');
 
     auto start = [&](Client& c) {
-        if (c.userId < 0 || c.step % 2 == 0) {
+        engine::HttpRequestOptions extra;
+        if (!c.key.empty()) extra.headers.push_back("X-Ringroad-Key: " + c.key);
+        if (c.userId >= 0 && c.step % 25 == 24) {
+            RequestUpdate update;
+            update.user = std::make_shared<RequestUserUpdate>();
+            update.user->id = c.userId;
+            update.user->name = hostileName;
+            c.kind = "hostile";
+            c.transfer =
+                client.Post(base + "update", Body(ToJsonText(update)), "application/x-www-form-urlencoded", extra);
+        } else if (c.userId < 0 || c.step % 2 == 0) {
             RequestUpdate update;
             update.user = std::make_shared<RequestUserUpdate>();
             if (c.userId >= 0) update.user->id = c.userId;
@@ -95,19 +122,26 @@ int main(int argc, char** argv) {
             update.user->coinCount = ++c.coins;
             update.user->skillPoint = c.index * 10;
             c.kind = "update";
-            c.transfer = client.Post(base + "update", Body(ToJsonText(update)), "application/x-www-form-urlencoded");
+            c.transfer =
+                client.Post(base + "update", Body(ToJsonText(update)), "application/x-www-form-urlencoded", extra);
         } else {
             RequestUserQuery query;
             query.userId = c.userId;
             query.queryType = 1;
             query.pageSize = 8;
             c.kind = "userQuery";
-            c.transfer = client.Post(base + "userQuery", Body(ToJsonText(query)), "application/x-www-form-urlencoded");
+            c.transfer =
+                client.Post(base + "userQuery", Body(ToJsonText(query)), "application/x-www-form-urlencoded", extra);
         }
         ++c.step;
     };
     auto finish = [&](Client& c) {
         auto t = std::move(c.transfer);
+        if (c.kind == "hostile") {
+            // Refused whole, with its status; the body went nowhere.
+            t->Status() == 422 || t->Status() == 413 ? ++refused : ++taken;
+            return;
+        }
         if (t->HasError()) {
             ++failed;
             return;
@@ -125,6 +159,7 @@ int main(int argc, char** argv) {
                 } else if (c.userId >= 0 && *a.user->userId != c.userId) {
                     ++mixed;
                 } else {
+                    if (c.userId < 0) c.key = t->Header("X-Ringroad-Key");
                     c.userId = *a.user->userId;
                     ++answered;
                 }
@@ -149,6 +184,7 @@ int main(int argc, char** argv) {
     const auto stopAt = begin + std::chrono::duration<double>(seconds);
     const auto drainLimit = stopAt + std::chrono::seconds(15);
     long peakRss = 0;
+    long serverStart = -1;
     for (;;) {
         client.Pump();
         const auto now = Clock::now();
@@ -161,18 +197,25 @@ int main(int argc, char** argv) {
             anyActive |= c.transfer != nullptr;
         }
         peakRss = std::max(peakRss, StatusKb("VmRSS:"));
+        if (serverStart < 0 && now - begin >= std::chrono::duration<double>(warmUp)) serverStart = RssKb(child);
         if ((now >= stopAt && !anyActive) || now >= drainLimit) break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
     for (auto& c : sims) lost += c.transfer != nullptr;  // still unanswered at the drain limit
+    const long serverEnd = RssKb(child);
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
 
     std::printf("online load: %d clients, %.1f s on loopback\n", clients, elapsed);
-    std::printf("  answers %ld (%.0f requests/s), transfer failures %ld, lost %ld, mixed up %ld\n", answered,
-                static_cast<double>(answered) / elapsed, failed, lost, mixed);
+    const long errors = failed + lost + mixed + taken;
+    std::printf(
+        "  %.0f requests/s: %ld answers, %ld hostile requests refused; errors %ld (transfer failures %ld,"
+        " lost %ld, mixed up %ld, hostile taken %ld)\n",
+        static_cast<double>(answered + refused) / elapsed, answered, refused, errors, failed, lost, mixed, taken);
     std::printf("  client memory: RSS %ld KiB before, %ld KiB peak, %ld KiB after (high-water %ld KiB)\n", rssBefore,
                 peakRss, StatusKb("VmRSS:"), StatusKb("VmHWM:"));
-    return lost == 0 && mixed == 0 ? 0 : 1;
+    std::printf("server memory: start %.1f MiB, end %.1f MiB\n", static_cast<double>(serverStart) / 1024.0,
+                static_cast<double>(serverEnd) / 1024.0);
+    return errors == 0 ? 0 : 1;
 }

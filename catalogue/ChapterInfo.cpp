@@ -11,6 +11,7 @@
 #include "catalogue/ShopInfoData.h"
 #include "engine/store/Prefs.h"
 #include "profile/Format.h"
+#include "profile/GameSettings.h"
 
 namespace {
 constexpr int CLOSED = -1;
@@ -83,6 +84,9 @@ void ChapterInfo::UnlockChapterImmidietly(const std::optional<std::string>& msg)
     bIsLocked = false;
     mUnlockLevel = 0;
     engine::Prefs::SetInt(content::Key(UNLOCK_CHAPTER_LEVEL_TAG, mId), mUnlockLevel);
+    // A chapter opened without a word (by a race, an exam or a skill rank) waits to be announced by the level
+    // screen; one bought there has just said so, and the first is open from the first launch.
+    if (!msg && mId > 0) GameSettings::SetChapterNew(std::to_string(mId));
     delUpdateUI.Fire();
 }
 

@@ -1,10 +1,14 @@
 #include "catalogue/LevelInfoManager.h"
 
+#include <charconv>
+#include <string>
+
 #include "catalogue/ChapterInfoData.h"
 #include "catalogue/ContentMath.h"
 #include "catalogue/ContentTable.h"
 #include "catalogue/LevelInfoData.h"
 #include "engine/store/Prefs.h"
+#include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 #include "profile/services/RaceServices.h"
 
@@ -99,6 +103,16 @@ void LevelInfoManager::UnlockNextLevel(int chapterId) {
         chapters[chapterId + 1].IsLocked()) {
         chapters[chapterId + 1].UnlockChapterImmidietly(std::nullopt);
     }
+}
+
+ChapterInfo* LevelInfoManager::TakeChapterNew() {
+    const std::string text = GameSettings::ChapterNew();
+    if (text.empty()) return nullptr;
+    GameSettings::SetChapterNew("");
+    int id = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error != std::errc() || end != text.data() + text.size()) return nullptr;
+    return GetChapterInfoById(id);
 }
 
 bool LevelInfoManager::IsLevelLocked(int chapterId, int levelId) {

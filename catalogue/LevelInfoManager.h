@@ -49,6 +49,10 @@ public:
     static void BuyExam(int levelId);
     static void UseExam(int levelId);
 
+    // The chapter opened since the level screen last looked, to be announced now; the claim is cleared
+    // (GameSettings::ChapterNew stores none), so it is announced once. Null when none waits.
+    static ChapterInfo* TakeChapterNew();
+
     // Stars of the whole career.
     static int StarCount();
 

@@ -11,7 +11,8 @@ void RegisterPrizeRaceScreens();
 // The development flow of the prize races: no menu leads to their list with the English texts, so this flow opens
 // the common scene on it. The server is the one of the settings (server.host, server.port, ...). For
 // screenshots, RINGROAD_PRIZE_OPEN=<match id> shows that match first and "rank" or "<match id>:rank" also opens
-// its detailed ranking.
+// its detailed ranking, and "claim" ("<match id>:claim") claims that match's prize (the user-info form opens for a
+// player who has not given the delivery details).
 inline constexpr const char* FLOW_PRIZE_RACES = "prize-races";
 inline constexpr const char* FLOW_PRIZE_RACES_DESCRIPTION =
     "the prize-race list against the server of the settings (ringroad-server --seed N runs one)";

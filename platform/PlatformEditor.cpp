@@ -50,6 +50,11 @@ void PlatformEditor::Sys_CallPhone(const PlatformText& number) {
     engine::Log("CallPhone : " + Text(number));
 }
 
+// The desktop has nothing to shake; the line shows where a phone would.
+void PlatformEditor::Sys_Vibrate(int milliseconds) {
+    engine::Log("Vibrate : " + std::to_string(milliseconds));
+}
+
 void PlatformEditor::Sys_Comment() {
     engine::Log("Comment");
 }
@@ -79,6 +84,10 @@ void PlatformEditor::Pay_Log(const PlatformText& tag, const PlatformText& messag
 bool PlatformEditor::Pay_PostLog() {
     engine::Log("Pay_PostLog");
     return false;
+}
+
+void PlatformEditor::Pay_OnGamePause() {
+    engine::Log("Pay_OnGamePause");
 }
 
 void PlatformEditor::UMeng_OnEvent(const PlatformText& eventId, const PlatformText& label) {

@@ -33,7 +33,7 @@ public:
     void Sys_CallPhone(const PlatformText& number) override;
     void Sys_ShowTextEditor(int) override {}
     void Sys_Comment() override;
-    void Sys_Vibrate(int) override {}
+    void Sys_Vibrate(int milliseconds) override;
     std::int64_t Sys_ElapsedRealTime() override { return 0; }
     bool Sys_CheckAppInstalled(const PlatformText&) override { return false; }
     PlatformText Sys_GetSign() override;
@@ -47,7 +47,7 @@ public:
     void Pay_Log(const PlatformText& tag, const PlatformText& message) override;
     bool Pay_PostLog() override;
     PlatformText Pay_GetZorChannelID() override { return std::string("1111"); }
-    void Pay_OnGamePause() override {}
+    void Pay_OnGamePause() override;
 
     void UMeng_OnEvent(const PlatformText& eventId, const PlatformText& label) override;
     void UMeng_ShowFeedBack() override;

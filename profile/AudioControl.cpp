@@ -24,7 +24,13 @@ void AudioControl::Awake() {
     soundBackground = engine::Ref<engine::GameObject>(music);
 
     engine::GameObject* click = engine::GameObject::FindWithTag(Constant::TAG_SOUND_EFFECT);
-    if (!click && soundEffectPrefab) click = engine::Instantiate(soundEffectPrefab);
+    if (!click && soundEffectPrefab) {
+        click = engine::Instantiate(soundEffectPrefab);
+        if (click) {
+            auto* source = click->GetComponent<engine::AudioSource>();
+            click->AddComponent<SoundEffectClick>()->click = source ? source->clip : nullptr;
+        }
+    }
     soundEffect = engine::Ref<engine::GameObject>(click);
 }
 

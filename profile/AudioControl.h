@@ -3,13 +3,16 @@
 // them). A new music object starts playing or stays silent by the music switch.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
+class AudioClip;
 class Template;
-}
+}  // namespace engine
 
 class AudioControl : public engine::Component {
 public:
@@ -27,4 +30,12 @@ public:
 class AlwayAudio : public engine::Component {
 public:
     void Start() override;
+};
+
+// On the click object AudioControl makes: the clip its template gave it, which a call of
+// AudioUtil::PlaySoundEffect without a clip of its own plays, so that a button whose screen sets no sound still
+// clicks, and a screen's own sound never takes the click's place for the next one.
+class SoundEffectClick : public engine::Component {
+public:
+    std::shared_ptr<engine::AudioClip> click;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "profile/AudioControl.h"
 #include "profile/Constant.h"
 #include "profile/GameSettings.h"
 #include "profile/TweenVolume.h"
@@ -36,10 +37,18 @@ void AudioUtil::StopBackgroundMusic() {
 
 void AudioUtil::PlaySoundEffect(std::shared_ptr<engine::AudioClip> clip) {
     if (GameSettings::SoundSwitch() != GameSettings::SwitchEnum::ON) return;
-    if (auto* source = SourceTagged(Constant::TAG_SOUND_EFFECT)) {
-        source->clip = std::move(clip);
-        source->Play();
+    engine::GameObject* object = engine::GameObject::FindWithTag(Constant::TAG_SOUND_EFFECT);
+    auto* source = object ? object->GetComponent<engine::AudioSource>() : nullptr;
+    if (!source) return;
+    if (!clip) {
+        // No sound of the caller's own: the click object's click (or, on an object made without AudioControl,
+        // whatever it holds), never silence.
+        const auto* own = object->GetComponent<SoundEffectClick>();
+        clip = own && own->click ? own->click : source->clip;
     }
+    if (!clip) return;
+    source->clip = std::move(clip);
+    source->Play();
 }
 
 void AudioUtil::StopSoundEffect() {

@@ -19,7 +19,8 @@ public:
     // is exactly 0. Music switch 0: stops it. Any other value: nothing.
     static void PlayBackgroundMusic();
     static void StopBackgroundMusic();
-    // With the sound switch at 1, plays the clip on the click object, cutting off a click still playing.
+    // With the sound switch at 1, plays the clip on the click object, cutting off a click still playing. Without a
+    // clip it plays the click object's own click (SoundEffectClick), so a caller that has no sound still clicks.
     static void PlaySoundEffect(std::shared_ptr<engine::AudioClip> clip);
     // Stops the click object and clears its clip.
     static void StopSoundEffect();

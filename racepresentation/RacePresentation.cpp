@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "race/presentation/LapFont.h"
 #include "race/presentation/RacePresentation.h"
 #include "racepresentation/camera/ChaseCamera.h"
 #include "racepresentation/effects/RaceEffects.h"
@@ -23,6 +24,8 @@ void RegisterAll() {
     camera::FillParts(parts);
     effects::FillParts(parts);
     RacePresentation::Register(std::move(parts));
+    // The lap banners' art over the start line.
+    LapFont::RegisterBanners();
     // The menus' music and click templates.
     RegisterMenuSounds();
 }

@@ -1,12 +1,16 @@
 #include "server/GameServer.h"
 
+#include <nettle/sha2.h>
 #include <sqlite3.h>
+#include <sys/random.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include <httplib.h>
 
@@ -112,7 +116,159 @@ Page PageOf(const online::RequestQueryBase& q, int myPosition, int total) {
     return p;
 }
 
+// The SHA-256 of the bytes, as lower-case hex.
+std::string Sha256Hex(std::string_view bytes) {
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    std::uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&ctx, sizeof digest, digest);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (std::uint8_t b : digest) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+// `n` random bytes from the kernel, as hex.
+std::string RandomHex(std::size_t n) {
+    std::vector<std::uint8_t> bytes(n);
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::getrandom(bytes.data() + got, n - got, 0);
+        if (r <= 0) continue;  // interrupted; the kernel's pool never runs dry once booted
+        got += static_cast<std::size_t>(r);
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (std::uint8_t b : bytes) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+// A player key as the client sends it: letters, digits, "-" and "_", of a sane length. Anything else counts as no
+// key at all.
+std::string UsableKey(const std::string& key) {
+    if (key.size() < 16 || key.size() > GameServer::MAX_KEY_LENGTH) return {};
+    for (unsigned char c : key) {
+        if (!std::isalnum(c) && c != '-' && c != '_') return {};
+    }
+    return key;
+}
+
+// Characters (code points) of UTF-8 text; a stray byte counts as one.
+std::size_t CharCount(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) ++n;
+    }
+    return n;
+}
+
+// The first text field over its limit, as "name" (none when all fit). Player texts are bounded by what the game's
+// own dialogs let a player type; device and platform texts by what any such id can be.
+struct TextLimit {
+    const char* field;
+    const online::OptText* text;
+    std::size_t limit;
+};
+std::optional<std::string> OverLimit(std::initializer_list<TextLimit> limits) {
+    for (const auto& l : limits) {
+        if (l.text->has_value() && CharCount(**l.text) > l.limit) {
+            return std::string(l.field) + " is longer than " + std::to_string(l.limit) + " characters";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> OverLimit(const online::RequestUserUpdate& u) {
+    using L = GameServer::Limits;
+    if (auto why = OverLimit({{"name", &u.name, L::PLAYER_TEXT},
+                              {"phonenum", &u.phonenum, L::PLAYER_TEXT},
+                              {"imei", &u.imei, L::DEVICE_TEXT},
+                              {"imsi", &u.imsi, L::DEVICE_TEXT},
+                              {"mac", &u.mac, L::DEVICE_TEXT},
+                              {"gsm", &u.gsm, L::DEVICE_TEXT},
+                              {"umengChannel", &u.umengChannel, L::DEVICE_TEXT},
+                              {"zorChannel", &u.zorChannel, L::DEVICE_TEXT},
+                              {"sign", &u.sign, L::SIGN_TEXT}}))
+        return why;
+    if (u.carIds && u.carIds->size() > L::ID_LIST)
+        return "carIds holds more than " + std::to_string(L::ID_LIST) + " ids";
+    if (u.paintIds && u.paintIds->size() > L::ID_LIST)
+        return "paintIds holds more than " + std::to_string(L::ID_LIST) + " ids";
+    return std::nullopt;
+}
+
+std::optional<std::string> OverLimit(const online::EntityRecord& r) {
+    using L = GameServer::Limits;
+    return OverLimit({{"name", &r.name, L::PLAYER_TEXT}});
+}
+
+// The limits of one request, by interface; none when everything fits.
+std::optional<std::string> OverLimit(const std::string& name, const Json& in) {
+    using L = GameServer::Limits;
+    if (name == "user") return OverLimit(FromJson<online::RequestUserUpdate>(in));
+    if (name == "record") return OverLimit(FromJson<online::EntityRecord>(in));
+    if (name == "update") {
+        const auto u = FromJson<online::RequestUpdate>(in);
+        if (u.user) {
+            if (auto why = OverLimit(*u.user)) return why;
+        }
+        if (u.records && u.records->size() > L::RECORDS)
+            return "records holds more than " + std::to_string(L::RECORDS) + " records";
+        if (u.records) {
+            for (const auto& r : *u.records) {
+                if (!r) continue;
+                if (auto why = OverLimit(*r)) return why;
+            }
+        }
+        return std::nullopt;
+    }
+    if (name == "matchNewUser") {
+        const auto m = FromJson<online::RequestAwardRankUpdate>(in);
+        return m.userUpdateReq ? OverLimit(*m.userUpdateReq) : std::nullopt;
+    }
+    if (name == "getAward") {
+        const auto g = FromJson<online::RequestGetAwardQuery>(in);
+        return OverLimit({{"userName", &g.userName, L::PLAYER_TEXT},
+                          {"realName", &g.realName, L::PLAYER_TEXT},
+                          {"phoneNum", &g.phoneNum, L::PLAYER_TEXT}});
+    }
+    if (name == "matchFinish") {
+        const auto f = FromJson<online::RequestUploadAwardRankRecode>(in);
+        return OverLimit({{"userName", &f.userName, L::PLAYER_TEXT},
+                          {"realName", &f.realName, L::PLAYER_TEXT},
+                          {"phoneNum", &f.phoneNum, L::PLAYER_TEXT}});
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+// One request on the interface port: the key it came with, and the key a registration issues.
+struct GameServer::CallContext {
+    std::string key;
+    std::string issuedKey;
+    std::optional<int> registeredId;
+};
+
+struct GameServer::Served {
+    int status = 200;
+    std::string body;
+    std::string issuedKey;
+};
 
 struct GameServer::Impl {
     Options options;
@@ -125,7 +281,9 @@ struct GameServer::Impl {
     std::mutex faultMutex;
     std::map<std::string, std::deque<Fault>> faults;
     std::mutex callMutex;
-    std::vector<ReceivedCall> calls;
+    std::deque<ReceivedCall> calls;
+    // Salt of the device id hashes, made once per store.
+    std::string salt;
 
     std::mutex stopMutex;
     std::condition_variable stopCv;
@@ -146,11 +304,11 @@ struct GameServer::Impl {
         if (sqlite3_open(options.dbPath.c_str(), &db) != SQLITE_OK) return false;
         sqlite3_busy_timeout(db, 2000);
         Exec("PRAGMA journal_mode=WAL;");  // a file store only; an in-memory one keeps its own mode
-        return Exec(
+        const bool made = Exec(
             "CREATE TABLE IF NOT EXISTS users(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, icon INTEGER,"
             " imei TEXT, imsi TEXT, skill INTEGER, star INTEGER, exam INTEGER, cars TEXT, coin INTEGER,"
             " n2o INTEGER, paints TEXT, wealth INTEGER, mac TEXT, gsm TEXT, ver INTEGER, sign TEXT,"
-            " channel TEXT, status INTEGER NOT NULL DEFAULT 0);"
+            " channel TEXT, status INTEGER NOT NULL DEFAULT 0, secret TEXT);"
             "CREATE TABLE IF NOT EXISTS records(id INTEGER PRIMARY KEY AUTOINCREMENT, uid INTEGER,"
             " levelId INTEGER, cid INTEGER, t INTEGER, n2o INTEGER, crash INTEGER);"
             "CREATE TABLE IF NOT EXISTS matches(matchId INTEGER PRIMARY KEY, json TEXT NOT NULL);"
@@ -159,7 +317,71 @@ struct GameServer::Impl {
             " n2o INTEGER, crash INTEGER, replayFile TEXT);"
             "CREATE TABLE IF NOT EXISTS replays(matchId INTEGER, fileName TEXT, bytes BLOB,"
             " PRIMARY KEY(matchId, fileName));"
-            "CREATE TABLE IF NOT EXISTS claims(matchId INTEGER, userId INTEGER, PRIMARY KEY(matchId, userId));");
+            "CREATE TABLE IF NOT EXISTS claims(matchId INTEGER, userId INTEGER, PRIMARY KEY(matchId, userId));"
+            "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value TEXT);");
+        if (!made) return false;
+        // A store from before player keys: its players get theirs with their next request.
+        Exec("ALTER TABLE users ADD COLUMN secret TEXT;");
+        {
+            Statement st(db, "SELECT value FROM meta WHERE name='salt'");
+            if (st.Step()) salt = st.Text(0).value_or("");
+        }
+        if (salt.empty()) {
+            salt = RandomHex(16);
+            Statement st(db, "INSERT OR REPLACE INTO meta(name, value) VALUES('salt', ?)");
+            st.Bind(1, salt).Run();
+        }
+        HashClearDeviceIds();
+        return true;
+    }
+
+    // Device ids are kept only as salted hashes: nothing ever reads them back, and a copy of the store must not
+    // name the phones it came from.
+    std::optional<std::string> DeviceHash(const std::optional<std::string>& id) const {
+        if (!id) return std::nullopt;
+        return "h:" + Sha256Hex(salt + "\n" + *id);
+    }
+
+    // A store written before the hashing kept the ids in the clear: they are hashed once, in place.
+    void HashClearDeviceIds() {
+        std::vector<std::tuple<int, std::optional<std::string>, std::optional<std::string>, std::optional<std::string>>>
+            rows;
+        {
+            Statement st(db,
+                         "SELECT id, imei, imsi, mac FROM users WHERE (imei IS NOT NULL AND imei NOT LIKE 'h:%')"
+                         " OR (imsi IS NOT NULL AND imsi NOT LIKE 'h:%') OR (mac IS NOT NULL AND mac NOT LIKE 'h:%')");
+            while (st.Step()) rows.emplace_back(st.Int(0).value_or(0), st.Text(1), st.Text(2), st.Text(3));
+        }
+        auto hashed = [&](const std::optional<std::string>& v) {
+            return v && v->rfind("h:", 0) != 0 ? DeviceHash(v) : v;
+        };
+        Exec("BEGIN");
+        for (const auto& [id, imei, imsi, mac] : rows) {
+            Statement st(db, "UPDATE users SET imei=?, imsi=?, mac=? WHERE id=?");
+            st.Bind(1, hashed(imei)).Bind(2, hashed(imsi)).Bind(3, hashed(mac)).Bind(4, id).Run();
+        }
+        Exec("COMMIT");
+    }
+
+    // ---- player keys ----
+
+    // Whether the request's key is the player's. A player from before keys (none stored) takes the first key that
+    // comes with a request for them, once; from then on only that key writes their data.
+    bool Owns(std::optional<int> userId, const CallContext& call) {
+        if (!userId) return false;
+        if (call.registeredId && *call.registeredId == *userId) return true;
+        Statement st(db, "SELECT secret FROM users WHERE id=?");
+        st.Bind(1, userId);
+        if (!st.Step()) return false;
+        const auto stored = st.Text(0);
+        if (call.key.empty()) return false;
+        const std::string hash = Sha256Hex(call.key);
+        if (!stored) {
+            Statement bind(db, "UPDATE users SET secret=? WHERE id=? AND secret IS NULL");
+            bind.Bind(1, hash).Bind(2, userId).Run();
+            return sqlite3_changes(db) == 1;
+        }
+        return SameText(*stored, hash);
     }
 
     // ---- faults and calls ----
@@ -177,9 +399,18 @@ struct GameServer::Impl {
         return std::nullopt;
     }
 
+    // Kept only when the server was asked to, and then only the newest few: a server keeps nothing of a request
+    // past its answer.
     void Record(ReceivedCall call) {
+        if (options.recordCalls == 0) return;
         std::lock_guard lock(callMutex);
         calls.push_back(std::move(call));
+        while (calls.size() > options.recordCalls) calls.pop_front();
+    }
+
+    bool Stopping() {
+        std::lock_guard lock(stopMutex);
+        return stopping;
     }
 
     // Sleeps, but wakes when the server stops.
@@ -202,6 +433,17 @@ struct GameServer::Impl {
             case Fault::Kind::Http500:
                 res.status = 500;
                 return true;
+            case Fault::Kind::Drip: {
+                // Never still for long enough to look stalled, never done either.
+                const int every = std::max(1, f->delayMs);
+                res.set_content_provider(1u << 20, "text/plain",
+                                         [this, every](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                             Sleep(every);
+                                             if (Stopping()) return false;
+                                             return sink.write("A", 1);
+                                         });
+                return true;
+            }
             case Fault::Kind::CloseConnection:
                 // Headers promise a body that never comes: the connection is dropped mid-answer.
                 res.set_content_provider(64, "text/plain",
@@ -226,21 +468,23 @@ struct GameServer::Impl {
 
     // ---- the interfaces ----
 
-    Json Handle(const std::string& name, const Json& in) {
+    // Every request that writes a player's data carries that player's key; one without it is refused with status
+    // -2 (no such user, as far as this caller may know) and changes nothing.
+    Json Handle(const std::string& name, const Json& in, CallContext& call) {
         std::lock_guard lock(dbMutex);
-        if (name == "user") return ToJson(UserUpdate(FromJson<online::RequestUserUpdate>(in)));
+        if (name == "user") return ToJson(UserUpdate(FromJson<online::RequestUserUpdate>(in), call));
         if (name == "userQuery") return UserQuery(FromJson<online::RequestUserQuery>(in));
         if (name == "record") {
             auto r = FromJson<online::EntityRecord>(in);
-            return ToJson(SaveRecord(r, r.uid));
+            return ToJson(SaveRecord(r, r.uid, call));
         }
         if (name == "recordQuery") return RecordQuery(FromJson<online::RequestRecordQuery>(in));
-        if (name == "update") return Update(FromJson<online::RequestUpdate>(in));
+        if (name == "update") return Update(FromJson<online::RequestUpdate>(in), call);
         if (name == "match") return ToJson(MatchList(FromJson<online::RequestAwardRankQuery>(in).userId));
-        if (name == "matchNewUser") return MatchNewUser(FromJson<online::RequestAwardRankUpdate>(in));
-        if (name == "getAward") return GetAward(FromJson<online::RequestGetAwardQuery>(in));
+        if (name == "matchNewUser") return MatchNewUser(FromJson<online::RequestAwardRankUpdate>(in), call);
+        if (name == "getAward") return GetAward(FromJson<online::RequestGetAwardQuery>(in), call);
         if (name == "matchStart") return MatchStart(FromJson<online::RequestAIInfoQuery>(in));
-        if (name == "matchFinish") return MatchFinish(FromJson<online::RequestUploadAwardRankRecode>(in));
+        if (name == "matchFinish") return MatchFinish(FromJson<online::RequestUploadAwardRankRecode>(in), call);
         return MatchRank(FromJson<online::RequestMatchRank>(in));
     }
 
@@ -252,14 +496,18 @@ struct GameServer::Impl {
         return st.Int(0);
     }
 
-    online::ResponseUserUpdate UserUpdate(const online::RequestUserUpdate& u) {
+    online::ResponseUserUpdate UserUpdate(const online::RequestUserUpdate& u, CallContext& call) {
         online::ResponseUserUpdate out;
         std::optional<int> id = u.id;
         if (!id) {
-            Statement st(db, "INSERT INTO users(sign, channel) VALUES(?, ?)");
-            st.Bind(1, u.sign).Bind(2, u.zorChannel).Run();
+            // A registration: the new player's key goes back with the id, in the answer's header.
+            const std::string key = RandomHex(16);
+            Statement st(db, "INSERT INTO users(sign, channel, secret) VALUES(?, ?, ?)");
+            st.Bind(1, u.sign).Bind(2, u.zorChannel).Bind(3, Sha256Hex(key)).Run();
             id = static_cast<int>(sqlite3_last_insert_rowid(db));
-        } else if (!UserStatus(id)) {
+            call.issuedKey = key;
+            call.registeredId = id;
+        } else if (!UserStatus(id) || !Owns(id, call)) {
             out.status = -2;
             return out;
         }
@@ -270,13 +518,14 @@ struct GameServer::Impl {
                      " cars=COALESCE(?,cars), coin=COALESCE(?,coin), n2o=COALESCE(?,n2o), paints=COALESCE(?,paints),"
                      " wealth=COALESCE(?,wealth), mac=COALESCE(?,mac), gsm=COALESCE(?,gsm), ver=COALESCE(?,ver)"
                      " WHERE id=?");
-        st.Bind(1, u.name).Bind(2, u.icon).Bind(3, u.imei).Bind(4, u.imsi).Bind(5, u.skillPoint).Bind(6, u.starCount);
+        st.Bind(1, u.name).Bind(2, u.icon).Bind(3, DeviceHash(u.imei)).Bind(4, DeviceHash(u.imsi));
+        st.Bind(5, u.skillPoint).Bind(6, u.starCount);
         st.Bind(7, u.examPassCount)
             .Bind(8, u.carIds ? std::optional<std::string>(JoinList(u.carIds)) : std::nullopt)
             .Bind(9, u.coinCount)
             .Bind(10, u.n2oCount)
             .Bind(11, u.paintIds ? std::optional<std::string>(JoinList(u.paintIds)) : std::nullopt);
-        st.Bind(12, u.wealth).Bind(13, u.mac).Bind(14, u.gsm).Bind(15, u.ver).Bind(16, id);
+        st.Bind(12, u.wealth).Bind(13, DeviceHash(u.mac)).Bind(14, u.gsm).Bind(15, u.ver).Bind(16, id);
         st.Run();
         out.status = UserStatus(id).value_or(0);
         out.userId = id;
@@ -320,10 +569,11 @@ struct GameServer::Impl {
         return ToJson(out);
     }
 
-    online::ResponseRecordUpdate SaveRecord(const online::EntityRecord& r, std::optional<int> uid) {
+    online::ResponseRecordUpdate SaveRecord(const online::EntityRecord& r, std::optional<int> uid,
+                                            const CallContext& call) {
         online::ResponseRecordUpdate v;
         const auto status = UserStatus(uid);
-        if (!status) {
+        if (!status || !Owns(uid, call)) {
             v.status = -2;
             return v;
         }
@@ -386,12 +636,12 @@ struct GameServer::Impl {
         return ToJson(out);
     }
 
-    Json Update(const online::RequestUpdate& in) {
+    Json Update(const online::RequestUpdate& in, CallContext& call) {
         online::ResponseUpdate out;
         out.status = 0;
         std::optional<int> uid;
         if (in.user) {
-            out.user = std::make_shared<online::ResponseUserUpdate>(UserUpdate(*in.user));
+            out.user = std::make_shared<online::ResponseUserUpdate>(UserUpdate(*in.user, call));
             uid = out.user->userId;
         }
         if (in.records) {
@@ -402,7 +652,7 @@ struct GameServer::Impl {
                     continue;
                 }
                 out.records->push_back(
-                    std::make_shared<online::ResponseRecordUpdate>(SaveRecord(*r, r->uid ? r->uid : uid)));
+                    std::make_shared<online::ResponseRecordUpdate>(SaveRecord(*r, r->uid ? r->uid : uid, call)));
             }
         }
         return ToJson(out);
@@ -503,20 +753,20 @@ struct GameServer::Impl {
         st.Bind(1, online::ToJsonText(*match)).Bind(2, matchId).Run();
     }
 
-    Json MatchNewUser(const online::RequestAwardRankUpdate& in) {
+    Json MatchNewUser(const online::RequestAwardRankUpdate& in, CallContext& call) {
         online::ResponseAwardRankUpdate out;
         out.status = 0;
         if (in.userUpdateReq)
-            out.userUpdateRsp = std::make_shared<online::ResponseUserUpdate>(UserUpdate(*in.userUpdateReq));
+            out.userUpdateRsp = std::make_shared<online::ResponseUserUpdate>(UserUpdate(*in.userUpdateReq, call));
         out.matchQueryRsp = std::make_shared<online::ResponseAwardRank>(MatchList());
         return ToJson(out);
     }
 
-    Json GetAward(const online::RequestGetAwardQuery& q) {
+    Json GetAward(const online::RequestGetAwardQuery& q, const CallContext& call) {
         online::ResponseQueryBase out;
         const auto status = UserStatus(q.userId);
         auto match = Match(q.matchId);
-        if (!status) {
+        if (!status || !Owns(q.userId, call)) {
             out.status = -2;
         } else if (*status == -1) {
             out.status = -1;
@@ -561,11 +811,11 @@ struct GameServer::Impl {
         return ToJson(out);
     }
 
-    Json MatchFinish(const online::RequestUploadAwardRankRecode& q) {
+    Json MatchFinish(const online::RequestUploadAwardRankRecode& q, const CallContext& call) {
         online::ResponseAwardRankRecode out;
         const auto status = UserStatus(q.userId);
         auto match = Match(q.matchId);
-        if (!status) {
+        if (!status || !Owns(q.userId, call)) {
             out.status = -2;
             return ToJson(out);
         }
@@ -650,36 +900,28 @@ struct GameServer::Impl {
     void Routes() {
         api.Post(R"(/vq/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string name = req.matches[1];
-            ReceivedCall call;
-            call.path = req.path;
-            call.contentType = req.get_header_value("Content-Type");
-            call.hadExpect = req.has_header("Expect");
-            call.hadUserAgent = req.has_header("User-Agent");
             // The body is raw Base64, not form data: "+" stays "+".
             auto json = DesUtil::Decrypt(req.body, key, iv);
-            call.json = json.value_or("");
-            Record(call);
+            if (options.recordCalls > 0) {
+                ReceivedCall call;
+                call.path = req.path;
+                call.contentType = req.get_header_value("Content-Type");
+                call.hadExpect = req.has_header("Expect");
+                call.hadUserAgent = req.has_header("User-Agent");
+                call.hadKey = req.has_header(KEY_HEADER);
+                call.json = json.value_or("");
+                Record(std::move(call));
+            }
             if (!kInterfaces.count(name)) {
                 res.status = 404;
                 return;
             }
             const auto fault = TakeFault(name);
             if (ApplyBefore(fault, res)) return;
-            if (!json) {
-                res.status = 400;
-                return;
-            }
-            Json answer;
-            try {
-                answer = Handle(name, Json::parse(*json));
-            } catch (const std::exception& e) {
-                engine::Log(std::string("ringroad-server: bad request on ") + name + ": " + e.what());
-                res.status = 400;
-                return;
-            }
-            if (fault && fault->kind == Fault::Kind::Status) answer["status"] = fault->status;
-            if (fault && fault->kind == Fault::Kind::NoStatus) answer.erase("status");
-            res.set_content(Encode(answer.dump(-1, ' ', true, Json::error_handler_t::replace), fault), "text/plain");
+            const Served served = Serve(name, json, UsableKey(req.get_header_value(KEY_HEADER)), fault);
+            res.status = served.status;
+            if (!served.issuedKey.empty()) res.set_header(KEY_HEADER, served.issuedKey);
+            res.set_content(served.body, "text/plain");
         });
 
         upload.Post("/Vq-replay_fo/replay", [this](const httplib::Request& req, httplib::Response& res) {
@@ -688,6 +930,7 @@ struct GameServer::Impl {
             call.contentType = req.get_header_value("Content-Type");
             call.hadExpect = req.has_header("Expect");
             call.hadUserAgent = req.has_header("User-Agent");
+            call.hadKey = req.has_header(KEY_HEADER);
             for (const auto& [k, v] : req.params) call.query[k] = v;
             const bool hasPart = req.has_file(OnlinePart());
             httplib::MultipartFormData part;
@@ -702,14 +945,24 @@ struct GameServer::Impl {
             const auto fault = TakeFault("upload");
             if (ApplyBefore(fault, res)) return;
             const auto matchId = ParseInt(req.get_param_value("matchId"));
+            const auto userId = ParseInt(req.get_param_value("userId"));
             const std::string fileName = req.get_param_value("fileName");
             if (!hasPart || req.files.size() != 1 || !matchId || fileName.empty() ||
-                part.content.size() > options.maxUploadBytes) {
+                fileName.size() > Limits::FILE_NAME || part.content.size() > options.maxUploadBytes) {
                 res.status = 400;
                 return;
             }
             {
                 std::lock_guard lock(dbMutex);
+                // Only the player whose result named the file, with that player's key, puts a recording there.
+                CallContext call;
+                call.key = UsableKey(req.get_header_value(KEY_HEADER));
+                Statement named(db, "SELECT 1 FROM results WHERE matchId=? AND userId=? AND replayFile=?");
+                named.Bind(1, matchId).Bind(2, userId).Bind(3, fileName);
+                if (!named.Step() || !Owns(userId, call)) {
+                    res.status = 403;
+                    return;
+                }
                 Statement st(db, "INSERT OR REPLACE INTO replays(matchId, fileName, bytes) VALUES(?,?,?)");
                 st.Bind(1, matchId)
                     .Bind(2, fileName)
@@ -723,6 +976,7 @@ struct GameServer::Impl {
             ReceivedCall call;
             call.path = req.path;
             call.hadUserAgent = req.has_header("User-Agent");
+            call.hadKey = req.has_header(KEY_HEADER);
             Record(call);
             const auto fault = TakeFault("download");
             if (ApplyBefore(fault, res)) return;
@@ -740,6 +994,34 @@ struct GameServer::Impl {
     }
 
     static const char* OnlinePart() { return "recode"; }
+
+    // One interface request, its body already deciphered (none: it was not a cipher body), as the interface port
+    // answers it: an HTTP status, the enciphered answer (or a plain reason for a refusal) and a key when the
+    // request registered a player.
+    Served Serve(const std::string& name, const std::optional<std::string>& json, const std::string& playerKey,
+                 const std::optional<Fault>& fault) {
+        if (!json) return {400, "the body is not an enciphered request", {}};
+        Json in, answer;
+        CallContext call;
+        call.key = playerKey;
+        try {
+            in = Json::parse(*json);
+        } catch (const std::exception&) {
+            // The text itself stays out of the log: it can hold a player's name, phone number or key.
+            engine::Log("ringroad-server: a request on " + name + " is not JSON");
+            return {400, "the request is not JSON", {}};
+        }
+        try {
+            if (auto why = OverLimit(name, in)) return {422, *why, {}};
+            answer = Handle(name, in, call);
+        } catch (const std::exception&) {
+            engine::Log("ringroad-server: a request on " + name + " has fields of the wrong type");
+            return {400, "the request has fields of the wrong type", {}};
+        }
+        if (fault && fault->kind == Fault::Kind::Status) answer["status"] = fault->status;
+        if (fault && fault->kind == Fault::Kind::NoStatus) answer.erase("status");
+        return {200, Encode(answer.dump(-1, ' ', true, Json::error_handler_t::replace), fault), call.issuedKey};
+    }
 
     static std::optional<int> ParseInt(const std::string& text) {
         if (text.empty()) return std::nullopt;
@@ -768,11 +1050,25 @@ GameServer::~GameServer() {
     Stop();
 }
 
-bool GameServer::Start() {
+bool GameServer::Open() {
+    if (impl->db) return true;
     if (!impl->OpenStore()) {
         engine::Log("ringroad-server: the store cannot be opened");
         return false;
     }
+    return true;
+}
+
+GameServer::Answer GameServer::Serve(const std::string& interfaceName, const std::string& body,
+                                     const std::string& playerKey) {
+    if (!Open()) return {500, {}, {}};
+    if (!kInterfaces.count(interfaceName)) return {404, {}, {}};
+    const Served s = impl->Serve(interfaceName, DesUtil::Decrypt(body, impl->key, impl->iv), UsableKey(playerKey), {});
+    return {s.status, s.body, s.issuedKey};
+}
+
+bool GameServer::Start() {
+    if (!Open()) return false;
     impl->Routes();
     auto bind = [&](httplib::Server& s, int wanted, int& got) {
         const int threads = std::max(1, options.threads);
@@ -780,7 +1076,7 @@ bool GameServer::Start() {
         s.set_keep_alive_max_count(1);
         s.set_read_timeout(10, 0);
         s.set_write_timeout(10, 0);
-        s.set_payload_max_length(options.maxUploadBytes + 65536);
+        s.set_payload_max_length(&s == &impl->api ? options.maxRequestBytes : options.maxUploadBytes + 65536);
         if (wanted == 0) {
             got = s.bind_to_any_port(options.host.c_str());
             return got > 0;
@@ -834,7 +1130,7 @@ void GameServer::ClearFaults() {
 
 std::vector<ReceivedCall> GameServer::Calls() const {
     std::lock_guard lock(impl->callMutex);
-    return impl->calls;
+    return {impl->calls.begin(), impl->calls.end()};
 }
 
 std::vector<ReceivedCall> GameServer::CallsTo(const std::string& path) const {
@@ -872,6 +1168,12 @@ void GameServer::SetUserStatus(int userId, int status) {
     std::lock_guard lock(impl->dbMutex);
     Statement st(impl->db, "UPDATE users SET status=? WHERE id=?");
     st.Bind(1, status).Bind(2, userId).Run();
+}
+
+void GameServer::ForgetKeyForTests(int userId) {
+    std::lock_guard lock(impl->dbMutex);
+    Statement st(impl->db, "UPDATE users SET secret=NULL WHERE id=?");
+    st.Bind(1, userId).Run();
 }
 
 void GameServer::Seed(const SeedOptions& o) {

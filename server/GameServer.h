@@ -35,6 +35,7 @@ struct Fault {
         CloseConnection,  // the connection closes before the body is complete
         Status,           // a normal answer whose top-level status is `status`
         NoStatus,         // a normal answer without its top-level status
+        Drip,             // headers, then one byte of a long body every delayMs, until the server stops
     };
     Kind kind = Kind::Delay;
     int delayMs = 0;
@@ -48,6 +49,7 @@ struct ReceivedCall {
     std::string contentType;  // as sent
     bool hadExpect = false;   // an Expect header came
     bool hadUserAgent = false;
+    bool hadKey = false;                                  // an X-Ringroad-Key header came (its value is never kept)
     std::map<std::string, std::string> query;             // the upload's query values
     std::string partName, partFileName, partContentType;  // the upload's form part
     std::size_t partBytes = 0;
@@ -63,6 +65,27 @@ struct SeedOptions {
 
 class GameServer {
 public:
+    // The header that carries a player's key: issued with the user id at registration, and sent by the game with
+    // every request. Every request that writes a player's data must carry that player's key.
+    static constexpr const char* KEY_HEADER = "X-Ringroad-Key";
+    static constexpr std::size_t MAX_KEY_LENGTH = 128;
+
+    // The longest texts and lists a request may carry; a longer one is refused with HTTP 422 and a reason.
+    struct Limits {
+        // Nickname, delivery name and phone number: the game's dialogs take at most 20 characters.
+        static constexpr std::size_t PLAYER_TEXT = 20;
+        // Device ids, baseband version, channel ids.
+        static constexpr std::size_t DEVICE_TEXT = 64;
+        // The app's signing digest.
+        static constexpr std::size_t SIGN_TEXT = 128;
+        // Owned cars or paints.
+        static constexpr std::size_t ID_LIST = 512;
+        // Level records in one update: there are 63 levels and exams.
+        static constexpr std::size_t RECORDS = 128;
+        // A recording's file name.
+        static constexpr std::size_t FILE_NAME = 64;
+    };
+
     struct Options {
         std::string host = "127.0.0.1";
         int port = 0;
@@ -78,6 +101,17 @@ public:
         int threads = 16;
         // Largest accepted upload.
         std::size_t maxUploadBytes = 16u * 1024u * 1024u;
+        // Largest accepted request body on the interface port; the game's largest is a few KiB.
+        std::size_t maxRequestBytes = 1024u * 1024u;
+        // How many of the newest calls Calls() keeps, for tests; 0 (the default) keeps none.
+        std::size_t recordCalls = 0;
+    };
+
+    // What the interface port answers to one request.
+    struct Answer {
+        int status = 200;       // HTTP status
+        std::string body;       // the enciphered answer, or the reason of a refusal
+        std::string issuedKey;  // the new player's key, when the request registered one
     };
 
     explicit GameServer(Options options);
@@ -89,6 +123,11 @@ public:
     // Opens the store and starts listening on the three ports; false (with the reason logged) when it cannot.
     bool Start();
     void Stop();
+    // Opens the store only (Start does this too).
+    bool Open();
+    // Answers one request on interface `interfaceName` ("update") as the interface port would, without the
+    // network: `body` is the request body as sent, `playerKey` the key header's value (empty: none).
+    Answer Serve(const std::string& interfaceName, const std::string& body, const std::string& playerKey);
 
     int Port() const { return port; }
     int UploadPort() const { return uploadPort; }
@@ -99,7 +138,8 @@ public:
     void InjectFault(const std::string& name, Fault fault);
     void ClearFaults();
 
-    // Calls received so far, oldest first; CallsTo keeps those of one path.
+    // Calls received so far, oldest first (only with Options::recordCalls, and then the newest that many); CallsTo
+    // keeps those of one path.
     std::vector<ReceivedCall> Calls() const;
     std::vector<ReceivedCall> CallsTo(const std::string& path) const;
     void ClearCalls();
@@ -118,6 +158,8 @@ public:
     void SetMatchState(int matchId, int state);
     // Sets a user's status (-1 black-lists).
     void SetUserStatus(int userId, int status);
+    // Forgets a user's key, as a store from before keys would have it.
+    void ForgetKeyForTests(int userId);
 
 private:
     // The rankings' share of the seed: level records on every career level and exam, and a few players whose
@@ -125,6 +167,8 @@ private:
     void SeedRankings(const SeedOptions& options, const std::vector<int>& users);
 
     struct Impl;
+    struct CallContext;
+    struct Served;
     std::unique_ptr<Impl> impl;
     Options options;
     int port = 0, uploadPort = 0, downloadPort = 0;

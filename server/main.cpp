@@ -23,10 +23,19 @@ void OnSignal(int) {
     stopRequested = 1;
 }
 
+const char* USAGE =
+    "usage: ringroad-server [--port P] [--db FILE] [--upload-port P] [--download-port P] [--seed N]"
+    " [--seed-replay FILE]\n"
+    "  --port P            interface port (default 9814; 0 picks a free one)\n"
+    "  --upload-port P     recording uploads (default 8666)\n"
+    "  --download-port P   recording downloads (default 8664)\n"
+    "  --db FILE           the SQLite store (default ringroad-server.db)\n"
+    "  --seed N            adds N players with rankings, and prize races with standings\n"
+    "  --seed-replay FILE  every seeded standing carries this packed recording\n"
+    "Listens on 127.0.0.1 only; stops on Ctrl+C.\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: ringroad-server --port P --db FILE [--upload-port P] [--download-port P] [--seed N]"
-                 " [--seed-replay FILE]\n");
+    std::fputs(USAGE, stderr);
     return 2;
 }
 
@@ -50,6 +59,10 @@ int main(int argc, char** argv) {
     std::string seedReplay;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
         if (i + 1 >= argc) return Usage();
         const char* value = argv[++i];
         if (arg == "--port") {

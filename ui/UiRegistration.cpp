@@ -14,6 +14,7 @@
 #include "ui/screens/DrawerAvatar.h"
 #include "ui/screens/InfoScreens.h"
 #include "ui/widgets/ItemMarkCornerWidget.h"
+#include "ui/widgets/ItemNewStoreGoodsView.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
 #include "ui/widgets/TableWidget.h"
 #include "ui/widgets/ToastWidget.h"
@@ -52,6 +53,7 @@ public:
 
 void RegisterUi() {
     engine::Resources::Register(ItemMarkCornerWidget::RES_PATH, &ItemMarkCornerWidget::BuildTemplate);
+    ItemNewStoreGoodsView::RegisterTemplates();
     ParticleConstant::RegisterTemplates();
     TableRow::RegisterTemplates();
     ComponentConstant::RegisterTemplates();

@@ -40,6 +40,35 @@ bool BreaksAnywhere(char32_t c) {
     return c >= 0x2E80 && c <= 0xFFEF;
 }
 
+// Closing brackets and punctuation never start a line: the break goes before the word or character they close.
+bool NoLineStart(char32_t c) {
+    switch (c) {
+        case U')':
+        case U']':
+        case U'}':
+        case U'.':
+        case U',':
+        case U'!':
+        case U'?':
+        case U':':
+        case U';':
+        case U'\uFF09':
+        case U'\u3011':
+        case U'\u300D':
+        case U'\u300F':
+        case U'\u3002':
+        case U'\uFF0C':
+        case U'\u3001':
+        case U'\uFF01':
+        case U'\uFF1F':
+        case U'\uFF1A':
+        case U'\uFF1B':
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool Invisible(char32_t c) {
     return c == 0x200B;
 }
@@ -115,7 +144,7 @@ void UILabel::Process() {
                 // The latest place the line may break: after a space (dropped) or next to a Chinese character.
                 std::size_t cut = 0;
                 bool dropSpace = false;
-                if (BreaksAnywhere(c) || BreaksAnywhere(line.back().c)) {
+                if (!NoLineStart(c) && (BreaksAnywhere(c) || BreaksAnywhere(line.back().c))) {
                     cut = line.size();
                 } else {
                     for (std::size_t b = line.size(); b-- > 1;) {
@@ -124,7 +153,7 @@ void UILabel::Process() {
                             dropSpace = true;
                             break;
                         }
-                        if (BreaksAnywhere(line[b].c) || BreaksAnywhere(line[b - 1].c)) {
+                        if (!NoLineStart(line[b].c) && (BreaksAnywhere(line[b].c) || BreaksAnywhere(line[b - 1].c))) {
                             cut = b;
                             break;
                         }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -33,6 +34,9 @@ struct HttpClient::Impl {
         std::string overflowError;
         std::size_t maxBytes = 0;
         Clock::time_point lastActivity;
+        // When the whole transfer must be over; none when only the stall time-out holds.
+        std::optional<Clock::time_point> deadline;
+        long deadlineMs = 0;
         curl_off_t lastDown = 0;
         curl_off_t lastUp = 0;
     };
@@ -52,6 +56,20 @@ struct HttpClient::Impl {
             return 0;  // makes libcurl end the transfer with a write error
         }
         bytes.insert(bytes.end(), data, data + n);
+        t->lastActivity = Clock::now();
+        return n;
+    }
+
+    // Keeps the answer's header lines (a few KiB at most) so callers can read a header back.
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const std::size_t n = size * count;
+        std::string line(data, n);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        auto& headers = t->request->headers;
+        // A new status line starts the headers of another answer (after a 100 Continue): only the last counts.
+        if (line.rfind("HTTP/", 0) == 0) headers.clear();
+        if (!line.empty() && headers.size() < 64 && line.size() < 4096) headers.push_back(std::move(line));
         t->lastActivity = Clock::now();
         return n;
     }
@@ -81,6 +99,8 @@ struct HttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::OnWrite);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
         curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
         curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
@@ -92,8 +112,16 @@ struct HttpClient::Impl {
         return t;
     }
 
-    std::shared_ptr<HttpRequest> Start(std::unique_ptr<Transfer> t) {
+    std::shared_ptr<HttpRequest> Start(std::unique_ptr<Transfer> t, const HttpRequestOptions& extra) {
         auto request = t->request;
+        for (const std::string& h : extra.headers) {
+            // A line break would start a header (or a request) of its own.
+            if (h.find_first_of("\r\n") == std::string::npos) t->headers = curl_slist_append(t->headers, h.c_str());
+        }
+        if (extra.deadlineMs > 0) {
+            t->deadline = Clock::now() + std::chrono::milliseconds(extra.deadlineMs);
+            t->deadlineMs = extra.deadlineMs;
+        }
         if (t->easy == nullptr) {
             Finish(*t, "could not start the transfer");
             return request;
@@ -159,9 +187,11 @@ struct HttpClient::Impl {
         const auto limit = std::chrono::milliseconds(options.stallTimeoutMs);
         for (auto it = transfers.begin(); it != transfers.end();) {
             Transfer& t = *it->second;
-            if (now - t.lastActivity > limit) {
+            const bool late = t.deadline && now >= *t.deadline;
+            if (late || now - t.lastActivity > limit) {
                 curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.request->status);
-                Finish(t, "timed out: nothing received for " + std::to_string(options.stallTimeoutMs) + " ms");
+                Finish(t, late ? "timed out: no whole answer within " + std::to_string(t.deadlineMs) + " ms"
+                               : "timed out: nothing received for " + std::to_string(options.stallTimeoutMs) + " ms");
                 auto next = std::next(it);
                 Remove(it);
                 it = next;
@@ -211,7 +241,7 @@ HttpClient& HttpClient::Shared() {
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, std::vector<std::uint8_t> body,
-                                              const std::string& contentType) {
+                                              const std::string& contentType, const HttpRequestOptions& extra) {
     auto t = impl->MakeTransfer(url);
     if (t->easy != nullptr) {
         t->body = std::move(body);
@@ -222,10 +252,11 @@ std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, std::vecto
                          t->body.empty() ? "" : reinterpret_cast<const char*>(t->body.data()));
         t->headers = curl_slist_append(t->headers, ("Content-Type: " + contentType).c_str());
     }
-    return impl->Start(std::move(t));
+    return impl->Start(std::move(t), extra);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, std::vector<HttpFormPart> parts) {
+std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, std::vector<HttpFormPart> parts,
+                                                  const HttpRequestOptions& extra) {
     auto t = impl->MakeTransfer(url);
     if (t->easy != nullptr) {
         t->mime = curl_mime_init(t->easy);
@@ -239,13 +270,13 @@ std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, std::v
         }
         curl_easy_setopt(t->easy, CURLOPT_MIMEPOST, t->mime);
     }
-    return impl->Start(std::move(t));
+    return impl->Start(std::move(t), extra);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpRequestOptions& extra) {
     auto t = impl->MakeTransfer(url);
     if (t->easy != nullptr) curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
-    return impl->Start(std::move(t));
+    return impl->Start(std::move(t), extra);
 }
 
 void HttpClient::Pump() {

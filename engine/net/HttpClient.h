@@ -28,6 +28,15 @@ struct HttpOptions {
     std::size_t maxAnswerBytes = 32u * 1024u * 1024u;
 };
 
+// What one request adds to the client's defaults.
+struct HttpRequestOptions {
+    // Header lines of the caller's own ("Name: value"), sent after the client's.
+    std::vector<std::string> headers;
+    // Longest the whole transfer may take, in milliseconds, however the bytes trickle in; 0: no such limit (the
+    // stall time-out still holds).
+    long deadlineMs = 0;
+};
+
 // One part of a multipart form: a field name, an optional file name and content type, and the bytes.
 struct HttpFormPart {
     std::string name;
@@ -51,10 +60,11 @@ public:
     //
     // POST of raw bytes, sent whole with a Content-Length and the given Content-Type; no other header of ours.
     std::shared_ptr<HttpRequest> Post(const std::string& url, std::vector<std::uint8_t> body,
-                                      const std::string& contentType);
+                                      const std::string& contentType, const HttpRequestOptions& extra = {});
     // POST of a multipart form ("multipart/form-data") made of the given parts, in order.
-    std::shared_ptr<HttpRequest> PostForm(const std::string& url, std::vector<HttpFormPart> parts);
-    std::shared_ptr<HttpRequest> Get(const std::string& url);
+    std::shared_ptr<HttpRequest> PostForm(const std::string& url, std::vector<HttpFormPart> parts,
+                                          const HttpRequestOptions& extra = {});
+    std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpRequestOptions& extra = {});
 
     // Advances every transfer without blocking and completes those that have ended. Main thread, once per frame.
     void Pump();

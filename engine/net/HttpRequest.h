@@ -2,6 +2,7 @@
 // answer. Shared between the client, which fills it on the main thread while pumping, and the code that asked.
 #pragma once
 
+#include <strings.h>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,6 +35,9 @@ public:
 
     const std::string& Url() const { return url; }
 
+    // The value of an answer header (the name in any case), or empty when the answer had none.
+    std::string Header(const std::string& name) const;
+
 private:
     friend class HttpClient;
 
@@ -42,6 +46,22 @@ private:
     std::string error;
     long status = 0;
     std::vector<std::uint8_t> bytes;
+    // The answer's header lines as they came ("Name: value"), without line ends.
+    std::vector<std::string> headers;
 };
+
+inline std::string HttpRequest::Header(const std::string& name) const {
+    for (const std::string& line : headers) {
+        if (line.size() > name.size() && line[name.size()] == ':' &&
+            ::strncasecmp(line.c_str(), name.c_str(), name.size()) == 0) {
+            std::size_t from = name.size() + 1;
+            while (from < line.size() && (line[from] == ' ' || line[from] == '\t')) ++from;
+            std::size_t to = line.size();
+            while (to > from && (line[to - 1] == ' ' || line[to - 1] == '\t')) --to;
+            return line.substr(from, to - from);
+        }
+    }
+    return {};
+}
 
 }  // namespace engine

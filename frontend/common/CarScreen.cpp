@@ -6,6 +6,7 @@
 #include "catalogue/BuyInfoModel.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
+#include "catalogue/ChapterInfo.h"
 #include "catalogue/ClassInfo.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
@@ -18,11 +19,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UISprite.h"
 #include "frontend/common/CommonScene.h"
+#include "frontend/common/CommonSceneAdsHandler.h"
 #include "frontend/common/LevelMap.h"
+#include "platform/UMengConstant.h"
+#include "profile/AudioUtil.h"
 #include "profile/Constant.h"
 #include "profile/Format.h"
 #include "profile/GameSettings.h"
@@ -57,6 +62,17 @@ std::string ClassName(const CarInfo& car) {
     return c ? Format(i18n::GetString(95), c->ClassTypeName()) : std::string();
 }
 
+// The letter of a class id (S 0, A 1, B 2, C 3).
+std::string ClassLetter(int classId) {
+    static const char* letters[] = {"S", "A", "B", "C"};
+    return classId >= 0 && classId < 4 ? letters[classId] : "?";
+}
+
+std::string CarNameOf(int carId) {
+    const CarInfo* car = CarInfoManager::GetCarInfoById(carId);
+    return car ? car->CarName() : std::string();
+}
+
 }  // namespace
 
 // ---- view ---------------------------------------------------------------------------------------------------------
@@ -72,7 +88,8 @@ void CarView::UpdateCar() {
     if (auto* l = labelAccele.Get())
         l->text = i18n::GetString(96) + "  " + std::to_string(car->CurrentAccele()) + " / " +
                   std::to_string(static_cast<int>(car->MaxAccele()));
-    const LevelInfo* level = entry == garage ? nullptr : LevelInfoManager::GetSelectedLevelInfo();
+    const bool prize = SceneConstant::isAwardRank;
+    const LevelInfo* level = IsGarageEntry() || prize ? nullptr : LevelInfoManager::GetSelectedLevelInfo();
     if (auto* l = labelLevel.Get()) {
         l->gameObject()->SetActive(level != nullptr);
         if (level)
@@ -83,7 +100,9 @@ void CarView::UpdateCar() {
     if (auto* l = labelLimit.Get()) {
         const bool limited =
             level && (level->LimitTypeId() == LimitInfoData::LMT_CAR || level->LimitTypeId() == LimitInfoData::LMT_LVL);
-        l->gameObject()->SetActive(limited);
+        l->gameObject()->SetActive(level != nullptr);
+        // The advice or the free choice as the title bar says it; a hard limit turns red while the car breaks it.
+        if (level && !limited) l->text = CareerTitle(*level).bottom;
         if (limited) {
             const bool fits = CarController::CheckLimit(*level, *car);
             if (level->LimitTypeId() == LimitInfoData::LMT_CAR) {
@@ -96,7 +115,7 @@ void CarView::UpdateCar() {
             }
         }
     }
-    const bool isGarage = entry == garage;
+    const bool isGarage = IsGarageEntry();
     if (auto* o = panLevel.Get()) o->SetActive(!isGarage);
     if (auto* o = panClasses.Get()) o->SetActive(isGarage);
     ResetClassMarks(*car);
@@ -108,7 +127,7 @@ void CarView::UpdateCar() {
             b->SetLabel(shop ? Format(i18n::GetString(84), std::to_string(shop->PharseCurrency()))
                              : std::string("Buy"));
         } else {
-            b->SetLabel(entry == garage ? PlainText(i18n::GetString(82)) : std::string("START"));
+            b->SetLabel(isGarage ? PlainText(i18n::GetString(82)) : std::string("START"));
         }
     }
     if (auto* b = btnUpgrade.Get()) {
@@ -120,6 +139,148 @@ void CarView::UpdateCar() {
         else
             b->Enabled(true);
     }
+    UpdateBtnVideo();
+}
+
+TitleLines CarView::CareerTitle(const LevelInfo& level) {
+    TitleLines t;
+    if (level.IsExam()) {
+        const auto& exams = LevelInfoManager::GetExamChapter().LevelInfos();
+        const int first = exams.empty() || !exams.front() ? LevelInfo::FIRST_EXAM_ID : exams.front()->Id();
+        t.top = "L-" + std::to_string(level.Id() - first + 1) + " " + i18n::GetString(383);
+    } else {
+        t.top = Format(i18n::GetString(79), level.ChapterId() + 1, level.Id() % 6 + 1,
+                       level.TrackInfo().TrackName() + " " + level.RaceType().ModeName());
+    }
+    const int id = level.LimitId();
+    switch (level.LimitTypeId()) {
+        case LimitInfoData::LMT_FREE:
+            t.bottom = i18n::GetString(380);
+            break;
+        case LimitInfoData::LMT_RMD_CAR:
+            t.bottom = Format(i18n::GetString(101), CarNameOf(id));
+            break;
+        case LimitInfoData::LMT_RMD_LVL:
+            t.bottom = Format(i18n::GetString(100), ClassLetter(id));
+            break;
+        case LimitInfoData::LMT_CAR:
+            t.bottom = Format(i18n::GetString(103), CarNameOf(id));
+            break;
+        case LimitInfoData::LMT_LVL:
+            t.bottom = Format(i18n::GetString(102), ClassLetter(id));
+            break;
+        default:
+            // Career levels carry no "only" kinds; should one appear, it is shown as the hard limit it is.
+            t.bottom = level.LimitTypeId() == LimitInfoData::LMT_CAR_ONLY
+                           ? Format(i18n::GetString(106), CarNameOf(id))
+                           : Format(i18n::GetString(105), ClassLetter(id));
+            break;
+    }
+    return t;
+}
+
+TitleLines CarView::PrizeTitle(const services::EntityAwardRank& match) {
+    TitleLines t;
+    t.top = match.MatchName();
+    const std::string car = CarNameOf(CarInfoManager::AwardRankFitCarIndex());
+    const std::string cls = ClassLetter(match.GetLimitClassId());
+    switch (match.GetLimitTypeId()) {
+        case LimitInfoData::LMT_FREE:
+            t.bottom = i18n::GetString(381);
+            break;
+        case LimitInfoData::LMT_RMD_CAR:
+            t.bottom = Format(i18n::GetString(101), car);
+            break;
+        case LimitInfoData::LMT_RMD_LVL:
+            t.bottom = Format(i18n::GetString(100), cls);
+            break;
+        case LimitInfoData::LMT_CAR:
+            t.bottom = Format(i18n::GetString(103), car);
+            break;
+        case LimitInfoData::LMT_LVL:
+            t.bottom = Format(i18n::GetString(102), cls);
+            break;
+        case LimitInfoData::LMT_CAR_ONLY:
+            t.bottom = Format(i18n::GetString(106), car);
+            break;
+        default:
+            t.bottom = Format(i18n::GetString(105), cls);
+            break;
+    }
+    return t;
+}
+
+void CarView::SetTitleBar(AbstractController* owner) {
+    NewTitleBarInfoWidget* bar = titleBar.Get();
+    if (!bar) return;
+    if (IsGarageEntry()) {
+        bar->SetStateSingleLine(PlainText(i18n::GetString(66)), nullptr);
+        return;
+    }
+    auto* controller = dynamic_cast<CarController*>(owner);
+    ClickDelegate limitClick = controller ? ui::Weak(controller, &CarController::ChangeToLimitCarClicked) : nullptr;
+    if (SceneConstant::isAwardRank) {
+        hasDeductFee = false;
+        const auto& match = services::AwardRankManager::CurrentEntity;
+        const TitleLines t = match ? PrizeTitle(*match) : TitleLines{};
+        bar->SetStateDoubleLine(t.top, t.bottom, limitClick);
+        // A match for one car only: there is nothing to browse.
+        if (match && match->GetLimitTypeId() == LimitInfoData::LMT_CAR_ONLY)
+            for (auto* arrow : {btnPrev.Get(), btnNext.Get()})
+                if (arrow) arrow->gameObject()->SetActive(false);
+        return;
+    }
+    const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
+    if (!level) return;
+    const TitleLines t = CareerTitle(*level);
+    bar->SetStateDoubleLine(t.top, t.bottom, limitClick);
+    // A hard limit is met before the player even looks: the limit car, or the first car of the lowest class when
+    // the current one is stronger.
+    if (level->LimitTypeId() == LimitInfoData::LMT_CAR) {
+        CarInfoManager::ChangeCarById(level->LimitId());
+    } else if (level->LimitTypeId() == LimitInfoData::LMT_LVL) {
+        const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+        if (car && car->ClassTypeId() < level->LimitId()) CarInfoManager::ChangeCarByClassId(3 - level->LimitId());
+    }
+}
+
+void CarView::UpdateBtnVideo() {
+    if (auto* b = btnFreeCoins.Get()) {
+        const bool ready = CommonSceneAdsHandler::ShouldShowFreeCoins();
+        b->gameObject()->SetActive(ready);
+        if (ready) b->SetDelegate(delFreeCoins);
+    }
+    if (auto* b = btnFreeN2O.Get()) b->gameObject()->SetActive(false);
+}
+
+void CarView::Resume() {
+    if (auto* bar = titleBar.Get()) bar->UpdateData(nullptr);
+    UpdateBtnVideo();
+}
+
+void CarView::UnlockAllPaintSuccess(engine::GameObject*) {
+    if (const CarInfo* car = CarInfoManager::GetCurrentCarInfo()) UpdatePaintPanel(*car);
+}
+
+void CarView::Awake() {
+    entryCurrent = entry;
+    entry = normal;
+}
+
+void CarView::Start() {
+    InvokeRepeating("Resume", 1.f, 1.f, &CarView::Resume);
+}
+
+void CarView::Update() {
+    const float dt = engine::Time::deltaTime();
+    if (auto* o = circleInside.Get()) o->transform().Rotate(0.f, 0.f, CIRCLE_INSIDE_SPEED * dt);
+    if (auto* o = circleMiddle.Get()) o->transform().Rotate(0.f, 0.f, CIRCLE_MIDDLE_SPEED * dt);
+    if (SceneConstant::isAwardRank && !hasDeductFee) {
+        hasDeductFee = true;
+        const auto& match = services::AwardRankManager::CurrentEntity;
+        // The fee was taken by the prize-race list as the server accepted the start; this only tells the player.
+        if (match && !match->MatchIsFree()) ToastWidget::Toast(Format(i18n::GetString(195), match->MatchFee()));
+    }
 }
 
 SegmentState CarView::Segment(int i, int level) {
@@ -128,7 +289,7 @@ SegmentState CarView::Segment(int i, int level) {
 }
 
 float CarView::SwatchX(int index, int selected) {
-    return 110.f * static_cast<float>(index) - (index > selected ? 230.f : 430.f);
+    return ItemPaintWidget::Position(index) + (index > selected ? 200.f : 0.f);
 }
 
 void CarView::UpdatePerformance(const CarInfo& car) {
@@ -165,7 +326,7 @@ void CarView::UpdatePaintPanel(const CarInfo& car) {
     int selected = car.GetCurrentSelectedPaintIndex();
     if (selected < 0 || static_cast<std::size_t>(selected) >= paints.size()) selected = 0;
     for (std::size_t i = 0; i < swatches.size(); ++i) {
-        PaintSwatch& w = swatches[i];
+        ItemPaintWidget& w = swatches[i];
         engine::GameObject* root = w.root.Get();
         if (!root) continue;
         root->SetActive(i < paints.size());
@@ -237,26 +398,29 @@ void CarController::Init(CommonController* common) {
     // Opened from the menus (the garage, or a level record of the rankings) the screen races the selected career
     // level, never the prize race of an earlier visit.
     if (entry == main) SceneConstant::isAwardRank = false;
-    if (auto* v = carView.Get()) v->HideHighlights();
-    if (CarView::entry == CarView::resultFailBetterCar) {
+    CarView* v = carView.Get();
+    if (v) v->HideHighlights();
+    if (v && v->IsResultFailEntry() && !suggestionTaken) {
         // The results' suggestion is taken once: the suggested car shown with its buy button lit, or the upgrade lit.
-        CarView::entry = CarView::normal;
+        suggestionTaken = true;
         const int suggested = CarView::rmdCarId;
         CarView::rmdCarId = -1;
         if (suggested >= 0) CarInfoManager::ChangeCarById(suggested);
-        if (auto* v = carView.Get()) {
-            if (auto* o = (suggested >= 0 ? v->imgBuyCar : v->upgradeHighLight).Get()) o->SetActive(true);
-        }
+        if (auto* o = (suggested >= 0 ? v->imgBuyCar : v->upgradeHighLight).Get()) o->SetActive(true);
         if (suggested < 0) engine::Log("resultFailUpgrade");
     }
     // The garage narrows nothing: its cars are browsed without a level's limits.
-    if (CarView::entry == CarView::garage) LevelInfoManager::SetSelectedLevelInfo(0);
+    if (v && v->IsGarageEntry()) LevelInfoManager::SetSelectedLevelInfo(0);
     if (common) common->ShowOperateView();
-    if (auto* v = carView.Get()) v->UpdateCar();
+    if (v) v->UpdateCar();
 }
 
 void CarController::Awake() {
     carView = GetComponent<CarView>();
+    if (auto* v = carView.Get()) {
+        v->delFreeCoins = ui::Weak(this, &CarController::OnVideoButtonClicked);
+        v->delFreeN2O = ui::Weak(this, &CarController::OnFreeN2OClicked);
+    }
 }
 
 void CarController::Start() {
@@ -279,13 +443,35 @@ void CarController::Start() {
                 b->SetDelegate([ref, i](engine::GameObject*) {
                     if (auto* c = ref.Get(); ui::IsAlive(c)) c->ChangePaint(static_cast<int>(i));
                 });
-        if (auto* bar = v->titleBar.Get()) {
-            bar->SetNeededController(this, commonController.Get());
-            bar->SetStateSingleLine(CarView::entry == CarView::garage ? "Garage" : "Choose Your Car", nullptr);
-        }
-        v->UpdateCar();
+        if (auto* bar = v->titleBar.Get()) bar->SetNeededController(this, commonController.Get());
+        if (auto* c = commonController.Get())
+            if (auto* show = c->carShowWidget.Get()) show->ResetFieldOfView4OperateView();
+        v->SetTitleBar(this);
+        if (entry == level || entry == exam || v->entryCurrent == CarView::normal) UMengConstant::CheckFirstIntoCar();
+        ShowCurrentCar();
     }
     if (auto* c = commonController.Get()) c->EnableView();
+}
+
+void CarController::ChangeToLimitCarClicked(engine::GameObject*) {
+    if (starting || leaving) return;
+    if (auto* v = carView.Get()) v->HideHighlights();
+    if (SceneConstant::isAwardRank) {
+        CarInfoManager::ChangeCarById(CarInfoManager::AwardRankFitCarIndex());
+    } else if (const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo()) {
+        ChangeToLimitCar(*level);
+    }
+    ShowCurrentCar();
+}
+
+void CarController::OnVideoButtonClicked(engine::GameObject*) {
+    CarView* v = carView.Get();
+    CommonSceneAdsHandler::OfferCoins(this, v ? ui::Weak(v, &CarView::Refresh) : nullptr);
+}
+
+void CarController::OnFreeN2OClicked(engine::GameObject*) {
+    CarView* v = carView.Get();
+    CommonSceneAdsHandler::OfferN2O(this, v ? ui::Weak(v, &CarView::Refresh) : nullptr);
 }
 
 void CarController::ShowCurrentCar() {
@@ -316,6 +502,9 @@ void CarController::ChangeCarClassType(int type) {
 void CarController::ChangePaint(int index) {
     CarInfo* car = CarInfoManager::GetCurrentCarInfo();
     if (!car || starting || index < 0 || static_cast<std::size_t>(index) >= car->PaintArray().size()) return;
+    if (auto* v = carView.Get())
+        if (static_cast<std::size_t>(index) < v->swatches.size())
+            AudioUtil::PlaySoundEffect(v->swatches[static_cast<std::size_t>(index)].soundChangePaint);
     car->ChangePaint(index);
     if (auto* c = commonController.Get())
         if (auto* show = c->carShowWidget.Get()) show->Paint(car->GetCurrentSelectedPaint());
@@ -327,7 +516,7 @@ void CarController::MainButton(engine::GameObject* button) {
     if (!car || starting || leaving) return;
     if (car->IsLocked())
         BuyCar(button);
-    else if (CarView::entry == CarView::garage)
+    else if (carView.Get() && carView.Get()->IsGarageEntry())
         GotoLevelView(button);
     else
         StartGame(button);
@@ -340,7 +529,11 @@ void CarController::BuyCar(engine::GameObject*) {
 
 void CarController::BuyCarSuccess(engine::GameObject*) {
     NewTitleBarInfoWidget::UpdateDataAfterGetReward();
-    if (auto* v = carView.Get()) v->UpdateCar();
+    if (auto* v = carView.Get()) {
+        // A car just bought is pointed at its upgrade.
+        if (auto* o = v->upgradeHighLight.Get()) o->SetActive(true);
+        v->UpdateCar();
+    }
     if (auto* c = commonController.Get()) c->EnableView();
 }
 
@@ -355,6 +548,7 @@ void CarController::Upgrade(engine::GameObject*) {
 }
 
 void CarController::UpgradeSuccess(engine::GameObject*) {
+    if (auto* v = carView.Get()) AudioUtil::PlaySoundEffect(v->soundUpgrade);
     NewTitleBarInfoWidget::UpdateDataAfterGetReward();
     if (auto* v = carView.Get()) v->UpdateCar();
     if (auto* c = commonController.Get()) c->EnableView();
@@ -379,6 +573,11 @@ bool CarController::CheckLimit(const LevelInfo& level, const CarInfo& car) {
 }
 
 void CarController::ChangeToLimitCar(const LevelInfo& level) {
+    if (SceneConstant::isAwardRank) {
+        // A prize match narrows the cars itself: its fitting car, whatever the kind.
+        CarInfoManager::ChangeCarById(CarInfoManager::AwardRankFitCarIndex());
+        return;
+    }
     switch (level.LimitTypeId()) {
         case LimitInfoData::LMT_RMD_CAR:
         case LimitInfoData::LMT_CAR:
@@ -436,6 +635,17 @@ void CarController::StartSuccess() {
 }
 
 void CarController::StartGameInvoke() {
+    // The race is run in an owned paint: a paint only tried on goes back to the car's first.
+    if (CarInfo* car = CarInfoManager::GetCurrentCarInfo()) {
+        PaintInfo* paint = car->GetCurrentSelectedPaint();
+        if (paint && paint->IsLocked()) {
+            car->ChangePaint(0);
+            if (auto* c = commonController.Get())
+                if (auto* show = c->carShowWidget.Get()) show->Paint(car->GetCurrentSelectedPaint());
+        }
+    }
+    if (auto* v = carView.Get()) AudioUtil::PlaySoundEffect(v->soundContinue);
+    UMengConstant::CheckFirstClickLoading();
     if (!StartCareerRace()) starting = false;
 }
 
@@ -532,8 +742,30 @@ void CarController::BuildTemplate(engine::GameObject& root) {
     engine::GameObject* level = ui::build::PanelChild(content, "PanLevel", 2, {610, 210, 0});
     view->panLevel = level;
     ui::build::Frame(level, "Frame", {500, 250}, 0, {0, 20, 0});
-    view->labelLevel = ui::build::Label(level, "LabelLevel", "", FONT_BODY, {0, 50, 0}, 2, TEXT, 460);
-    view->labelLimit = ui::build::Label(level, "LabelLimit", "", FONT_SMALL, {0, -50, 0}, 2, TEXT_SECONDARY, 460);
+    // The race's emblem: two rings turning against each other round a flag.
+    view->circleMiddle = ui::build::Sprite(level, "CircleMiddle", SPRITE_SPINNER, {150, 150}, {-160, 20, 0}, 2, 0.f,
+                                           engine::Color(ACCENT.r, ACCENT.g, ACCENT.b, 0.55f))
+                             ->gameObject();
+    view->circleInside = ui::build::Sprite(level, "CircleInside", SPRITE_SPINNER, {110, 110}, {-160, 20, 0}, 3, 0.f,
+                                           engine::Color(GOLD.r, GOLD.g, GOLD.b, 0.85f))
+                             ->gameObject();
+    ui::build::Sprite(level, "Emblem", SPRITE_STAR, {56, 56}, {-160, 20, 0}, 4, 0.f, GOLD);
+    view->labelLevel = ui::build::Label(level, "LabelLevel", "", FONT_BODY, {70, 60, 0}, 2, TEXT, 300);
+    view->labelLimit = ui::build::Label(level, "LabelLimit", "", FONT_SMALL, {70, -40, 0}, 2, TEXT_SECONDARY, 300);
+
+    // The free-video offers under the level panel, shown only while a video is ready.
+    engine::GameObject* freeCoins =
+        ui::build::Button(content, "BtnFreeCoins", SPRITE_BUTTON_PRIMARY, "+300", {680, 20, 0}, 3, {240, 80});
+    ui::build::Sprite(freeCoins, "Icon", SPRITE_ICON_COIN, {52, 52}, {-80, 0, 0}, 5);
+    view->btnFreeCoins = AddLabelButton(freeCoins);
+    freeCoins->SetActive(false);
+    engine::GameObject* freeN2O =
+        ui::build::Button(content, "BtnFreeN2O", SPRITE_BUTTON_SECONDARY, "+3", {420, 20, 0}, 3, {240, 80});
+    ui::build::Sprite(freeN2O, "Icon", SPRITE_ICON_N2O, {52, 52}, {-80, 0, 0}, 5);
+    view->btnFreeN2O = AddLabelButton(freeN2O);
+    freeN2O->SetActive(false);
+    view->soundUpgrade = MenuClip(CLIP_UPGRADE);
+    view->soundContinue = MenuClip(CLIP_CONTINUE);
 
     // The garage's class selector stands where a race's level is shown.
     engine::GameObject* classes = ui::build::PanelChild(content, "PanClasses", 2, {610, 210, 0});
@@ -555,13 +787,14 @@ void CarController::BuildTemplate(engine::GameObject& root) {
     engine::GameObject* paints = ui::build::PanelChild(content, "ContainerItemPaint", 3, {-40, -285, 0});
     view->containerItemPaint = paints;
     for (int i = 0; i < 7; ++i) {
-        PaintSwatch w;
+        ItemPaintWidget w;
         engine::GameObject* swatch = ui::build::Button(paints, "ItemPaint" + std::to_string(i), SPRITE_PANEL_INNER, "",
                                                        {CarView::SwatchX(i, 0), 0, 0}, 1, {92, 92});
         w.root = swatch;
         w.frame = ui::build::Sprite(swatch, "Frame", SPRITE_RANK_FRAME, {100, 100}, {}, 2, 10);
         w.colour = ui::build::Sprite(swatch, "MaskBack", SPRITE_WHITE, {70, 70}, {}, 3);
         w.button = swatch->AddComponent<LabelButtonWidget>();
+        w.soundChangePaint = MenuClip(CLIP_CHANGE_PAINT);
         view->swatches.push_back(w);
     }
     view->labelPaintName = ui::build::Label(paints, "LabelPaintName", "", FONT_SMALL, {0, 0, 0}, 4, TEXT, 210);
@@ -584,6 +817,28 @@ void CarController::BuildTemplate(engine::GameObject& root) {
         ui::build::Button(content, "BtnMain", SPRITE_BUTTON_PRIMARY, "START", {420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
     root.AddComponent<CarController>();
     view->titleBar = NewTitleBarInfoWidget::Create(&root, nullptr, nullptr);
+}
+
+// ---- refresh ------------------------------------------------------------------------------------------------------
+
+void RefreshCarAndPaint::Start() {
+    InvokeRepeating("Refresh", 0.f, PERIOD, &RefreshCarAndPaint::Refresh);
+}
+
+bool RefreshCarAndPaint::AllPaintsOwned() {
+    for (const auto& list : CarInfoManager::GetCarList())
+        for (const CarInfo* car : list)
+            if (car)
+                for (PaintInfo& paint : car->PaintArray())
+                    if (paint.IsLocked()) return false;
+    return true;
+}
+
+void RefreshCarAndPaint::Refresh() {
+    const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+    CarController* controller = carController.Get();
+    if (car && !car->IsLocked() && ui::IsAlive(controller)) controller->BuyCarSuccess(nullptr);
+    if (CarView* view = carView.Get(); view && AllPaintsOwned()) view->UnlockAllPaintSuccess(nullptr);
 }
 
 }  // namespace frontend

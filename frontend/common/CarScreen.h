@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,12 @@ class ImageButtonWidget;
 class LevelInfo;
 class NewTitleBarInfoWidget;
 
+namespace services {
+class EntityAwardRank;
+}
+
 namespace engine {
+class AudioClip;
 class GameObject;
 class UILabel;
 class UISprite;
@@ -36,12 +42,21 @@ struct PerformanceRow {
     std::array<engine::Ref<engine::UISprite>, 5> segments;
 };
 
-// One paint swatch of the current car.
-struct PaintSwatch {
+// One paint swatch of the current car: its colour and frame, its button and the click it plays.
+struct ItemPaintWidget {
     engine::Ref<engine::GameObject> root;
     engine::Ref<engine::UISprite> colour;
     engine::Ref<engine::UISprite> frame;
     engine::Ref<LabelButtonWidget> button;
+    std::shared_ptr<engine::AudioClip> soundChangePaint;
+    // Where swatch `index` of the paint panel stands before any is chosen.
+    static float Position(int index) { return 110.f * static_cast<float>(index) - 430.f; }
+};
+
+// The two lines of the title bar before a race: the race (a career level, an exam, a prize match) and the car
+// limit's hint.
+struct TitleLines {
+    std::string top, bottom;
 };
 
 class CarView : public AbstractView {
@@ -53,6 +68,14 @@ public:
     static inline int rmdCarId = -1;
     static constexpr int SEGMENTS = 5;
     static constexpr int CLASS_COUNT = 4;
+    // Degrees a second the two rings of the level panel turn, the inner one and the middle one.
+    static constexpr float CIRCLE_INSIDE_SPEED = 40.f;
+    static constexpr float CIRCLE_MIDDLE_SPEED = -36.f;
+
+    // The entry this view was made with; the static goes back to normal as soon as a view exists.
+    int entryCurrent = normal;
+    bool IsGarageEntry() const { return entryCurrent == garage; }
+    bool IsResultFailEntry() const { return entryCurrent == resultFailBetterCar; }
 
     engine::Ref<NewTitleBarInfoWidget> titleBar;
     engine::Ref<engine::GameObject> panContent;
@@ -64,7 +87,15 @@ public:
     PerformanceRow rowSpeed, rowAccele;
     engine::Ref<engine::GameObject> containerItemPaint;
     engine::Ref<engine::UILabel> labelPaintName;
-    std::vector<PaintSwatch> swatches;
+    std::vector<ItemPaintWidget> swatches;
+    // The free-video offers: coins while a video is ready; the N2O offer stays hidden.
+    engine::Ref<LabelButtonWidget> btnFreeCoins, btnFreeN2O;
+    // The rings behind the race's emblem.
+    engine::Ref<engine::GameObject> circleInside, circleMiddle;
+    std::shared_ptr<engine::AudioClip> soundUpgrade, soundContinue;
+    // The prize match's entry-fee toast has been shown for this opening.
+    bool hasDeductFee = false;
+    ClickDelegate delFreeCoins, delFreeN2O;
     // The garage's class selector, C B A S from left to right, and the mark of the current car's class.
     engine::Ref<engine::GameObject> panClasses, panLevel;
     std::array<engine::Ref<LabelButtonWidget>, CLASS_COUNT> btnClasses;
@@ -76,6 +107,15 @@ public:
     // Where swatch `index` stands with swatch `selected` chosen: the ones after the chosen one make room for its
     // name under it.
     static float SwatchX(int index, int selected);
+    // The title bar's two lines for a career level (or an exam) and the current car.
+    static TitleLines CareerTitle(const LevelInfo& level);
+    // The title bar's two lines for a prize match.
+    static TitleLines PrizeTitle(const services::EntityAwardRank& match);
+    // Fills the title bar: the garage's title, or the race and its limit with the limit click.
+    void SetTitleBar(AbstractController* controller);
+    // The free-coins button follows video readiness; the free-N2O button is always hidden.
+    void UpdateBtnVideo();
+    void Update() override;
 
     // Shows the current car: name, class, performance, paints, the main button's and the upgrade button's texts.
     void UpdateCar();
@@ -86,7 +126,13 @@ public:
     void ResetClassMarks(const CarInfo& car);
     // Both suggestion marks off (browsing to another car).
     void HideHighlights();
-    void Resume() { UpdateCar(); }
+    void Resume();
+    // After a video reward: the counters and the video button.
+    void Refresh(engine::GameObject*) { Resume(); }
+    // Every swatch redraws itself (all paints were unlocked).
+    void UnlockAllPaintSuccess(engine::GameObject*);
+    void Awake() override;
+    void Start() override;
 };
 
 class CarController : public AbstractController {
@@ -123,8 +169,16 @@ public:
 
     // The selected level's hard limit (an exact car or a lowest class) holds for the current car.
     static bool CheckLimit(const LevelInfo& level, const CarInfo& car);
-    // Selects a car that fits the level's limit (advised or required).
+    // Selects a car that fits the level's limit (advised or required); in a prize race the car that fits the
+    // match.
     static void ChangeToLimitCar(const LevelInfo& level);
+    // The title bar's limit click: a fitting car, shown.
+    void ChangeToLimitCarClicked(engine::GameObject* = nullptr);
+    // The free-video offers of the screen.
+    void OnVideoButtonClicked(engine::GameObject* = nullptr);
+    void OnFreeN2OClicked(engine::GameObject* = nullptr);
+    // After a purchase: the counters, the upgrade mark, the car again, the showroom on.
+    void BuyCarSuccess(engine::GameObject*);
     // The race request for the selected level with the current car, handed to the race controller, which loads
     // the loading scene. False when there is no level or track.
     static bool StartCareerRace();
@@ -137,14 +191,28 @@ private:
     void StartSuccess();
     void StartGameInvoke();
     void BackInvoke();
-    void BuyCarSuccess(engine::GameObject*);
     void UpgradeSuccess(engine::GameObject*);
     void ShowCurrentCar();
 
     engine::Ref<CommonController> commonController;
     // Set by the first start press: a second tap before the scene changes starts nothing more.
     bool starting = false;
+    // The results' suggestion has been shown on this screen.
+    bool suggestionTaken = false;
     bool leaving = false;
+};
+
+// Refreshes the car screen every 3 s: an owned car as after its purchase, and the swatches while every paint of
+// every car is owned.
+class RefreshCarAndPaint : public engine::Component {
+public:
+    static constexpr float PERIOD = 3.f;
+    engine::Ref<CarView> carView;
+    engine::Ref<CarController> carController;
+    void Start() override;
+    void Refresh();
+    // No paint of any car is still locked.
+    static bool AllPaintsOwned();
 };
 
 }  // namespace frontend

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "assets/MeshBuilder.h"
+#include "assets/SoundSynth.h"
+#include "assets/TrackTextures.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/LevelInfo.h"
@@ -15,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -25,8 +28,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "frontend/common/CarScreen.h"
+#include "frontend/common/CommonSceneAdsHandler.h"
 #include "frontend/common/ExamList.h"
 #include "frontend/common/LevelMap.h"
 #include "frontend/loading/LoadingScene.h"
@@ -36,10 +43,12 @@
 #include "profile/services/Registered.h"
 #include "profile/text/i18n.h"
 #include "race/car/CarFacotry.h"
+#include "race/car/CarLightRotation.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/RaceParts.h"
 #include "race/control/RaceSession.h"
 #include "race/replay/RaceGhostManager.h"
+#include "race/track/TrackDressing.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "racepresentation/results/ResultScreen.h"
 #include "ui/UiBuild.h"
@@ -72,9 +81,34 @@ private:
     static CommonController* AsOurs(services::CommonController* c) { return dynamic_cast<CommonController*>(c); }
 };
 
+// A flat ring facing up, from radius `inner` to `outer`.
+std::shared_ptr<engine::Mesh> BuildRing(float inner, float outer, int segments) {
+    auto m = engine::Mesh::Create("Ring");
+    m->submeshes.resize(1);
+    auto& idx = m->submeshes[0];
+    constexpr float TWO_PI = 6.2831853f;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = TWO_PI * static_cast<float>(i) / static_cast<float>(segments);
+        const float c = std::cos(a), s = std::sin(a);
+        const float u = static_cast<float>(i) / static_cast<float>(segments);
+        m->vertices.push_back({inner * c, 0.f, inner * s, 0.f, 1.f, 0.f, u, 0.f});
+        m->vertices.push_back({outer * c, 0.f, outer * s, 0.f, 1.f, 0.f, u, 1.f});
+    }
+    for (int i = 0; i < segments; ++i) {
+        // Seen from above a growing angle turns counter-clockwise: inner, outer of the next, outer; inner, inner
+        // of the next, outer of the next.
+        const auto i0 = static_cast<std::uint32_t>(2 * i), o0 = i0 + 1, i1 = i0 + 2, o1 = i0 + 3;
+        for (std::uint32_t k : {i0, o1, o0, i0, i1, o1}) idx.push_back(k);
+    }
+    m->MarkChanged();
+    return m;
+}
+
+constexpr float PLINTH_RADIUS = 3.1f;
+constexpr float PLINTH_HEIGHT = 0.08f;
+
 void BuildShowroom(CommonController& root) {
-    engine::RenderSettings::ambientLight = engine::Color(0.38f, 0.4f, 0.48f);
-    engine::RenderSettings::fog = false;
+    ApplyShowroomLight();
     engine::GameObject* show = engine::GameObject::Create("CarShow");
     auto* widget = show->AddComponent<CarShowWidget>();
     root.carShowWidget = widget;
@@ -88,26 +122,55 @@ void BuildShowroom(CommonController& root) {
     camera->depth = 1.f;
     widget->camera = camera;
 
-    engine::GameObject* key = ui::build::Child(show, "KeyLight");
-    key->transform().SetRotation(engine::Quaternion::Euler(42.f, 28.f, 0.f));
-    key->AddComponent<engine::Light>()->intensity = 0.95f;
+    // The sun of the stage, from the front left and above, as a track's sun falls on a car.
+    engine::GameObject* key = ui::build::Child(show, "TopLight");
+    key->transform().SetRotation(engine::Quaternion::Euler(50.f, 28.f, 0.f));
+    auto* top = key->AddComponent<engine::Light>();
+    top->intensity = 1.05f;
+    top->color = engine::Color(1.f, 0.97f, 0.92f);
 
+    // The floor has a hole under the platform, whose see-through top shows the car's reflection over the dark
+    // well below.
     auto floor = engine::Material::Create("Mobile/Diffuse");
     floor->SetColor("_Color", engine::Color(0.16f, 0.2f, 0.27f));
     engine::GameObject* ground = ui::build::Child(show, "Floor");
-    ground->AddComponent<engine::MeshFilter>()->mesh = assets::BuildPlane(60.f, 60.f);
+    ground->AddComponent<engine::MeshFilter>()->mesh = BuildRing(PLINTH_RADIUS, 40.f, 64);
     ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({floor});
+    auto wellMat = engine::Material::Create("Unlit/Color");
+    wellMat->SetColor("_Color", engine::Color(0.05f, 0.06f, 0.09f));
+    engine::GameObject* well = ui::build::Child(show, "Well", {0.f, -2.6f, 0.f});
+    well->AddComponent<engine::MeshFilter>()->mesh = assets::BuildCylinder(PLINTH_RADIUS, 0.02f, 48);
+    well->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({wellMat});
 
-    auto plinthMat = engine::Material::Create("Mobile/Diffuse");
-    plinthMat->SetColor("_Color", engine::Color(0.32f, 0.36f, 0.44f));
     engine::GameObject* stand = ui::build::Child(show, "Stand");
     widget->stand = stand;
     auto* orbit = stand->AddComponent<RotateWithMouse>();
     orbit->carCamera = camera;
+    orbit->topLight = top;
     widget->carShow = orbit;
-    engine::GameObject* plinth = ui::build::Child(stand, "Plinth", {0.f, 0.04f, 0.f});
-    plinth->AddComponent<engine::MeshFilter>()->mesh = assets::BuildCylinder(3.1f, 0.08f, 48);
+    auto plinthMat = engine::Material::Create("Transparent/Diffuse");
+    plinthMat->SetColor("_Color", engine::Color(0.3f, 0.35f, 0.44f, 0.62f));
+    plinthMat->SetFloat("_Gloss", 0.6f);
+    engine::GameObject* plinth = ui::build::Child(stand, "Plinth", {0.f, PLINTH_HEIGHT / 2.f, 0.f});
+    plinth->AddComponent<engine::MeshFilter>()->mesh = assets::BuildCylinder(PLINTH_RADIUS, PLINTH_HEIGHT, 64);
     plinth->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({plinthMat});
+    auto* mirror = plinth->AddComponent<PlanarMirror>();
+    mirror->planeY = PLINTH_HEIGHT;
+    widget->mirror = mirror;
+    orbit->carPlatform = plinth;
+
+    // The ring that sweeps out over the platform as a car appears; it switches itself off.
+    auto ringMat = engine::Material::Create("Particles/Additive");
+    ringMat->SetColor("_TintColor", engine::Color(ui::style::GOLD.r * 0.5f, ui::style::GOLD.g * 0.5f,
+                                                  ui::style::GOLD.b * 0.5f, 0.5f));
+    engine::GameObject* ring = ui::build::Child(stand, "Rings");
+    engine::GameObject* ringQuad = ui::build::Child(ring, "Quad");
+    // Rings turns itself -90 degrees about x as it starts: the quad stands up in its own space to lie flat then.
+    ringQuad->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});
+    ringQuad->AddComponent<engine::MeshFilter>()->mesh = BuildRing(0.9f, 1.f, 48);
+    ringQuad->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({ringMat});
+    widget->rings = ring->AddComponent<Rings>();
+    ring->SetActive(false);
 }
 
 void BuildCommonScene() {
@@ -119,6 +182,7 @@ void BuildCommonScene() {
     camera->backgroundColor = ui::style::BACKDROP_BOTTOM;
     camera->cullingMask = 0;
     auto* common = cameraObject->AddComponent<CommonController>();
+    cameraObject->AddComponent<CommonSceneAdsHandler>();
     BuildShowroom(*common);
 
     engine::GameObject* uiRoot = engine::GameObject::Create("UI Root");
@@ -132,28 +196,153 @@ void BuildCommonScene() {
 
 // ---- showroom ------------------------------------------------------------------------------------------------
 
+namespace {
+
+// The glows of the showroom car: a soft billboard on each lamp, which CarLightRotation turns to the camera and
+// fades with the angle; the front wheels turned a little, as a car stands in a showroom.
+void DressShowroomCar(engine::GameObject& model, engine::Transform* eye) {
+    auto* glows = model.AddComponent<CarLightRotation>();
+    glows->myTransform = &model.transform();
+    glows->myTarget = eye;
+    auto quad = assets::BuildPlane(0.95f, 0.95f);
+    std::vector<engine::Transform*> lamps;
+    std::vector<engine::Transform*> stack{&model.transform()};
+    while (!stack.empty()) {
+        engine::Transform* t = stack.back();
+        stack.pop_back();
+        const std::string& n = t->gameObject()->name;
+        if (n.rfind("LightF", 0) == 0 || n.rfind("LightR", 0) == 0) lamps.push_back(t);
+        if (n.rfind("WheelF", 0) == 0) t->Rotate(0.f, 20.f, 0.f);
+        for (engine::Transform* c : t->Children()) stack.push_back(c);
+    }
+    for (engine::Transform* lamp : lamps) {
+        const bool front = lamp->gameObject()->name.rfind("LightF", 0) == 0;
+        if (front ? glows->lightsFCount >= CarLightRotation::FRONT_MAX
+                  : glows->lightsRCount >= CarLightRotation::REAR_MAX)
+            continue;
+        engine::GameObject* board =
+            ui::build::Child(lamp->gameObject(), "Billboard", {0.f, 0.f, front ? 0.06f : -0.06f});
+        engine::GameObject* face = ui::build::Child(board, "Face");
+        face->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});
+        face->AddComponent<engine::MeshFilter>()->mesh = quad;
+        auto* r = face->AddComponent<engine::MeshRenderer>();
+        auto mat = engine::Material::Create("Particles/Additive");
+        mat->SetMainTexture(assets::GlowTexture());
+        mat->SetColor(CarLightRotation::COLOR_NAME,
+                      front ? engine::Color(0.5f, 0.48f, 0.4f, 1.f) : engine::Color(0.5f, 0.05f, 0.03f, 1.f));
+        r->SetSharedMaterials({mat});
+        r->castShadows = false;
+        engine::Material* own = r->material();
+        glows->UpdateAlpha(*own, 180.f);
+        if (front) {
+            glows->materialsF[static_cast<std::size_t>(glows->lightsFCount)] = own;
+            glows->lightsF[static_cast<std::size_t>(glows->lightsFCount++)] = &board->transform();
+        } else {
+            glows->materialsR[static_cast<std::size_t>(glows->lightsRCount)] = own;
+            glows->lightsR[static_cast<std::size_t>(glows->lightsRCount++)] = &board->transform();
+        }
+    }
+}
+
+}  // namespace
+
+CarLightRotation* CarShowWidget::Glows() const {
+    engine::GameObject* m = model.Get();
+    return m ? m->GetComponent<CarLightRotation>() : nullptr;
+}
+
 void CarShowWidget::ShowCar(const CarInfo* car) {
     if (!car) return;
     engine::GameObject* parent = stand.Get();
     if (!parent) return;
     if (car->Alias() != shownAlias || !model.Get()) {
-        if (auto* old = model.Get()) engine::Destroy(old);
-        const engine::Template* t = engine::Resources::Load(std::string(CAR_PREFAB) + car->Alias());
-        if (!t) {
+        engine::GameObject* old = model.Get();
+        // The old car's glows go out at once; the model itself goes at the end of the frame.
+        if (CarLightRotation* glows = Glows()) glows->Hide();
+        engine::GameObject* m =
+            CarFacotry::CreateViewCar(car->Alias(), parent->transform().position(), parent->transform().rotation());
+        if (!m) {
             engine::Log("CarShowWidget: no model for car " + car->Alias());
             return;
         }
-        engine::GameObject* m = engine::Instantiate(t, &parent->transform());
-        m->transform().SetLocalPosition({0.f, 0.08f, 0.f});
+        m->transform().SetParent(&parent->transform(), true);
+        m->transform().SetLocalPosition({0.f, PLINTH_HEIGHT, 0.f});
+        m->transform().SetLocalRotation(old ? old->transform().localRotation() : engine::Quaternion::identity());
+        // The platform's mirror and the stage's light stand in for the blob under a race car.
+        if (engine::Transform* blob = m->transform().Find("Shadow")) engine::DestroyImmediate(blob->gameObject());
+        engine::Camera* cam = camera.Get();
+        DressShowroomCar(*m, cam ? &cam->transform() : nullptr);
+        if (old) engine::Destroy(old);
         model = m;
         shownAlias = car->Alias();
+        if (auto* r = rings.Get(); r && showing) r->PlayParticle(m->transform());
     }
     Paint(car->GetCurrentSelectedPaint());
     if (auto* m = model.Get()) m->SetActive(showing);
 }
 
 void CarShowWidget::Paint(const PaintInfo* paint) {
-    if (auto* m = model.Get(); m && paint) MaterialFactory::SetupForView(*m, paint);
+    engine::GameObject* m = model.Get();
+    if (!m || !paint) return;
+    MaterialFactory::SetupForView(*m, paint);
+    if (auto* mir = mirror.Get()) mir->Reflect(m, shownAlias, paint);
+}
+
+// ---- mirror -------------------------------------------------------------------------------------------------
+
+engine::Vector3 PlanarMirror::ReflectedPosition(const engine::Vector3& p, float y) {
+    return {p.x, 2.f * y - p.y, p.z};
+}
+
+engine::Quaternion PlanarMirror::ReflectedRotation(const engine::Quaternion& rotation) {
+    return rotation * engine::Quaternion::Euler(0.f, 0.f, 180.f);
+}
+
+void PlanarMirror::Reflect(engine::GameObject* model, const std::string& alias, const PaintInfo* paint) {
+    if (!model) return;
+    engine::Transform* parent = model->transform().parent();
+    if (source.Get() != model || !copy.Get()) {
+        if (auto* old = copy.Get()) engine::Destroy(old);
+        copy = nullptr;
+        source = model;
+        const engine::Template* t = CarFacotry::LoadCar(alias, CarFacotry::PATH_VIEW);
+        if (!t || !parent) return;
+        engine::GameObject* c = engine::Instantiate(t, parent);
+        c->name = "Reflection";
+        if (engine::Transform* blob = c->transform().Find("Shadow")) engine::DestroyImmediate(blob->gameObject());
+        // The reflection is seen, never lit by the sun's picture of its own.
+        std::vector<engine::Transform*> stack{&c->transform()};
+        while (!stack.empty()) {
+            engine::Transform* x = stack.back();
+            stack.pop_back();
+            if (auto* r = x->gameObject()->GetComponent<engine::MeshRenderer>()) r->castShadows = false;
+            for (engine::Transform* k : x->Children()) stack.push_back(k);
+        }
+        copy = c;
+    }
+    if (auto* c = copy.Get()) {
+        if (paint) MaterialFactory::SetupForView(*c, paint);
+        c->SetActive(enabled() && model->activeSelf());
+    }
+    LateUpdate();
+}
+
+void PlanarMirror::LateUpdate() {
+    engine::GameObject* m = source.Get();
+    engine::GameObject* c = copy.Get();
+    if (!m || !c) return;
+    const bool on = enabled() && m->activeSelf();
+    if (c->activeSelf() != on) c->SetActive(on);
+    c->transform().SetLocalPosition(ReflectedPosition(m->transform().localPosition(), planeY));
+    c->transform().SetLocalRotation(ReflectedRotation(m->transform().localRotation()));
+}
+
+void PlanarMirror::OnEnable() {
+    if (auto* c = copy.Get()) c->SetActive(true);
+}
+
+void PlanarMirror::OnDisable() {
+    if (auto* c = copy.Get()) c->SetActive(false);
 }
 
 void CarShowWidget::Setup() {
@@ -231,6 +420,21 @@ float RotateWithMouse::Inertia(float value, float scale) {
     float next = value > 0.f ? std::max(0.f, value - step) : std::min(0.f, value + step);
     if (std::fabs(next) < 0.01f) next = 0.f;
     return next;
+}
+
+void RotateWithMouse::Awake() {
+    if (engine::QualitySettings::GetQualityLevel() != engine::QualitySettings::FASTEST) return;
+    if (auto* l = topLight.Get()) l->intensity = TOP_LIGHT_FASTEST;
+    if (engine::GameObject* platform = carPlatform.Get()) {
+        if (auto* m = platform->GetComponent<PlanarMirror>()) m->SetEnabled(false);
+        if (auto* r = platform->GetComponent<engine::MeshRenderer>())
+            if (engine::Material* mat = r->material()) {
+                mat->SetShader(engine::Shader::Find("Mobile/Diffuse"));
+                engine::Color c = mat->GetColor("_Color");
+                c.a = 1.f;
+                mat->SetColor("_Color", c);
+            }
+    }
 }
 
 void RotateWithMouse::Setup() {
@@ -333,6 +537,20 @@ void RotateWithMouse::Update() {
 
 // ---- root ---------------------------------------------------------------------------------------------------
 
+void ApplyShowroomLight() {
+    using engine::RenderSettings;
+    const bool detailed = TrackDressing::DetailedLook();
+    RenderSettings::detailed = detailed;
+    RenderSettings::shadowMaps = detailed;
+    // The stage is not outdoors: no painted sky behind it, no haze; the lacquer mirrors a soft studio light.
+    RenderSettings::sky = false;
+    RenderSettings::fog = false;
+    RenderSettings::shadowDistance = 30.f;
+    RenderSettings::skyZenith = engine::Color(0.42f, 0.5f, 0.64f);
+    RenderSettings::skyHorizon = engine::Color(0.86f, 0.88f, 0.92f);
+    RenderSettings::ambientLight = detailed ? engine::Color(0.34f, 0.36f, 0.42f) : engine::Color(0.36f, 0.38f, 0.45f);
+}
+
 void CommonController::Start() {
     // The stage puts its scene values into screen terms before the first screen sets its presets, so the car
     // screen's field of view is divided by the ratios once, whichever screen the scene opens on.
@@ -360,6 +578,17 @@ void CommonController::ShowOperateView() {
 }
 
 // ---- start-up -----------------------------------------------------------------------------------------------
+
+int ContinueScene(int levelId) {
+    const LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(levelId);
+    return level && level->IsExam() ? SceneConstant::Exam : SceneConstant::Level;
+}
+
+std::shared_ptr<engine::AudioClip> MenuClip(const char* name) {
+    const assets::GameSounds& sounds = assets::GameSounds::Get();
+    if (auto clip = sounds.Find(name)) return clip;
+    return sounds.Find(assets::SOUND_CLICK);
+}
 
 void FitToScreenWidth(engine::GameObject* content) {
     if (!content) return;
@@ -399,12 +628,9 @@ void InstallFrontend() {
         return go.AddComponent<RaceGhostManager>();
     };
     RaceSession::RegisterScenes();
-    // The results' continue comes back to the car screen of the level just raced; its back leads on to the map
-    // or the exam list.
-    ringroad::results::ResultScreen::onContinue = [](int) {
-        CarController::entry = CarController::result;
-        CarView::entry = CarView::normal;
-        SceneConstant::ShowCommonScene(SceneConstant::Car);
+    // The results' continue leads back to the list the race was chosen from.
+    ringroad::results::ResultScreen::onContinue = [](int levelId) {
+        SceneConstant::ShowCommonScene(ContinueScene(levelId));
     };
     ui::RegisterUi();
     engine::Resources::Register(RES_VIEW_LEVEL, &LevelController::BuildTemplate);

@@ -4,6 +4,7 @@
 // over to each other without reloading the scene. The race is started from the car screen and comes back here.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Quaternion.h"
@@ -16,10 +17,16 @@ class CarInfo;
 class PaintInfo;
 
 namespace engine {
+class AudioClip;
 class Camera;
 class GameObject;
+class Light;
+class MeshRenderer;
 class UILabel;
 }  // namespace engine
+
+class CarLightRotation;
+class Rings;
 
 namespace frontend {
 
@@ -43,6 +50,11 @@ public:
     // The band of the screen in which a drag turns the car, pixels from the bottom.
     float posYMin = 0.f, posYMax = 0.f;
     engine::Ref<engine::Camera> carCamera;
+    // The platform the car stands on (its mirror and its material) and the light from above.
+    engine::Ref<engine::GameObject> carPlatform;
+    engine::Ref<engine::Light> topLight;
+    // The top light in the fastest quality, where neither the mirror nor the lacquer brightens the stage.
+    static constexpr float TOP_LIGHT_FASTEST = 1.35f;
 
     // The field of view after one pinch frame from finger distance oldDis to dis, kept inside the range.
     static float PinchFieldOfView(float oldDis, float dis, float fov, float minView, float maxView);
@@ -61,6 +73,8 @@ public:
     void Enabled();
     void Disabled();
     bool IsOn() const { return on && isOperateView; }
+    // In the fastest quality: a stronger top light, no mirror, the plain diffuse shader on the platform.
+    void Awake() override;
     void Start() override { Setup(); }
     void Update() override;
 
@@ -73,6 +87,27 @@ private:
     engine::Vector3 lastMouse;
 };
 
+// The platform's mirror: a reflected copy of the showroom car under the platform's see-through top, kept in the
+// car's pose every frame. The cars are symmetric from side to side, so the reflection is the same model turned
+// upside down about its length. Disabled (the fastest quality), the copy is hidden.
+class PlanarMirror : public engine::Component {
+public:
+    // Height of the mirror's surface in the parent's space (the top of the platform), metres.
+    float planeY = 0.08f;
+    // Reflects the given model (a child of the same parent), made again from the template of `alias`.
+    void Reflect(engine::GameObject* model, const std::string& alias, const PaintInfo* paint);
+    engine::GameObject* Copy() const { return copy.Get(); }
+    // The copy's local pose for a model at `position` turned by `rotation`, both in the parent's space.
+    static engine::Vector3 ReflectedPosition(const engine::Vector3& position, float planeY);
+    static engine::Quaternion ReflectedRotation(const engine::Quaternion& rotation);
+    void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Ref<engine::GameObject> source, copy;
+};
+
 // The turntable of the common scene: the current car on a lit plinth under its own camera. Disabled, the camera
 // and the car are off and the scene shows only the screens' backdrop.
 class CarShowWidget : public engine::Component {
@@ -82,6 +117,9 @@ public:
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::GameObject> stand;  // parent of the car model
     engine::Ref<RotateWithMouse> carShow;
+    engine::Ref<PlanarMirror> mirror;
+    // The ring that sweeps out from under a car as it appears.
+    engine::Ref<Rings> rings;
     // Degrees a second the turntable turns by itself while nobody turns it.
     float spinSpeed = 14.f;
 
@@ -92,8 +130,11 @@ public:
     void ResetFieldOfView4OperateView();
     void Start() override { Setup(); }
 
-    // Puts the car on the turntable in its selected paint.
+    // Puts the car on the turntable in its selected paint: a new model, lit and with its glows turning to the
+    // camera (the old model's glows go out), reflected by the platform's mirror.
     void ShowCar(const CarInfo* car);
+    // The showroom car's glows, or null before the first car.
+    CarLightRotation* Glows() const;
     // Repaints the car on the turntable.
     void Paint(const PaintInfo* paint);
     engine::GameObject* CarObject() const { return model.Get(); }
@@ -113,6 +154,10 @@ private:
     engine::Quaternion cameraHomeRotation;
 };
 
+// The light of the showroom, as the race lights a car at the same quality: the detailed look (lacquer mirroring
+// a soft studio sky, sun shadows) from the race's detailed quality on, the plain look below it.
+void ApplyShowroomLight();
+
 class CommonController : public services::CommonController {
 public:
     engine::Ref<CarShowWidget> carShowWidget;
@@ -131,6 +176,16 @@ void FitToScreenWidth(engine::GameObject* content);
 
 // A text of the table without its colour mark-up ("[949494]", "[-]"), for captions drawn on coloured buttons.
 std::string PlainText(const std::string& text);
+
+// The screen the result screen's Continue opens for a race of the level: the exam list after an exam (chapter
+// 9), the level list after any other race.
+int ContinueScene(int levelId);
+
+// The menus' sounds by name, made in code with the others; a name not made yet plays the click.
+inline constexpr const char* CLIP_CONTINUE = "menu_continue";
+inline constexpr const char* CLIP_UPGRADE = "menu_upgrade";
+inline constexpr const char* CLIP_CHANGE_PAINT = "menu_paint";
+std::shared_ptr<engine::AudioClip> MenuClip(const char* name);
 
 // Everything the menus need once per process: the catalogue and profile, the UI templates, the car models and
 // track scenes, the common and loading scenes and the front end's side of the scene switch. Safe to call again.

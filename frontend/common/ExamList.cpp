@@ -26,6 +26,9 @@
 #include "engine/gui/UISprite.h"
 #include "frontend/common/CarScreen.h"
 #include "frontend/common/CommonScene.h"
+#include "frontend/common/CommonSceneAdsHandler.h"
+#include "platform/UMengConstant.h"
+#include "profile/AudioUtil.h"
 #include "profile/Constant.h"
 #include "profile/Format.h"
 #include "profile/GameSettings.h"
@@ -58,8 +61,8 @@ engine::UILabel* LeftLabel(engine::GameObject* parent, const std::string& name, 
     return l;
 }
 
-ExamPage BuildPage(engine::GameObject* grid, int index) {
-    ExamPage p;
+ItemExamWidget BuildPage(engine::GameObject* grid, int index) {
+    ItemExamWidget p;
     engine::GameObject* page = ui::build::Child(grid, "ItemExam" + std::to_string(index), {0, -20, 0});
     p.root = page;
     // Left card: the rank the exam grants and what it brings.
@@ -72,9 +75,9 @@ ExamPage BuildPage(engine::GameObject* grid, int index) {
     p.labelHint1 = LeftLabel(rank, "LabelHint1", {-190, 70, 0}, FONT_SMALL, TEXT, 600);
     p.labelHint2 = LeftLabel(rank, "LabelHint2", {-190, 0, 0}, FONT_SMALL, TEXT, 600);
     p.labelHint3 = LeftLabel(rank, "LabelHint3", {-190, -70, 0}, FONT_SMALL, TEXT, 600);
-    p.imgPass = ui::build::Sprite(rank, "ImgPass", SPRITE_RANK_FRAME, {260, 96}, {250, -200, 0}, 5, 12,
-                                  engine::Color(GOLD.r, GOLD.g, GOLD.b, 0.9f));
-    p.labelPass = ui::build::Label(p.imgPass->gameObject(), "LabelPass", "PASS", FONT_HEADLINE, {}, 6, GOLD);
+    // The stamp is art of the game atlas: "PASS", or the sprite text 636 names.
+    p.imgPass = ui::build::Sprite(rank, "ImgPass", "PASS", {225, 90}, {250, -200, 0}, 5);
+    p.imgPass->atlas = assets::SharedGameAtlas();
     engine::GameObject* obtained = ui::build::Child(rank, "PanelObtained", {-120, -200, 0});
     p.panelObtained = obtained;
     ui::build::Sprite(obtained, "Icon", SPRITE_ICON_CHECK, {52, 52}, {-200, 0, 0}, 4, 0.f, ACCENT);
@@ -113,7 +116,7 @@ int ExamView::ExamLevelId(int page) {
 
 void ExamView::ShowInfo(int k) {
     if (k < 0 || k >= PAGE_COUNT) return;
-    ExamPage& p = pages[static_cast<std::size_t>(k)];
+    ItemExamWidget& p = pages[static_cast<std::size_t>(k)];
     LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(ExamLevelId(k));
     ArchiveInfo* rank = ArchiveInfoData::GetById(k + 1);
     if (!level || !rank || !p.root.Get()) return;
@@ -123,10 +126,11 @@ void ExamView::ShowInfo(int k) {
     const int current = ArchiveInfoManager::GetCurrentArchivement().Id();
     const bool held = current >= k + 1;
     if (auto* s = p.imgPass.Get()) s->gameObject()->SetActive(held);
-    // A rank won by its exam is stamped PASS; one reached by skill points alone is stamped in the other colour.
-    if (auto* l = p.labelPass.Get()) {
-        l->text = rank->IsObtainedByExam() ? "PASS" : "PASSED";
-        l->color = rank->IsObtainedByExam() ? GOLD : TEXT_SECONDARY;
+    // A rank won by its exam is stamped "PASS"; one reached by skill points alone with the sprite of text 636.
+    if (auto* s = p.imgPass.Get()) {
+        const bool byExam = rank->IsObtainedByExam();
+        s->spriteName = byExam ? "PASS" : i18n::GetString(636);
+        s->width = byExam ? 225.f : 285.f;
     }
     if (auto* l = p.labelHint1.Get()) l->text = Format(i18n::GetString(172), rank->ArchiveName(), rank->SkillPoint());
     if (auto* l = p.labelHint2.Get()) {
@@ -160,6 +164,24 @@ void ExamView::ShowPage() {
         if (auto* root = pages[static_cast<std::size_t>(i)].root.Get()) root->SetActive(i == page);
     ShowInfo(page);
     if (auto* dots = itemIndex.Get()) dots->SetIndex(page);
+}
+
+void ExamView::UpdateBtnVideo() {
+    if (auto* b = btnFreeCoins.Get()) {
+        const bool ready = CommonSceneAdsHandler::ShouldShowFreeCoins();
+        b->gameObject()->SetActive(ready);
+        if (ready) b->SetDelegate(delFreeCoins);
+    }
+}
+
+void ExamView::Refresh(engine::GameObject*) {
+    if (auto* bar = titleBar.Get()) bar->UpdateData(nullptr);
+    UpdateBtnVideo();
+}
+
+void ExamView::Start() {
+    UpdateBtnVideo();
+    InvokeRepeating("UpdateBtnVideo", 1.f, 1.f, &ExamView::UpdateBtnVideo);
 }
 
 void ExamView::Resume() {
@@ -196,6 +218,12 @@ void ExamController::Init(CommonController* common) {
 
 void ExamController::Awake() {
     examView = GetComponent<ExamView>();
+    if (auto* v = examView.Get()) v->delFreeCoins = ui::Weak(this, &ExamController::OnVideoButtonClicked);
+}
+
+void ExamController::OnVideoButtonClicked(engine::GameObject*) {
+    ExamView* v = examView.Get();
+    CommonSceneAdsHandler::OfferCoins(this, v ? ui::Weak(v, &ExamView::Refresh) : nullptr);
 }
 
 void ExamController::Start() {
@@ -279,6 +307,8 @@ void ExamController::ShowDetail(int page) {
     leaving = true;
     LevelInfoManager::BuyExam(id);
     LevelInfoManager::SetSelectedLevelInfo(id);
+    UMengConstant::CheckFirstClickCar();
+    if (auto* v = examView.Get()) AudioUtil::PlaySoundEffect(v->soundContinue);
     CarController::entry = CarController::exam;
     CarView::entry = CarView::normal;
     SceneConstant::ReplaceScene(this, SceneConstant::Exam, SceneConstant::Car);
@@ -315,6 +345,14 @@ void ExamController::BuildTemplate(engine::GameObject& root) {
     view->imgNext = next->AddComponent<ImageButtonWidget>();
     engine::GameObject* dots = ui::build::Child(main, "ItemIndex", {0, -470, 0});
     view->itemIndex = dots->AddComponent<ItemIndexWidget>();
+    engine::GameObject* freeCoins =
+        ui::build::Button(main, "BtnFreeCoins", SPRITE_BUTTON_PRIMARY, "+300", {760, -470, 0}, 3, {240, 80});
+    ui::build::Sprite(freeCoins, "Icon", SPRITE_ICON_COIN, {52, 52}, {-80, 0, 0}, 5);
+    auto* free = freeCoins->AddComponent<LabelButtonWidget>();
+    if (auto* l = freeCoins->transform().Find("Label")) free->label = l->gameObject()->GetComponent<engine::UILabel>();
+    view->btnFreeCoins = free;
+    freeCoins->SetActive(false);
+    view->soundContinue = MenuClip(CLIP_CONTINUE);
     root.AddComponent<ExamController>();
     view->titleBar = NewTitleBarInfoWidget::Create(&root, nullptr, nullptr);
 }

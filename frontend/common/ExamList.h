@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "engine/core/Ref.h"
 #include "frontend/common/SwipePager.h"
@@ -16,6 +17,7 @@ class NewTitleBarInfoWidget;
 class ItemIndexWidget;
 
 namespace engine {
+class AudioClip;
 class GameObject;
 class UILabel;
 class UISprite;
@@ -28,12 +30,11 @@ class CommonController;
 inline constexpr const char* RES_VIEW_EXAM = "Prefab/View/ViewExam";
 
 // One exam page.
-struct ExamPage {
+struct ItemExamWidget {
     engine::Ref<engine::GameObject> root;
     engine::Ref<engine::UILabel> labelHintTitle, labelTitle, labelHint1, labelHint2, labelHint3;
     engine::Ref<engine::UILabel> labelLevelTitle, labelLevelLapHint, labelLevelTicketCurrency;
     engine::Ref<engine::UISprite> imgBarge, imgPass;
-    engine::Ref<engine::UILabel> labelPass;
     engine::Ref<LabelButtonWidget> btnExam;
     engine::Ref<engine::GameObject> panelObtained;
     engine::Ref<engine::UILabel> labelObtained;
@@ -42,11 +43,14 @@ struct ExamPage {
 class ExamView : public AbstractView {
 public:
     static constexpr int PAGE_COUNT = 9;
-    std::array<ExamPage, PAGE_COUNT> pages;
+    std::array<ItemExamWidget, PAGE_COUNT> pages;
     engine::Ref<NewTitleBarInfoWidget> titleBar;
     engine::Ref<ImageButtonWidget> imgPrev, imgNext;
     engine::Ref<ItemIndexWidget> itemIndex;
     engine::Ref<engine::GameObject> panMain;
+    engine::Ref<LabelButtonWidget> btnFreeCoins;
+    std::shared_ptr<engine::AudioClip> soundContinue;
+    ClickDelegate delFreeCoins;
 
     // The stored exam page clamped to 0..8 (no jump as on the level map).
     static int RestoredPage();
@@ -56,6 +60,11 @@ public:
     void ShowPage();
     void ShowInfo(int page);
     void Resume();
+    // The title bar's counters and the free-coins button, after a video reward.
+    void Refresh(engine::GameObject* = nullptr);
+    // The free-coins button follows video readiness.
+    void UpdateBtnVideo();
+    void Start() override;
     bool IsMoveable() const { return moveable; }
     void SetMoveable(bool value) { moveable = value; }
 
@@ -81,6 +90,7 @@ public:
     void BuyTicket(int page);
     // The ticket is held: marks it, selects the exam and opens the car screen (this list is destroyed).
     void ShowDetail(int page);
+    void OnVideoButtonClicked(engine::GameObject* = nullptr);
 
     SwipePager swipe;
     // The shortest swipe that pages, in screen pixels.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/GameAtlas.h"
+#include "catalogue/ArchiveInfo.h"
+#include "catalogue/ArchiveInfoData.h"
 #include "catalogue/ChapterInfo.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoData.h"
@@ -20,6 +23,10 @@
 #include "engine/gui/UISprite.h"
 #include "frontend/common/CarScreen.h"
 #include "frontend/common/CommonScene.h"
+#include "frontend/common/CommonSceneAdsHandler.h"
+#include "frontend/common/ExamList.h"
+#include "platform/UMengConstant.h"
+#include "profile/AudioUtil.h"
 #include "profile/Constant.h"
 #include "profile/Format.h"
 #include "profile/GameSettings.h"
@@ -32,6 +39,7 @@
 #include "ui/widgets/ItemIndexWidget.h"
 #include "ui/widgets/LabelButtonWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
+#include "ui/widgets/ToastWidget.h"
 
 using namespace ui::style;
 
@@ -42,8 +50,8 @@ namespace {
 constexpr float TILE_W = 500.f;
 constexpr float TILE_H = 330.f;
 
-LevelTile BuildTile(engine::GameObject* page, int place) {
-    LevelTile t;
+NewItemLevelWidget BuildTile(engine::GameObject* page, int place) {
+    NewItemLevelWidget t;
     const float x = static_cast<float>(place % 3) * 540.f - 540.f;
     const float y = 150.f - static_cast<float>(place / 3) * 370.f;
     engine::GameObject* tile = ui::build::Button(page, "NewItemLevel" + std::to_string(place), SPRITE_PANEL, "",
@@ -68,8 +76,8 @@ LevelTile BuildTile(engine::GameObject* page, int place) {
     return t;
 }
 
-ChapterPage BuildPage(engine::GameObject* grid, int index) {
-    ChapterPage p;
+ItemChapterWidget BuildPage(engine::GameObject* grid, int index) {
+    ItemChapterWidget p;
     engine::GameObject* page = ui::build::Child(grid, "ItemChapter" + std::to_string(index));
     p.root = page;
     p.title = ui::build::Label(page, "LabelTitle", "", FONT_TITLE, {0, 360, 0}, 10);
@@ -77,15 +85,47 @@ ChapterPage BuildPage(engine::GameObject* grid, int index) {
     engine::GameObject* lock = ui::build::PanelChild(page, "PanLock", 5);
     p.lockPanel = lock;
     // The tiles under it are dimmed each by its own lock: no full-screen layer more.
-    ui::build::Frame(lock, "Frame", {1100, 460}, 1, {0, -40, 0});
-    p.lockDesc = ui::build::Label(lock, "LabelDesc", "", FONT_BODY, {0, 110, 0}, 3, TEXT, 1000);
-    ui::build::Sprite(lock, "IconCoin", SPRITE_ICON_COIN, {56, 56}, {-240, -30, 0}, 3);
-    p.lockPrice = ui::build::Label(lock, "LabelCurrency", "", FONT_BODY, {-60, -30, 0}, 3, GOLD);
-    engine::GameObject* buy = ui::build::Button(lock, "BtnBuyChapter", SPRITE_BUTTON_PRIMARY, "Unlock", {0, -160, 0}, 3,
-                                                {420, BUTTON_HEIGHT});
-    auto* buyButton = buy->AddComponent<LabelButtonWidget>();
-    if (auto* l = buy->transform().Find("Label")) buyButton->label = l->gameObject()->GetComponent<engine::UILabel>();
-    p.buyButton = buyButton;
+    ui::build::Frame(lock, "Frame", {1240, 540}, 1, {0, -20, 0});
+    p.lockDesc = ui::build::Label(lock, "LabelDesc", "", FONT_BODY, {0, 180, 0}, 3, TEXT, 1120);
+    // Three ways in, one line each: an icon, what it asks, and its button on the right.
+    struct Line {
+        const char* name;
+        float y;
+    };
+    const Line lines[3] = {{"Coins", 70}, {"Exam", -60}, {"Back", -190}};
+    for (int i = 0; i < 3; ++i) {
+        const float y = lines[i].y;
+        ui::build::Sprite(lock, std::string("Line") + lines[i].name, SPRITE_PANEL_INNER, {1160, 112}, {0, y, 0}, 2, 12,
+                          engine::Color(1.f, 1.f, 1.f, 0.55f));
+    }
+    ui::build::Sprite(lock, "IconCoin", SPRITE_ICON_COIN, {64, 64}, {-500, 70, 0}, 3);
+    p.lockPrice = ui::build::Label(lock, "LabelCurrency", "", FONT_BODY, {-440, 70, 0}, 3, GOLD, 560);
+    p.lockPrice.Get()->pivot = {0.f, 0.5f};
+    auto badge = [&](const char* name, float y, engine::Ref<engine::UISprite>& back,
+                     engine::Ref<engine::UISprite>& fore) {
+        auto* b = ui::build::Sprite(lock, std::string(name) + "BargeBackground", "medal_01", {64, 80}, {-500, y, 0}, 3);
+        b->atlas = assets::SharedGameAtlas();
+        back = b;
+        auto* f = ui::build::Sprite(lock, std::string(name) + "BargeForeground", "medal_01_foreground", {64, 80},
+                                    {-500, y, 0}, 4);
+        f->atlas = assets::SharedGameAtlas();
+        fore = f;
+    };
+    badge("ImgExam", -60, p.imgExamBargeBackground, p.imgExamBargeForeground);
+    p.labelExamHint = ui::build::Label(lock, "LabelExamHint", "", FONT_BODY, {-440, -60, 0}, 3, TEXT, 560);
+    p.labelExamHint.Get()->pivot = {0.f, 0.5f};
+    badge("ImgBack", -190, p.imgBackBargeBackground, p.imgBackBargeForeground);
+    p.labelBackHint = ui::build::Label(lock, "LabelBackHint", "", FONT_BODY, {-440, -190, 0}, 3, TEXT, 560);
+    p.labelBackHint.Get()->pivot = {0.f, 0.5f};
+    auto button = [&](const char* name, const char* sprite, float y) {
+        engine::GameObject* o = ui::build::Button(lock, name, sprite, " ", {360, y, 0}, 3, {380, 88});
+        auto* b = o->AddComponent<LabelButtonWidget>();
+        if (auto* l = o->transform().Find("Label")) b->label = l->gameObject()->GetComponent<engine::UILabel>();
+        return b;
+    };
+    p.buyButton = button("BtnBuyChapter", SPRITE_BUTTON_PRIMARY, 70);
+    p.btnLockChapter = button("BtnLockChapter", SPRITE_BUTTON_SECONDARY, -60);
+    p.btnBackToUnlockedChapter = button("BtnBackToUnlockedChapter", SPRITE_BUTTON_SECONDARY, -190);
     return p;
 }
 
@@ -118,14 +158,14 @@ void LevelView::Resume() {
 }
 
 void LevelView::RefreshPage(int index) {
-    ChapterPage& p = pages[static_cast<std::size_t>(index)];
+    ItemChapterWidget& p = pages[static_cast<std::size_t>(index)];
     ChapterInfo* chapter = LevelInfoManager::GetChapterInfoById(index);
     if (!chapter || !p.root.Get()) return;
     if (auto* l = p.title.Get()) l->text = std::to_string(index + 1) + " - " + chapter->NameString();
     const auto& levels = LevelInfoManager::GetLevelInfosByChapterId(index);
     auto* controller = GetComponent<LevelController>();
     for (std::size_t place = 0; place < p.tiles.size(); ++place) {
-        LevelTile& t = p.tiles[place];
+        NewItemLevelWidget& t = p.tiles[place];
         engine::GameObject* root = t.root.Get();
         if (!root) continue;
         const LevelInfo* info = place < levels.size() ? levels[place] : nullptr;
@@ -167,13 +207,54 @@ void LevelView::RefreshPage(int index) {
     if (auto* l = p.lockDesc.Get()) l->text = Format(i18n::GetString(83), chapter->HintString());
     if (auto* l = p.lockPrice.Get())
         l->text = Format(i18n::GetString(84), std::to_string(chapter->UnlockChapterShopInfo().PharseCurrency()));
+    engine::Ref<LevelController> ref(controller);
     if (auto* b = p.buyButton.Get()) {
-        b->SetLabel(87);
-        engine::Ref<LevelController> ref(controller);
+        b->SetLabel(PlainText(i18n::GetString(87)));
         b->SetDelegate([ref, index](engine::GameObject*) {
             if (auto* c = ref.Get(); ui::IsAlive(c)) c->BuyChapter(index);
         });
     }
+    // The exam line names the rank whose exam opens this chapter; the skill line shows the rank before it.
+    const ArchiveInfo* examRank = ArchiveInfoData::GetById(index);
+    const ArchiveInfo* backRank = ArchiveInfoData::GetById(std::max(0, index - 1));
+    auto paintBadge = [](engine::UISprite* back, engine::UISprite* fore, const ArchiveInfo* rank) {
+        if (!rank) return;
+        if (back) back->spriteName = rank->IconLarge();
+        if (fore) fore->spriteName = rank->IconForeground();
+    };
+    paintBadge(p.imgExamBargeBackground.Get(), p.imgExamBargeForeground.Get(), examRank);
+    paintBadge(p.imgBackBargeBackground.Get(), p.imgBackBargeForeground.Get(), backRank);
+    if (auto* l = p.labelExamHint.Get())
+        l->text = Format(i18n::GetString(85), examRank ? examRank->ArchiveName() : std::string());
+    if (auto* l = p.labelBackHint.Get()) l->text = i18n::GetString(86);
+    if (auto* b = p.btnLockChapter.Get()) {
+        b->SetLabel(PlainText(i18n::GetString(88)));
+        b->SetDelegate([ref, index](engine::GameObject*) {
+            if (auto* c = ref.Get(); ui::IsAlive(c)) c->GotoExamView(index);
+        });
+    }
+    if (auto* b = p.btnBackToUnlockedChapter.Get()) {
+        b->SetLabel(PlainText(i18n::GetString(89)));
+        b->SetDelegate(ui::Weak(controller, &LevelController::BackToUnlockedChapter));
+    }
+}
+
+void LevelView::UpdateBtnVideo() {
+    if (auto* b = btnFreeCoins.Get()) {
+        const bool ready = CommonSceneAdsHandler::ShouldShowFreeCoins();
+        b->gameObject()->SetActive(ready);
+        if (ready) b->SetDelegate(delFreeCoins);
+    }
+}
+
+void LevelView::Refresh(engine::GameObject*) {
+    if (auto* bar = titleBar.Get()) bar->UpdateData(nullptr);
+    UpdateBtnVideo();
+}
+
+void LevelView::Start() {
+    UpdateBtnVideo();
+    InvokeRepeating("UpdateBtnVideo", 1.f, 1.f, &LevelView::UpdateBtnVideo);
 }
 
 void LevelView::ShowPage() {
@@ -216,11 +297,13 @@ void LevelController::Awake() {
         v->delSelectPrev = ui::Weak(this, &LevelController::SelectPrevPage);
         v->delSelectNext = ui::Weak(this, &LevelController::SelectNextPage);
         v->delBack = ui::Weak(this, &LevelController::Back);
+        v->delFreeCoins = ui::Weak(this, &LevelController::OnVideoButtonClicked);
     }
 }
 
 void LevelController::Start() {
     PushView(this);
+    UMengConstant::CheckFirstIntoLevel();
     LevelView* v = levelView.Get();
     if (!v) return;
     // The tiles and arrows are laid out for 16:9; a narrower screen shows them scaled down to its width.
@@ -234,6 +317,8 @@ void LevelController::Start() {
     if (auto* dots = v->itemIndex.Get()) dots->Init(LevelView::PAGE_COUNT, 40, 121);
     for (int i = 0; i < LevelView::PAGE_COUNT; ++i) v->RefreshPage(i);
     v->ShowPage();
+    if (const ChapterInfo* opened = LevelInfoManager::TakeChapterNew())
+        ToastWidget::Toast(Format(i18n::GetString(167), opened->NameString()));
 }
 
 void LevelController::ResetSwipe() {
@@ -268,6 +353,8 @@ void LevelController::ShowCarSelect(int levelId) {
     GameSettings::SetIndexLevelItem(levelId % 6);
     LevelInfoManager::SetSelectedLevelInfo(levelId);
     if (auto* v = levelView.Get()) v->SetMoveable(false);
+    UMengConstant::CheckFirstClickCar();
+    if (auto* v = levelView.Get()) AudioUtil::PlaySoundEffect(v->soundContinue);
     CarController::entry = CarController::level;
     CarView::entry = CarView::normal;
     SceneConstant::ReplaceScene(this, SceneConstant::Level, SceneConstant::Car);
@@ -286,6 +373,38 @@ void LevelController::BuyChapter(int chapterId) {
     // A purchase that could not go through leaves the swipe state clean, so the finger that pressed the button
     // does not page the map when it lifts.
     ResetSwipe();
+}
+
+int LevelController::ExamPageForChapter(int chapterId) {
+    const int exams = static_cast<int>(LevelInfoManager::GetExamChapter().LevelInfos().size());
+    return std::clamp(std::min(chapterId, exams - 1) - 1, 0, std::max(0, exams - 1));
+}
+
+void LevelController::GotoExamView(int chapterId) {
+    if (leaving) return;
+    leaving = true;
+    GameSettings::SetIndexExamPage(ExamPageForChapter(chapterId));
+    SceneConstant::ShowCommonScene(SceneConstant::Exam);
+}
+
+int LevelController::FirstUnfinishedChapter() {
+    for (int i = 0; i < LevelView::PAGE_COUNT; ++i) {
+        const ChapterInfo* chapter = LevelInfoManager::GetChapterInfoById(i);
+        if (chapter && !chapter->IsLocked() && chapter->CurrentUnlockLevel() <= 5) return i;
+    }
+    return -1;
+}
+
+void LevelController::BackToUnlockedChapter(engine::GameObject*) {
+    const int page = FirstUnfinishedChapter();
+    if (page >= 0) GameSettings::SetIndexLevelPage(page);
+    ResetSwipe();
+    if (auto* v = levelView.Get()) v->ShowPage();
+}
+
+void LevelController::OnVideoButtonClicked(engine::GameObject*) {
+    LevelView* v = levelView.Get();
+    CommonSceneAdsHandler::OfferCoins(this, v ? ui::Weak(v, &LevelView::Refresh) : nullptr);
 }
 
 void LevelController::Back(engine::GameObject*) {
@@ -318,6 +437,14 @@ void LevelController::BuildTemplate(engine::GameObject& root) {
     engine::GameObject* dots = ui::build::Child(main, "ItemIndex", {0, -470, 0});
     view->itemIndex = dots->AddComponent<ItemIndexWidget>();
     view->itemIndex->needAdapt = false;
+    engine::GameObject* freeCoins =
+        ui::build::Button(main, "BtnFreeCoins", SPRITE_BUTTON_PRIMARY, "+300", {760, -470, 0}, 3, {240, 80});
+    ui::build::Sprite(freeCoins, "Icon", SPRITE_ICON_COIN, {52, 52}, {-80, 0, 0}, 5);
+    auto* free = freeCoins->AddComponent<LabelButtonWidget>();
+    if (auto* l = freeCoins->transform().Find("Label")) free->label = l->gameObject()->GetComponent<engine::UILabel>();
+    view->btnFreeCoins = free;
+    freeCoins->SetActive(false);
+    view->soundContinue = MenuClip(CLIP_CONTINUE);
     root.AddComponent<LevelController>();
     view->titleBar = NewTitleBarInfoWidget::Create(&root, nullptr, nullptr);
 }

@@ -1,9 +1,10 @@
 // The level map: nine chapter pages of six level tiles each, paged endlessly by swipes and the arrows, with the
 // page kept in the profile. A tap on an open level selects it and opens the car screen; a locked chapter's page
-// offers the chapter for coins.
+// offers three ways in: the chapter for coins, the exam whose rank opens it, or the chapter still to be won.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -18,6 +19,7 @@ class ItemIndexWidget;
 class LevelInfo;
 
 namespace engine {
+class AudioClip;
 class GameObject;
 class UILabel;
 class UISprite;
@@ -28,7 +30,7 @@ namespace frontend {
 class CommonController;
 
 // One level tile.
-struct LevelTile {
+struct NewItemLevelWidget {
     engine::Ref<engine::GameObject> root;
     engine::Ref<LabelButtonWidget> button;
     engine::Ref<engine::UILabel> title, hint, time;
@@ -36,20 +38,29 @@ struct LevelTile {
     std::array<engine::Ref<engine::UISprite>, 3> stars;
 };
 
-// One chapter page.
-struct ChapterPage {
+// One chapter page with its lock panel: the coins line, the exam line (the rank whose exam opens the chapter)
+// and the skill line (back to the chapter still to be won).
+struct ItemChapterWidget {
     engine::Ref<engine::GameObject> root;
     engine::Ref<engine::UILabel> title;
     engine::Ref<engine::GameObject> lockPanel;
     engine::Ref<engine::UILabel> lockDesc, lockPrice;
     engine::Ref<LabelButtonWidget> buyButton;
-    std::array<LevelTile, 6> tiles;
+    engine::Ref<engine::UISprite> imgExamBargeBackground, imgExamBargeForeground;
+    engine::Ref<engine::UILabel> labelExamHint;
+    engine::Ref<LabelButtonWidget> btnLockChapter;
+    engine::Ref<engine::UISprite> imgBackBargeBackground, imgBackBargeForeground;
+    engine::Ref<engine::UILabel> labelBackHint;
+    engine::Ref<LabelButtonWidget> btnBackToUnlockedChapter;
+    std::array<NewItemLevelWidget, 6> tiles;
 };
 
 class LevelView : public AbstractView {
 public:
     static constexpr int PAGE_COUNT = 9;
-    std::array<ChapterPage, PAGE_COUNT> pages;
+    std::array<ItemChapterWidget, PAGE_COUNT> pages;
+    engine::Ref<LabelButtonWidget> btnFreeCoins;
+    std::shared_ptr<engine::AudioClip> soundContinue;
     engine::Ref<NewTitleBarInfoWidget> titleBar;
     engine::Ref<ImageButtonWidget> imgPrev, imgNext;
     engine::Ref<ItemIndexWidget> itemIndex;
@@ -64,8 +75,13 @@ public:
     void Resume();
     bool IsMoveable() const { return moveable; }
     void SetMoveable(bool value);
+    // The title bar's counters and the free-coins button, after a video reward.
+    void Refresh(engine::GameObject* = nullptr);
+    // The free-coins button follows video readiness.
+    void UpdateBtnVideo();
+    void Start() override;
 
-    ClickDelegate delSelectPrev, delSelectNext, delBack;
+    ClickDelegate delSelectPrev, delSelectNext, delBack, delFreeCoins;
 
 private:
     bool moveable = true;
@@ -88,6 +104,15 @@ public:
     // A tap on an open level: selects it and switches to the car screen.
     void ShowCarSelect(int levelId);
     void BuyChapter(int chapterId);
+    // The lock panel's exam line: the exam list on the exam of the rank that opens the chapter.
+    void GotoExamView(int chapterId);
+    // The lock panel's skill line: the first open chapter with a level still to win, or the page stays.
+    void BackToUnlockedChapter(engine::GameObject* = nullptr);
+    // That chapter, or -1 when every open chapter is won.
+    static int FirstUnfinishedChapter();
+    // The exam page that opens a chapter: the exam of the rank numbered as the chapter, kept inside the list.
+    static int ExamPageForChapter(int chapterId);
+    void OnVideoButtonClicked(engine::GameObject* = nullptr);
 
     SwipePager swipe;
     void ResetSwipe();

@@ -1,5 +1,7 @@
 list(APPEND RINGROAD_FRONTEND_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CommonScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommonSceneAdsHandler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CarShow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CarScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExamList.cpp

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "assets/GameAtlas.h"
+#include "assets/MenuSoundSynth.h"
+#include "assets/SoundSynth.h"
 #include "catalogue/ArchiveInfo.h"
 #include "catalogue/ArchiveInfoData.h"
 #include "catalogue/ArchiveInfoManager.h"
@@ -12,6 +14,7 @@
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/ModeInfo.h"
+#include "catalogue/TipInfo.h"
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,8 +26,12 @@
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
 #include "engine/render/Camera.h"
+#include "platform/PlatformUtil.h"
+#include "platform/UMengConstant.h"
+#include "profile/AudioUtil.h"
 #include "profile/Constant.h"
 #include "profile/Format.h"
+#include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 #include "profile/Utils.h"
 #include "profile/services/OnlineServices.h"
@@ -35,6 +42,8 @@
 #include "race/control/RaceResource.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
+#include "ui/dialogs/ComponentConstant.h"
+#include "ui/widgets/ToastWidget.h"
 
 using namespace ui::style;
 
@@ -42,13 +51,10 @@ namespace frontend {
 
 namespace {
 
-const char* const TIPS[] = {
-    "Tap the nitro button on a straight for the biggest gain.",
-    "Upgrades raise the top speed and the acceleration together.",
-    "Three stars open the next level and pay the most coins.",
-    "Brake before the corner, not in it: the car turns better rolling.",
-    "Every exam you pass opens a new chapter of the career.",
-};
+// The tip line of the simple loader starts with this ("Tip: ").
+const char* const TIP_PREFIX = "提示：";
+// How long the tap that lets the race go on waits for its sound, in seconds.
+constexpr float CONTINUE_DELAY = 1.35f;
 
 std::string Plus(int n) {
     return "+" + std::to_string(n);
@@ -130,10 +136,7 @@ void FillRow(RewardRow& row, const Briefing::Reward& r) {
 void LoadingView::ShowBriefing() {
     const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
     const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
-    if (auto* l = labelTip.Get()) {
-        static std::size_t next = 0;
-        l->text = TIPS[next++ % (sizeof(TIPS) / sizeof(TIPS[0]))];
-    }
+    if (auto* l = labelTip.Get()) l->text = TipInfoModel::GetRandomTip();
     RefreshProgress(0);
     if (auto* o = panelAward.Get()) o->SetActive(false);
     if (SceneConstant::isAwardRank) {
@@ -175,9 +178,12 @@ void LoadingView::ShowPrizeBriefing(const LevelInfo* level, const CarInfo* car) 
         if (auto* l = labelTitle.Get()) l->gameObject()->SetActive(false);
         return;
     }
+    auto& online = services::Registered<services::OnlineServices>::Get();
+    // The match's title comes from the server: shown as sent, never as colour mark-up.
+    if (auto* l = labelTitle.Get()) l->text = engine::UIMarkup::Escape(online.PrizeRaceName());
     if (auto* l = labelRule.Get()) l->text = Format(i18n::GetString(107), i18n::GetString(385));
     if (auto* o = panelAward.Get()) o->SetActive(true);
-    const auto opponents = services::Registered<services::OnlineServices>::Get().PrizeRaceOpponents();
+    const auto opponents = online.PrizeRaceOpponents();
     for (std::size_t k = 0; k < panelAwardItems.size(); ++k) {
         PrizeRowWidgets& w = panelAwardItems[k];
         const bool shown = k < opponents.size();
@@ -198,11 +204,61 @@ void LoadingView::RefreshProgress(int progress) {
 void LoadingController::Awake() {
     loadingView = GetComponent<LoadingView>();
     ReleaseAllResources();
+    if (const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo()) PlatformUtil::Nox_SetLevel(level->Id());
 }
 
 void LoadingController::Start() {
     AbstractController::Start();
+    UMengConstant::CheckFirstIntoLoading();
     ClearAtlas();
+    if (!PlatformUtil::Nox_HasVideo()) return;
+    offering = true;
+    ComponentConstant::CreateDialog(nullptr, this, "Show Ad", "Watch Video get 2 nitros?",
+                                    ui::Weak(this, &LoadingController::ShowInterstitialGift),
+                                    ui::Weak(this, &LoadingController::ShowInterstitialGiftCanceled));
+}
+
+void LoadingController::ShowInterstitialGift(engine::GameObject*) {
+    videoPending = true;
+    PlatformUtil::Nox_ShowVideo(this);
+}
+
+void LoadingController::ShowInterstitialGiftCanceled(engine::GameObject*) {
+    offering = false;
+    LoadScene();
+}
+
+void LoadingController::OnAdRewarded(const std::string&) {
+    // Only the video this screen asked for pays, and only once: the platform may repeat its message.
+    if (!videoPending) return;
+    videoPending = false;
+    ToastWidget::Toast("get 2 nitros");
+    GameSettings::AddCountN2O(VIDEO_N2O);
+}
+
+void LoadingController::OnAdClosed(const std::string&) {
+    if (!offering) return;
+    offering = false;
+    videoPending = false;
+    LoadScene();
+}
+
+void LoadingController::StartInvoke() {
+    if (async) async->allowSceneActivation = true;
+    if (raceStartSent) return;
+    raceStartSent = true;
+    if (SceneConstant::isAwardRank) return;
+    const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
+    if (level) UMengConstant::CheckPassEventFirstPlay(level->GID());
+    UMengConstant::CheckFirstClickStart();
+    if (level) UMengConstant::StartLevel("Level-" + std::to_string(level->Id()));
+}
+
+void LoadingController::ClickToContinue(engine::GameObject*) {
+    if (hasClicked) return;
+    hasClicked = true;
+    if (auto* v = loadingView.Get()) AudioUtil::PlaySoundEffect(v->soundLoading);
+    Invoke("StartInvoke", CONTINUE_DELAY, &LoadingController::StartInvoke);
 }
 
 void LoadingController::OnDestroy() {
@@ -241,7 +297,7 @@ void LoadingController::LoadScene() {
     }
     async = engine::SceneManager::LoadSceneAsync(scene);
     if (!async) return;
-    async->allowSceneActivation = true;
+    StartInvoke();
     // The track is built within one frame: the briefing stays up through it and is drawn again at each step the
     // builder reports, its figure showing how far the build got. The build is the part of the load below nine
     // tenths; the end of it shows 100.
@@ -255,7 +311,7 @@ void LoadingController::LoadScene() {
 void LoadingController::Update() {
     AbstractController::Update();
     // One drawn frame of the briefing before the track's build takes the main thread.
-    if (++frames == 2 && !holdForScreenshots) LoadScene();
+    if (++frames == 2 && !holdForScreenshots && !offering) LoadScene();
     if (!async) return;
     const float progress = async->progress();
     if (progress < 0.9f) {
@@ -348,8 +404,23 @@ void LoadingController::BuildScene() {
     award->SetActive(false);
 
     view->labelTip = ui::build::Label(panel, "LabelTip", "", FONT_SMALL, {0, -300, 0}, 4, TEXT_SECONDARY, 1400);
+    view->soundLoading = assets::GameSounds::Get().Find(assets::SOUND_MENU_CONTINUE);
     view->labelProgress = ui::build::Label(panel, "LabelProgress", "", FONT_TITLE, {0, -410, 0}, 4, ACCENT);
     panel->AddComponent<LoadingController>();
+}
+
+void Init4Loading::Start() {
+    if (auto* l = txtTip.Get()) l->text = std::string(TIP_PREFIX) + TipInfoModel::GetRandomTip();
+    const std::string& scene = Constant::SceneName2Load();
+    if (scene.empty() || !engine::SceneManager::IsRegistered(scene)) return;
+    async = engine::SceneManager::LoadSceneAsync(scene);
+    if (async) async->allowSceneActivation = true;
+}
+
+void Init4Loading::Update() {
+    if (!async) return;
+    progress = static_cast<int>(async->progress() * 100.f);
+    if (auto* l = txtProgress.Get()) l->text = std::to_string(progress) + "%";
 }
 
 void RegisterLoadingScene() {

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "platform/MadEventHandler.h"
 #include "ui/base/AbstractController.h"
 #include "ui/base/AbstractView.h"
 
@@ -20,6 +22,7 @@ struct PrizeOpponent;
 
 namespace engine {
 class AsyncOperation;
+class AudioClip;
 class GameObject;
 class UILabel;
 class UISprite;
@@ -82,6 +85,8 @@ public:
     RewardRow rowNewRecord, rowFirstPlay;
     engine::Ref<engine::UILabel> labelFirstPlayObtained, panelExamHint;
     engine::Ref<engine::UISprite> panelExamBarge;
+    // The sound of the tap that lets the race start.
+    std::shared_ptr<engine::AudioClip> soundLoading;
 
     // Fills the briefing from the selected level and the current car.
     void ShowBriefing();
@@ -92,15 +97,31 @@ public:
     void Start() override { ShowBriefing(); }
 };
 
-class LoadingController : public AbstractController {
+// Before the load, a player with a rewarded video ready is offered 2 N2O for watching it ("Show Ad"); the track
+// loads once the offer is declined (its cancel or the back key) or the video has closed, and the N2O are paid only
+// when the platform reports the reward. Without a video ready (always on the desktop) nothing is offered.
+class LoadingController : public AbstractController, public MadEventHandler {
 public:
+    static constexpr int VIDEO_N2O = 2;
+
     engine::Ref<LoadingView> loadingView;
 
     void Awake() override;
     void Update() override;
-    // Starts the background load of the track scene; a second call loads nothing more.
+    // Starts the background load of the track scene, then StartInvoke; a second call loads nothing more.
     void LoadScene();
     bool HasStartedLoad() const { return started; }
+    // The track may take over; unless this is a prize race, the race-start analytics: the level's first play,
+    // the first start (which restarts the load-time measure) and the level start "Level-<id>".
+    void StartInvoke();
+    // The tap that lets the race go on: once, the continue sound, then StartInvoke after 1.35 s.
+    void ClickToContinue(engine::GameObject* = nullptr);
+    // The video offer's buttons and the video's listener.
+    void ShowInterstitialGift(engine::GameObject* = nullptr);
+    void ShowInterstitialGiftCanceled(engine::GameObject* = nullptr);
+    void OnAdRewarded(const std::string& page) override;
+    void OnAdClosed(const std::string& page) override;
+    bool IsOfferingVideo() const { return offering; }
     // Screenshots of the briefing: nothing is loaded, the screen stays.
     static inline bool holdForScreenshots = false;
 
@@ -117,8 +138,26 @@ public:
 private:
     std::shared_ptr<engine::AsyncOperation> async;
     bool started = false;
+    bool offering = false;
+    bool videoPending = false;
+    bool hasClicked = false;
+    bool raceStartSent = false;
     bool qualityChecked = false;
     int frames = 0;
+};
+
+// The simple loader a scene may carry: its tip line reads "提示：" and the tip, and when a scene name waits in
+// Constant::SceneName2Load it loads that scene in the background, showing the percentage.
+class Init4Loading : public engine::Component {
+public:
+    engine::Ref<engine::UILabel> txtTip, txtProgress;
+    int progress = 0;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    std::shared_ptr<engine::AsyncOperation> async;
 };
 
 // Registers "LoadingScene" with the scene manager (safe to call again).

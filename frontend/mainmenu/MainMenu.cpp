@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "assets/GameAtlas.h"
+#include "assets/MenuSoundSynth.h"
+#include "assets/SoundSynth.h"
 #include "catalogue/ArchiveInfo.h"
 #include "catalogue/ArchiveInfoManager.h"
 #include "catalogue/CarInfo.h"
@@ -19,6 +21,7 @@
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
 #include "engine/render/Camera.h"
+#include "frontend/common/CarScreen.h"
 #include "frontend/mainmenu/MenuBackdrop.h"
 #include "frontend/mainmenu/SettingDialog.h"
 #include "frontend/mainmenu/SignIn.h"
@@ -234,7 +237,12 @@ void MainController::OpenCommonScene(int screen) {
     SceneConstant::ShowCommonScene(screen);
 }
 
+void MainController::PlayContinue() {
+    if (auto* v = mainView.Get()) AudioUtil::PlaySoundEffect(v->soundContinue);
+}
+
 void MainController::ShowOfflineMode(engine::GameObject*) {
+    PlayContinue();
     UMengConstant::CheckFirstLevelView();
     UMengConstant::CheckFirstClickLevel();
     OpenCommonScene(0);
@@ -242,17 +250,22 @@ void MainController::ShowOfflineMode(engine::GameObject*) {
 
 void MainController::ShowExamMode(engine::GameObject*) {
     UMengConstant::CheckFirstExamView();
+    PlayContinue();
     OpenCommonScene(2);
 }
 
 void MainController::ShowGarage(engine::GameObject*) {
     UMengConstant::CheckFirstGarageView();
+    // The car screen opens as the garage: the class buttons, no level, and its back leads to this menu.
+    CarController::entry = CarController::main;
+    CarView::entry = CarView::garage;
     UMengConstant::CheckFirstClickCar();
     SceneConstant::isAwardRank = false;
     OpenCommonScene(1);
 }
 
 void MainController::ShowAwardRank(engine::GameObject*) {
+    PlayContinue();
     OpenCommonScene(3);
 }
 
@@ -388,6 +401,8 @@ void BuildDrawer(engine::GameObject* panelRoot, MainView* v) {
     slide->playOnStart = false;
     slide->positionOffSetIn = {520.f, -20.f};
     slide->positionOffSetOut = {-560.f, -20.f};
+    slide->soundIn = assets::GameSounds::Get().Find(assets::SOUND_DRAWER_IN);
+    slide->soundOut = assets::GameSounds::Get().Find(assets::SOUND_DRAWER_OUT);
     anchor->pixelOffset = slide->positionOffSetOut;
     v->panelAvatar = slide;
     v->drawerAvatar = DrawerAvatar::Build(holder);
@@ -435,6 +450,7 @@ void BuildMainScene() {
     engine::GameObject* panelRoot = ui::build::PanelChild(uiRoot, "PanelRoot", 0);
     panelRoot->tag = Constant::TAG_PANEL_ROOT;
     auto* v = panelRoot->AddComponent<MainView>();
+    v->soundContinue = assets::GameSounds::Get().Find(assets::SOUND_MENU_CONTINUE);
     auto* counters = panelRoot->AddComponent<RefreshCoinN2o>();
     auto* panel = ui::build::Child(panelRoot, "PanelMain");
     v->panelMain = panel;

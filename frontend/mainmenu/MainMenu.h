@@ -9,6 +9,7 @@
 // hidden because there are no videos.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -20,6 +21,7 @@ class DrawerAnimationWidget;
 class DrawerAvatar;
 class LabelButtonWidget;
 namespace engine {
+class AudioClip;
 class UILabel;
 class UISprite;
 }  // namespace engine
@@ -31,6 +33,8 @@ public:
     engine::Ref<LabelButtonWidget> btnAbout, btnHelp, btnQuit, btnSetting, btnService, btnGarage, btnExam, btnOffline,
         btnMoreGame, btnAwardRank, btnArchive, btnUserInfo, btnOnline, btnRate, btnRankings;
     engine::Ref<engine::GameObject> panelMain;
+    // The click of the ways into the game (career, exams, prize races).
+    std::shared_ptr<engine::AudioClip> soundContinue;
     engine::Ref<DrawerAnimationWidget> panelAvatar;
     engine::Ref<DrawerAvatar> drawerAvatar;
     engine::Ref<LabelButtonWidget> btnDrawerClose;
@@ -99,6 +103,7 @@ public:
 private:
     // Opens a screen of the common scene, or says in the log that this build has none.
     void OpenCommonScene(int screen);
+    void PlayContinue();
     // A free-coins video was asked for and has not paid yet.
     bool videoPending = false;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "assets/GameAtlas.h"
+#include "assets/MenuSoundSynth.h"
+#include "assets/SoundSynth.h"
 #include "catalogue/DailyInfo.h"
 #include "catalogue/DailyInfoData.h"
 #include "catalogue/WealthLevel.h"
@@ -288,6 +290,7 @@ void SignInController::BuildTemplate(engine::GameObject& root) {
     const ui::dialog::Frame f =
         ui::dialog::Build(root, Constant::TAG_VIEW_SIGN_IN, DEPTH_DIALOG, {1400, 860}, "", true);
     auto* v = root.AddComponent<SignInView>();
+    v->soundObtain = assets::GameSounds::Get().Find(assets::SOUND_MENU_OBTAIN);
     v->labelTitle = f.title;
     v->btnClose = f.close;
     if (f.panMain) v->panel = f.panMain->GetComponent<SwitchScaleWidget>();

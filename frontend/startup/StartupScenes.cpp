@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "assets/Canvas.h"
+#include "assets/MenuSoundSynth.h"
+#include "assets/SoundSynth.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -113,6 +115,8 @@ void Welcome::Start() {
 }
 
 void BuildWelcomeScene() {
+    // Made first, so the splash finds it when it asks for the partner's request.
+    engine::GameObject::Create("Orvan")->AddComponent<Orvan>();
     engine::GameObject* panel = SceneBase("Splash");
     auto* welcome = panel->AddComponent<Welcome>();
     welcome->imageLogo = Logo(panel, "ImageLogo", {0, 60, 0}, "街道赛车");
@@ -184,6 +188,7 @@ void PreloadController::Back(engine::GameObject*) {}
 void BuildPreloadScene() {
     engine::GameObject* panel = SceneBase("Preload");
     auto* view = panel->AddComponent<PreloadView>();
+    view->soundLoading = assets::GameSounds::Get().Find(assets::SOUND_MENU_LOADING);
     Logo(panel, "Logo", {0, 140, 0}, i18n::CurrentLanguage() == 0 ? "街道赛车" : "STREET RACING");
     view->labelLoading = ui::build::Label(panel, "LabelLoading", "", FONT_BODY, {0, -250, 0}, 3, TEXT_SECONDARY);
     ui::build::Sprite(panel, "BarBack", SPRITE_PROGRESS_BG, {BAR_WIDTH, 28}, {0, -320, 0}, 3, BORDER_BAR);

@@ -1,5 +1,6 @@
 #include "online/client/OnlineController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -14,6 +15,7 @@
 #include "catalogue/PaintInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/gui/UIPanel.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Settings.h"
@@ -142,19 +144,36 @@ std::optional<std::string> ServerAddress::DownloadUrl(std::optional<int> matchId
 
 // ---- Dialogs ----
 
+namespace {
+
+// The error dialogs sit at depth 3, and always above the screen they speak for: a screen drawn over a title bar
+// (the rankings) has panels deeper than that, and a dialog under them could be neither seen nor answered.
+int DialogDepthOver(engine::GameObject* screen) {
+    int depth = 3;
+    if (screen) {
+        for (const engine::UIPanel* panel : screen->GetComponentsInChildren<engine::UIPanel>(true))
+            depth = std::max(depth, panel->depth + 1);
+    }
+    return depth;
+}
+
+}  // namespace
+
 void ErrorDialogs::ShowConfirm(engine::GameObject* parent, const std::string& title, const std::string& message,
                                ClickDelegate confirm, ClickDelegate cancel) {
+    const int depth = DialogDepthOver(parent);
     if (auto* dialog = ComponentConstant::CreateDialog(nullptr, parent, nullptr, title, message, std::move(confirm),
                                                        std::move(cancel))) {
-        dialog->SetDepth(3);
+        dialog->SetDepth(depth);
     }
 }
 
 void ErrorDialogs::ShowAlert(engine::GameObject* parent, const std::string& title, const std::string& message,
                              ClickDelegate cancel) {
+    const int depth = DialogDepthOver(parent);
     AbstractController* owner = parent ? parent->GetComponent<AbstractController>() : nullptr;
     AbstractController* alert = ComponentConstant::CreateAlert(nullptr, owner, title, message, cancel, cancel);
-    if (auto* dialog = dynamic_cast<DialogCommonController*>(alert)) dialog->SetDepth(3);
+    if (auto* dialog = dynamic_cast<DialogCommonController*>(alert)) dialog->SetDepth(depth);
 }
 
 std::string OnlineController::GetOnlineErrorMsg(int code) {
@@ -270,9 +289,22 @@ engine::HttpClient& OnlineController::Http() {
     return httpClient ? *httpClient : engine::HttpClient::Shared();
 }
 
+void OnlineController::SetRequestDeadlineMs(long ms) {
+    requestDeadlineMs = ms > 0 ? ms : REQUEST_DEADLINE_MS;
+}
+
+engine::HttpRequestOptions OnlineController::RequestOptions() {
+    engine::HttpRequestOptions o;
+    o.deadlineMs = requestDeadlineMs;
+    if (auto key = OnlineSettings::KeyToSend()) o.headers.push_back(std::string(KEY_HEADER) + ": " + *key);
+    return o;
+}
+
 void OnlineController::ResetForTests() {
     inFlight = 0;
     userUpdateInFlight = false;
+    requestDeadlineMs = REQUEST_DEADLINE_MS;
+    issuedKey.clear();
     queue.clear();
     httpClient = nullptr;
 }
@@ -341,7 +373,8 @@ void OnlineController::Send(InterfaceEnum i, std::shared_ptr<Req> request, Const
         FireCallback(callback, request, {}, Error::NETWORK_ERROR);
         return;
     }
-    auto transfer = Http().Post(address.RequestBase() + InterfaceName(i), std::move(*body), CONTENT_TYPE);
+    auto transfer =
+        Http().Post(address.RequestBase() + InterfaceName(i), std::move(*body), CONTENT_TYPE, RequestOptions());
     StartCoroutine(RequestServerEnumerator<Req, Rsp>(i, std::move(request), std::move(transfer), std::move(callback)));
 }
 
@@ -367,7 +400,10 @@ engine::Routine OnlineController::RequestServerEnumerator(InterfaceEnum, std::sh
         FireCallback(callback, request, {}, Error::SERVER_ERROR);
         co_return;
     }
+    // A registration's answer brings the new player's key; the user answer keeps it with the id.
+    issuedKey = transfer->Header(KEY_HEADER);
     FireCallback(callback, request, answer, Error::SUCCESS);
+    issuedKey.clear();
 }
 
 void OnlineController::ListUsers(std::shared_ptr<RequestUserQuery> request, Constant::VoidObjectDelegate callback) {
@@ -499,6 +535,9 @@ void OnlineController::OnUpdateUserInfoCallback(const std::shared_ptr<RequestUse
     if (!sent) return;
     // Only an accepted delta is known to the server; a refused one (or one without a verdict) goes out again.
     if (!answer->status || *answer->status != 0) return;
+    if (!sent->id && answer->userId && !issuedKey.empty() && !OnlineSettings::SetPlayerKey(issuedKey)) {
+        engine::Log("OnUpdateUserInfoCallback: the server issued no usable key");
+    }
     if (answer->userId) UserDelta::ChangeUserID(*sent, answer->userId);
     UserDelta::Save(*sent);
 }
@@ -561,7 +600,7 @@ void OnlineController::UploadRecodeFile(Constant::VoidObjectDelegate callback, c
     parts.push_back({PLAYBACK_UPLOAD_FILE_HEAD, std::string(PLAYBACK_UPLOAD_FILE_HEAD) + ".dat",
                      "application/octet-stream", std::move(*bytes)});
     const std::string url = address.UploadUrl(CurrentMatchId(), OnlineSettings::UserID(), fileName);
-    StartCoroutine(DoUpload(Http().PostForm(url, std::move(parts)), std::move(callback)));
+    StartCoroutine(DoUpload(Http().PostForm(url, std::move(parts), RequestOptions()), std::move(callback)));
 }
 
 engine::Routine OnlineController::DoUpload(std::shared_ptr<engine::HttpRequest> transfer,
@@ -591,7 +630,7 @@ void OnlineController::GetReplayFile(const std::string& filename, std::optional<
 engine::Routine OnlineController::DoDownLoad(std::string url, std::size_t filesize,
                                              Constant::VoidObjectDelegate callback) {
     for (int i = 0; i < DOWNLOAD_ATTEMPTS; ++i) {
-        auto transfer = Http().Get(url);
+        auto transfer = Http().Get(url, RequestOptions());
         co_await transfer;
         std::string why;
         if (Failed(*transfer, why)) {

@@ -23,6 +23,7 @@
 namespace engine {
 class HttpClient;
 class HttpRequest;
+struct HttpRequestOptions;
 class GameObject;
 }  // namespace engine
 
@@ -102,6 +103,11 @@ public:
     // Seconds between two download attempts; there are at most three.
     static constexpr float DOWNLOAD_RETRY_WAIT = 3.f;
     static constexpr int DOWNLOAD_ATTEMPTS = 3;
+    // The header that carries the player's key with every request.
+    static constexpr const char* KEY_HEADER = "X-Ringroad-Key";
+    // The longest any one request (or one download attempt) may take, however slowly the answer trickles in; it
+    // then ends as a network error.
+    static constexpr long REQUEST_DEADLINE_MS = 30000;
 
     // The one controller; null before it is made.
     static OnlineController* Instance() { return instance; }
@@ -113,6 +119,8 @@ public:
 
     // The client the transfers go through (the engine's shared one unless a test puts its own in place).
     static void UseHttpClient(engine::HttpClient* client);
+    // Another deadline than REQUEST_DEADLINE_MS (tests); 0 or less goes back to it.
+    static void SetRequestDeadlineMs(long ms);
 
     // True while any request or transfer is in flight.
     static bool HasUnfinishedRequest();
@@ -184,6 +192,8 @@ private:
     engine::Routine DoUpload(std::shared_ptr<engine::HttpRequest> transfer, Constant::VoidObjectDelegate callback);
     engine::Routine DoDownLoad(std::string url, std::size_t filesize, Constant::VoidObjectDelegate callback);
     static engine::HttpClient& Http();
+    // The key header and the deadline every transfer goes with.
+    static engine::HttpRequestOptions RequestOptions();
     static void Begin();
     static void FireCallback(const Constant::VoidObjectDelegate& callback, const std::any& request,
                              const std::any& response, int code);
@@ -192,6 +202,9 @@ private:
     static inline OnlineController* instance = nullptr;
     static inline engine::HttpClient* httpClient = nullptr;
     static inline int inFlight = 0;
+    static inline long requestDeadlineMs = REQUEST_DEADLINE_MS;
+    // The key an answer that is being handed out came with (a registration's), for the user answer to keep.
+    static inline std::string issuedKey;
     // Set while a user delta is on its way, so the same delta (on a fresh installation: a second registration)
     // is never sent twice.
     static inline bool userUpdateInFlight = false;

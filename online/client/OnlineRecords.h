@@ -89,6 +89,9 @@ struct EntityAwardRank : services::EntityAwardRank {
     // Entry is free when the player's rank reaches skillPoint, or costType or costValue is 0. An absent fee
     // field never makes a match free.
     bool isMatchFree() const;
+    std::string MatchName() const override { return name.value_or(""); }
+    bool MatchIsFree() const override { return isMatchFree(); }
+    int MatchFee() const override { return costValue.value_or(0); }
     int GetEntityAwardRankResultNum() const;
     // The entry at the index; none outside the list.
     std::shared_ptr<EntityAwardRankResult> GetEntityAwardRankResult(int index) const;

@@ -15,6 +15,8 @@
 #include "online/prize/AwardRankController.h"
 #include "online/prize/AwardRankManager.h"
 #include "online/prize/AwardRankView.h"
+#include "online/prize/ItemAwardWidget.h"
+#include "online/prize/PrizeClaimOnline.h"
 #include "online/prize/ViewAwardRankOnline.h"
 #include "online/rankings/ViewOnline.h"
 #include "profile/Constant.h"
@@ -71,6 +73,10 @@ public:
         if (cancel) giveUp = [cancel](engine::GameObject*) { cancel(); };
         OnlineController::ShowErrorMessage(code, parent, std::move(confirm), std::move(giveUp));
     }
+    std::string PrizeRaceName() override {
+        const auto match = AwardRankManager::CurrentEntity();
+        return match && match->name ? *match->name : std::string();
+    }
     std::vector<services::PrizeOpponent> PrizeRaceOpponents() override {
         std::vector<services::PrizeOpponent> out;
         const auto& ai = AwardRankManager::CurrentAIInfo;
@@ -88,6 +94,10 @@ public:
             out.push_back(std::move(o));
         }
         return out;
+    }
+    std::string CurrentPrizeHighestAward() override {
+        const auto match = AwardRankManager::CurrentEntity();
+        return match ? match->GetHightestAward() : std::string();
     }
     bool IsBlackUser() override { return OnlineSettings::IsBlackUser(); }
     void OpenRankings(int tab, std::optional<int> levelId, std::optional<int> examId) override {
@@ -108,6 +118,8 @@ public:
 void RegisterPrizeRaceScreens() {
     engine::Resources::Register(Constant::RES_VIEW_AWARD_RANK, &AwardRankView::BuildTemplate);
     engine::Resources::Register(Constant::RES_VIEW_AWARD_RANK_ONLINE, &ViewAwardRankOnline::BuildTemplate);
+    engine::Resources::Register(Constant::RES_ITEM_AWARD, &ItemAwardWidget::BuildTemplate);
+    PrizeClaimOnline::Register();
 }
 
 void StartPrizeRaces() {
@@ -121,6 +133,7 @@ void StartPrizeRaces() {
     const char* env = std::getenv("RINGROAD_PRIZE_OPEN");
     const std::string open = env ? env : "";
     AwardRankController::openRankAtStart = open.find("rank") != std::string::npos;
+    AwardRankController::openClaimAtStart = open.find("claim") != std::string::npos;
     AwardRankController::openMatchAtStart = OnlineController::ParseDigits(open.substr(0, open.find(':')));
     SceneConstant::ShowCommonScene(SceneConstant::Award);
 }

@@ -38,6 +38,8 @@ public:
     static constexpr const char* KEY_MAC = "OL_MAC";
     static constexpr const char* KEY_GSM = "OL_GSM";
     static constexpr const char* KEY_VER = "OL_VER";
+    // The player's key: issued by the server with the user id, sent with every request, never logged or shown.
+    static constexpr const char* KEY_PLAYER_KEY = "OL_KEY";
 
     // Absent when the key holds NOT_EXISTS or nothing.
     static std::optional<int> GetIntProperty(std::string_view key);
@@ -51,6 +53,17 @@ public:
     static void SetUserID(std::optional<int> id);
     // The server black-listed the player ("OL_STATUS" is -1).
     static bool IsBlackUser();
+
+    // The stored player key; absent before registration.
+    static std::optional<std::string> PlayerKey();
+    // Stores a key the server issued; one that is not a usable key (letters, digits, "-", "_"; 16 to 128 of them)
+    // is not stored, and false comes back.
+    static bool SetPlayerKey(const std::string& key);
+    // The key to send with a request: the stored one; for a player registered before keys (a user id but no key),
+    // a new random key, stored at once, which the server binds to that player with the player's next request.
+    // Absent for a player without id.
+    static std::optional<std::string> KeyToSend();
+    static bool IsUsableKey(const std::string& key);
 };
 
 }  // namespace online

@@ -25,6 +25,8 @@
 #include "profile/services/FrontendServices.h"
 #include "profile/text/i18n.h"
 #include "race/control/RaceStatusItem.h"
+#include "ui/dialogs/ComponentConstant.h"
+#include "ui/dialogs/InputCommon.h"
 #include "ui/widgets/ImageButtonWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
 
@@ -33,6 +35,9 @@ namespace online {
 namespace {
 
 using Error = OnlineController::Error;
+
+constexpr int TEXT_CLAIM_FORM_TITLE = 215;  // "Pls input the personal info for getting prize."
+constexpr int TEXT_CLAIM_FORM_HINT = 216;
 
 // The code an answer stands for: the transfer's code, else the answer's status (none counts as unreadable).
 template <class T>
@@ -153,6 +158,11 @@ void AwardRankController::OnListAnswer(const std::any&, const std::any&, int cod
         if (openRankAtStart) {
             openRankAtStart = false;
             ShowAwardRank();
+        }
+        if (openClaimAtStart) {
+            openClaimAtStart = false;
+            AwardRankManager::SetCurrentEntity(m.GetCurrentEntity());
+            ShowInputDialog(nullptr);
         }
         return;
     }
@@ -323,11 +333,36 @@ void AwardRankController::ShowInputDialog(ClickDelegate afterClaim) {
     if (claiming || !match || match->GetPrefabValue(EntityAwardRank::writeAwardInfo)) return;
     claiming = true;
     delGetAwardBack = std::move(afterClaim);
+    // A prize is delivered to a true name and a mobile number. A player who has not given both yet gives them
+    // in the user-info form, which sends the claim itself; one who has is not asked again.
+    if (NeedsClaimForm() && OpenClaimForm()) return;
     SetWaiting(true, 27);
     engine::Ref<AwardRankController> ref(this);
     OnlineController::Create()->UploadGetAwardInfo([ref](const std::any& req, const std::any& rsp, int code) {
         if (auto* c = ref.Get(); ui::IsAlive(c)) c->OnGetAwardRequestCallback(req, rsp, code);
     });
+}
+
+bool AwardRankController::NeedsClaimForm() {
+    return GameSettings::RealName().empty() || GameSettings::PhoneNumber().empty();
+}
+
+bool AwardRankController::OpenClaimForm() {
+    AwardRankView* v = rankView.Get();
+    InputCommonController* form = ComponentConstant::CreateInputDialog(
+        commonController.Get(), v ? v->panMain.Get() : nullptr, this, i18n::GetString(TEXT_CLAIM_FORM_TITLE),
+        i18n::GetString(TEXT_CLAIM_FORM_HINT), GameSettings::HeroName(), GameSettings::RealName(),
+        GameSettings::PhoneNumber(), 1, 1, 1, true, ComponentConstant::UPDATE_INFO_TYPE_GET_AWARD,
+        ui::WeakCall(this, [this](engine::GameObject*, int, bool confirmed) { OnClaimFormClosed(confirmed); }));
+    return form != nullptr;
+}
+
+void AwardRankController::OnClaimFormClosed(bool confirmed) {
+    claiming = false;
+    ClickDelegate after = std::move(delGetAwardBack);
+    delGetAwardBack = nullptr;
+    // Confirmed means the server took the claim; the form showed any failure itself and stayed.
+    if (confirmed) ClaimAccepted(after);
 }
 
 void AwardRankController::OnGetAwardRequestCallback(const std::any&, const std::any& answer, int code) {
@@ -344,6 +379,10 @@ void AwardRankController::OnGetAwardRequestCallback(const std::any&, const std::
         OnlineController::ShowErrorMessage(status, gameObject(), nullptr, nullptr);
         return;
     }
+    ClaimAccepted(after);
+}
+
+void AwardRankController::ClaimAccepted(const ClickDelegate& after) {
     if (auto match = AwardRankManager::CurrentEntity()) match->SetPrefabValue(EntityAwardRank::writeAwardInfo, 1);
     if (after) {
         after(nullptr);
@@ -398,6 +437,7 @@ void AwardRankController::ResetForTests() {
     instance = nullptr;
     openRankAtStart = false;
     openMatchAtStart.reset();
+    openClaimAtStart = false;
     AwardRankView::FromAwardRank = false;
 }
 

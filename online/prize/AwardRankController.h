@@ -32,6 +32,9 @@ public:
     static inline bool openRankAtStart = false;
     // And its request to show a given match first.
     static inline std::optional<int> openMatchAtStart;
+    // The development flow: claim the prize of the match shown first once the list is in (screenshots of the
+    // user-info form).
+    static inline bool openClaimAtStart = false;
 
     // Re-shows the live screen or instantiates "Prefab/View/ViewAwardRank".
     static AwardRankController* Create(services::CommonController* common);
@@ -63,6 +66,8 @@ public:
     // Claims CurrentEntity's prize; afterClaim runs after a successful claim instead of refreshing the pages.
     void ShowInputDialog(ClickDelegate afterClaim);
     void OnGetAwardRequestCallback(const std::any& request, const std::any& answer, int code);
+    // Whether a claim asks for the player's details first: the profile lacks the true name or the mobile number.
+    static bool NeedsClaimForm();
 
     // The JoinR label: the match id's last two digits and whether a fee was paid ("07_1").
     static std::string JoinLabel(int matchId, bool paid);
@@ -79,6 +84,12 @@ private:
     void ShowCarSelectInvoke();
     void BackInvoke();
     void SetWaiting(bool show, int textId);
+    // The user-info form over the list, every field required, sending the claim on its confirmation; false when
+    // it cannot be shown.
+    bool OpenClaimForm();
+    void OnClaimFormClosed(bool confirmed);
+    // The server took the claim: the prize is granted and marked, then the after-claim handler or the pages.
+    void ClaimAccepted(const ClickDelegate& after);
 
     engine::Ref<services::CommonController> commonController;
     ClickDelegate delGetAwardBack;

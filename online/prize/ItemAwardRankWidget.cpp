@@ -46,6 +46,40 @@ engine::UILabel* LeftLabel(engine::GameObject* parent, const std::string& name, 
     return l;
 }
 
+// Widths of the cells whose text comes from the server: the match title over the left column, and a row's name
+// (from its left edge to the time) and prize (around its centre, to the row's edge).
+constexpr float TITLE_CELL_W = 720.f;
+constexpr float NAME_CELL_W = 250.f;
+constexpr float PRIZE_CELL_W = 190.f;
+
+// Sets the label's text cut to one line of `width`: a text that does not fit loses its end to "...".
+void SetCut(engine::UILabel* label, const std::string& text, float width) {
+    if (!label) return;
+    label->overflow = engine::UILabel::Overflow::ResizeHeight;
+    label->width = width;
+    label->maxLineCount = 0;
+    label->text = text;
+    if (text.empty() || label->lineCount() <= 1) return;
+    // The longest start of the text, whole characters, that fits on one line with the dots.
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 1; i <= text.size(); ++i)
+        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ends.push_back(i);
+    std::size_t lo = 0, hi = ends.size();  // ends[lo - 1] fits (none when lo is 0), ends[hi] does not
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        label->text = text.substr(0, ends[mid - 1]) + "...";
+        if (label->lineCount() <= 1) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    std::string cut = lo ? text.substr(0, ends[lo - 1]) : std::string();
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    label->text = cut + "...";
+    label->maxLineCount = 1;
+}
+
 }  // namespace
 
 // ---- the rules ----------------------------------------------------------------------------------------------
@@ -218,7 +252,7 @@ void ItemAwardRankWidget::Init(AwardRankView* owner, int itemIndex, ClickDelegat
 void ItemAwardRankWidget::ShowInfo() {
     const EntityAwardRank* m = entityAwardRank.get();
     if (!m) return;
-    if (auto* l = labelTitle.Get()) l->text = m->name.value_or("");
+    SetCut(labelTitle.Get(), m->name.value_or(""), TITLE_CELL_W);
     if (auto* l = labelValidityTime.Get()) l->text = ValidityText(*m);
     if (auto* l = labelRoadName.Get())
         l->text = Format(i18n::GetString(230), m->GetRoadName(), m->trackLap ? std::to_string(*m->trackLap) : "",
@@ -295,8 +329,15 @@ void ItemAwardRankWidget::RefreshAwardRankList() {
         const RowTexts t = AwardRowTexts(*entry, m->state);
         if (auto* h = row.highlight.Get()) h->gameObject()->SetActive(t.highlight);
         const std::string texts[5] = {t.place, "", t.name, t.time, t.prize};
-        for (std::size_t i = 0; i < row.labels.size(); ++i)
-            if (auto* l = row.labels[i].Get()) l->text = texts[i];
+        for (std::size_t i = 0; i < row.labels.size(); ++i) {
+            if (i == 2) {
+                SetCut(row.labels[i].Get(), texts[i], NAME_CELL_W);
+            } else if (i == 4) {
+                SetCut(row.labels[i].Get(), texts[i], PRIZE_CELL_W);
+            } else if (auto* l = row.labels[i].Get()) {
+                l->text = texts[i];
+            }
+        }
         if (auto* l = row.labels[1].Get()) l->gameObject()->SetActive(t.secondLine);
     }
 }

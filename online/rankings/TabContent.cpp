@@ -30,6 +30,9 @@ void TabContent::Start() {
         table->height = static_cast<int>(-local.y) - table->rowHeight;
     }
     table->Create(provider);
+    // No row shows until an answer fills it: a screen whose first page fails shows an empty table, not template
+    // rows.
+    table->RefreshData(std::nullopt);
     table->SetDragFinished(ui::WeakCall(this, [this] { OnTableDragFinished(); }));
     if (auto* bar = scrollBar.Get())
         if (auto* bg = bar->background.Get()) bg->height = static_cast<float>(table->height);

@@ -76,6 +76,12 @@ public:
     // The opponents of the prize race the server accepted the start of, in grid order (AwardRankManager's
     // CurrentAIInfo); none by default, and none when the server named no opponent the game can race.
     virtual std::vector<PrizeOpponent> PrizeRaceOpponents() { return {}; }
+    // The name of the prize race being raced (AwardRankManager::CurrentEntity), as the server sent it; empty when
+    // there is none or it has no name.
+    virtual std::string PrizeRaceName() { return {}; }
+    // The text of the best prize of the prize race being raced (EntityAwardRank::GetHightestAward of the current
+    // match), for the race's hint panel; empty without a current match.
+    virtual std::string CurrentPrizeHighestAward() { return {}; }
 };
 
 // The rankings screen's tabs.
@@ -109,6 +115,10 @@ public:
     int GetLimitTypeId() const;
     // Index id (0 to 3) of the class row whose global id is carLimitValue; 0 when it is absent or no row has it.
     int GetLimitClassId() const;
+    // What the car screen shows of the match: its name, and whether entry is free or costs MatchFee coins.
+    virtual std::string MatchName() const { return {}; }
+    virtual bool MatchIsFree() const { return true; }
+    virtual int MatchFee() const { return 0; }
 
     // How the two lookups find rows: the catalogue registers its tables' global-id searches here.
     class Lookups {

@@ -1,5 +1,6 @@
 #include "race/car/CarFacotry.h"
 
+#include "assets/CarLivery.h"
 #include "catalogue/PaintInfo.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -104,6 +105,12 @@ void Paint(GameObject& car, const engine::Color& c1, const engine::Color& c2) {
     if (!renderer) return;
     std::vector<engine::Material*> mats = renderer->materials();
     if (mats.empty()) return;
+    // The livery follows the paint: its pattern column and an accent that stands out from it.
+    if (mats.size() > 5) {
+        const assets::Livery livery = assets::LiveryFor(c1);
+        mats[5]->SetColor(livery.accent);
+        mats[5]->mainTextureOffset = engine::Vector2(livery.offsetU, 0.f);
+    }
     if (engine::QualitySettings::GetQualityLevel() == engine::QualitySettings::FASTEST) {
         static const engine::Shader* shaderFast = nullptr;
         if (!shaderFast) shaderFast = engine::Shader::Find("Diffuse");

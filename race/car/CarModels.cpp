@@ -1,11 +1,13 @@
 #include "race/car/CarModels.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "assets/CarLivery.h"
 #include "assets/MeshBuilder.h"
 #include "assets/TrackTextures.h"
 #include "engine/core/Application.h"
@@ -29,125 +31,518 @@ using engine::Vector3;
 namespace {
 
 // alias, length, width, belt, noseDrop, tailDrop, cabinLen, cabinH, cabinOff, screen, rear, spoiler, wheelR, wheelW,
-// wheelbase, clearance
+// wheelbase, clearance, lamps, flare, scoop
 constexpr std::array<CarModelShape, 16> kShapes{{
-    {"V01", 3.8f, 1.70f, 0.86f, 0.14f, 0.10f, 2.10f, 0.58f, -0.25f, 0.30f, 0.22f, 0.00f, 0.31f, 0.20f, 0.64f, 0.16f},
-    {"V02", 4.2f, 1.76f, 0.84f, 0.16f, 0.06f, 2.00f, 0.55f, -0.10f, 0.32f, 0.30f, 0.00f, 0.32f, 0.21f, 0.62f, 0.16f},
-    {"V03", 3.9f, 1.74f, 0.92f, 0.16f, 0.04f, 2.40f, 0.56f, -0.35f, 0.28f, 0.10f, 0.10f, 0.33f, 0.21f, 0.66f, 0.18f},
-    {"V04", 4.4f, 1.84f, 0.80f, 0.18f, 0.08f, 1.90f, 0.48f, -0.30f, 0.38f, 0.40f, 0.14f, 0.34f, 0.23f, 0.62f, 0.14f},
-    {"V05", 4.7f, 1.90f, 0.86f, 0.10f, 0.06f, 1.90f, 0.46f, -0.45f, 0.34f, 0.36f, 0.10f, 0.36f, 0.25f, 0.60f, 0.15f},
-    {"V06", 4.5f, 1.86f, 1.00f, 0.18f, 0.06f, 2.60f, 0.62f, -0.30f, 0.30f, 0.12f, 0.00f, 0.38f, 0.24f, 0.64f, 0.24f},
-    {"V07", 4.5f, 1.88f, 0.76f, 0.20f, 0.10f, 1.80f, 0.44f, -0.35f, 0.42f, 0.44f, 0.00f, 0.35f, 0.24f, 0.60f, 0.13f},
-    {"V08", 4.4f, 1.90f, 0.74f, 0.22f, 0.06f, 1.70f, 0.42f, -0.25f, 0.44f, 0.46f, 0.22f, 0.35f, 0.25f, 0.62f, 0.12f},
-    {"V09", 4.6f, 1.92f, 0.78f, 0.16f, 0.12f, 1.90f, 0.45f, -0.40f, 0.40f, 0.50f, 0.00f, 0.36f, 0.25f, 0.61f, 0.13f},
-    {"V10", 4.3f, 1.86f, 0.72f, 0.24f, 0.04f, 1.60f, 0.42f, -0.15f, 0.46f, 0.40f, 0.30f, 0.34f, 0.26f, 0.63f, 0.12f},
-    {"V11", 4.8f, 1.94f, 0.80f, 0.14f, 0.08f, 2.00f, 0.44f, -0.55f, 0.40f, 0.42f, 0.12f, 0.37f, 0.26f, 0.60f, 0.13f},
-    {"V12", 4.6f, 2.00f, 0.66f, 0.22f, 0.06f, 1.60f, 0.40f, 0.05f, 0.50f, 0.44f, 0.34f, 0.36f, 0.28f, 0.60f, 0.11f},
-    {"V13", 4.7f, 2.02f, 0.64f, 0.24f, 0.04f, 1.50f, 0.38f, 0.10f, 0.52f, 0.40f, 0.00f, 0.37f, 0.29f, 0.58f, 0.10f},
-    {"V14", 4.5f, 2.04f, 0.62f, 0.26f, 0.02f, 1.45f, 0.38f, 0.00f, 0.50f, 0.46f, 0.40f, 0.36f, 0.30f, 0.59f, 0.10f},
-    {"V15", 4.9f, 2.06f, 0.66f, 0.20f, 0.08f, 1.70f, 0.40f, -0.10f, 0.48f, 0.48f, 0.26f, 0.38f, 0.30f, 0.57f, 0.10f},
-    {"V16", 4.8f, 2.10f, 0.60f, 0.28f, 0.03f, 1.40f, 0.36f, 0.15f, 0.54f, 0.42f, 0.46f, 0.38f, 0.31f, 0.58f, 0.09f},
+    {"V01", 3.8f, 1.70f, 0.86f, 0.14f, 0.10f, 2.10f, 0.58f, -0.25f, 0.30f, 0.22f, 0.00f, 0.31f, 0.20f, 0.64f, 0.16f, 0,
+     0.03f, false},
+    {"V02", 4.2f, 1.76f, 0.84f, 0.16f, 0.06f, 2.00f, 0.55f, -0.10f, 0.32f, 0.30f, 0.00f, 0.32f, 0.21f, 0.62f, 0.16f, 0,
+     0.03f, false},
+    {"V03", 3.9f, 1.74f, 0.92f, 0.16f, 0.04f, 2.40f, 0.56f, -0.35f, 0.28f, 0.10f, 0.10f, 0.33f, 0.21f, 0.66f, 0.18f, 1,
+     0.05f, false},
+    {"V04", 4.4f, 1.84f, 0.80f, 0.18f, 0.08f, 1.90f, 0.48f, -0.30f, 0.38f, 0.40f, 0.14f, 0.34f, 0.23f, 0.62f, 0.14f, 1,
+     0.04f, false},
+    {"V05", 4.7f, 1.90f, 0.86f, 0.10f, 0.06f, 1.90f, 0.46f, -0.45f, 0.34f, 0.36f, 0.10f, 0.36f, 0.25f, 0.60f, 0.15f, 1,
+     0.04f, false},
+    {"V06", 4.5f, 1.86f, 1.00f, 0.18f, 0.06f, 2.60f, 0.62f, -0.30f, 0.30f, 0.12f, 0.00f, 0.38f, 0.24f, 0.64f, 0.24f, 0,
+     0.07f, false},
+    {"V07", 4.5f, 1.88f, 0.76f, 0.20f, 0.10f, 1.80f, 0.44f, -0.35f, 0.42f, 0.44f, 0.00f, 0.35f, 0.24f, 0.60f, 0.13f, 1,
+     0.05f, false},
+    {"V08", 4.4f, 1.90f, 0.74f, 0.22f, 0.06f, 1.70f, 0.42f, -0.25f, 0.44f, 0.46f, 0.22f, 0.35f, 0.25f, 0.62f, 0.12f, 0,
+     0.07f, true},
+    {"V09", 4.6f, 1.92f, 0.78f, 0.16f, 0.12f, 1.90f, 0.45f, -0.40f, 0.40f, 0.50f, 0.00f, 0.36f, 0.25f, 0.61f, 0.13f, 1,
+     0.05f, false},
+    {"V10", 4.3f, 1.86f, 0.72f, 0.24f, 0.04f, 1.60f, 0.42f, -0.15f, 0.46f, 0.40f, 0.30f, 0.34f, 0.26f, 0.63f, 0.12f, 2,
+     0.07f, true},
+    {"V11", 4.8f, 1.94f, 0.80f, 0.14f, 0.08f, 2.00f, 0.44f, -0.55f, 0.40f, 0.42f, 0.12f, 0.37f, 0.26f, 0.60f, 0.13f, 1,
+     0.06f, false},
+    {"V12", 4.6f, 2.00f, 0.66f, 0.22f, 0.06f, 1.60f, 0.40f, 0.05f, 0.50f, 0.44f, 0.34f, 0.36f, 0.28f, 0.60f, 0.11f, 2,
+     0.08f, false},
+    {"V13", 4.7f, 2.02f, 0.64f, 0.24f, 0.04f, 1.50f, 0.38f, 0.10f, 0.52f, 0.40f, 0.00f, 0.37f, 0.29f, 0.58f, 0.10f, 2,
+     0.09f, false},
+    {"V14", 4.5f, 2.04f, 0.62f, 0.26f, 0.02f, 1.45f, 0.38f, 0.00f, 0.50f, 0.46f, 0.40f, 0.36f, 0.30f, 0.59f, 0.10f, 2,
+     0.09f, false},
+    {"V15", 4.9f, 2.06f, 0.66f, 0.20f, 0.08f, 1.70f, 0.40f, -0.10f, 0.48f, 0.48f, 0.26f, 0.38f, 0.30f, 0.57f, 0.10f, 1,
+     0.08f, false},
+    {"V16", 4.8f, 2.10f, 0.60f, 0.28f, 0.03f, 1.40f, 0.36f, 0.15f, 0.54f, 0.42f, 0.46f, 0.38f, 0.31f, 0.58f, 0.09f, 2,
+     0.10f, false},
 }};
 
-// One flat-shaded quad (a, b, c, d counter-clockwise seen from outside).
-void Quad(Mesh& m, int sub, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-    Vector3 n = Vector3::Cross(b - a, d - a);
-    if (n.sqrMagnitude() < 1e-12f) n = Vector3::Cross(c - b, a - b);
-    n = n.normalized();
-    const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    for (const Vector3& p : {a, b, c, d}) {
-        MeshVertex v;
-        v.px = p.x, v.py = p.y, v.pz = p.z;
-        v.nx = n.x, v.ny = n.y, v.nz = n.z;
-        m.vertices.push_back(v);
-    }
+// Sub-meshes of the body, one a material.
+enum BodyPart { PAINT = 0, TRIM = 1, GLASS = 2, HEAD_LAMP = 3, TAIL_LAMP = 4, LIVERY = 5, NUMBER = 6 };
+
+std::uint32_t Push(Mesh& m, const Vector3& p, const Vector3& n, float u = 0.f, float v = 0.f) {
+    MeshVertex vx;
+    vx.px = p.x, vx.py = p.y, vx.pz = p.z;
+    vx.nx = n.x, vx.ny = n.y, vx.nz = n.z;
+    vx.u = u, vx.v = v;
+    m.vertices.push_back(vx);
+    return static_cast<std::uint32_t>(m.vertices.size() - 1);
+}
+
+std::vector<std::uint32_t>& Sub(Mesh& m, int sub) {
     if (static_cast<int>(m.submeshes.size()) <= sub) m.submeshes.resize(static_cast<std::size_t>(sub) + 1);
-    auto& idx = m.submeshes[static_cast<std::size_t>(sub)];
-    for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) idx.push_back(base + i);
+    return m.submeshes[static_cast<std::size_t>(sub)];
 }
 
-// A cross-section: half width at the bottom and top, bottom and top heights, with a chamfer at the top corners.
-struct Ring {
-    float z, hwBottom, hwTop, bottom, top;
-};
-
-std::array<Vector3, 6> Outline(const Ring& r) {
-    const float ch = std::min(0.12f, (r.top - r.bottom) * 0.35f);
-    return {Vector3(-r.hwBottom, r.bottom, r.z), Vector3(r.hwBottom, r.bottom, r.z),
-            Vector3(r.hwTop, r.top - ch, r.z),   Vector3(r.hwTop - ch, r.top, r.z),
-            Vector3(-r.hwTop + ch, r.top, r.z),  Vector3(-r.hwTop, r.top - ch, r.z)};
+// Two triangles over four shared vertices, wound so that (b - a) x (c - a) points along `outward` (our front
+// faces; see Mesh::RecalculateNormals).
+void Cell(Mesh& m, int sub, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+          const Vector3& outward) {
+    auto pos = [&m](std::uint32_t i) {
+        const MeshVertex& v = m.vertices[i];
+        return Vector3(v.px, v.py, v.pz);
+    };
+    Vector3 n = Vector3::Cross(pos(b) - pos(a), pos(c) - pos(a));
+    if (n.sqrMagnitude() < 1e-12f) n = Vector3::Cross(pos(c) - pos(a), pos(d) - pos(a));
+    auto& idx = Sub(m, sub);
+    if (Vector3::Dot(n, outward) >= 0.f)
+        idx.insert(idx.end(), {a, b, c, a, c, d});
+    else
+        idx.insert(idx.end(), {a, c, b, a, d, c});
 }
 
-// Joins the rings from tail to nose and closes both ends.
-void Loft(Mesh& m, int sub, const std::vector<Ring>& rings) {
-    for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
-        const auto a = Outline(rings[i]);
-        const auto b = Outline(rings[i + 1]);
-        for (std::size_t k = 0; k < 6; ++k) {
-            const std::size_t n = (k + 1) % 6;
-            Quad(m, sub, a[k], a[n], b[n], b[k]);
-        }
-    }
-    const auto tail = Outline(rings.front());
-    Quad(m, sub, tail[0], tail[5], tail[2], tail[1]);
-    Quad(m, sub, tail[5], tail[4], tail[3], tail[2]);
-    const auto nose = Outline(rings.back());
-    Quad(m, sub, nose[0], nose[1], nose[2], nose[5]);
-    Quad(m, sub, nose[5], nose[2], nose[3], nose[4]);
+// One flat quad; `outward` picks its winding and is its normal's side.
+void Quad(Mesh& m, int sub, Vector3 a, Vector3 b, Vector3 c, Vector3 d, const Vector3& outward) {
+    Vector3 n = Vector3::Cross(b - a, c - a);
+    if (n.sqrMagnitude() < 1e-12f) n = Vector3::Cross(c - a, d - a);
+    if (n.sqrMagnitude() < 1e-12f) return;
+    n = n.normalized();
+    if (Vector3::Dot(n, outward) < 0.f) n = -n;
+    Cell(m, sub, Push(m, a, n), Push(m, b, n), Push(m, c, n), Push(m, d, n), n);
+}
+
+void Tri(Mesh& m, int sub, const Vector3& a, Vector3 b, Vector3 c, const Vector3& outward) {
+    Vector3 n = Vector3::Cross(b - a, c - a);
+    if (n.sqrMagnitude() < 1e-12f) return;
+    if (Vector3::Dot(n, outward) < 0.f) std::swap(b, c), n = -n;
+    n = n.normalized();
+    const std::uint32_t i = Push(m, a, n), j = Push(m, b, n), k = Push(m, c, n);
+    Sub(m, sub).insert(Sub(m, sub).end(), {i, j, k});
 }
 
 void Box(Mesh& m, int sub, Vector3 lo, Vector3 hi) {
     const Vector3 p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
                           {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    Quad(m, sub, p[0], p[3], p[2], p[1]);  // back (-z)
-    Quad(m, sub, p[4], p[5], p[6], p[7]);  // front (+z)
-    Quad(m, sub, p[0], p[4], p[7], p[3]);  // left
-    Quad(m, sub, p[1], p[2], p[6], p[5]);  // right
-    Quad(m, sub, p[3], p[7], p[6], p[2]);  // top
-    Quad(m, sub, p[0], p[1], p[5], p[4]);  // bottom
+    Quad(m, sub, p[0], p[3], p[2], p[1], Vector3(0, 0, -1));
+    Quad(m, sub, p[4], p[5], p[6], p[7], Vector3(0, 0, 1));
+    Quad(m, sub, p[0], p[4], p[7], p[3], Vector3(-1, 0, 0));
+    Quad(m, sub, p[1], p[2], p[6], p[5], Vector3(1, 0, 0));
+    Quad(m, sub, p[3], p[7], p[6], p[2], Vector3(0, 1, 0));
+    Quad(m, sub, p[0], p[1], p[5], p[4], Vector3(0, -1, 0));
 }
 
-std::shared_ptr<Mesh> BuildBody(const CarModelShape& s) {
-    auto m = Mesh::Create("Body");
-    const float hl = s.length / 2, hw = s.width / 2;
-    const float b = s.clearance, t = s.beltHeight;
-    // Lower body, tail to nose.
-    Loft(*m, 0,
-         {{-hl, hw * 0.92f, hw * 0.86f, b + 0.08f, t - s.tailDrop},
-          {-hl + 0.25f, hw, hw * 0.95f, b, t},
-          {hl - s.length * 0.28f, hw, hw * 0.95f, b, t - s.noseDrop * 0.15f},
-          {hl - 0.3f, hw * 0.98f, hw * 0.9f, b, t - s.noseDrop * 0.75f},
-          {hl, hw * 0.9f, hw * 0.8f, b + 0.06f, t - s.noseDrop}});
-    // Cabin (glass and roof in the trim material).
-    const float c0 = s.cabinOffset - s.cabinLength / 2, c1 = s.cabinOffset + s.cabinLength / 2;
-    const float roof = t + s.cabinHeight;
-    const float r0 = c0 + s.cabinLength * s.rearScreen, r1 = c1 - s.cabinLength * s.windscreen;
-    Loft(*m, 2,
-         {{c0, hw * 0.88f, hw * 0.86f, t - 0.01f, t + 0.005f},
-          {r0, hw * 0.88f, hw * 0.72f, t - 0.01f, roof},
-          {r1, hw * 0.88f, hw * 0.72f, t - 0.01f, roof},
-          {c1, hw * 0.88f, hw * 0.86f, t - 0.01f, t + 0.005f}});
-    // Roof panel in paint, a little inside the glass.
-    Box(*m, 0, Vector3(-hw * 0.6f, roof - 0.005f, r0 + 0.05f), Vector3(hw * 0.6f, roof + 0.02f, r1 - 0.05f));
-    // Underbody skirt and grille in trim.
-    Box(*m, 1, Vector3(-hw * 0.97f, b - 0.02f, -hl + 0.05f), Vector3(hw * 0.97f, b + 0.1f, hl - 0.05f));
-    Box(*m, 1, Vector3(-hw * 0.5f, b + 0.12f, hl - 0.02f), Vector3(hw * 0.5f, b + 0.26f, hl + 0.01f));
-    // Lamp glass: head lamps on the nose (lit whenever the car runs), tail lamps whose brake glow the race
-    // switches on over them.
-    const float lampY = t - s.noseDrop * 0.9f;
-    for (float side : {-1.f, 1.f}) {
-        const float x = side * hw * 0.62f;
-        Box(*m, 3, Vector3(x - 0.2f, lampY - 0.06f, hl - 0.03f), Vector3(x + 0.2f, lampY + 0.06f, hl + 0.005f));
-        const float tailY = t - s.tailDrop * 0.8f - 0.06f;
-        Box(*m, 4, Vector3(x - 0.22f, tailY - 0.06f, -hl - 0.005f), Vector3(x + 0.22f, tailY + 0.07f, -hl + 0.03f));
+float Smooth(float x) {
+    x = std::clamp(x, 0.f, 1.f);
+    return x * x * (3.f - 2.f * x);
+}
+
+// The body as a surface: cross-sections along the car (z, tail to nose), each a loop of 13 points from the left
+// sill (k = 0) over the top (k = 6, the centre line) to the right sill (k = 12). Heights and widths are smooth
+// functions of z, so stripes, lamps and badges can be laid exactly on the paint.
+class BodySurface {
+public:
+    static constexpr int LOOP = 13;
+
+    explicit BodySurface(const CarModelShape& shape) : s(shape) {
+        hl = s.length / 2, hw = s.width / 2;
+        axle = s.length * s.wheelbase / 2;
+        wheelY = s.wheelRadius;
+        archR = s.wheelRadius * 1.14f + 0.03f;
+        // The tyres must stay under the wings, whatever the table says of the belt.
+        belt = std::max(s.beltHeight, s.wheelRadius * 1.75f + 0.06f);
+        c0 = s.cabinOffset - s.cabinLength / 2, c1 = s.cabinOffset + s.cabinLength / 2;
+        // However raked the screens, a third of the cabin stays roof.
+        const float screens = std::max(1.f, (s.rearScreen + s.windscreen) / 0.66f);
+        r0 = c0 + s.cabinLength * s.rearScreen / screens, r1 = c1 - s.cabinLength * s.windscreen / screens;
+        roof = belt + s.cabinHeight;
     }
-    // A number plate between the tail lamps.
-    Box(*m, 1, Vector3(-0.26f, b + 0.16f, -hl - 0.012f), Vector3(0.26f, b + 0.28f, -hl + 0.02f));
+
+    const CarModelShape& s;
+    float hl, hw, axle, wheelY, archR, belt, c0, c1, r0, r1, roof;
+
+    // 1 along the middle of the car, falling to 0 at the bumpers: rounds the ends in plan and in side view.
+    float Inset(float z) const { return std::clamp((hl - std::abs(z)) / 0.6f, 0.f, 1.f); }
+    float Centre(float z) const {
+        float y = belt;
+        if (z > c1) {
+            const float f = (z - c1) / std::max(hl - c1, 0.2f);
+            y -= s.noseDrop * f * (0.35f + 0.65f * f);
+        } else if (z < c0) {
+            const float f = (c0 - z) / std::max(c0 + hl, 0.2f);
+            y -= s.tailDrop * f * f;
+        }
+        const float e = 1.f - Inset(z);
+        return y - e * e * 0.05f;
+    }
+    // How much a wing swells over its wheel, 0..1.
+    float Swell(float z) const {
+        float w = 0.f;
+        for (float a : {axle, -axle}) {
+            const float d = std::abs(z - a) / (archR * 1.8f);
+            if (d < 1.f) w = std::max(w, 1.f - Smooth(d));
+        }
+        return w;
+    }
+    float Wing(float z) const {
+        float y = 0.f;
+        for (float a : {axle, -axle}) {
+            const float d = (z - a) / (archR * 1.8f);
+            if (std::abs(d) < 1.f) y = std::max(y, wheelY + (archR + 0.05f) * std::sqrt(1.f - d * d));
+        }
+        return y;
+    }
+    float Shoulder(float z) const { return std::max(Centre(z) - 0.03f, Wing(z)); }
+    float Bottom(float z) const {
+        const float e = 1.f - Inset(z);
+        float y = s.clearance + e * e * 0.06f;
+        for (float a : {axle, -axle}) {
+            const float d = z - a;
+            if (std::abs(d) < archR) y = std::max(y, wheelY + std::sqrt(archR * archR - d * d));
+        }
+        return std::min(y, Shoulder(z) - 0.1f);
+    }
+    // The floor between the wheel wells: the sills' height without the arches.
+    float FloorY(float z) const {
+        const float e = 1.f - Inset(z);
+        return std::min(s.clearance + e * e * 0.06f, Bottom(z));
+    }
+    float HalfWidth(float z) const { return hw * (0.86f + 0.14f * std::sqrt(Inset(z))) + s.flare * Swell(z); }
+
+    std::array<Vector3, LOOP> Section(float z) const {
+        const float b = Bottom(z), sh = Shoulder(z), c = Centre(z), w = HalfWidth(z);
+        const float rr = std::clamp((sh - b) * 0.3f, 0.03f, 0.09f);
+        const std::array<std::pair<float, float>, 7> half{{{w * 0.92f, b},
+                                                           {w, b + 0.35f * (sh - b)},
+                                                           {w * 0.99f, sh - rr},
+                                                           {w - rr * 0.35f, sh - rr * 0.3f},
+                                                           {w - rr, sh},
+                                                           {w * 0.55f, 0.3f * sh + 0.7f * c},
+                                                           {0.f, c + 0.015f}}};
+        std::array<Vector3, LOOP> out;
+        for (int k = 0; k < LOOP; ++k) {
+            const bool left = k <= 6;
+            const auto& [x, y] = half[static_cast<std::size_t>(left ? k : 12 - k)];
+            out[static_cast<std::size_t>(k)] = Vector3(left ? -x : x, y, z);
+        }
+        return out;
+    }
+    Vector3 At(float z, float k) const {
+        z = std::clamp(z, -hl, hl);
+        k = std::clamp(k, 0.f, 12.f);
+        const auto sec = Section(z);
+        const int i = std::min(static_cast<int>(k), 11);
+        const float f = k - static_cast<float>(i);
+        return sec[static_cast<std::size_t>(i)] * (1.f - f) + sec[static_cast<std::size_t>(i) + 1] * f;
+    }
+    Vector3 Normal(float z, float k) const {
+        const float e = 0.02f;
+        const Vector3 dk = At(z, k + e) - At(z, k - e);
+        const Vector3 dz = At(z + e, k) - At(z - e, k);
+        Vector3 n = Vector3::Cross(dk, dz);
+        if (n.sqrMagnitude() < 1e-12f) n = Vector3(0, 1, 0);
+        n = n.normalized();
+        const Vector3 p = At(z, k);
+        const Vector3 hint = p - Vector3(0.f, (FloorY(z) + Centre(z)) / 2, std::clamp(z, -hl + 0.8f, hl - 0.8f));
+        return Vector3::Dot(n, hint) < 0.f ? -n : n;
+    }
+    // The stations the body is lofted through: about every 8 cm, with the arches' edges and the cabin's ends.
+    std::vector<float> Stations() const {
+        std::vector<float> z;
+        const int n = static_cast<int>(std::ceil(s.length / 0.08f));
+        for (int i = 0; i <= n; ++i) z.push_back(-hl + s.length * static_cast<float>(i) / static_cast<float>(n));
+        for (float a : {axle, -axle})
+            for (float d : {-archR, -archR * 0.5f, 0.f, archR * 0.5f, archR}) z.push_back(a + d);
+        z.push_back(c0), z.push_back(c1);
+        std::sort(z.begin(), z.end());
+        std::vector<float> kept;
+        for (float v : z)
+            if (v >= -hl && v <= hl && (kept.empty() || v - kept.back() > 0.02f)) kept.push_back(v);
+        if (kept.back() < hl) kept.back() = hl;
+        return kept;
+    }
+};
+
+// A patch of the body's own surface, lifted a little off it (stripes, badges, lamps), with texture coordinates
+// across `uv`: along z in u when `uAlongZ` (door bands, boards; mirrored with `flipU`), else across k in u.
+void Patch(Mesh& m, int sub, const BodySurface& body, float z0, float z1, float k0, float k1, float lift,
+           const assets::LiveryRect& uv = {0, 0, 1, 1}, bool uAlongZ = false, bool flipU = false) {
+    const int nz = std::max(1, static_cast<int>(std::ceil((z1 - z0) / 0.1f)));
+    const int nk = std::max(1, static_cast<int>(std::ceil(std::abs(k1 - k0) / 0.34f)));
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (int i = 0; i <= nz; ++i)
+        for (int j = 0; j <= nk; ++j) {
+            const float fz = static_cast<float>(i) / static_cast<float>(nz);
+            const float fk = static_cast<float>(j) / static_cast<float>(nk);
+            const float z = z0 + (z1 - z0) * fz, k = k0 + (k1 - k0) * fk;
+            const Vector3 n = body.Normal(z, k);
+            float fu = uAlongZ ? fz : fk;
+            if (flipU) fu = 1.f - fu;
+            const float fv = uAlongZ ? fk : fz;
+            Push(m, body.At(z, k) + n * lift, n, uv.u0 + (uv.u1 - uv.u0) * fu, uv.v0 + (uv.v1 - uv.v0) * fv);
+        }
+    const auto at = [&](int i, int j) { return base + static_cast<std::uint32_t>(i * (nk + 1) + j); };
+    for (int i = 0; i < nz; ++i)
+        for (int j = 0; j < nk; ++j) {
+            const MeshVertex& v = m.vertices[at(i, j)];
+            Cell(m, sub, at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j), Vector3(v.nx, v.ny, v.nz));
+        }
+}
+
+// A flat textured quad (the number plate's badge, the roof stripe): corners a, b, c, d with u across a-b.
+void Decal(Mesh& m, int sub, Vector3 a, Vector3 b, Vector3 c, Vector3 d, const assets::LiveryRect& uv,
+           const Vector3& outward) {
+    Vector3 n = Vector3::Cross(b - a, c - a).normalized();
+    if (Vector3::Dot(n, outward) < 0.f) n = -n;
+    Cell(m, sub, Push(m, a, n, uv.u0, uv.v0), Push(m, b, n, uv.u1, uv.v0), Push(m, c, n, uv.u1, uv.v1),
+         Push(m, d, n, uv.u0, uv.v1), n);
+}
+
+// The k of a left-side loop index on the given side (-1 left, +1 right).
+float Side(float k, float side) {
+    return side < 0.f ? k : 12.f - k;
+}
+
+std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
+    auto m = Mesh::Create("Body");
+    m->submeshes.resize(7);
+    const BodySurface body(s);
+    const float hl = body.hl;
+
+    // The painted shell, smooth all round, and its underside in trim.
+    const std::vector<float> stations = body.Stations();
+    const auto first = static_cast<std::uint32_t>(m->vertices.size());
+    for (float z : stations) {
+        const auto sec = body.Section(z);
+        for (int k = 0; k < BodySurface::LOOP; ++k)
+            Push(*m, sec[static_cast<std::size_t>(k)], body.Normal(z, static_cast<float>(k)));
+    }
+    const auto v = [&](std::size_t i, int k) {
+        return first + static_cast<std::uint32_t>(i * BodySurface::LOOP + static_cast<std::size_t>(k));
+    };
+    for (std::size_t i = 0; i + 1 < stations.size(); ++i)
+        for (int k = 0; k + 1 < BodySurface::LOOP; ++k) {
+            const MeshVertex& a = m->vertices[v(i, k)];
+            Cell(*m, PAINT, v(i, k), v(i, k + 1), v(i + 1, k + 1), v(i + 1, k), Vector3(a.nx, a.ny, a.nz));
+        }
+    // Underneath, the floor stays low while the sills lift over the wheels: each arch's well has an inner wall
+    // just inside its tyre, dark behind the wheel.
+    const float well = s.wheelWidth + 0.05f;
+    const auto under = [&](float z) {
+        const auto sec = body.Section(z);
+        const float floorY = body.FloorY(z), inner = body.HalfWidth(z) - well;
+        return std::array<Vector3, 6>{sec[0],
+                                      Vector3(-inner, sec[0].y, z),
+                                      Vector3(-inner, floorY, z),
+                                      Vector3(inner, floorY, z),
+                                      Vector3(inner, sec[12].y, z),
+                                      sec[12]};
+    };
+    for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
+        const auto a = under(stations[i]), b = under(stations[i + 1]);
+        const Vector3 out[5] = {{0, -1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, -1, 0}};
+        for (std::size_t k = 0; k < 5; ++k) Quad(*m, TRIM, a[k], a[k + 1], b[k + 1], b[k], out[k]);
+    }
+    // Nose and tail faces.
+    for (float end : {-hl, hl}) {
+        const auto sec = body.Section(end);
+        const Vector3 out(0, 0, end > 0 ? 1.f : -1.f);
+        const Vector3 mid(0.f, (body.Bottom(end) + body.Centre(end)) / 2, end);
+        for (std::size_t k = 0; k < sec.size(); ++k) Tri(*m, PAINT, mid, sec[k], sec[(k + 1) % sec.size()], out);
+    }
+
+    // The glasshouse: rear screen, side windows and windscreen in glass; roof, pillars and the rear quarters in
+    // paint.
+    {
+        struct GlassRing {
+            float z, base, top, wBase, wTop;
+        };
+        auto ring = [&](float z, bool atRoof) {
+            const float wBase = std::min(body.HalfWidth(z) - 0.1f, body.hw * 0.86f);
+            const float tumble = 0.09f + s.cabinHeight * 0.22f;
+            return GlassRing{z, body.Centre(z) - 0.02f, atRoof ? body.roof : body.Centre(z) - 0.01f, wBase,
+                             atRoof ? wBase - tumble : wBase - 0.02f};
+        };
+        const std::array<GlassRing, 4> rings{
+            {ring(body.c0, false), ring(body.r0 + 0.02f, true), ring(body.r1 - 0.02f, true), ring(body.c1, false)}};
+        const auto points = [](const GlassRing& r) {
+            const float rr = std::min(0.07f, (r.top - r.base) * 0.3f);
+            return std::array<Vector3, 6>{
+                Vector3(-r.wBase, r.base, r.z),           Vector3(-r.wTop, r.top - rr, r.z),
+                Vector3(-r.wTop + rr * 0.8f, r.top, r.z), Vector3(r.wTop - rr * 0.8f, r.top, r.z),
+                Vector3(r.wTop, r.top - rr, r.z),         Vector3(r.wBase, r.base, r.z)};
+        };
+        // Rows: rear screen, roof, windscreen; columns: left side, left roof edge, roof, right edge, right side.
+        const int part[3][5] = {{PAINT, PAINT, GLASS, PAINT, PAINT},
+                                {GLASS, PAINT, PAINT, PAINT, GLASS},
+                                {GLASS, PAINT, GLASS, PAINT, GLASS}};
+        for (int row = 0; row < 3; ++row) {
+            const auto a = points(rings[static_cast<std::size_t>(row)]);
+            const auto b = points(rings[static_cast<std::size_t>(row) + 1]);
+            for (int col = 0; col < 5; ++col) {
+                const auto c = static_cast<std::size_t>(col);
+                const Vector3 mid = (a[c] + a[c + 1] + b[c] + b[c + 1]) * 0.25f;
+                const Vector3 out = mid - Vector3(0.f, body.belt, mid.z);
+                Quad(*m, part[row][col], a[c], a[c + 1], b[c + 1], b[c], out);
+            }
+            // The quarter windows behind the doors' glass close the sides' lower triangle.
+        }
+        // Door pillars between the side windows.
+        const GlassRing& f = rings[2];
+        const GlassRing& r = rings[1];
+        const float zb = r.z + (f.z - r.z) * 0.52f;
+        const float wb = r.wBase + 0.006f, wt = r.wTop + 0.006f;
+        for (float side : {-1.f, 1.f}) {
+            const float rr = std::min(0.07f, (r.top - r.base) * 0.3f);
+            Quad(*m, TRIM, Vector3(side * wb, r.base, zb - 0.04f), Vector3(side * wb, r.base, zb + 0.04f),
+                 Vector3(side * wt, r.top - rr, zb + 0.04f), Vector3(side * wt, r.top - rr, zb - 0.04f),
+                 Vector3(side, 0.2f, 0.f));
+        }
+        // Mirrors on stalks at the windscreen's foot.
+        const GlassRing& foot = rings[3];
+        for (float side : {-1.f, 1.f}) {
+            const float x = side * (foot.wBase + 0.1f), z = foot.z - 0.18f, y = body.Centre(foot.z) + 0.08f;
+            Box(*m, TRIM, Vector3(std::min(side * foot.wBase, x) - 0.01f, y - 0.02f, z - 0.02f),
+                Vector3(std::max(side * foot.wBase, x) + 0.01f, y + 0.01f, z + 0.03f));
+            Box(*m, PAINT, Vector3(x - 0.07f, y - 0.045f, z - 0.05f), Vector3(x + 0.07f, y + 0.05f, z + 0.07f));
+            Quad(*m, GLASS, Vector3(x - 0.06f, y - 0.035f, z - 0.055f), Vector3(x + 0.06f, y - 0.035f, z - 0.055f),
+                 Vector3(x + 0.06f, y + 0.04f, z - 0.055f), Vector3(x - 0.06f, y + 0.04f, z - 0.055f),
+                 Vector3(0, 0, -1));
+        }
+        // The roof's stripe, continuing the bonnet's.
+        const float bandX = std::min(std::abs(body.At(body.c1, 5.25f).x), r.wTop - 0.06f);
+        const float y = body.roof + 0.006f;
+        Decal(*m, LIVERY, Vector3(-bandX, y, r.z + 0.02f), Vector3(bandX, y, r.z + 0.02f),
+              Vector3(bandX, y, f.z - 0.02f), Vector3(-bandX, y, f.z - 0.02f), assets::LiveryTopBand(),
+              Vector3(0, 1, 0));
+    }
+
+    // Sills in trim between the arches, and the doors' shut lines.
+    const float doorRear = -body.axle + body.archR + 0.08f, doorFront = body.axle - body.archR - 0.06f;
+    for (float side : {-1.f, 1.f}) {
+        Patch(*m, TRIM, body, doorRear - 0.05f, doorFront + 0.03f, Side(0.f, side), Side(0.55f, side), 0.004f);
+        for (float z : {doorFront - 0.02f, body.c0 + 0.1f})
+            Patch(*m, TRIM, body, z, z + 0.014f, Side(0.7f, side), Side(3.2f, side), 0.003f);
+    }
+
+    // The livery: stripes over the bonnet and boot, a band along the doors, the number on them and the maker's
+    // mark on the nose.
+    {
+        const assets::LiveryRect top = assets::LiveryTopBand();
+        const float noseEnd = hl - 0.46f;
+        if (noseEnd - body.c1 > 0.2f) Patch(*m, LIVERY, body, body.c1 + 0.04f, noseEnd, 5.25f, 6.75f, 0.008f, top);
+        if (body.c0 - (-hl + 0.12f) > 0.2f)
+            Patch(*m, LIVERY, body, -hl + 0.12f, body.c0 - 0.04f, 5.25f, 6.75f, 0.008f, top);
+        Patch(*m, LIVERY, body, hl - 0.4f, hl - 0.18f, 5.62f, 6.38f, 0.008f, assets::LiveryMark());
+        const float boardZ = (doorRear + doorFront) / 2 - 0.04f;
+        for (float side : {-1.f, 1.f}) {
+            Patch(*m, LIVERY, body, doorRear, doorFront, Side(1.0f, side), Side(2.2f, side), 0.008f,
+                  assets::LiveryDoorBand(), true);
+            // Seen from outside, the left side's text runs toward the tail.
+            Patch(*m, NUMBER, body, boardZ - 0.26f, boardZ + 0.26f, Side(1.25f, side), Side(2.35f, side), 0.014f,
+                  assets::LiveryNumber(number), true, side < 0.f);
+        }
+    }
+
+    // Nose: grille, head lamps and intake; tail: lamps, plate, mark, diffuser and pipes.
+    {
+        const float nb = body.Bottom(hl), nt = body.Centre(hl), nw = body.HalfWidth(hl);
+        const float nh = nt - nb;
+        const float z = hl;
+        Box(*m, TRIM, Vector3(-nw * 0.4f, nb + nh * 0.12f, z - 0.03f), Vector3(nw * 0.4f, nb + nh * 0.5f, z + 0.01f));
+        for (int slat = 0; slat < 3; ++slat) {
+            const float y = nb + nh * (0.19f + 0.1f * static_cast<float>(slat));
+            Box(*m, GLASS, Vector3(-nw * 0.37f, y, z), Vector3(nw * 0.37f, y + nh * 0.035f, z + 0.018f));
+        }
+        Box(*m, TRIM, Vector3(-nw * 0.8f, nb - 0.005f, z - 0.06f), Vector3(nw * 0.8f, nb + nh * 0.08f, z + 0.012f));
+        for (float side : {-1.f, 1.f}) {
+            const float x = side * nw * 0.66f;
+            switch (s.lamps) {
+                case 0:
+                    Box(*m, HEAD_LAMP, Vector3(x - 0.15f, nb + nh * 0.52f, z - 0.03f),
+                        Vector3(x + 0.15f, nb + nh * 0.8f, z + 0.008f));
+                    Box(*m, TRIM, Vector3(x - 0.17f, nb + nh * 0.49f, z - 0.035f),
+                        Vector3(x + 0.17f, nb + nh * 0.83f, z + 0.004f));
+                    break;
+                case 1:
+                    Box(*m, HEAD_LAMP, Vector3(x - 0.2f, nb + nh * 0.66f, z - 0.03f),
+                        Vector3(x + 0.18f, nb + nh * 0.84f, z + 0.008f));
+                    Patch(*m, HEAD_LAMP, body, hl - 0.12f, hl, Side(2.2f, side), Side(4.0f, side), 0.004f);
+                    break;
+                default:
+                    // Slits under a dark visor.
+                    Box(*m, TRIM, Vector3(x - 0.22f, nb + nh * 0.52f, z - 0.035f),
+                        Vector3(x + 0.2f, nb + nh * 0.78f, z + 0.004f));
+                    Box(*m, HEAD_LAMP, Vector3(x - 0.19f, nb + nh * 0.6f, z - 0.03f),
+                        Vector3(x + 0.17f, nb + nh * 0.7f, z + 0.008f));
+                    break;
+            }
+        }
+        if (s.scoop) {
+            const float zc = body.c1 + (hl - body.c1) * 0.35f;
+            // A wedge rising toward its mouth, which faces the wind.
+            const float yr = body.Centre(zc - 0.3f), yf = body.Centre(zc + 0.22f);
+            const Vector3 rl(-0.19f, yr + 0.005f, zc - 0.3f), rr(0.19f, yr + 0.005f, zc - 0.3f);
+            const Vector3 fl(-0.19f, yf + 0.075f, zc + 0.22f), fr(0.19f, yf + 0.075f, zc + 0.22f);
+            const Vector3 bl(-0.19f, yf - 0.01f, zc + 0.22f), br(0.19f, yf - 0.01f, zc + 0.22f);
+            Quad(*m, PAINT, rl, fl, fr, rr, Vector3(0, 1, 0));
+            Tri(*m, PAINT, rl, bl, fl, Vector3(-1, 0, 0));
+            Tri(*m, PAINT, rr, br, fr, Vector3(1, 0, 0));
+            Quad(*m, TRIM, bl, br, fr, fl, Vector3(0, 0, 1));
+        }
+
+        const float tb = body.Bottom(-hl), tt = body.Centre(-hl), tw = body.HalfWidth(-hl);
+        const float th = tt - tb, tz = -hl;
+        const float lampY = tb + th * 0.72f;
+        for (float side : {-1.f, 1.f}) {
+            const float x = side * tw * 0.7f;
+            Box(*m, TAIL_LAMP, Vector3(x - 0.2f, lampY - th * 0.1f, tz - 0.008f),
+                Vector3(x + 0.2f, lampY + th * 0.12f, tz + 0.03f));
+        }
+        if (s.lamps >= 1)
+            Box(*m, TAIL_LAMP, Vector3(-tw * 0.5f, lampY - th * 0.02f, tz - 0.006f),
+                Vector3(tw * 0.5f, lampY + th * 0.03f, tz + 0.03f));
+        Box(*m, TRIM, Vector3(-0.26f, tb + th * 0.18f, tz - 0.012f),
+            Vector3(0.26f, tb + th * 0.18f + 0.12f, tz + 0.02f));
+        Decal(*m, LIVERY, Vector3(0.13f, tb + th * 0.46f, tz - 0.01f), Vector3(-0.13f, tb + th * 0.46f, tz - 0.01f),
+              Vector3(-0.13f, tb + th * 0.46f + 0.13f, tz - 0.01f), Vector3(0.13f, tb + th * 0.46f + 0.13f, tz - 0.01f),
+              assets::LiveryMark(), Vector3(0, 0, -1));
+        Box(*m, TRIM, Vector3(-tw * 0.75f, tb - 0.01f, tz - 0.02f), Vector3(tw * 0.75f, tb + 0.07f, tz + 0.3f));
+        for (float side : {-1.f, 1.f})
+            Box(*m, TRIM, Vector3(side * tw * 0.45f - 0.05f, tb + 0.01f, tz - 0.05f),
+                Vector3(side * tw * 0.45f + 0.05f, tb + 0.07f, tz + 0.1f));
+    }
+
+    // A lip on the boot, or a wing on stands with end plates.
     if (s.spoiler > 0.f) {
-        const float z0 = -hl + 0.08f, z1 = -hl + 0.42f, top = t - s.tailDrop * 0.5f + s.spoiler;
-        Box(*m, 1, Vector3(-hw * 0.62f - 0.03f, t - 0.05f, z0 + 0.12f), Vector3(-hw * 0.62f + 0.03f, top, z0 + 0.2f));
-        Box(*m, 1, Vector3(hw * 0.62f - 0.03f, t - 0.05f, z0 + 0.12f), Vector3(hw * 0.62f + 0.03f, top, z0 + 0.2f));
-        Box(*m, 0, Vector3(-hw * 0.95f, top, z0), Vector3(hw * 0.95f, top + 0.05f, z1));
+        const float z0 = -hl + 0.06f;
+        if (s.spoiler < 0.13f) {
+            const float y = body.Centre(z0 + 0.15f);
+            Box(*m, PAINT, Vector3(-body.hw * 0.8f, y - 0.04f, z0),
+                Vector3(body.hw * 0.8f, y + s.spoiler * 0.5f, z0 + 0.22f));
+        } else {
+            const float z1 = z0 + 0.38f, base = body.Centre(z0 + 0.2f), top = base + s.spoiler;
+            for (float side : {-1.f, 1.f})
+                Box(*m, TRIM, Vector3(side * body.hw * 0.55f - 0.025f, base - 0.05f, z0 + 0.14f),
+                    Vector3(side * body.hw * 0.55f + 0.025f, top, z0 + 0.24f));
+            Quad(*m, PAINT, Vector3(-body.hw * 0.94f, top, z0), Vector3(body.hw * 0.94f, top, z0),
+                 Vector3(body.hw * 0.94f, top + 0.05f, z1), Vector3(-body.hw * 0.94f, top + 0.05f, z1),
+                 Vector3(0, 1, 0));
+            Quad(*m, TRIM, Vector3(-body.hw * 0.94f, top - 0.025f, z0), Vector3(body.hw * 0.94f, top - 0.025f, z0),
+                 Vector3(body.hw * 0.94f, top + 0.02f, z1), Vector3(-body.hw * 0.94f, top + 0.02f, z1),
+                 Vector3(0, -1, 0));
+            Quad(*m, TRIM, Vector3(-body.hw * 0.94f, top - 0.025f, z0), Vector3(body.hw * 0.94f, top - 0.025f, z0),
+                 Vector3(body.hw * 0.94f, top, z0), Vector3(-body.hw * 0.94f, top, z0), Vector3(0, 0, -1));
+            for (float side : {-1.f, 1.f})
+                Box(*m, PAINT, Vector3(side * body.hw * 0.94f - 0.02f, top - 0.12f, z0 - 0.02f),
+                    Vector3(side * body.hw * 0.94f + 0.02f, top + 0.09f, z1 + 0.02f));
+        }
+    }
+    // The glass darkens toward its foot, as the sky it mirrors gives way to the street.
+    for (std::uint32_t i : m->submeshes[GLASS]) {
+        MeshVertex& g = m->vertices[i];
+        const float f = std::clamp((g.py - body.belt) / std::max(body.roof - body.belt, 0.1f), 0.f, 1.f);
+        const auto c = static_cast<std::uint8_t>(110.f + 145.f * f);
+        g.r = g.g = g.b = c;
     }
     m->MarkChanged();
     return m;
@@ -252,28 +647,41 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
     auto paint = engine::Material::Create("Car/Paint");
     paint->SetColor("_Color", engine::Color(0.8f, 0.8f, 0.8f));
     paint->SetColor("_Color2", engine::Color(0.3f, 0.3f, 0.3f));
-    auto glass = Colour("Diffuse", engine::Color(0.1f, 0.13f, 0.18f));
+    auto glass = Colour("Diffuse", engine::Color(0.15f, 0.19f, 0.25f));
     glass->SetFloat("_Gloss", 1.f);
-    auto tailGlass = Colour("Diffuse", engine::Color(0.45f, 0.04f, 0.05f));
+    auto tailGlass = Colour("Diffuse", engine::Color(0.55f, 0.04f, 0.05f));
     tailGlass->SetFloat("_Gloss", 0.8f);
-    Draw(*Part(root, "Body", Vector3::zero()), BuildBody(s),
-         {paint, Colour("Diffuse", engine::Color(0.17f, 0.19f, 0.22f)), glass,
-          Colour("Unlit/Color", engine::Color(1.f, 0.97f, 0.85f)), tailGlass});
+    // Stripes and badges: cut out of the livery picture, lacquered like the paint under them.
+    auto decal = [](engine::Color c) {
+        auto m = Colour("Transparent/Cutout/Diffuse", c);
+        m->SetMainTexture(assets::LiveryTexture());
+        m->SetFloat("_Gloss", 0.8f);
+        return m;
+    };
+    const int number = static_cast<int>(&s - kShapes.data()) + 1;
+    Draw(*Part(root, "Body", Vector3::zero()), BuildBody(s, number),
+         {paint, Colour("Diffuse", engine::Color(0.11f, 0.12f, 0.14f)), glass,
+          Colour("Unlit/Color", engine::Color(1.f, 0.97f, 0.85f)), tailGlass, decal(engine::Color(0.96f, 0.96f, 0.94f)),
+          decal(engine::Color::white())});
 
-    Part(root, "Nitro1", Vector3(-hw * 0.45f, s.clearance + 0.12f, -hl));
-    Part(root, "Nitro2", Vector3(hw * 0.45f, s.clearance + 0.12f, -hl));
-    auto lamp = assets::BuildBox(0.36f, 0.1f, 0.04f);
-    const float lampY = s.beltHeight - s.noseDrop * 0.9f;
-    Draw(*Part(root, "LightF1", Vector3(-hw * 0.62f, lampY, hl - 0.01f)), lamp,
-         {Colour("Unlit/Color", engine::Color(1.f, 0.97f, 0.8f))});
-    Draw(*Part(root, "LightF2", Vector3(hw * 0.62f, lampY, hl - 0.01f)), lamp,
-         {Colour("Unlit/Color", engine::Color(1.f, 0.97f, 0.8f))});
-    const float tailY = s.beltHeight - s.tailDrop * 0.8f - 0.06f;
-    // Brake lights: bright lamps with a soft glow around them, shown while the car brakes.
+    const BodySurface body(s);
+    const float nb = body.Bottom(hl), nh = body.Centre(hl) - nb, nw = body.HalfWidth(hl);
+    const float tb = body.Bottom(-hl), th = body.Centre(-hl) - tb, tw = body.HalfWidth(-hl);
+    Part(root, "Nitro1", Vector3(-tw * 0.45f, tb + 0.04f, -hl - 0.05f));
+    Part(root, "Nitro2", Vector3(tw * 0.45f, tb + 0.04f, -hl - 0.05f));
+    // The head lamps' bright cores, lit whenever the car runs.
+    auto core = assets::BuildBox(0.14f, std::max(0.03f, nh * 0.1f), 0.02f);
+    const float coreY = nb + nh * (s.lamps == 0 ? 0.66f : s.lamps == 1 ? 0.75f : 0.65f);
+    for (int k = 0; k < 2; ++k)
+        Draw(*Part(root, k == 0 ? "LightF1" : "LightF2", Vector3((k == 0 ? -nw : nw) * 0.66f, coreY, hl + 0.006f)),
+             core, {Colour("Unlit/Color", engine::Color(1.f, 0.98f, 0.9f))});
+    // Brake lights: bright lamps over the tail lamps with a soft glow around them, shown while the car brakes.
+    auto lamp = assets::BuildBox(0.4f, th * 0.22f, 0.02f);
+    const float tailY = tb + th * 0.73f;
     auto glow = assets::BuildPlane(1.1f, 0.6f);
     for (int k = 0; k < 2; ++k) {
-        GameObject* brake = Part(root, k == 0 ? "LightR1" : "LightR2",
-                                 Vector3((k == 0 ? -hw : hw) * 0.62f, tailY + 0.005f, -hl - 0.03f));
+        GameObject* brake =
+            Part(root, k == 0 ? "LightR1" : "LightR2", Vector3((k == 0 ? -tw : tw) * 0.7f, tailY, -hl - 0.02f));
         Draw(*brake, lamp, {Colour("Unlit/Color", engine::Color(1.f, 0.12f, 0.08f))});
         GameObject* halo = Part(*brake, "Glow", Vector3(0.f, 0.f, -0.02f));
         halo->transform().SetLocalEulerAngles(Vector3(-90.f, 0.f, 0.f));
@@ -310,10 +718,11 @@ void CarModels::MarkPlayer(GameObject& car, const std::string& alias) {
     const float hl = s->length / 2, hw = s->width / 2;
     GameObject* mark = Part(car, "PlayerMark", Vector3::zero());
     auto m = Mesh::Create("PlayerMark");
-    const float y = s->beltHeight - s->tailDrop * 0.8f + 0.06f;
+    const BodySurface body(*s);
+    const float y = body.Centre(-hl) - 0.02f;
     Box(*m, 0, Vector3(-hw * 0.42f, y - 0.025f, -hl - 0.02f), Vector3(hw * 0.42f, y + 0.025f, -hl + 0.02f));
     // The arrow above the roof points down at the car.
-    const float top = s->beltHeight + s->cabinHeight + 0.9f;
+    const float top = body.roof + 0.9f;
     const Vector3 a(-0.35f, top + 0.35f, s->cabinOffset), b(0.35f, top + 0.35f, s->cabinOffset),
         tip(0.f, top, s->cabinOffset);
     for (int side = 0; side < 2; ++side) {

@@ -1,10 +1,13 @@
 // The sixteen car models, made in code from a handful of numbers each (proportions, cabin, nose, spoiler, wheel
-// size), registered as templates under "Prefab/Vehicles/<Alias>" ("V01" ... "V16"), with the trail template
-// "Prefab/Vehicles/Trail" and the shadow projector "Projectors/ProjectorShadow".
+// size, lamps, wings): a smooth painted shell with wheel arches, a glasshouse with pillars, mirrors, grille, lamps
+// and a livery (stripes and the maker's mark tinted per paint, a race number on the doors), registered as templates
+// under "Prefab/Vehicles/<Alias>" ("V01" ... "V16"), with the trail template "Prefab/Vehicles/Trail" and the shadow
+// projector "Projectors/ProjectorShadow".
 //
 // Every model follows the names the cars look up: "WheelFL" (first in depth-first order, so the wheel radius is
-// measured before any wheel collider is made), "WheelFR", "WheelRL", "WheelRR", "Body" (a direct child, five
-// materials: paint with "_Color"/"_Color2", trim, glass, head-lamp glass, tail-lamp glass), "Nitro1"/"Nitro2" exhaust
+// measured before any wheel collider is made), "WheelFR", "WheelRL", "WheelRR", "Body" (a direct child, seven
+// materials: paint with "_Color"/"_Color2", trim, glass, head-lamp glass, tail-lamp glass, livery stripes and
+// marks, number boards), "Nitro1"/"Nitro2" exhaust
 // points, "LightF*" head lights, "LightR*" tail lights, "Shadow" and a box collider "BodyCollider" on the car layer
 // under the model root.
 #pragma once
@@ -33,6 +36,9 @@ struct CarModelShape {
     float wheelWidth;
     float wheelbase;  // share of the length between the axles
     float clearance;  // underbody above the ground
+    int lamps;        // head lamps: 0 a pair on the nose, 1 slim strips wrapping round it, 2 wedges in the bonnet
+    float flare;      // how far the wings swell out over the wheels
+    bool scoop;       // an air scoop on the bonnet
 };
 
 class CarModels {

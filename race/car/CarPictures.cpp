@@ -1,7 +1,10 @@
 // Draws the sixteen car models in two paints each on one contact sheet, for people to look at the cars without
-// racing them (top row of each pair: the first paint, bottom row: the second):
+// racing them: four to a row, V01 top left, each car above itself in its second paint (with that paint's livery):
 //   xvfb-run ringroad_car_pictures docs/screenshots/cars/cars.png
+// or one car close up, turned by YAW degrees (default 118), to look at a model's details:
+//   xvfb-run ringroad_car_pictures OUT.png V07 [YAW]
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "assets/MeshBuilder.h"
@@ -46,16 +49,18 @@ Color Flake(const Color& c) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: ringroad_car_pictures OUT.png\n");
+        std::fprintf(stderr, "usage: ringroad_car_pictures OUT.png [ALIAS [YAW]]\n");
         return 2;
     }
     engine::DesktopOptions options;
     options.width = 1600;
-    options.height = 800;
+    options.height = 1200;
     options.screenshotPath = argv[1];
     options.frames = 3;
     options.hiddenWindow = true;
-    return engine::RunDesktop(options, [](engine::Engine&) {
+    const std::string single = argc > 2 ? argv[2] : "";
+    const float yaw = argc > 3 ? static_cast<float>(std::atof(argv[3])) : 118.f;
+    return engine::RunDesktop(options, [single, yaw](engine::Engine&) {
         CarModels::Register();
         engine::QualitySettings::SetQualityLevel(5);
         engine::RenderSettings::ambientLight = Color(0.36f, 0.37f, 0.41f);
@@ -70,7 +75,7 @@ int main(int argc, char** argv) {
         sun->transform().SetRotation(engine::Quaternion::Euler(55.f, -40.f, 0.f));
         sun->AddComponent<engine::Light>()->intensity = 1.15f;
 
-        const float dx = 5.2f, dz = 5.6f;
+        const float dx = 6.f, dz = 3.9f;
         GameObject* floor = GameObject::Create("Floor");
         floor->AddComponent<engine::MeshFilter>()->mesh = assets::BuildPlane(120.f, 80.f);
         floor->AddComponent<engine::MeshRenderer>()->SetSharedMaterial([] {
@@ -78,14 +83,23 @@ int main(int argc, char** argv) {
             m->SetColor(Color(0.62f, 0.64f, 0.66f));
             return m;
         }());
-        floor->transform().SetPosition(Vector3(dx * 3.5f, 0.f, -dz * 1.5f));
+        floor->transform().SetPosition(Vector3(dx * 1.5f, 0.f, -dz * 3.5f));
 
         int i = 0;
         for (const CarModelShape& s : CarModels::Shapes()) {
+            if (!single.empty()) {
+                if (single == s.alias) {
+                    GameObject* car = CarFacotry::CreateViewCar(s.alias, Vector3(dx * 1.5f, 0.f, -dz * 3.5f),
+                                                                engine::Quaternion::Euler(0.f, yaw, 0.f));
+                    if (car) MaterialFactory::SetupForView(*car, Paint(i, 0), Flake(Paint(i, 0)));
+                }
+                ++i;
+                continue;
+            }
             for (int paint = 0; paint < 2; ++paint) {
-                const int col = i % 8, row = (i / 8) * 2 + paint;
+                const int col = i % 4, row = (i / 4) * 2 + paint;
                 const Vector3 at(col * dx, 0.f, -row * dz);
-                GameObject* car = CarFacotry::CreateViewCar(s.alias, at, engine::Quaternion::Euler(0.f, 140.f, 0.f));
+                GameObject* car = CarFacotry::CreateViewCar(s.alias, at, engine::Quaternion::Euler(0.f, 118.f, 0.f));
                 if (!car) continue;
                 MaterialFactory::SetupForView(*car, Paint(i, paint), Flake(Paint(i, paint)));
             }
@@ -93,12 +107,12 @@ int main(int argc, char** argv) {
         }
         GameObject* eye = GameObject::Create("Main Camera");
         eye->tag = "MainCamera";
-        eye->transform().SetRotation(engine::Quaternion::Euler(32.f, 0.f, 0.f));
-        const Vector3 centre(dx * 3.5f, 0.6f, -dz * 1.5f);
+        eye->transform().SetRotation(engine::Quaternion::Euler(36.f, 0.f, 0.f));
+        const Vector3 centre(dx * 1.5f, 0.6f, -dz * 3.5f);
         eye->transform().SetPosition(centre - eye->transform().forward() * 80.f);
         auto* camera = eye->AddComponent<engine::Camera>();
         camera->orthographic = true;
-        camera->orthographicSize = 10.5f;
+        camera->orthographicSize = single.empty() ? 10.3f : 2.2f;
         camera->farClipPlane = 300.f;
         camera->clearFlags = engine::CameraClearFlags::SolidColor;
         camera->backgroundColor = Color(0.62f, 0.64f, 0.66f);

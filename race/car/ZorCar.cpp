@@ -296,6 +296,8 @@ void ZorCar::SetupNitro() {
                     Vector3 s = first->localScale();
                     s.z = 0.3f;
                     first->SetLocalScale(s);
+                    // A computer car's shorter flame burns longer before it fades.
+                    if (auto* script = first->gameObject()->GetComponent<NitroFlame>()) script->alphaTime = 6.f;
                 }
                 flame->SetActive(false);
             }

@@ -3,6 +3,8 @@
 #include "catalogue/ArchiveInfo.h"
 #include "catalogue/ArchiveInfoManager.h"
 #include "engine/core/GameObject.h"
+#include "platform/PlatformUtil.h"
+#include "platform/UMengConstant.h"
 #include "profile/GameSettings.h"
 #include "race/car/CarModels.h"
 #include "race/car/CarSpawn.h"
@@ -114,6 +116,18 @@ void DrivenCarLink::Freeze() {
 
 RaceCarHostLink::RaceCarHostLink(RaceManager& m) : mgr(m) {
     RacePresentation::Get().FillCarEffects(*this);
+}
+
+void RaceCarHostLink::Vibrate(int milliseconds) {
+    PlatformUtil::Instance()->Sys_Vibrate(milliseconds);
+}
+
+void RaceCarHostLink::AnalyticsItemUse(const std::string& item, int count, int price) {
+    PlatformUtil::Instance()->UMeng_Use(item, count, price);
+}
+
+void RaceCarHostLink::AnalyticsFirstDrift() {
+    UMengConstant::CheckFirstDrift();
 }
 
 engine::Transform* RaceCarHostLink::CurrentCamera() const {

@@ -75,6 +75,10 @@ public:
     void EatNitro(engine::GameObject& bottle) override;
     void NextCheckPoint() override;
     void OnHeroNitroFired(bool fired) override;
+    // The platform's vibration and the analytics of the bought nitro and of the first drift ever.
+    void Vibrate(int milliseconds) override;
+    void AnalyticsItemUse(const std::string& item, int count, int price) override;
+    void AnalyticsFirstDrift() override;
     RaceCarSound* Sound() override;
     engine::Transform* CurrentCamera() const override;
 

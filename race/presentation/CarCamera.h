@@ -29,6 +29,8 @@ public:
     }
     bool IsThirdView() const { return thirdView; }
     virtual void OnHeroNitroFired(bool fired) { (void)fired; }
+    // Whether the device draws the nitro's radial blur (then the HUD shows no nitro tint of its own).
+    virtual bool HasRadialBlur() const { return false; }
     virtual void StartCountDownCarObserver();
     virtual void StartFinishedCarObserver() { observing = Observer::Finish; }
     virtual void StopCarObserver() { observing = Observer::None; }

@@ -1,6 +1,7 @@
 #include "race/presentation/LapFont.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "race/common/RaceConfig.h"
 #include "race/control/RaceManager.h"
@@ -29,17 +30,25 @@ void LapFont::ShowLap(int lap) {
     if (name.empty()) return;
     Reset();
     shownLap = lap;
-    banner = engine::GameObject::Create(name);
-    if (raceWay && raceWay->startPoint)
-        banner->transform().SetPosition(raceWay->startPoint->position() + engine::Vector3(0.f, 2.5f, 0.f));
+    engine::GameObject* made = nullptr;
+    if (const engine::Template* art = bannersRegistered ? engine::Resources::Load(name) : nullptr)
+        made = engine::Instantiate(art);
+    else
+        made = engine::GameObject::Create(name);
+    banner = engine::Ref<engine::GameObject>(made);
+    if (raceWay && raceWay->startPoint) {
+        made->transform().SetParent(raceWay->startPoint, false);
+        made->transform().SetLocalPosition(BANNER_POSITION);
+        made->transform().SetLocalEulerAngles(VECTORE_INVERSE);
+    }
 }
 
 void LapFont::HideLap() {
-    if (banner) banner->SetActive(false);
+    if (engine::GameObject* b = banner.Get()) b->SetActive(false);
 }
 
 void LapFont::Reset() {
-    if (banner) engine::Destroy(banner);
-    banner = nullptr;
+    if (engine::GameObject* b = banner.Get()) engine::DestroyImmediate(b);
+    banner = engine::Ref<engine::GameObject>();
     shownLap = -1;
 }

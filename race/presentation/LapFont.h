@@ -1,9 +1,14 @@
-// The 3D lap banner above the start line, shown by the controller when the player's car starts a lap. The
-// default puts an object named after the banner ("Prefab/Font/GO" ...) 2.5 m above the start line and draws
-// nothing; the presentation's kind shows the banner's art.
+// The 3D lap banner above the start line, shown by the controller when the player's car starts a lap: "GO" at the
+// start, "LAP2" and "LAP3" ahead of laps 2 and 3, "Finish" ahead of the last lap. Each is an object template
+// ("Prefab/Font/GO" ...) instantiated under the track's start point, 2.5 m above it and turned half round
+// (VECTORE_INVERSE), so its face reads to the cars coming up to the line. RegisterBanners registers the game's
+// art for the four templates; without it (race tests) the banner is an empty object of the template's name.
 #pragma once
 
 #include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
 
 class ZorRaceWay;
 
@@ -13,20 +18,32 @@ class GameObject;
 
 class LapFont {
 public:
+    // The banner's local rotation under the start point, degrees.
+    static inline const engine::Vector3 VECTORE_INVERSE{0.f, 180.f, 0.f};
+    // Where the banner stands in the start point's frame, metres.
+    static inline const engine::Vector3 BANNER_POSITION{0.f, 2.5f, 0.f};
+
     explicit LapFont(ZorRaceWay* way) : raceWay(way) {}
     virtual ~LapFont();
-    // Laps 0 to 2 show "GO", "LAP2", "LAP3"; the race's last lap + 1 shows "Finish"; nothing above 3 or for the
-    // banner already shown.
+    // Laps 0 to 2 show "GO", "LAP2", "LAP3"; the race's lap count shows "Finish" instead; nothing above 3 or for
+    // the banner already shown.
     virtual void ShowLap(int lap);
+    // Hides the banner shown, if any (the next ShowLap of another lap replaces it).
     virtual void HideLap();
-    // Destroys the banner and forgets its lap.
+    // Destroys the banner at once and forgets its lap.
     virtual void Reset();
     int ShownLap() const { return shownLap; }
+    // The banner object shown now, or null.
+    engine::GameObject* Banner() const { return banner.Get(); }
     // The banner's template path for a lap ("Prefab/Font/GO" ...), empty for none.
     static std::string BannerName(int lap, int circles);
+    // Registers the four banner templates with their art (safe to call again).
+    static void RegisterBanners();
 
 protected:
+    // Set once the art is registered; before, no template is looked for (and none missed in the log).
+    static inline bool bannersRegistered = false;
     ZorRaceWay* raceWay = nullptr;
     int shownLap = -1;
-    engine::GameObject* banner = nullptr;
+    engine::Ref<engine::GameObject> banner;
 };

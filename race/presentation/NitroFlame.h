@@ -13,4 +13,6 @@ public:
         (void)activeNitros;
         (void)isAi;
     }
+    // Seconds a flame burns at full strength before it fades; computer cars' flames burn longer.
+    float alphaTime = 4.f;
 };

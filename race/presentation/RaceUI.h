@@ -50,6 +50,8 @@ public:
         racingWindowShown = true;
     }
     virtual void HideRacingWindow() { racingWindowShown = false; }
+    // The level hint panel (the race's mode and what it pays), shown over the bird's-eye view of the start.
+    virtual void ShowAwardWindow(bool show) { awardWindowShown = show; }
     virtual void ShowPauseWindow() { pauseWindowShown = true; }
     virtual void HidePauseWindow() { pauseWindowShown = false; }
     // Flash, finish camera, then the result screen.
@@ -82,6 +84,7 @@ public:
     std::unique_ptr<TenSecondsCountDown> label10sCountDown = std::make_unique<TenSecondsCountDown>();
     std::unique_ptr<ReadyGo> resumeCountdown = std::make_unique<ReadyGo>();
     bool racingWindowShown = false;
+    bool awardWindowShown = false;
     bool pauseWindowShown = false;
     bool finishedWindowShown = false;
     // The kick-out panel's lines ("7 name").

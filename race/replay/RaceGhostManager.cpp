@@ -12,6 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RadialBlur.h"
+#include "platform/PlatformUtil.h"
 #include "profile/SceneConstant.h"
 #include "race/car/CarFacotry.h"
 #include "race/car/ZorCar.h"
@@ -558,8 +560,20 @@ void RaceGhostManager::NewLap(int lap) {
 
 void RaceGhostManager::Pause() {
     if (flow.Pause()) {
+        const RaceStatus before = Status();
         RaceManager::Pause();
+        // The app's side hears of every pause the race really makes (its adverts and billing wait on it).
+        const RaceStatus now = Status();
+        if (now != before && (now == RaceStatus::Paused || now == RaceStatus::ARPaused))
+            PlatformUtil::Instance()->Pay_OnGamePause();
     }
+}
+
+bool RaceGhostManager::RecodeRadialBlur() const {
+    // The blur is an image effect on the race camera, switched on and off by the chase camera with the nitro.
+    if (!carCamera) return false;
+    const auto* blur = carCamera->gameObject()->GetComponent<engine::RadialBlur>();
+    return blur && blur->enabled();
 }
 
 void RaceGhostManager::Resume() {

@@ -90,7 +90,8 @@ public:
     RecodeRaceInfo RecodeRace() const override;
     std::vector<const RecodeCarSource*> RecodeCars() const override;
     const RecodeCarSource* RecodeRacer() const override;
-    bool RecodeRadialBlur() const override { return false; }  // the chase camera reports its blur with the cars
+    // Whether the chase camera's radial blur draws now (the nitro look); the same for every car of a frame.
+    bool RecodeRadialBlur() const override;
     std::vector<float> RecodeBottleEatTimes() const override;
 
     // The replayed player's race clock of the current playback frame; every ghost car shows it.

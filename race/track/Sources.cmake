@@ -1,5 +1,6 @@
 list(APPEND RINGROAD_RACE_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackBuilder.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackBuildings.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackCatalogue.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackDressing.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/track/TrackLayout.cpp

@@ -21,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "race/common/RaceConst.h"
 #include "race/track/TrackArt.h"
+#include "race/track/TrackBuildings.h"
 #include "race/track/TrackDressing.h"
 #include "race/track/TrackLayout.h"
 #include "race/track/TrackMinimap.h"
@@ -511,6 +512,8 @@ void BuildScenery(Built& b) {
         // The detailed look plants its own trees of the theme's kind.
         if (detailed && rule.kind == SceneryKind::Tree) continue;
         auto mesh = engine::Mesh::Create(d.sceneName + " " + NameOf(rule.kind));
+        // The detailed look builds its street buildings from the same plots (TrackBuildings).
+        std::vector<BuildingPlot> plots;
         int colour = 0;
         for (float s = rule.spacing * dice.Range(0.2f, 0.8f); s < b.layout->Length(); s += rule.spacing) {
             for (float side : {-1.f, 1.f}) {
@@ -523,10 +526,14 @@ void BuildScenery(Built& b) {
                 if (!ClearOfRoad(b, at, size * 0.75f)) continue;
                 const Color col = rule.colours[static_cast<std::size_t>(colour++) % rule.colours.size()];
                 switch (rule.kind) {
-                    case SceneryKind::Building:
-                        Box(*mesh, at, pose.heading, {size, height, size * dice.Range(0.8f, 1.4f)}, col,
-                            detailed ? 12.f : 0.f);
+                    case SceneryKind::Building: {
+                        const float along = size * dice.Range(0.8f, 1.4f);
+                        if (detailed)
+                            plots.push_back({at, pose.heading, size, along, height, col, side});
+                        else
+                            Box(*mesh, at, pose.heading, {size, height, along}, col);
                         break;
+                    }
                     case SceneryKind::Tree:
                         Box(*mesh, at, pose.heading, {size * 0.15f, height * 0.3f, size * 0.15f}, {0.4f, 0.28f, 0.15f});
                         Pyramid(*mesh, at + Vector3(0.f, height * 0.25f, 0.f), pose.heading + 0.4f, size,
@@ -552,6 +559,10 @@ void BuildScenery(Built& b) {
                         break;
                 }
             }
+        }
+        if (!plots.empty()) {
+            TrackBuildings::Build(*Child(NameOf(rule.kind), scenery, LayerOf(rule.kind)), plots, d.theme);
+            continue;
         }
         if (mesh->vertices.empty()) continue;
         GameObject* group = Child(NameOf(rule.kind), scenery, LayerOf(rule.kind));

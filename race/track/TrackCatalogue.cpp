@@ -55,6 +55,7 @@ std::vector<TrackDescription> Build() {
     };
     harbour.groundLook = GroundLook::Paving;
     harbour.treeLook = TreeLook::Palm;
+    harbour.buildings = BuildingLook::Harbour;
     harbour.horizon = HorizonLook::Hills;
     harbour.horizonColour = Rgb(150, 160, 150);
     harbour.skyZenith = Rgb(60, 130, 215);
@@ -152,6 +153,7 @@ std::vector<TrackDescription> Build() {
     };
     canals.groundLook = GroundLook::Water;
     canals.treeLook = TreeLook::Broadleaf;
+    canals.buildings = BuildingLook::Canal;
     canals.horizon = HorizonLook::Hills;
     canals.horizonColour = Rgb(160, 150, 130);
     canals.skyZenith = Rgb(90, 150, 210);
@@ -189,6 +191,7 @@ std::vector<TrackDescription> Build() {
     };
     neon.groundLook = GroundLook::Paving;
     neon.treeLook = TreeLook::Broadleaf;
+    neon.buildings = BuildingLook::Night;
     neon.horizon = HorizonLook::Towers;
     neon.horizonColour = Rgb(30, 32, 52);
     neon.skyZenith = Rgb(8, 10, 30);

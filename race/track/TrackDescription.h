@@ -32,6 +32,9 @@ struct SceneryRule {
 enum class GroundLook { Grass, Sand, Snow, Paving, Water };
 enum class TreeLook { Broadleaf, Palm, Pine, Cactus };
 enum class HorizonLook { Hills, Towers, Mountains, Dunes };
+// What the street buildings are: offices, flats and glass towers; pastel houses with tiled roofs by the sea;
+// narrow gabled canal houses; towers lit for the night.
+enum class BuildingLook { City, Harbour, Canal, Night };
 
 struct TrackTheme {
     engine::Color ground{0.3f, 0.5f, 0.3f, 1.f};
@@ -49,6 +52,7 @@ struct TrackTheme {
     GroundLook groundLook = GroundLook::Grass;
     TreeLook treeLook = TreeLook::Broadleaf;
     HorizonLook horizon = HorizonLook::Hills;
+    BuildingLook buildings = BuildingLook::City;
     engine::Color horizonColour{0.45f, 0.55f, 0.5f, 1.f};
     engine::Color skyZenith{0.25f, 0.45f, 0.8f, 1.f};
     engine::Color skyHorizon{0.75f, 0.84f, 0.93f, 1.f};

@@ -371,6 +371,11 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
     haloMat->SetMainTexture(assets::GlowTexture());
     haloMat->SetColor(Color(0.5f, 0.42f, 0.28f, 0.5f));
     Batch halos("Halos", haloMat, RaceConst::LAYER_BILLBOARD, false);
+    // The pools of warm light the night's lamps throw on the road and the pavement.
+    auto poolMat = engine::Material::Create("Particles/Additive");
+    poolMat->SetMainTexture(assets::GlowTexture());
+    poolMat->SetColor(Color(0.5f, 0.38f, 0.2f, 0.55f));
+    Batch pools("LampPools", poolMat, RaceConst::LAYER_BILLBOARD, false);
     Batch wood("Trunks", plain(), RaceConst::LAYER_TREE, true);
     Batch leaves("Crowns", plain(), RaceConst::LAYER_TREE, true);
 
@@ -533,6 +538,10 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
                     halos.Quad(arm - across * 1.6f - up * 1.6f, arm - across * 1.6f + up * 1.6f,
                                arm + across * 1.6f + up * 1.6f, arm + across * 1.6f - up * 1.6f, {1.f, 1.f, 1.f, 1.f},
                                0.f, 0.f, 1.f, 1.f, true);
+                const Vector3 foot = Vector3(arm.x, pose.position.y + 0.06f, arm.z) + in * 3.f;
+                pools.At(foot);
+                pools.Quad(foot - f * 9.f - r * 8.f, foot + f * 9.f - r * 8.f, foot + f * 9.f + r * 8.f,
+                           foot - f * 9.f + r * 8.f, {1.f, 1.f, 1.f, 1.f});
             }
         }
     }
@@ -562,6 +571,12 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
     }
 
     for (Batch* b : {&tyres, &posts, &fence, &stands, &signs, &chevrons, &lamps, &halos}) b->Finish(*dressing);
+    // The lamps' light lies on the road itself, like its markings, so it is kept apart from the dressing.
+    if (theme.night && theme.lampPosts) {
+        GameObject* light = GameObject::Create("LampLight");
+        light->transform().SetParent(&root.transform(), false);
+        pools.Finish(*light);
+    }
     // Trees join the scenery's tree group, where the plain look keeps its own.
     engine::Transform* scenery = root.transform().Find("Scenery");
     GameObject* trees = GameObject::Create("Trees");

@@ -33,7 +33,8 @@ public:
     // The sun (a child of root), ambient light, haze and sky for the theme, in the current look.
     static void Light(engine::GameObject& root, const TrackDescription& desc);
 
-    // Builds the dressing under root (objects "Dressing" and "Horizon") for the detailed look.
+    // Builds the dressing under root (objects "Dressing" and "Horizon") for the detailed look, and at night the
+    // pools of lamp light on the road ("LampLight", drawn only).
     static void Dress(engine::GameObject& root, const TrackDescription& desc, const TrackLayout& layout,
                       const std::vector<TrackPose>& samples);
 

@@ -50,8 +50,8 @@ std::string CarObserver::NumberText(int viewStep) {
     return std::to_string(4 - viewStep);
 }
 
-std::vector<ObserverStep> CarObserver::DefaultCountDown() {
-    std::vector<ObserverStep> steps(4);
+std::vector<CarObserverCountDown> CarObserver::DefaultCountDown() {
+    std::vector<CarObserverCountDown> steps(4);
     steps[0].viewStep = 0;
     steps[0].duration = 2.2f;
     steps[0].worldSpace = true;
@@ -61,7 +61,7 @@ std::vector<ObserverStep> CarObserver::DefaultCountDown() {
     const Vector3 from[3] = {{-1.6f, 0.4f, 5.2f}, {2.2f, 0.6f, 5.0f}, {-0.8f, 0.9f, 5.6f}};
     const Vector3 to[3] = {{-0.6f, 0.2f, 4.4f}, {1.0f, 0.3f, 4.2f}, {0.8f, 0.6f, 4.6f}};
     for (int i = 1; i <= 3; ++i) {
-        ObserverStep& s = steps[static_cast<size_t>(i)];
+        CarObserverCountDown& s = steps[static_cast<size_t>(i)];
         s.viewStep = i;
         s.duration = 1.1f;
         s.lookAtPosition = look[i - 1];
@@ -73,8 +73,8 @@ std::vector<ObserverStep> CarObserver::DefaultCountDown() {
     return steps;
 }
 
-std::vector<ObserverStep> CarObserver::DefaultFinish() {
-    std::vector<ObserverStep> steps(3);
+std::vector<CarObserverDynamic> CarObserver::DefaultFinish() {
+    std::vector<CarObserverDynamic> steps(3);
     steps[0].viewStep = 0;
     steps[0].duration = 3.f;
     steps[0].worldSpace = true;
@@ -91,14 +91,19 @@ std::vector<ObserverStep> CarObserver::DefaultFinish() {
     return steps;
 }
 
-std::vector<ObserverStep>& CarObserver::Paths() {
-    return script == Script::CountDown ? countdownPaths : finishedPaths;
+int CarObserver::PathCount() const {
+    return static_cast<int>(script == Script::CountDown ? countdownPaths.size() : finishedPaths.size());
 }
 
-const ObserverStep* CarObserver::Current() const {
-    const auto& paths = script == Script::CountDown ? countdownPaths : finishedPaths;
-    if (!playing || currentStep < 0 || currentStep >= static_cast<int>(paths.size())) return nullptr;
-    return &paths[static_cast<size_t>(currentStep)];
+CarObserverPath& CarObserver::PathAt(int i) {
+    if (script == Script::CountDown) return countdownPaths[static_cast<size_t>(i)];
+    return finishedPaths[static_cast<size_t>(i)];
+}
+
+const CarObserverPath* CarObserver::Current() const {
+    if (!playing || currentStep < 0 || currentStep >= PathCount()) return nullptr;
+    if (script == Script::CountDown) return &countdownPaths[static_cast<size_t>(currentStep)];
+    return &finishedPaths[static_cast<size_t>(currentStep)];
 }
 
 float CarObserver::Now() const {
@@ -113,26 +118,23 @@ void CarObserver::Play(Script which, bool loop, Transform& target) {
     currentStep = 0;
     startTime = Now();
     playing = true;
-    if (Paths().empty()) {
+    if (PathCount() == 0) {
         Stop();
         if (onEnd) onEnd();
         return;
     }
-    Enter(Paths()[0]);
+    Enter(PathAt(0));
 }
 
 void CarObserver::Stop() {
     if (!playing) return;
     playing = false;
-    auto& paths = Paths();
-    if (currentStep >= 0 && currentStep < static_cast<int>(paths.size()))
-        Leave(paths[static_cast<size_t>(currentStep)]);
+    if (currentStep >= 0 && currentStep < PathCount()) Leave(PathAt(currentStep));
 }
 
 void CarObserver::Step() {
     if (!playing) return;
-    auto& paths = Paths();
-    ObserverStep& s = paths[static_cast<size_t>(currentStep)];
+    CarObserverPath& s = PathAt(currentStep);
     const float e = Now() - startTime;
     if (!s.couldFinished && s.hasShowFlashScreen && e > s.duration + kFlashGrace) {
         // A slow frame can outlast the flash: the shot simply ends, which is no news for the player.
@@ -144,7 +146,7 @@ void CarObserver::Step() {
     if (s.couldFinished && e > s.duration) {
         Leave(s);
         ++currentStep;
-        if (currentStep >= static_cast<int>(paths.size())) {
+        if (currentStep >= PathCount()) {
             currentStep = 0;
             if (!loopMode) {
                 playing = false;
@@ -153,13 +155,13 @@ void CarObserver::Step() {
             }
         }
         startTime = Now();
-        Enter(paths[static_cast<size_t>(currentStep)]);
+        Enter(PathAt(currentStep));
         return;
     }
     Forward(s, e);
 }
 
-void CarObserver::Enter(ObserverStep& s) {
+void CarObserver::Enter(CarObserverPath& s) {
     s.couldFinished = false;
     s.hasShowFlashScreen = false;
     s.lookat = nullptr;
@@ -177,16 +179,19 @@ void CarObserver::Enter(ObserverStep& s) {
                 s.positionFrom = s.positionTo = myTarget->position();
             }
             engine::Time::SetTimeScale(0.1f);
+            // The level hint slides in over the start line: the race's mode and what it pays.
+            if (mgr && mgr->raceUI && RaceManager::IsNormal()) mgr->raceUI->ShowAwardWindow(true);
             return;
         }
+        const auto& c = static_cast<CarObserverCountDown&>(s);
         Transform* carT = CarTransform(car);
         const Vector3 q = carT ? carT->TransformPoint(s.lookAtPosition) : s.lookAtPosition;
         auto* anchor = engine::GameObject::Create("step" + std::to_string(s.viewStep));
         anchor->transform().SetPositionAndRotation(q, carT ? carT->rotation() : engine::Quaternion::identity());
         auto* number = engine::GameObject::Create(kFontsPath[s.viewStep - 1 < 0 ? 0 : (s.viewStep - 1) % 3]);
         number->transform().SetParent(&anchor->transform(), false);
-        number->transform().SetLocalEulerAngles(s.numEulerAngles);
-        number->transform().SetLocalPosition(s.numPosition);
+        number->transform().SetLocalEulerAngles(c.numEulerAngles);
+        number->transform().SetLocalPosition(c.numPosition);
         auto* text = number->AddComponent<engine::TextMesh>();
         text->text = NumberText(s.viewStep);
         text->font = assets::GameFont(128);
@@ -224,7 +229,7 @@ void CarObserver::Enter(ObserverStep& s) {
     s.lookat = view;
 }
 
-void CarObserver::Leave(ObserverStep& s) {
+void CarObserver::Leave(CarObserverPath& s) {
     if (s.ownObject) {
         // Hidden at once; the engine frees it at the end of the frame.
         s.ownObject->SetActive(false);
@@ -234,7 +239,7 @@ void CarObserver::Leave(ObserverStep& s) {
     s.lookat = nullptr;
 }
 
-void CarObserver::Forward(ObserverStep& s, float t) {
+void CarObserver::Forward(CarObserverPath& s, float t) {
     if (!myTarget) return;
     const float k = s.duration > 0.f ? t / s.duration : 1.f;
     const Vector3 p = Vector3::Lerp(s.positionFrom, s.positionTo, k);
@@ -254,7 +259,7 @@ void CarObserver::Forward(ObserverStep& s, float t) {
         const Script which = script;
         auto onBlack = [this, step, which] {
             if (!playing || currentStep != step || script != which) return;
-            OnScreenBlack(Paths()[static_cast<size_t>(step)]);
+            OnScreenBlack(PathAt(step));
         };
         if (flash) {
             flash(onBlack);
@@ -264,7 +269,7 @@ void CarObserver::Forward(ObserverStep& s, float t) {
     }
 }
 
-void CarObserver::OnScreenBlack(ObserverStep& s) {
+void CarObserver::OnScreenBlack(CarObserverPath& s) {
     if (s.couldFinished) return;
     s.couldFinished = true;
     if (script == Script::CountDown && s.viewStep == 3)

@@ -19,7 +19,8 @@ class Transform;
 
 namespace ringroad::racepresentation::camera {
 
-struct ObserverStep {
+// One step of a script: its number, length, space, positions and look-at point, and its state while it plays.
+struct CarObserverPath {
     // The step's number in its list: 0 to 3 for the count-down.
     int viewStep = 0;
     // Real seconds.
@@ -30,9 +31,6 @@ struct ObserverStep {
     engine::Vector3 lookAtPosition;
     engine::Vector3 positionFrom;
     engine::Vector3 positionTo;
-    // The 3D number's place under the look-at object (count-down steps).
-    engine::Vector3 numPosition;
-    engine::Vector3 numEulerAngles;
 
     // While playing.
     bool couldFinished = true;
@@ -41,6 +39,17 @@ struct ObserverStep {
     // The look-at object the step made itself (destroyed when the step is left).
     engine::GameObject* ownObject = nullptr;
 };
+
+// A count-down step: step 0 looks down on the start line in slow motion, steps 1 to 3 show the car with a 3D
+// "3", "2", "1" beside it.
+struct CarObserverCountDown : CarObserverPath {
+    // The 3D number's place under the look-at object.
+    engine::Vector3 numPosition;
+    engine::Vector3 numEulerAngles;
+};
+
+// A finish step: step 0 looks at the car from beside the road ahead, the others from points around the car.
+struct CarObserverDynamic : CarObserverPath {};
 
 class CarObserver {
 public:
@@ -55,8 +64,8 @@ public:
     // Called when a script that does not loop runs past its last step.
     std::function<void()> onEnd;
 
-    std::vector<ObserverStep> countdownPaths = DefaultCountDown();
-    std::vector<ObserverStep> finishedPaths = DefaultFinish();
+    std::vector<CarObserverCountDown> countdownPaths = DefaultCountDown();
+    std::vector<CarObserverDynamic> finishedPaths = DefaultFinish();
 
     void Play(Script script, bool loop, engine::Transform& target);
     void Stop();
@@ -66,27 +75,29 @@ public:
     bool Playing() const { return playing; }
     int CurrentStep() const { return currentStep; }
     Script Which() const { return script; }
-    const ObserverStep* Current() const;
+    const CarObserverPath* Current() const;
 
     // Of the count-down number of a step: "3", "2", "1" for steps 1 to 3.
     static std::string NumberText(int viewStep);
     // The template names of the numbers, by number index.
     static const char* const kFontsPath[3];
 
-    static std::vector<ObserverStep> DefaultCountDown();
-    static std::vector<ObserverStep> DefaultFinish();
+    static std::vector<CarObserverCountDown> DefaultCountDown();
+    static std::vector<CarObserverDynamic> DefaultFinish();
 
     // A flash that never turns black (the HUD's overlay off) would hold the script forever: the step ends this
     // long after its duration all the same.
     static constexpr float kFlashGrace = 1.f;
 
 private:
-    std::vector<ObserverStep>& Paths();
+    // The steps of the script playing.
+    int PathCount() const;
+    CarObserverPath& PathAt(int i);
     float Now() const;
-    void Enter(ObserverStep& s);
-    void Leave(ObserverStep& s);
-    void Forward(ObserverStep& s, float t);
-    void OnScreenBlack(ObserverStep& s);
+    void Enter(CarObserverPath& s);
+    void Leave(CarObserverPath& s);
+    void Forward(CarObserverPath& s, float t);
+    void OnScreenBlack(CarObserverPath& s);
 
     Script script = Script::CountDown;
     bool playing = false;

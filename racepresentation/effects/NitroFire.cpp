@@ -11,6 +11,7 @@
 #include "race/control/RaceManager.h"
 #include "race/presentation/CarCamera.h"
 #include "race/presentation/EnvCameraManager.h"
+#include "racepresentation/hud/ScreenEffects.h"
 
 namespace ringroad::racepresentation::effects {
 
@@ -79,7 +80,10 @@ void NitroFire::SetCurrentActiveNitros(int activeNitros, bool isAi) {
     const Colours c = Pick(activeNitros, isAi);
     SetNitroColor(c.flame);
     if (materialFire2) materialFire2->SetColor(COLOR_NAME, c.fire2);
-    if (auto* flash = MaterialOf(flashFire)) flash->SetColor(COLOR_NAME, c.flash);
+    if (auto* fire = flashFire ? flashFire->GetComponent<FlashFire>() : nullptr)
+        fire->SetColor(c.flash);
+    else if (auto* flash = MaterialOf(flashFire))
+        flash->SetColor(COLOR_NAME, c.flash);
     currentTime = 0.f;
 }
 

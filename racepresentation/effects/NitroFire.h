@@ -38,7 +38,7 @@ public:
     engine::Color NitroColor() const { return orgColor; }
     void SetNitroColor(const engine::Color& c);
 
-    float alphaTime = 4.f;
+    // alphaTime (seconds at full strength) is the base's.
     float timeFactor = 1.f;
     // The second flame and the exhaust flash; either may be missing.
     engine::GameObject* fire2 = nullptr;

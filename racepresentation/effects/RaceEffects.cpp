@@ -24,6 +24,8 @@
 #include "race/car/RaceCarHost.h"
 #include "race/presentation/RacePresentation.h"
 #include "racepresentation/effects/NitroFire.h"
+#include "racepresentation/effects/SmallEffects.h"
+#include "racepresentation/hud/ScreenEffects.h"
 
 namespace ringroad::racepresentation::effects {
 
@@ -122,6 +124,51 @@ void PaintFlame(engine::Image& img, int x0, int y0, int size, int variant) {
     }
 }
 
+// The pops switch themselves off when done; each time the fire they belong to comes on they pop again.
+class PopsOnEnable : public engine::Component {
+public:
+    std::vector<GameObject*> pops;
+    void OnEnable() override {
+        for (GameObject* p : pops) p->SetActive(true);
+    }
+};
+
+// Two bursts side by side (u 0 and 0.5): the flash at the pipe's mouth flips between them.
+const std::shared_ptr<engine::Texture>& FlashSheet() {
+    static std::shared_ptr<engine::Texture> sheet;
+    if (!sheet) {
+        engine::Image img(128, 64);
+        for (int f = 0; f < 2; ++f)
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const float dx = (x + 0.5f) / 32.f - 1.f, dy = (y + 0.5f) / 32.f - 1.f;
+                    const float r = std::sqrt(dx * dx + dy * dy);
+                    const float rays = 0.5f + 0.5f * std::cos(std::atan2(dy, dx) * (f == 0 ? 6.f : 8.f) + f * 0.4f);
+                    const float a = std::clamp((1.f - r) * (0.55f + 0.45f * rays) * 1.6f, 0.f, 1.f);
+                    img.Set(f * 64 + x, y, {255, 255, 255, static_cast<std::uint8_t>(a * a * 255.f)});
+                }
+        sheet = engine::Texture::Create(std::move(img), "nitro_flash");
+    }
+    return sheet;
+}
+
+// Five soft bands of heat along the pipe (v), which the streak scrolls through one fifth at a time.
+const std::shared_ptr<engine::Texture>& StreakTexture() {
+    static std::shared_ptr<engine::Texture> tex;
+    if (!tex) {
+        engine::Image img(16, 80);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const float across = 1.f - std::abs((x + 0.5f) / 8.f - 1.f);
+                const float band = 0.5f + 0.5f * std::sin(static_cast<float>(y) / 80.f * 6.2832f * 5.f);
+                const float a = std::clamp(across * (0.25f + 0.75f * band), 0.f, 1.f);
+                img.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(a * 255.f)});
+            }
+        tex = engine::Texture::Create(std::move(img), "nitro_streak");
+    }
+    return tex;
+}
+
 std::shared_ptr<Material> PlaceMaterial();
 
 void BuildSkidmarks(GameObject& root) {
@@ -163,9 +210,20 @@ void BuildNitroFire(GameObject& root) {
     auto* ir = inner->AddComponent<engine::MeshRenderer>();
     ir->SetSharedMaterial(flameMat(NitroFire::color_normal_fire2));
     ir->castShadows = false;
-    // The flash at the pipe's mouth, a glow facing back along the pipe.
+    // The flash at the pipe's mouth: a card facing back along the pipe that flips between two bursts every frame
+    // and takes the colour of the nitro that burns, with a soft glow around it.
     GameObject* flash = Child(root, "Flash", {0.f, 0.f, 0.05f});
-    auto* glow = Emitter(*flash, PuffMaterial("Particles/Additive", NitroFire::color_normal_fire1));
+    flash->AddComponent<engine::MeshFilter>()->mesh = CardQuad(0.55f, 0.55f, 0.f, 0.f, 1.f, 1.f);
+    auto* fr = flash->AddComponent<engine::MeshRenderer>();
+    auto flashMat = Material::Create("Particles/Additive");
+    flashMat->SetMainTexture(FlashSheet());
+    flashMat->mainTextureScale = {0.5f, 1.f};
+    flashMat->SetColor("_TintColor", NitroFire::color_normal_fire1);
+    fr->SetSharedMaterial(flashMat);
+    fr->castShadows = false;
+    flash->AddComponent<FlashFire>();
+    GameObject* halo = Child(*flash, "Glow");
+    auto* glow = Emitter(*halo, PuffMaterial("Particles/Additive", NitroFire::color_normal_fire1));
     glow->startSpeed = 0.4f;
     glow->startSize = 0.45f;
     glow->startLifetime = 0.08f;
@@ -190,6 +248,34 @@ void BuildTireFire(GameObject& root) {
     fire->endColor = Color(1.f, 0.25f, 0.05f, 0.f);
     fire->emissionRate = 90.f;
     fire->shapeAngle = 8.f;
+    // As the nitro kicks in: a long tongue and a short burst pop out of the pipe and are gone within 0.2 s, and a
+    // streak of heat scrolls along the pipe while the nitro burns.
+    auto popMat = Material::Create("Particles/Additive");
+    popMat->SetMainTexture(FlameSheet());
+    popMat->mainTextureScale = {0.5f, 0.5f};
+    popMat->SetColor("_TintColor", Color(1.f, 0.6f, 0.2f, 0.6f));
+    auto pop = [&](const char* name, float width, float length) {
+        GameObject* o = Child(root, name);
+        o->AddComponent<engine::MeshFilter>()->mesh = FlameQuad(width, length);
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->SetSharedMaterial(popMat);
+        r->castShadows = false;
+        return o;
+    };
+    auto* pops = root.AddComponent<PopsOnEnable>();
+    pops->pops.push_back(pop("ShiftFire", 0.3f, 0.9f));
+    pops->pops.back()->AddComponent<EffectShiftFire>();
+    pops->pops.push_back(pop("ShiftFire2", 0.5f, 0.5f));
+    pops->pops.back()->AddComponent<EffectShiftFire2>();
+    GameObject* streak = Child(root, "NitroBackground", {0.f, 0.01f, 0.f});
+    streak->AddComponent<engine::MeshFilter>()->mesh = FlameQuad(0.16f, 1.2f);
+    auto* sr = streak->AddComponent<engine::MeshRenderer>();
+    auto streakMat = Material::Create("Particles/Additive");
+    streakMat->SetMainTexture(StreakTexture());
+    streakMat->SetColor("_TintColor", Color(1.f, 0.75f, 0.35f, 0.45f));
+    sr->SetSharedMaterial(streakMat);
+    sr->castShadows = false;
+    streak->AddComponent<NitroBackground>();
 }
 
 void BuildEatNitro(GameObject& root) {

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "assets/GameAtlas.h"
 #include "assets/HudAtlas.h"
+#include "catalogue/LevelInfo.h"
+#include "catalogue/LevelInfoManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -19,11 +22,13 @@
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
 #include "engine/gui/UITexture.h"
+#include "engine/gui/UIWidget.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "platform/PlatformUtil.h"
 #include "platform/UMengConstant.h"
 #include "profile/GameSettings.h"
+#include "profile/SceneConstant.h"
 #include "profile/text/i18n.h"
 #include "race/car/ZorCar.h"
 #include "race/common/RaceConst.h"
@@ -35,8 +40,14 @@
 #include "race/presentation/CarCamera.h"
 #include "race/presentation/RacePresentation.h"
 #include "race/presentation/SoundController.h"
+#include "race/replay/RaceGhostManager.h"
+#include "racepresentation/effects/SmallEffects.h"
+#include "racepresentation/hud/AwardHintWidget.h"
 #include "racepresentation/hud/ScreenEffects.h"
+#include "racepresentation/hud/ScreenOverlays.h"
 #include "racepresentation/sound/TenSecondsCountDown.h"
+#include "ui/UiBuild.h"
+#include "ui/base/AbstractController.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -56,6 +67,21 @@ std::string FormatSeconds(int sec100) {
     std::snprintf(buf, sizeof buf, "%s%ld:%s%ld.%s%ld", v < 60000 ? "0" : "", v / 6000, v % 6000 < 1000 ? "0" : "",
                   (v % 6000) / 100, v % 100 < 10 ? "0" : "", v % 100);
     return out + buf;
+}
+
+RaceUI_Button* RaceUI_Button::Bind(GameObject* object, std::function<void()> click) {
+    auto* b = object->GetComponent<RaceUI_Button>();
+    if (!b) b = object->AddComponent<RaceUI_Button>();
+    b->onClick = std::move(click);
+    engine::Ref<RaceUI_Button> self(b);
+    engine::UIEventListener::Get(object)->onClick = [self](GameObject*) {
+        if (RaceUI_Button* button = self.Get()) button->Click();
+    };
+    return b;
+}
+
+void RaceUI_Button::Click() {
+    if (onClick) onClick();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -145,7 +171,13 @@ UILabel* Label(GameObject* parent, const char* name, Vector2 at, int size, Vecto
 
 // A button: the sprite's rectangle takes the touch and runs the call on release over it.
 void Clickable(GameObject* o, std::function<void()> call) {
-    engine::UIEventListener::Get(o)->onClick = [call = std::move(call)](GameObject*) { call(); };
+    RaceUI_Button::Bind(o, std::move(call));
+}
+
+// A HUD text over the 3D scene gets a dark outline, so it reads over a white line or a bright sky.
+UILabel* Outlined(UILabel* l) {
+    HudTextOutline::Add(l);
+    return l;
 }
 
 // A full-screen picture transparent in the middle and coloured towards the edges (the nitro tint).
@@ -164,6 +196,17 @@ std::shared_ptr<engine::Texture> Vignette() {
     }();
     return tex;
 }
+
+// Draws a widget at another widget's alpha (a backing that blinks with its text).
+class FollowAlpha : public engine::Component {
+public:
+    engine::UIWidget* source = nullptr;
+    void LateUpdate() override {
+        if (!source) return;
+        if (auto* w = gameObject()->GetComponent<engine::UIWidget>())
+            w->SetAlpha(std::clamp(source->alpha(), 0.f, 1.f) * 0.8f);
+    }
+};
 
 // The resume count-down's light: 3, 2, 1 pop from double size on real time, 0 hides it.
 class ReadyGoLight : public ReadyGo {
@@ -251,7 +294,8 @@ void RaceUI_Screen::BuildWidgets() {
 
     // Racing window: everything the race shows while it runs.
     racingWindow = Child(uiRoot, "RacingWindow");
-    racingWindow->AddComponent<engine::UIPanel>()->depth = 10;
+    // Low, so that the prize match's exit question (a panel of depth 3) covers the racing window.
+    racingWindow->AddComponent<engine::UIPanel>()->depth = 2;
     showTitlePanel = Child(racingWindow, "Title");
     controlNitro = Child(racingWindow, "ControlNitro");
 
@@ -268,31 +312,48 @@ void RaceUI_Screen::BuildWidgets() {
     for (int i = 0; i < 3; ++i) {
         labelTimes[static_cast<std::size_t>(i)] = Label(
             showTitlePanel, "LapTime", {-hw + 52.f, hh - 240.f - 44.f * static_cast<float>(i)}, 34, {0.f, 0.5f}, DIM);
+        Outlined(labelTimes[static_cast<std::size_t>(i)]);
         labelTimes[static_cast<std::size_t>(i)]->gameObject()->SetActive(i == 0);
     }
-    labelTimes[0]->text = FormatSeconds(0);
+    labelTimes[0]->text = ::FormatSeconds(0);
 
     // Top centre: the race mode's tip; the elimination warning and the elimination notice under it.
-    labelTipText = Label(racingWindow, "Tip", {0, hh - 50.f}, 32, {0.5f, 0.5f}, DIM);
+    labelTipText = Outlined(Label(racingWindow, "Tip", {0, hh - 50.f}, 32, {0.5f, 0.5f}, DIM));
     outNoticeObject = Child(racingWindow, "OutNotice", {0, hh - 110.f});
     auto* outBar = Sprite(outNoticeObject, "Bar", "hud_red", {0, 0}, {420, 8}, 1);
     outBar->color.a = 0.9f;
-    Sprite(outNoticeObject, "Left", "hud_red", {-230, 0}, {24, 24}, 1);
-    Sprite(outNoticeObject, "Right", "hud_red", {230, 0}, {24, 24}, 1);
+    // The warning blinks, and its two lamps flash red and white, while the car is in the elimination zone.
+    auto* blink = outBar->gameObject()->AddComponent<Bling>();
+    blink->updateTime = 0.3f;
+    blink->targets = {outBar};
+    for (float x : {-230.f, 230.f}) {
+        auto* lamp = Sprite(outNoticeObject, x < 0.f ? "Left" : "Right", "hud_red", {x, 0}, {24, 24}, 1);
+        auto* flash = lamp->gameObject()->AddComponent<Flash>();
+        flash->spriteNames = {"hud_red", "hud_white"};
+        flash->updateTime = 0.15f;
+    }
     outNoticeObject->SetActive(false);
     // Replays: the red "Replay" and, after a race, the blinking tap tip; the exit button in the pause button's place.
-    replayLabel = Label(racingWindow, "Replay", {0, hh - 110.f}, 44, {0.5f, 0.5f}, WHITE);
+    replayLabel = Outlined(Label(racingWindow, "Replay", {0, hh - 110.f}, 44, {0.5f, 0.5f}, WHITE));
     replayLabel->text = i18n::GetString(237);
     replayLabel->gameObject()->SetActive(false);
-    touchTipLabel = Label(racingWindow, "TapTip", {0, -180.f}, 40, {0.5f, 0.5f}, WHITE);
+    // The tap tip sits on a dark band of its own: after the replay it is over the finish line's white squares.
+    touchTipLabel = Outlined(Label(racingWindow, "TapTip", {0, -180.f}, 40, {0.5f, 0.5f}, WHITE, 5));
     touchTipLabel->text = i18n::GetString(144);
+    {
+        auto* band = Sprite(touchTipLabel->gameObject(), "Band", "hud_bar_back", {0, 0},
+                            {touchTipLabel->printedWidth() + 120.f, 72}, 2);
+        band->type = UISprite::Type::Sliced;
+        band->border = 9.f;
+        // Blinks with the text: the band is drawn at the tip's own alpha.
+        band->gameObject()->AddComponent<FollowAlpha>()->source = touchTipLabel;
+    }
     touchTipLabel->gameObject()->SetActive(false);
     btnExit = Sprite(racingWindow, "Exit", "hud_exit", {hw - 84.f, hh - 80.f}, {96, 96}, 2)->gameObject();
     Clickable(btnExit, [this] { ExitRace(); });
     btnExit->SetActive(false);
-    labelKickout = Label(racingWindow, "Kickout", {0, hh - 170.f}, 34, {0.5f, 1.f}, Color::FromBytes(255, 120, 100));
     // A time race's last ten seconds, large in the middle of the screen; a checkpoint's bonus flies to the lap time.
-    UILabel* tenLabel = Label(racingWindow, "TenSeconds", {0, 50.f}, 120, {0.5f, 0.5f}, GOLD, 6);
+    UILabel* tenLabel = Outlined(Label(racingWindow, "TenSeconds", {0, 50.f}, 120, {0.5f, 0.5f}, GOLD, 6));
     auto* tenCount = tenLabel->gameObject()->AddComponent<ringroad::racepresentation::TenSecondsCountDown>();
     tenCount->targetTransform = &labelTimes[0]->transform();
     tenLabel->gameObject()->SetActive(false);
@@ -322,12 +383,19 @@ void RaceUI_Screen::BuildWidgets() {
     driftGaugeFill->fillAmount = 0.f;
     driftGaugeHighlight =
         Sprite(controlNitro, "DriftFull", "hud_bar_glow", {0, gaugeY}, {driftGaugeWidth + 12.f, 30}, 3);
+    // A full gauge pulses on the HUD until it is fired.
+    driftGaugeHighlight->gameObject()->AddComponent<ringroad::racepresentation::effects::EffectNitroFull>()->sprite =
+        driftGaugeHighlight;
     driftGaugeHighlight->gameObject()->SetActive(false);
+    driftGaugeReady = Sprite(controlNitro, "DriftReady", "hud_bar_glow", {0, gaugeY}, {driftGaugeWidth + 28.f, 44}, 0);
+    driftGaugeReady->color = Color{1.f, 0.85f, 0.3f, 0.35f};
+    driftGaugeReady->gameObject()->AddComponent<FlashAlpha>()->target = driftGaugeReady;
+    driftGaugeReady->gameObject()->SetActive(false);
     driftGaugeLight = Sprite(driftGaugeFill->gameObject(), "DriftLight", "hud_dot", {0, 0}, {30, 30}, 4);
     driftGaugeLight->gameObject()->SetActive(false);
-    labelSpeed = Label(racingWindow, "Speed", {0, -400.f}, 104, {0.5f, 0.5f}, WHITE);
+    labelSpeed = Outlined(Label(racingWindow, "Speed", {0, -400.f}, 104, {0.5f, 0.5f}, WHITE));
     labelSpeed->text = "0";
-    labelSpeedUnit = Label(racingWindow, "SpeedUnit", {0, -478.f}, 30, {0.5f, 0.5f}, DIM);
+    labelSpeedUnit = Outlined(Label(racingWindow, "SpeedUnit", {0, -478.f}, 30, {0.5f, 0.5f}, DIM));
     labelSpeedUnit->text = "km/h";
 
     // The nitro button above the right turn key.
@@ -370,7 +438,10 @@ void RaceUI_Screen::BuildWidgets() {
     noticeTurnLeft = hint("HintLeft", "hud_nitro_ring", {KEY_TURN_SIZE + 40.f, KEY_TURN_SIZE + 40.f});
     noticeTurnRight = hint("HintRight", "hud_nitro_ring", {KEY_TURN_SIZE + 40.f, KEY_TURN_SIZE + 40.f});
     noticeGravityInput = Sprite(racingWindow, "HintTilt", "btn_gravity", {0, 120}, {120, 120}, 6, false)->gameObject();
+    gravityTip = noticeGravityInput->AddComponent<GravityInputTip>();
     noticeGravityInput->SetActive(false);
+
+    BuildHintPanels(hw, hh);
 
     // Over everything: the resume light, the nitro tint and the flash.
     GameObject* overlay = Child(uiRoot, "Overlay");
@@ -399,6 +470,79 @@ void RaceUI_Screen::BuildWidgets() {
     scrFlash = flashObject->AddComponent<ScreenChange>();
     scrFlash->screenBackground = cover;
     flashObject->SetActive(false);
+
+    // The panel the exit question of a prize match sits by, and the HUD's own back stack, which the suspended
+    // match's alert goes on so that the back key reaches it.
+    panelControl = Child(uiRoot, "PanelControl");
+    panelControl->AddComponent<engine::UIPanel>()->depth = 3;
+    hudControl = panelControl->AddComponent<AbstractController>();
+
+    // The frame rate of the race, which the next race's loading reads to decide on the lowest quality.
+    frameRateSampler = Child(gameObject(), "FPSCounter2")->AddComponent<FrameRateSampler>();
+}
+
+void RaceUI_Screen::BuildHintPanels(float hw, float hh) {
+    using engine::UIPanel;
+    // Rows slide in from the left edge one after the other, hold, and slide out again in the same order.
+    const float left = -hw + 36.f;
+    auto row = [&](GameObject* parent, const char* name, float x, float y, float width, float height) {
+        GameObject* r = Child(parent, name, {x, y});
+        auto* back = Sprite(r, "Back", "hud_panel", {0, 0}, {width, height}, 0);
+        back->type = UISprite::Type::Sliced;
+        back->border = 16.f;
+        back->pivot = {0.f, 0.5f};
+        back->color.a = 0.92f;
+        return r;
+    };
+    auto slide = [&](AwardHintWidget* w, GameObject* target, float shown, float width, float inAt, float outAt) {
+        const float hidden = -hw - width - 60.f;
+        w->animationSteps.push_back({&target->transform(), hidden, shown, inAt, 0.28f, {}, false});
+        return AwardHintWidget::AnimationStep{&target->transform(), shown, hidden, outAt, 0.28f, {}, false};
+    };
+
+    // The level hint: the mode and what it asks, the most skill points and coins the race still pays.
+    GameObject* award = Child(uiRoot, "PanelAward");
+    award->AddComponent<UIPanel>()->depth = 15;
+    panelAward = award->AddComponent<AwardHintWidget>();
+    constexpr float W = 760.f;
+    GameObject* modeRow = row(award, "Mode", left, 150.f, W, 112);
+    panelAward->spriteMode = Sprite(modeRow, "ModeIcon", "mode_rank", {58, 0}, {72, 72}, 2, false);
+    panelAward->labelMode = Label(modeRow, "Mode", {112, 0}, 36, {0.f, 0.5f}, WHITE);
+    GameObject* skillRow = row(award, "Skill", left, 40.f, 520.f, 92);
+    panelAward->widgetSkill = skillRow;
+    panelAward->spriteSkill = Sprite(skillRow, "SkillIcon", "medal_01", {54, 0}, {64, 64}, 2, false);
+    panelAward->spriteSkill->atlas = assets::SharedGameAtlas();
+    panelAward->labelItem1 = Label(skillRow, "Skill", {104, 0}, 36, {0.f, 0.5f}, WHITE);
+    GameObject* coinRow = row(award, "Coins", left, -62.f, 520.f, 92);
+    panelAward->widgetCoins = coinRow;
+    auto* coin = Sprite(coinRow, "CoinIcon", "ui_icon_coin", {54, 0}, {56, 56}, 2, false);
+    ui::build::UseUiAtlas(coin);
+    panelAward->labelItem2 = Label(coinRow, "Coins", {104, 0}, 36, {0.f, 0.5f}, WHITE);
+    panelAward->raceModeSprite = [this] { return spriteRaceMode.empty() ? std::string("mode_rank") : spriteRaceMode; };
+    std::vector<AwardHintWidget::AnimationStep> out;
+    out.push_back(slide(panelAward, modeRow, left, W, 0.f, 3.1f));
+    out.push_back(slide(panelAward, skillRow, left, 520.f, 0.12f, 3.2f));
+    out.push_back(slide(panelAward, coinRow, left, 520.f, 0.24f, 3.3f));
+    panelAward->animationSteps.insert(panelAward->animationSteps.end(), out.begin(), out.end());
+    award->SetActive(false);
+
+    // The elimination notice, in the middle under the race's tip: the two places that just went out.
+    GameObject* notice = Child(racingWindow, "PanelOut");
+    panelOut = notice->AddComponent<AwardHintWidget>();
+    constexpr float OUT_W = 460.f;
+    GameObject* out1 = row(notice, "Out1", -OUT_W / 2.f, hh - 190.f, OUT_W, 72);
+    GameObject* out2 = row(notice, "Out2", -OUT_W / 2.f, hh - 270.f, OUT_W, 72);
+    for (GameObject* r : {out1, out2}) {
+        auto* mark = Sprite(r, "Mark", "hud_red", {30, 0}, {10, 44}, 2);
+        mark->color = Color::FromBytes(255, 90, 70);
+    }
+    panelOut->labelItem1 = Label(out1, "Line", {56, 0}, 34, {0.f, 0.5f}, Color::FromBytes(255, 150, 130));
+    panelOut->labelItem2 = Label(out2, "Line", {56, 0}, 34, {0.f, 0.5f}, Color::FromBytes(255, 150, 130));
+    std::vector<AwardHintWidget::AnimationStep> outSteps;
+    outSteps.push_back(slide(panelOut, out1, -OUT_W / 2.f, OUT_W, 0.f, 2.6f));
+    outSteps.push_back(slide(panelOut, out2, -OUT_W / 2.f, OUT_W, 0.1f, 2.7f));
+    panelOut->animationSteps.insert(panelOut->animationSteps.end(), outSteps.begin(), outSteps.end());
+    notice->SetActive(false);
 }
 
 void RaceUI_Screen::BuildMinimap() {
@@ -476,10 +620,14 @@ void RaceUI_Screen::Setup(RaceManager& mgr) {
     ZorCar* car = WatchedZorCar();
     itemNitro.Setup(car ? car->stockNitro.get() : nullptr, RaceManager::IsNormal());
     if (spriteRaceModeIcon && !spriteRaceMode.empty()) spriteRaceModeIcon->spriteName = spriteRaceMode;
-    // Replays show the race but take no input; without a tilt sensor there is nothing to switch to.
-    ResetRaceGui(RaceManager::IsNormal(), RaceManager::AfterGame(), false);
+    // Replays show the race but take no input; without a tilt sensor there is nothing to switch to. A prize
+    // match cannot be paused: it has the exit button instead.
+    ResetRaceGui(RaceManager::IsNormal(), RaceManager::AfterGame(), SceneConstant::isAwardRank);
     UpdateControls();
+    if (panelAward)
+        if (const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo()) panelAward->SetContent(*level);
     showTopSpeed = car ? static_cast<int>(car->topSpeed * RaceConst::GLOBAL_SPEED_RATIO_DIV) : 0;
+    touchTipTimes = 0;
 }
 
 void RaceUI_Screen::ResetRaceGui(bool isNormal, bool afterGame, bool isMatch) {
@@ -499,14 +647,10 @@ void RaceUI_Screen::ResetRaceGui(bool isNormal, bool afterGame, bool isMatch) {
     touchTipTimes = 0;
 }
 
-void RaceUI_Screen::ExitRace() {
-    if (raceMgr) raceMgr->ExitReplay();
-}
-
 void RaceUI_Screen::Reset() {
     RaceUI::Reset();
     ResetValue();
-    if (labelTimes[0]) labelTimes[0]->text = FormatSeconds(0);
+    if (labelTimes[0]) labelTimes[0]->text = ::FormatSeconds(0);
     if (labelSpeed) labelSpeed->text = "0";
     for (std::size_t i = 1; i < labelTimes.size(); ++i)
         if (labelTimes[i]) labelTimes[i]->gameObject()->SetActive(false);
@@ -514,9 +658,11 @@ void RaceUI_Screen::Reset() {
     HideRacingWindow();
     UpdateLapInfo(1);
     itemNitro.SetNitroValue(0.f);
+    if (panelAward)
+        if (const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo()) panelAward->SetContent(*level);
     StopInputHili();
     kickoutLines.clear();
-    if (labelKickout) labelKickout->text.clear();
+    if (panelOut) panelOut->gameObject()->SetActive(false);
     touchTipTimes = 0;
 }
 
@@ -528,13 +674,24 @@ void RaceUI_Screen::NewLap(int lap) {
 
 void RaceUI_Screen::ShowRacingWindow(bool showGo) {
     RaceUI::ShowRacingWindow(showGo);
+    gameObject()->SetActive(true);
     if (racingWindow) racingWindow->SetActive(true);
+    ShowAwardWindow(false);
     UpdateControlWay(false);
 }
 
 void RaceUI_Screen::HideRacingWindow() {
     RaceUI::HideRacingWindow();
     if (racingWindow) racingWindow->SetActive(false);
+    ShowAwardWindow(false);
+}
+
+void RaceUI_Screen::ShowAwardWindow(bool show) {
+    RaceUI::ShowAwardWindow(show);
+    if (!panelAward) return;
+    // Enabling restarts the slide-in; a panel that has already slid out stays hidden until it is shown again.
+    if (show) panelAward->gameObject()->SetActive(false);
+    panelAward->gameObject()->SetActive(show);
 }
 
 void RaceUI_Screen::ShowFinishedWindow() {
@@ -562,7 +719,9 @@ void RaceUI_Screen::ShowShitMessage(int heroEvent) {
     auto* tint = scrNitro->gameObject()->GetComponent<engine::UITexture>();
     switch (heroEvent) {
         case static_cast<int>(RaceCarHost::HeroEvent::FireNitro):
-            scrNitro->gameObject()->SetActive(true);
+            // Where the camera draws the nitro's radial blur, the blur is the effect: no tint over it.
+            if (!(raceMgr && raceMgr->carCamera && raceMgr->carCamera->HasRadialBlur()))
+                scrNitro->gameObject()->SetActive(true);
             if (tint) tint->color = color_screen_nitro_red;
             break;
         case static_cast<int>(RaceCarHost::HeroEvent::DriftNitro):
@@ -578,7 +737,7 @@ void RaceUI_Screen::ShowShitMessage(int heroEvent) {
 
 void RaceUI_Screen::OnKickout(int lap, int standing, const std::string& name1, const std::string& name2) {
     RaceUI::OnKickout(lap, standing, name1, name2);
-    if (!labelKickout) return;
+    if (!panelOut) return;
     const std::string& format = i18n::GetString(16);
     auto line = [&](int place, const std::string& name) {
         std::string s = format;
@@ -590,7 +749,11 @@ void RaceUI_Screen::OnKickout(int lap, int standing, const std::string& name1, c
             s = value;
         return s;
     };
-    labelKickout->text = line(standing + 1, name1) + "\n" + line(standing + 2, name2);
+    if (panelOut->labelItem1) panelOut->labelItem1->text = line(standing + 1, name1);
+    if (panelOut->labelItem2) panelOut->labelItem2->text = line(standing + 2, name2);
+    // Showing it again restarts its slide, also when the notice of the last lap is still up.
+    panelOut->gameObject()->SetActive(false);
+    panelOut->gameObject()->SetActive(true);
 }
 
 void RaceUI_Screen::UpdateLapInfo(int lap) {
@@ -640,23 +803,6 @@ void RaceUI_Screen::OnApplicationPause(bool isPause) {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Buttons and input modes
-
-void RaceUI_Screen::PauseRace() {
-    UMengConstant::CheckFirstPause();
-    if (raceMgr) raceMgr->Pause();
-    PlatformUtil::Nox_ShowInterstitial("pause");
-}
-
-void RaceUI_Screen::ContinueRace() {
-    HidePauseWindow();
-    if (raceMgr) raceMgr->Resume();
-}
-
-void RaceUI_Screen::RestartRace() {
-    HidePauseWindow();
-    Reset();
-    if (raceMgr) raceMgr->RestartGame();
-}
 
 void RaceUI_Screen::NitroFire() {
     if (!raceMgr || raceMgr->Status() != RaceStatus::Racing) return;
@@ -766,12 +912,6 @@ void RaceUI_Screen::Update() {
     if (auto* light = dynamic_cast<ReadyGoLight*>(resumeCountdown.get())) light->Tick();
     if (inputHintLeft > 0.f) {
         inputHintLeft -= engine::Time::deltaTime();
-        if (noticeGravityInput && noticeGravityInput->activeSelf()) {
-            // The phone icon rocks between -30 and +30 degrees, one swing every half second.
-            const float t = std::fmod(engine::Time::realtimeSinceStartup(), 1.f);
-            const float angle = t < 0.5f ? -30.f + 120.f * t : 30.f - 120.f * (t - 0.5f);
-            noticeGravityInput->transform().SetLocalEulerAngles({0.f, 0.f, angle});
-        }
         if (inputHintLeft <= 0.f) StopInputHili();
     }
     if (!raceMgr) return;
@@ -787,8 +927,9 @@ void RaceUI_Screen::Update() {
         return;
     }
     UpdateControls();
-    if (engine::Input::backKeyUp() && status == RaceStatus::Racing && !raceMgr->IsSuspended() &&
-        RaceManager::IsNormal()) {
+    // The back key pauses every race it reaches while racing: a normal race opens its pause screen, a prize match
+    // is suspended (its alert then takes the back key), a replay marks its own pause.
+    if (engine::Input::backKeyUp() && status == RaceStatus::Racing && !raceMgr->IsSuspended()) {
         applicationPaused = true;
         PlatformUtil::Nox_ShowInterstitial("pause");
     }
@@ -814,7 +955,7 @@ void RaceUI_Screen::UpdateControls() {
         for (int i = 0; i <= lap && seen; ++i) {
             const float t =
                 car ? car->timeRecords[static_cast<std::size_t>(i)] : (i == lap ? watchCar->TotalTime() : 0.f);
-            formatedRecords[static_cast<std::size_t>(i)] = FormatSeconds(static_cast<int>(t * 100.f));
+            formatedRecords[static_cast<std::size_t>(i)] = ::FormatSeconds(static_cast<int>(t * 100.f));
             if (auto* l = labelTimes[static_cast<std::size_t>(i)]) {
                 l->text = formatedRecords[static_cast<std::size_t>(i)];
                 l->color = i == lap ? WHITE : DIM;
@@ -862,12 +1003,30 @@ void RaceUI_Screen::ShowSpeedNum(ZorCar* car) {
 }
 
 void RaceUI_Screen::ShowDriftNitro(ZorCar* car) {
-    if (!car || car->IsAutoDriver() || !car->driftNitro || !driftGaugeFill) return;
-    const Prop_NitroDrift& drift = *car->driftNitro;
-    const float p = std::clamp(drift.GetProgress(), 0.f, 1.f);
-    const bool full = drift.IsFull();
-    const bool lit = !full && !drift.IsBeUsed() && car->IsDrift();
+    if (!driftGaugeFill) return;
+    float p = 0.f;
+    bool full = false, lit = false, ready = false;
+    if (RaceManager::IsNormal()) {
+        if (!car || car->IsAutoDriver() || !car->driftNitro) return;
+        const Prop_NitroDrift& drift = *car->driftNitro;
+        p = std::clamp(drift.GetProgress(), 0.f, 1.f);
+        full = drift.IsFull();
+        lit = !full && !drift.IsBeUsed() && car->IsDrift();
+        const RandomProp* stock = car->stockNitro.get();
+        ready = full && (!stock || (stock->currentCoolTime <= 0.f && stock->currentProgress <= 0.f));
+    } else {
+        // A replay shows the gauges as they were recorded.
+        ZorCar* replayed = car;
+        if (!replayed && watchCar && watchCar->CarObject()) replayed = watchCar->CarObject()->GetComponent<ZorCar>();
+        if (replayed && replayed->IsAutoDriver()) return;
+        const RaceGhostFlow& flow = RaceGhostManager::Flow();
+        p = std::clamp(flow.DriftNitroProgress, 0.f, 1.f);
+        full = flow.DriftNitroProgress >= 1.f;
+        lit = !full && p > 0.f && replayed && replayed->IsDrift();
+        ready = flow.NitroCoolTime <= 0.f && full && flow.StockNitroProgress <= 0.f;
+    }
     driftGaugeFill->fillAmount = p;
+    driftGaugeFill->SetAlpha(1.f);
     if (full) {
         driftGaugeHighlight->gameObject()->SetActive(true);
         drift_nitro_hight_light_alpha += 0.1f;
@@ -876,6 +1035,8 @@ void RaceUI_Screen::ShowDriftNitro(ZorCar* car) {
         driftGaugeHighlight->gameObject()->SetActive(false);
         drift_nitro_hight_light_alpha = 0.f;
     }
+    if (driftGaugeReady && driftGaugeReady->gameObject()->activeSelf() != ready)
+        driftGaugeReady->gameObject()->SetActive(ready);
     driftGaugeLight->gameObject()->SetActive(lit);
     driftGaugeLight->transform().SetLocalPosition({lit ? p * driftGaugeWidth : 0.f, 0.f, 0.f});
 }

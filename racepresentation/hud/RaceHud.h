@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "race/presentation/RaceUI.h"
 #include "racepresentation/hud/RaceKeys.h"
+#include "racepresentation/hud/RaceUIBase.h"
 
 namespace engine {
 class GameObject;
@@ -25,6 +25,9 @@ class UITexture;
 class UIWidget;
 }  // namespace engine
 
+class AwardHintWidget;
+class FrameRateSampler;
+class GravityInputTip;
 class IRaceCar;
 class RacePresentation;
 class RandomProp;
@@ -34,6 +37,17 @@ class ZorCar;
 
 // The time text of hundredths of a second: "mm:ss.hh", "-" in front of negative times, minutes unpadded from 10 on.
 std::string FormatSeconds(int sec100);
+
+// A HUD button (pause, exit, camera, input switch): the sprite's rectangle takes the touch and runs its click.
+class RaceUI_Button : public engine::Component {
+public:
+    // Makes the object a HUD button with this click.
+    static RaceUI_Button* Bind(engine::GameObject* object, std::function<void()> click);
+    void Click();
+
+private:
+    std::function<void()> onClick;
+};
 
 // The stock-nitro button: burn gauge, cool-down overlay and the count ("x3").
 class RaceUI_Nitro {
@@ -71,7 +85,7 @@ public:
     engine::Vector2 centerPosition;
 };
 
-class RaceUI_Screen : public RaceUI {
+class RaceUI_Screen : public RaceUIBase {
 public:
     // The player's car takes the HUD's input. Off, the auto-pilot keeps driving it (the app's --autopilot and
     // headless runs).
@@ -91,6 +105,7 @@ public:
     void Update() override;
     void ShowRacingWindow(bool showGo) override;
     void HideRacingWindow() override;
+    void ShowAwardWindow(bool show) override;
     void ShowFinishedWindow() override;
     void FlashScreen(std::function<void()> callback) override;
     void ShowShitMessage(int heroEvent) override;
@@ -105,10 +120,7 @@ public:
     float CarSteer() override { return keys.carSteer; }
     int CarSteerPressed() override { return keys.carSteerPressed; }
 
-    // The buttons.
-    void PauseRace();
-    void ContinueRace();
-    void RestartRace();
+    // The buttons (pause, continue, restart and exit are the base's).
     void NitroFire();
     void SwitchCameraView();
     void SwitchInputImp();
@@ -121,8 +133,6 @@ public:
     void StopInputHili();
     // What the HUD shows in a race, a replay and the replay that follows a race (afterGame), and in a prize match.
     void ResetRaceGui(bool isNormal, bool afterGame, bool isMatch);
-    // The exit button: ends the replay that follows a race.
-    void ExitRace();
     // Refreshes every label and gauge from the race (also done every frame while the race runs).
     void UpdateControls();
     // Brake and steering cleared, the turn keys let go.
@@ -140,7 +150,12 @@ public:
     engine::UILabel* labelLapText = nullptr;
     std::array<engine::UILabel*, 3> labelTimes{};
     engine::UILabel* labelTipText = nullptr;
-    engine::UILabel* labelKickout = nullptr;
+    // The elimination notice: a panel that slides in with the two places that went out, and hides itself.
+    AwardHintWidget* panelOut = nullptr;
+    // The level hint panel: the race's mode and what it pays, over the bird's-eye view of the start.
+    AwardHintWidget* panelAward = nullptr;
+    GravityInputTip* gravityTip = nullptr;
+    FrameRateSampler* frameRateSampler = nullptr;
     engine::GameObject* outNoticeObject = nullptr;
     engine::UISprite* spriteRaceModeIcon = nullptr;
     engine::UISprite* spriteCamera = nullptr;
@@ -164,6 +179,8 @@ public:
     engine::UISprite* driftGaugeFill = nullptr;
     engine::UISprite* driftGaugeHighlight = nullptr;
     engine::UISprite* driftGaugeLight = nullptr;
+    // The ready background: lit while the drift nitro waits, full, to be fired.
+    engine::UISprite* driftGaugeReady = nullptr;
     float driftGaugeWidth = 360.f;
     float drift_nitro_hight_light_alpha = 0.f;
     engine::UITexture* mapTexture = nullptr;
@@ -189,6 +206,7 @@ private:
     void ShowDriftNitro(ZorCar* car);
     void UpdateMinimap();
     void BuildMinimap();
+    void BuildHintPanels(float hw, float hh);
     void ReadActionKeys();
     void OnShowFinishedRunning();
 

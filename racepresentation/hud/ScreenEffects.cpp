@@ -7,6 +7,7 @@
 #include "engine/gui/UISprite.h"
 #include "engine/gui/UIWidget.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "race/presentation/FPSCounter2.h"
 
 void ScreenChange::Awake() {
@@ -108,6 +109,10 @@ void FlashAlpha::Update() {
 
 void FlashFire::SetColor(const engine::Color& c) {
     if (material) material->SetColor(COLOR_NAME, c);
+}
+
+void FlashFire::Awake() {
+    if (auto* r = gameObject()->GetComponent<engine::Renderer>()) material = r->material();
 }
 
 void FlashFire::Update() {

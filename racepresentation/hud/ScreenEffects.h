@@ -83,12 +83,14 @@ private:
     float startTime = 0.f;
 };
 
-// Flips a two-frame fire texture every frame and takes the flames' colour.
+// Flips a two-frame fire texture every frame and takes the flames' colour. It works on its renderer's own
+// material, taken when it is made.
 class FlashFire : public engine::Component {
 public:
     static constexpr const char* COLOR_NAME = "_TintColor";
-    std::shared_ptr<engine::Material> material;
+    engine::Material* material = nullptr;
     void SetColor(const engine::Color& c);
+    void Awake() override;
     void Update() override;
 };
 

@@ -7,8 +7,9 @@
 #include "race/control/RaceManager.h"
 #include "race/presentation/CarCamera.h"
 #include "race/presentation/RacePresentation.h"
-#include "racepresentation/results/PauseScreen.h"
-#include "racepresentation/results/ResultScreen.h"
+#include "racepresentation/results/NewPauseController.h"
+#include "racepresentation/results/NewResultController.h"
+#include "racepresentation/results/NewResultView.h"
 #include "racepresentation/tutorial/RaceTutorial.h"
 
 namespace ringroad::results {
@@ -33,7 +34,8 @@ void ResultHud::OpenResult() {
     if (resultOpen || !raceMgr) return;
     resultOpen = true;
     finishedWindowShown = true;
-    result = ResultScreen::Create(*raceMgr);
+    NewResultController* controller = NewResultController::Create(*raceMgr);
+    result = controller ? controller->resultView : nullptr;
     if (result) {
         result->onRetry = [this] {
             result = nullptr;
@@ -45,7 +47,7 @@ void ResultHud::OpenResult() {
 void ResultHud::ShowPauseWindow() {
     RaceUI_Screen::ShowPauseWindow();
     if (pause) return;
-    pause = PauseScreen::Create();
+    pause = NewPauseController::Create();
     if (!pause) return;
     pause->onResume = [this] { ContinueRace(); };
     pause->onRestart = [this] { RestartRace(); };
@@ -92,9 +94,9 @@ void ResultHud::ShowShitMessage(int heroEvent) {
 }
 
 void FillParts(RacePresentation& parts) {
-    ResultScreen::RegisterTemplate();
+    NewResultView::RegisterTemplate();
     tutorial::RaceTutorial::RegisterTemplate();
-    PauseScreen::RegisterTemplate();
+    NewPauseController::RegisterTemplate();
     parts.raceUI = [](RaceManager&) -> RaceUI* {
         auto* hud = engine::GameObject::Create("RaceUI");
         return hud->AddComponent<ResultHud>();

@@ -9,8 +9,8 @@ class RacePresentation;
 
 namespace ringroad::results {
 
-class ResultScreen;
-class PauseScreen;
+class NewResultView;
+class NewPauseController;
 }  // namespace ringroad::results
 namespace ringroad::tutorial {
 class RaceTutorial;
@@ -24,9 +24,9 @@ public:
     // The pause screen: made when the race pauses (one at a time), removed as it continues or restarts.
     void ShowPauseWindow() override;
     void HidePauseWindow() override;
-    PauseScreen* Pause() const { return pause; }
+    NewPauseController* Pause() const { return pause; }
     // The open result screen of this run, or null.
-    ResultScreen* Result() const { return result; }
+    NewResultView* Result() const { return result; }
 
     // The tutorial of the first races: made as a normal race enters its preview on a level whose tutorial is
     // unfinished (one at a time), removed when it is done or the race is paused before it starts.
@@ -41,8 +41,8 @@ public:
 private:
     void OpenResult();
     bool resultOpen = false;
-    ResultScreen* result = nullptr;
-    PauseScreen* pause = nullptr;
+    NewResultView* result = nullptr;
+    NewPauseController* pause = nullptr;
     tutorial::RaceTutorial* tutorial = nullptr;
 };
 

@@ -10,8 +10,8 @@
 #include "engine/render/Camera.h"
 #include "profile/text/i18n.h"
 #include "race/control/RaceSession.h"
-#include "racepresentation/results/PauseScreen.h"
-#include "racepresentation/results/ResultScreen.h"
+#include "racepresentation/results/NewPauseController.h"
+#include "racepresentation/results/NewResultView.h"
 #include "ui/UiRegistration.h"
 #include "ui/UiStyle.h"
 
@@ -22,13 +22,14 @@ namespace {
 ScreenData Race(bool win) {
     ScreenData d;
     d.modeId = kModeRank;
-    d.circles = 2;
+    d.circles = win ? 3 : 2;
     if (win) {
-        d.laps = {LapData{41.37f, 2, 0}, LapData{39.92f, 1, 1}};
-        d.racers = {{true, "Player", "Comet", 81.29f, true},   {false, "Viktor", "Hawk GT", 81.88f, true},
-                    {false, "Mia", "Falcon S", 82.40f, true},  {false, "Kenji", "Arrow R", 83.15f, true},
-                    {false, "Lena", "Falcon S", 84.02f, true}, {false, "Oskar", "Comet", 85.77f, true},
-                    {false, "Sara", "Comet", 87.03f, true}};
+        // A full grid of eight over three laps: every row of both tables in use.
+        d.laps = {LapData{41.37f, 2, 0}, LapData{39.92f, 1, 1}, LapData{40.05f, 0, 0}};
+        d.racers = {{true, "Player", "Comet", 121.34f, true},   {false, "Viktor", "Hawk GT", 121.88f, true},
+                    {false, "Mia", "Falcon S", 122.40f, true},  {false, "Kenji", "Arrow R", 123.15f, true},
+                    {false, "Lena", "Falcon S", 124.02f, true}, {false, "Oskar", "Comet", 125.77f, true},
+                    {false, "Sara", "Comet", 127.03f, true},    {false, "Alexandra", "Hawk GT", 129.61f, true}};
     } else {
         d.laps = {LapData{43.55f, 0, 2}, LapData{43.16f, 1, 3}};
         d.racers = {{false, "Viktor", "Hawk GT", 80.64f, true}, {false, "Mia", "Falcon S", 81.02f, true},
@@ -43,7 +44,7 @@ ScreenData Race(bool win) {
 Report WinReport() {
     Report r;
     r.outcome = {true, 3, true};
-    r.total = 81.29f;
+    r.total = 121.34f;
     r.priorRecord = -1.f;
     r.rows[0] = {true, 1000, 100};
     r.rows[1] = {true, 200, 50};
@@ -76,12 +77,12 @@ bool StartPreview(const std::string& name) {
     // The stored switches and texts the screens show.
     RaceSession::LoadContent();
     ui::RegisterUi();
-    ResultScreen::RegisterTemplate();
-    PauseScreen::RegisterTemplate();
+    NewResultView::RegisterTemplate();
+    NewPauseController::RegisterTemplate();
     engine::SceneManager::Register(name, [name] {
         Backdrop();
         if (name == PREVIEW_PAUSE) {
-            PauseScreen::Create();
+            NewPauseController::Create();
             return;
         }
         const bool rewards = name == PREVIEW_REWARDS;
@@ -91,11 +92,11 @@ bool StartPreview(const std::string& name) {
             const ChapterInfo* chapter = LevelInfoManager::GetChapterInfoById(0);
             if (chapter && chapter->CurrentUnlockLevel() < 1) LevelInfoManager::UnlockNextLevel(0);
         }
-        const engine::Template* t = engine::Resources::Load(ResultScreen::RES_VIEW_RESULT);
-        auto* screen = engine::Instantiate(t)->GetComponent<ResultScreen>();
+        const engine::Template* t = engine::Resources::Load(NewResultView::RES_VIEW_RESULT);
+        auto* screen = engine::Instantiate(t)->GetComponent<NewResultView>();
         ScreenData data = Race(win);
         Report report = win ? WinReport() : LossReport();
-        data.grades = ResultScreen::GatherGrades();
+        data.grades = NewResultView::GatherGrades();
         if (rewards) {
             report.gradeAfter = 1;
             if (data.grades.grades.size() > 1) data.grades.skillPoints = data.grades.grades[1].skillPoint + 20;

@@ -169,6 +169,7 @@ const Report& ResultRules::Apply(LevelInfo& level, const HeroResult& hero) {
     if (o.win && exam) {
         r.examNumber = level.Id() - LevelInfo::FIRST_EXAM_ID + 1;
         if (ArchiveInfo* grade = ArchiveInfoManager::GetArchivementById(r.examNumber)) {
+            r.examFirstPass = !grade->IsObtainedByExam();
             grade->ObtainByExam();
             // The levels of the chapters below the exam count their first-pass skill points as settled.
             const int below = r.examNumber * kLevelsPerChapter;

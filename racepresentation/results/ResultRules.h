@@ -9,6 +9,8 @@
 #include <array>
 #include <string>
 
+#include "race/common/RaceConst.h"
+
 class LevelInfo;
 class RaceRegister;
 
@@ -19,12 +21,12 @@ enum RaceModeId { kModeRank = 0, kModeTime = 1, kModeElimination = 2 };
 
 // The player's result as the rules need it.
 struct HeroResult {
-    int standing = 0;                 // 0-based place
-    int finishCode = 0;               // 0 success, 1 out of time, 2 eliminated
-    float totalTime = 0;              // seconds as the race measured it
-    std::array<float, 3> lapTimes{};  // per lap; 0 or less when the lap has no time
-    int circles = 1;                  // laps of the race
-    int n2oFireCount = 0;             // over the race
+    int standing = 0;                                      // 0-based place
+    int finishCode = 0;                                    // 0 success, 1 out of time, 2 eliminated
+    float totalTime = 0;                                   // seconds as the race measured it
+    std::array<float, RaceConst::MAX_CIRCLES> lapTimes{};  // per lap; 0 or less when untimed
+    int circles = 1;                                       // laps of the race
+    int n2oFireCount = 0;                                  // over the race
     int crashCount = 0;
     int carGid = 0;
 };
@@ -47,10 +49,11 @@ Outcome Decide(int modeId, bool exam, const HeroResult& hero, const std::array<f
 struct Report {
     Outcome outcome;
     bool exam = false;
-    int examNumber = 0;        // 1..9 for an exam
-    float total = -1.f;        // the run's total from its laps, -1 untimed
-    float priorRecord = -1.f;  // the level's record time before this race
-    int gradeBefore = 0;       // the player's grade id when the race ended
+    int examNumber = 0;          // 1..9 for an exam
+    bool examFirstPass = false;  // an exam won whose grade had not been obtained by exam before
+    float total = -1.f;          // the run's total from its laps, -1 untimed
+    float priorRecord = -1.f;    // the level's record time before this race
+    int gradeBefore = 0;         // the player's grade id when the race ended
     int gradeAfter = 0;
 
     // Reward rows of a career win: 0 first pass, 1 stars, 2 record.

@@ -69,10 +69,11 @@ std::string StripColourTags(const std::string& text) {
 
 ScreenTexts BuildTexts(const ScreenData& d, const Report& r, int rank) {
     ScreenTexts t;
-    const int circles = std::clamp(d.circles, 1, 3);
+    const int rows = static_cast<int>(t.laps.size());
+    const int circles = std::clamp(d.circles, 1, rows);
     const float total = r.total;
 
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < rows; ++c) {
         ScreenTexts::Lap& lap = t.laps[c];
         if (c >= circles) continue;
         lap.shown = true;

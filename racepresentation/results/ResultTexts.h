@@ -60,7 +60,7 @@ struct GradeData {
 struct ScreenData {
     int modeId = kModeRank;
     int circles = 1;
-    std::array<LapData, 3> laps{};
+    std::array<LapData, RaceConst::MAX_CIRCLES> laps{};
     std::array<float, 3> timeLimits{};
     std::vector<RacerData> racers;
     CarAdvice advice;
@@ -77,8 +77,8 @@ struct ScreenTexts {
         bool shown = false;
         std::string name, time, detail;
     };
-    std::array<Lap, 3> laps{};
-    int totalRow = 3;  // the lap row the total sits in: the first one without a lap
+    std::array<Lap, RaceConst::MAX_CIRCLES> laps{};
+    int totalRow = RaceConst::MAX_CIRCLES;  // the lap row the total sits in: the first one without a lap
     std::string totalTitle, totalTime, totalRecord;
     bool recordShown = false;
 

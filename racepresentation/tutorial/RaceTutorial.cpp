@@ -23,6 +23,7 @@
 #include "race/track/ZorSection.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "racepresentation/results/ResultTexts.h"
+#include "racepresentation/tutorial/TurnLeft_Button.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
 #include "ui/dialogs/DialogTemplate.h"
@@ -49,7 +50,7 @@ constexpr float kButtonsAt = 500.f;
 constexpr int kDriftLessons = 3;
 constexpr float kDriftLead = 40.f;  // the lesson shows this far before its turn begins
 
-const std::vector<TutorialStep*> kNoSteps;
+const std::vector<AbstractTutorialView*> kNoSteps;
 
 engine::UILabel* Text(engine::GameObject* parent, const std::string& name, const std::string& text, int size,
                       engine::Vector3 at, int depth, engine::Color color = TEXT, float pivotX = 0.5f,
@@ -75,7 +76,24 @@ std::string PlainText(int textId) {
     return results::StripColourTags(i18n::GetString(textId));
 }
 
+// The selection highlight: a gold glow that breathes (scale and alpha) on real time, so it pulses while the
+// race's clock stands still under a step.
+class ButtonSelectedPulse : public engine::Component {
+public:
+    void Update() override {
+        const float t = engine::Time::realtimeSinceStartup();
+        const float k = 0.5f + 0.5f * std::sin(t * 5.f);
+        transform().SetLocalScale({1.f + 0.08f * k, 1.f + 0.08f * k, 1.f});
+        if (glow) glow->color.a = 0.55f + 0.45f * k;
+    }
+    engine::UISprite* glow = nullptr;
+};
+
 void RaceTutorial::RegisterTemplate() {
+    engine::Resources::Register(RES_EFFECT_BUTTON_SELECTED, [](engine::GameObject& root) {
+        auto* glow = ui::build::Sprite(&root, "Glow", SPRITE_GLOW, {560, 220}, {}, 2, 0.f, GOLD);
+        root.AddComponent<ButtonSelectedPulse>()->glow = glow;
+    });
     engine::Resources::Register(RES_RACE_TUTORIAL, [](engine::GameObject& root) {
         root.AddComponent<engine::UIRoot>();
         ui::build::Panel(&root, kDepth);
@@ -127,10 +145,22 @@ void RaceTutorial::Build() {
     getButton->SetLabelSize(FONT_SMALL);
     objMsgBox->SetActive(false);
 
-    // The steps and their objects.
+    // The steps and their objects, in the tutorial's own layer.
+    cameraObject = ui::build::Child(root, "TutorialCamera");
+    cameraObject->SetActive(false);
+    effectButtonSelected = engine::Resources::Load(RES_EFFECT_BUTTON_SELECTED);
+    auto highlight = [this](engine::GameObject* on, engine::Vector2 size) {
+        if (!effectButtonSelected || !on) return;
+        engine::GameObject* fx = engine::Instantiate(effectButtonSelected, &on->transform());
+        if (auto* glow = fx->transform().Find("Glow"))
+            if (auto* sprite = glow->gameObject()->GetComponent<engine::UISprite>()) {
+                sprite->width = size.x;
+                sprite->height = size.y;
+            }
+    };
     auto control = std::make_unique<ViewControlSelect>("GuideControlSelect");
     {
-        auto* o = ui::build::Child(root, "ViewControlSelect");
+        auto* o = ui::build::Child(cameraObject, "ViewControlSelect");
         ui::build::Frame(o, "Frame", {1240, 560}, 1);
         ui::build::Sprite(o, "Header", SPRITE_PANEL_HEADER, {1216, 110}, {0, 214, 0}, 2, 20.f);
         Text(o, "Title", PlainText(592), FONT_TITLE, {0, 214, 0}, 3);
@@ -148,6 +178,8 @@ void RaceTutorial::Build() {
         c->buttonTouch = card("BtnTouch", 290.f, 261, 576, [c] { c->OnTouchSelected(); });
         c->touchX = 290.f;
         c->touchY = 10.f;
+        // The keys are the choice that always works: their card is the one marked.
+        highlight(c->buttonTouch, {600, 250});
         o->SetActive(false);
         c->object = o;
     }
@@ -163,9 +195,11 @@ void RaceTutorial::Build() {
     using Mode = RaceKeys::InputMode;
     auto turn = std::make_unique<ViewTouchTurn>("GuideTouchTurn");
     {
-        auto* o = ui::build::Child(root, "ViewTouchTurn");
+        auto* o = ui::build::Child(cameraObject, "ViewTouchTurn");
         turn->touchTurn = ui::build::Child(o, "TouchTurn");
-        Hint(turn->touchTurn, "Left", 580, above(RaceKeys::TURN_LEFT, Mode::ScreenMode))->SetActive(true);
+        engine::GameObject* left = Hint(turn->touchTurn, "Left", 580, above(RaceKeys::TURN_LEFT, Mode::ScreenMode));
+        left->SetActive(true);
+        left->AddComponent<TurnLeft_Button>();
         Hint(turn->touchTurn, "Right", 581, above(RaceKeys::TURN_RIGHT, Mode::ScreenMode))->SetActive(true);
         Hint(turn->touchTurn, "Brake", 582, above(RaceKeys::BRAKE_LEFT, Mode::ScreenMode))->SetActive(true);
         Hint(turn->touchTurn, "Brake2", 582, above(RaceKeys::BRAKE_RIGHT, Mode::ScreenMode))->SetActive(true);
@@ -185,8 +219,10 @@ void RaceTutorial::Build() {
     auto use = std::make_unique<ViewUseNitro>("GuideUseNitro");
     use->showDistance = kUseNitroAt;
     {
-        auto* o = ui::build::Child(root, "ViewUseNitro");
-        Hint(o, "Nitro", 631, {hw - 200.f, kNitroHintY, 0})->SetActive(true);
+        auto* o = ui::build::Child(cameraObject, "ViewUseNitro");
+        engine::GameObject* nitro = Hint(o, "Nitro", 631, {hw - 200.f, kNitroHintY, 0});
+        nitro->SetActive(true);
+        highlight(nitro, {kHintWidth + 60.f, 110.f});
         o->SetActive(false);
         use->object = o;
     }
@@ -194,7 +230,7 @@ void RaceTutorial::Build() {
     auto buttons = std::make_unique<ViewButtons>("GuideButtons");
     buttons->showDistance = kButtonsAt;
     {
-        auto* o = ui::build::Child(root, "ViewButtons");
+        auto* o = ui::build::Child(cameraObject, "ViewButtons");
         Hint(o, "Camera", 630, {hw - 196.f, hh - 170.f, 0}, 150.f)->SetActive(true);
         buttons->inputHint = Hint(o, "Input", 629, {hw - 320.f, hh - 170.f, 0}, 150.f);
         o->SetActive(false);
@@ -204,7 +240,7 @@ void RaceTutorial::Build() {
 
     auto lesson = std::make_unique<ViewTouchDrift>("GuideTouchDrift");
     {
-        auto* o = ui::build::Child(root, "ViewTouchDrift");
+        auto* o = ui::build::Child(cameraObject, "ViewTouchDrift");
         lesson->touchLeft = Hint(o, "TouchLeft", 580, above(RaceKeys::TURN_LEFT, Mode::ScreenMode));
         lesson->touchRight = Hint(o, "TouchRight", 581, above(RaceKeys::TURN_RIGHT, Mode::ScreenMode));
         lesson->gravityLeft = Hint(o, "GravityLeft", 627, {-hw + 300.f, -hh + 420.f, 0});
@@ -220,6 +256,18 @@ void RaceTutorial::Build() {
     // Level 2: the same drift lesson before each of the first turns.
     viewTouchDrift.assign(kDriftLessons, lesson.get());
 
+    // Held for other tutorials, never selected by a level: the nitro steps on their own, the two advanced
+    // turns and the hard bottle.
+    auto turn1 = std::make_unique<ViewTurnAdvance1>("GuideTurnAdvance1");
+    auto turn2 = std::make_unique<ViewTurnAdvance2>("GuideTurnAdvance2");
+    auto pickHard = std::make_unique<ViewPickNitroAdvance>("GuidePickNitroAdvance");
+    viewNitros = {pick.get(), use.get()};
+    viewTurnAdvance = {turn1.get(), turn2.get()};
+    viewPickAdvance = {pickHard.get()};
+
+    steps.push_back(std::move(turn1));
+    steps.push_back(std::move(turn2));
+    steps.push_back(std::move(pickHard));
     steps.push_back(std::move(control));
     steps.push_back(std::move(turn));
     steps.push_back(std::move(pick));
@@ -264,6 +312,7 @@ void RaceTutorial::ShowHelp(RaceUI_Screen& hud) {
     transform().SetLocalScale({1, 1, 1});
     raceUI = &hud;
     raceMgr = RaceManager::instance;
+    for (auto* key : gameObject()->GetComponentsInChildren<TurnLeft_Button>(true)) key->gui = &hud;
     const LevelInfo* level = raceMgr ? raceMgr->Level() : nullptr;
     const int id = level ? level->Id() : -1;
     if (id == 2 && ZorRaceWay::instance) PlanDriftLesson(*ZorRaceWay::instance);
@@ -276,7 +325,7 @@ void RaceTutorial::ShowHelp(RaceUI_Screen& hud) {
     }
 }
 
-const std::vector<TutorialStep*>& RaceTutorial::GetCurrentTurtorial(int levelId) const {
+const std::vector<AbstractTutorialView*>& RaceTutorial::GetCurrentTurtorial(int levelId) const {
     if (levelId == 0) return viewTouchGuide;
     if (levelId == 2) return viewTouchDrift;
     return kNoSteps;
@@ -302,7 +351,7 @@ void RaceTutorial::Update() {
 
 void RaceTutorial::Switch2NextStep() {
     if (currentView) {
-        TutorialStep* leaving = currentView;
+        AbstractTutorialView* leaving = currentView;
         currentView = nullptr;
         leaving->Show(*this, false);
     }

@@ -25,6 +25,7 @@ class RaceUI_Screen;
 class ZorRaceWay;
 namespace engine {
 class GameObject;
+class Template;
 class UILabel;
 }  // namespace engine
 
@@ -33,6 +34,7 @@ namespace ringroad::tutorial {
 class RaceTutorial : public engine::Component, public TutorialController {
 public:
     static constexpr const char* RES_RACE_TUTORIAL = "Prefab/Race/_RaceTutorial";
+    static constexpr const char* RES_EFFECT_BUTTON_SELECTED = "Prefab/Race/EffectButtonSelected";
     static constexpr float GET_IGNORED_SECONDS = 1.f;
     static constexpr float GET_HILI_SECONDS = 5.f;
     static void RegisterTemplate();
@@ -76,14 +78,23 @@ public:
     // The GET button.
     void OnGet();
 
-    TutorialStep* GetCurrentView() const { return currentView; }
+    AbstractTutorialView* GetCurrentView() const { return currentView; }
     int ViewIndex() const { return viewIndex; }
-    const std::vector<TutorialStep*>& SelectedViews() const { return selectedViews; }
+    const std::vector<AbstractTutorialView*>& SelectedViews() const { return selectedViews; }
     // The list a level would get: level 0 the touch guide, level 2 the drift lesson, others none.
-    const std::vector<TutorialStep*>& GetCurrentTurtorial(int levelId) const;
+    const std::vector<AbstractTutorialView*>& GetCurrentTurtorial(int levelId) const;
 
     RaceManager* raceMgr = nullptr;
     RaceUI_Screen* raceUI = nullptr;
+    // The tutorial's own layer, in which the steps draw their hints and buttons: shown while a step shows.
+    engine::GameObject* cameraObject = nullptr;
+    // The highlight a step puts on the control it teaches: a gold ring pulsing on real time.
+    const engine::Template* effectButtonSelected = nullptr;
+    // The step lists the tutorial holds besides the two a level selects: the nitro steps, the advanced turns and
+    // the hard bottle. No level selects them.
+    const std::vector<AbstractTutorialView*>& ViewNitros() const { return viewNitros; }
+    const std::vector<AbstractTutorialView*>& ViewTurnAdvance() const { return viewTurnAdvance; }
+    const std::vector<AbstractTutorialView*>& ViewPickAdvance() const { return viewPickAdvance; }
     // The texts the box shows (for tests and the log).
     std::string boxLine1, boxLine2, boxLine3, boxButton;
     float msgBoxShowTime = -1.f;
@@ -94,12 +105,15 @@ private:
     // Places the drift lesson's targets before the first turns of the track, each with the side it bends to.
     void PlanDriftLesson(const ZorRaceWay& way);
 
-    std::vector<std::unique_ptr<TutorialStep>> steps;
-    std::vector<TutorialStep*> viewTouchGuide;
-    std::vector<TutorialStep*> viewTouchDrift;
-    std::vector<TutorialStep*> selectedViews;
+    std::vector<std::unique_ptr<AbstractTutorialView>> steps;
+    std::vector<AbstractTutorialView*> viewTouchGuide;
+    std::vector<AbstractTutorialView*> viewTouchDrift;
+    std::vector<AbstractTutorialView*> viewNitros;
+    std::vector<AbstractTutorialView*> viewTurnAdvance;
+    std::vector<AbstractTutorialView*> viewPickAdvance;
+    std::vector<AbstractTutorialView*> selectedViews;
     ViewTouchDrift* drift = nullptr;
-    TutorialStep* currentView = nullptr;
+    AbstractTutorialView* currentView = nullptr;
     int viewIndex = -1;
     bool suspended = false;
     bool hidden = false;

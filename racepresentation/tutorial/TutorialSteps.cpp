@@ -50,9 +50,9 @@ bool ScreenKeys(const RaceTutorial* tc) {
 
 // ---- the common step ----
 
-TutorialStep::TutorialStep(std::string name_) : name(std::move(name_)) {}
+AbstractTutorialView::AbstractTutorialView(std::string name_) : name(std::move(name_)) {}
 
-void TutorialStep::Show(RaceTutorial& controller, bool show) {
+void AbstractTutorialView::Show(RaceTutorial& controller, bool show) {
     tc = &controller;
     if (show && !NeedShow()) {
         // Seen often enough: straight on to the next step, without counting this one.
@@ -61,6 +61,8 @@ void TutorialStep::Show(RaceTutorial& controller, bool show) {
     }
     const bool wasVisible = isVisible;
     isVisible = show;
+    // The tutorial's layer comes up with the step and goes with it.
+    SetShown(controller.cameraObject, show);
     SetShown(object, show);
     if (show) {
         startTime = engine::Time::realtimeSinceStartup();
@@ -73,29 +75,29 @@ void TutorialStep::Show(RaceTutorial& controller, bool show) {
     }
 }
 
-bool TutorialStep::NeedShow() {
+bool AbstractTutorialView::NeedShow() {
     return ShowCount() == 0;
 }
 
-void TutorialStep::StepDone() {
+void AbstractTutorialView::StepDone() {
     if (tc) tc->Switch2NextStep();
 }
 
-int TutorialStep::ShowCount() const {
+int AbstractTutorialView::ShowCount() const {
     return engine::Prefs::GetInt(name, 0);
 }
 
-void TutorialStep::SetShowCount(int count) {
+void AbstractTutorialView::SetShowCount(int count) {
     engine::Prefs::SetInt(name, count);
 }
 
-bool TutorialStep::CheckPasstime(float seconds) const {
+bool AbstractTutorialView::CheckPasstime(float seconds) const {
     return startTime >= 0.f && engine::Time::realtimeSinceStartup() - startTime > seconds;
 }
 
 // ---- message-box steps ----
 
-MessageStep::MessageStep(std::string name_, BoxTexts texts_) : TutorialStep(std::move(name_)), texts(texts_) {}
+MessageStep::MessageStep(std::string name_, BoxTexts texts_) : AbstractTutorialView(std::move(name_)), texts(texts_) {}
 
 void MessageStep::OnShown() {
     if (tc) tc->ShowMsgBox(texts.position, texts.tip1, texts.tip2, texts.tip31, texts.tip32, texts.button);
@@ -126,7 +128,7 @@ ViewPickNitroAdvance::ViewPickNitroAdvance(std::string name_)
 
 bool ViewPickNitroAdvance::NeedShow() {
     const RaceManager* mgr = tc ? tc->raceMgr : nullptr;
-    return TutorialStep::NeedShow() && mgr && mgr->npm && mgr->npm->IsNitroPointExists(3);
+    return AbstractTutorialView::NeedShow() && mgr && mgr->npm && mgr->npm->IsNitroPointExists(3);
 }
 
 ViewPickNitro::ViewPickNitro(std::string name_) : MessageStep(std::move(name_), {1, 587, 588, 589, 590, 583}) {}
@@ -160,7 +162,7 @@ void ViewUseNitro::OnShown() {
 
 // ---- steering ----
 
-ViewTouchTurn::ViewTouchTurn(std::string name_) : TutorialStep(std::move(name_)) {}
+ViewTouchTurn::ViewTouchTurn(std::string name_) : AbstractTutorialView(std::move(name_)) {}
 
 void ViewTouchTurn::OnShown() {
     const bool keys = ScreenKeys(tc);
@@ -176,7 +178,7 @@ void ViewTouchTurn::OnHidden() {
 
 // ---- the control choice ----
 
-ViewControlSelect::ViewControlSelect(std::string name_) : TutorialStep(std::move(name_)) {
+ViewControlSelect::ViewControlSelect(std::string name_) : AbstractTutorialView(std::move(name_)) {
     // The race is still in its preview with the clock stopped; there is nothing to hold.
     needSuspend = false;
 }
@@ -247,7 +249,7 @@ bool DriftCoversTurn(float begin, float end, float turnStart, float turnLength, 
     return false;
 }
 
-ViewTouchDrift::ViewTouchDrift(std::string name_) : TutorialStep(std::move(name_)) {}
+ViewTouchDrift::ViewTouchDrift(std::string name_) : AbstractTutorialView(std::move(name_)) {}
 
 int ViewTouchDrift::PassDrift() {
     return engine::Prefs::GetInt(KEY_PASSDRIFT, 0);

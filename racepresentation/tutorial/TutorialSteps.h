@@ -1,7 +1,8 @@
-// The steps of the in-race tutorial. Each step teaches one thing: it shows the tutorial's message box (or, for the
-// control choice, its own two buttons), may suspend the race while it shows, and counts how often it was shown in
-// a preference under its name, so a step the player has seen is skipped in later races. One step object listed
-// several times in a tutorial shares its count (and its show distance, which some steps move on).
+// The steps of the in-race tutorial, each a view derived from AbstractTutorialView. Each step teaches one thing: it
+// shows the tutorial's message box (or, for the control choice, its own two buttons), may suspend the race while it
+// shows, and counts how often it was shown in a preference under its name, so a step the player has seen is skipped in
+// later races. One step object listed several times in a tutorial shares its count (and its show distance, which some
+// steps move on).
 #pragma once
 
 #include <string>
@@ -16,12 +17,12 @@ namespace ringroad::tutorial {
 
 class RaceTutorial;
 
-class TutorialStep {
+class AbstractTutorialView {
 public:
-    explicit TutorialStep(std::string name);
-    virtual ~TutorialStep() = default;
-    TutorialStep(const TutorialStep&) = delete;
-    TutorialStep& operator=(const TutorialStep&) = delete;
+    explicit AbstractTutorialView(std::string name);
+    virtual ~AbstractTutorialView() = default;
+    AbstractTutorialView(const AbstractTutorialView&) = delete;
+    AbstractTutorialView& operator=(const AbstractTutorialView&) = delete;
 
     // Shows or hides the step. A step that no longer needs showing moves the tutorial straight on, uncounted.
     virtual void Show(RaceTutorial& controller, bool show);
@@ -67,7 +68,7 @@ struct BoxTexts {
 };
 
 // A step that shows the message box with fixed texts and, when it is hidden, may store a guide flag.
-class MessageStep : public TutorialStep {
+class MessageStep : public AbstractTutorialView {
 public:
     MessageStep(std::string name, BoxTexts texts);
     BoxTexts texts;
@@ -91,7 +92,7 @@ protected:
 };
 
 // The choice between tilt and keys, before the count-down. Tilt is offered only where an accelerometer was seen.
-class ViewControlSelect : public TutorialStep {
+class ViewControlSelect : public AbstractTutorialView {
 public:
     explicit ViewControlSelect(std::string name);
     bool SuspendBeforePreview() override { return NeedShow(); }
@@ -115,7 +116,7 @@ private:
 };
 
 // Steering and braking, for keys or tilt.
-class ViewTouchTurn : public TutorialStep {
+class ViewTouchTurn : public AbstractTutorialView {
 public:
     explicit ViewTouchTurn(std::string name);
     engine::GameObject* touchTurn = nullptr;
@@ -170,7 +171,7 @@ public:
 bool DriftCoversTurn(float begin, float end, float turnStart, float turnLength, float roadLength);
 
 // The drift lesson: points at the turn ahead and stores "PassDrift1" once the player drifts through it.
-class ViewTouchDrift : public TutorialStep {
+class ViewTouchDrift : public AbstractTutorialView {
 public:
     static constexpr const char* KEY_PASSDRIFT = "PassDrift1";
     explicit ViewTouchDrift(std::string name);

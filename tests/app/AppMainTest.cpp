@@ -101,6 +101,11 @@ TEST(AppOptions, TheCommandLineIsReadOrRefusedWithAnExitCode) {
         {{"--race"}, false, 2, false, -1, ""},
         {{"--flow", ""}, false, 2, false, -1, ""},
         {{"--headless", "--size", "800x600"}, false, 2, false, -1, ""},
+        {{"--size", "800"}, false, 2, false, -1, ""},
+        {{"--size", "0x600"}, false, 2, false, -1, ""},
+        {{"--size", "800x-6"}, false, 2, false, -1, ""},
+        {{"--size", "800x600x2"}, false, 2, false, -1, ""},
+        {{"--size", "99999x600"}, false, 2, false, -1, ""},
         {{"--fullscreen", "--headless"}, false, 2, false, -1, ""},
         {{"--headless", "--screenshot", "shot.png"}, false, 2, false, -1, ""},
         {{"--window-size"}, false, 2, false, -1, ""},
@@ -158,6 +163,17 @@ TEST_F(AppMain, ASecondGameOnTheDataFolderSaysSoAndExitsWithOne) {
     EXPECT_EQ(Run({"--headless", "--frames", "2"}), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("ran the game flow headless"), std::string::npos) << out;
+}
+
+TEST_F(AppMain, ALockFileThatIsAFolderIsSaidAndExitsWithOne) {
+    // With a folder in its place the lock cannot be taken, and a second game would not be kept out.
+    std::filesystem::create_directories(folder / engine::DataFolderLock::FILE_NAME);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--headless", "--frames", "1"}), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("is not a lock file"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    std::filesystem::remove(folder / engine::DataFolderLock::FILE_NAME);
 }
 
 TEST_F(AppMain, WithoutADisplayTheWindowedGameSaysSoAndExitsWithOne) {

@@ -1,10 +1,14 @@
 // Buying a chapter's unlock through the buy flow: the toast, the screen's callback, and the pending guard.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "CatalogueFixture.h"
 #include "FakePlatform.h"
 #include "FakeUI.h"
 #include "catalogue/ChapterInfoData.h"
+#include "catalogue/LevelInfoManager.h"
 #include "catalogue/ShopInfoData.h"
 #include "engine/store/Prefs.h"
 #include "profile/GameSettings.h"
@@ -104,6 +108,41 @@ TEST_F(ChapterUnlock, OpeningWithoutPurchaseShowsNoToastAndStillCallsAPendingScr
     EXPECT_TRUE(ui->toasts.empty());
     ui->Cancel(0);
     EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChapterUnlock, AChapterOpenedWithoutAWordWaitsToBeAnnouncedOnce) {
+    struct Case {
+        const char* how;
+        int chapter;
+        std::optional<std::string> msg;
+        bool announced;
+    };
+    const Case cases[] = {
+        {"by a race or a rank", ChapterInfoData::CPT_3, std::nullopt, true},
+        {"bought, with its own message", ChapterInfoData::CPT_4, std::string("Unlocked"), false},
+        {"the first chapter, open from the first launch", ChapterInfoData::CPT_1, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameSettings::SetChapterNew("");
+        ChapterInfo& chapter = ChapterInfoData::datas()[c.chapter];
+        ASSERT_TRUE(chapter.IsLocked());
+        chapter.UnlockChapterImmidietly(c.msg);
+        EXPECT_FALSE(chapter.IsLocked());
+        ChapterInfo* told = LevelInfoManager::TakeChapterNew();
+        EXPECT_EQ(told, c.announced ? &chapter : nullptr);
+        EXPECT_EQ(LevelInfoManager::TakeChapterNew(), nullptr) << "announced once";
+    }
+    // A stored text that names no chapter is cleared without an announcement.
+    for (const char* stored : {"12", "x", "-1"}) {
+        GameSettings::SetChapterNew(stored);
+        EXPECT_EQ(LevelInfoManager::TakeChapterNew(), nullptr) << stored;
+        EXPECT_EQ(GameSettings::ChapterNew(), "") << stored;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // FrontendFixture: a headless engine with the front end registered, a fresh data folder, and helpers to start the
-// game the way the executable does, tap widgets by their place on the screen and run a second start in the same
-// data folder. Every process-wide state the start-up touches is put back after each test.
+// game the way the executable does and run a second start in the same data folder; widgets are tapped by their
+// place on the screen with Tap (tests/support/UiTap.h). Every process-wide state the start-up touches is put back after
+// each test.
 #pragma once
 
 #include <functional>
@@ -13,8 +14,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
-#include "engine/gui/UIRoot.h"
 #include "engine/gui/UISound.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/Settings.h"
 #include "frontend/Frontend.h"
 #include "frontend/mainmenu/MainMenu.h"
 #include "frontend/mainmenu/SignInCalendar.h"
@@ -24,6 +26,7 @@
 #include "profile/services/FrontendServices.h"
 #include "profile/services/UIServices.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/UiTap.h"
 #include "ui/base/AbstractController.h"
 #include "ui/base/AbstractView.h"
 
@@ -71,28 +74,16 @@ protected:
         Step(3);
         return menu;
     }
-    // A second start of the program in the same data folder: the process-wide state is gone, the store stays.
+    // A second start of the program in the same data folder, as after the player quit: the process-wide state is
+    // gone and the profile is closed, so the start opens "prefs.db" (and reads "settings.ini") from the disk again
+    // and sees only what the first run wrote there.
     frontend::MainController* RestartGame() {
         ResetStatics();
+        engine::Prefs::ResetForTests();
+        engine::Settings::ResetForTests();
         return StartGame();
     }
 
-    // A finger down and up on the middle of the object (its place in the UI root's design space).
-    void Tap(engine::GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        auto* rootObject = engine::GameObject::FindWithTag(Constant::TAG_UI_ROOT);
-        engine::Vector3 p = object->transform().position();
-        engine::Vector2 screen{p.x, p.y};
-        if (rootObject)
-            if (auto* root = rootObject->GetComponent<engine::UIRoot>()) {
-                const engine::Vector3 local = rootObject->transform().InverseTransformPoint(p);
-                screen = root->DesignToScreen({local.x, local.y});
-            }
-        TouchDown(0, screen);
-        Step();
-        TouchUp(0, screen);
-        Step();
-    }
     // The child at a path under the object with the tag, or none.
     static engine::GameObject* TaggedChild(const char* tag, const std::string& path) {
         auto* o = engine::GameObject::FindWithTag(tag);

@@ -233,6 +233,9 @@ TEST_F(MatchRankTab, AClaimFromTheRankingDisablesItsButtonAndTheNextAnswerKeepsI
     ASSERT_TRUE(Shown(tab->btnAward.Get()));
     EXPECT_EQ(tab->btnAward.Get()->label.Get()->text, i18n::GetString(208));
     const int coins = GameSettings::CountCoin();
+    // Delivery details already given: the claim goes without the form.
+    GameSettings::SetRealName("Li Lei");
+    GameSettings::SetPhoneNumber("13800138000");
     auto* view = AwardRankController::instance.Get()->awardRankView.Get();
     view->GetAward();
     ASSERT_TRUE(Settle());

@@ -6,7 +6,6 @@
 
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
-#include "catalogue/WealthManager.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Prefs.h"
@@ -78,15 +77,15 @@ TEST_F(OnlineClient, AFreshPlayerIsRegisteredWithEveryValueAndThenSendsOnlyWhatC
     Settle();
     EXPECT_EQ(Sent("update").size(), 1u);
 
-    // Coins only: the user part is the id, the coins and the wealth score, which counts the coins.
+    // Coins only: the user part is the id, the coins and the wealth score, which counts the coins. The fresh
+    // profile's 10 000 coins and 250 more are worth 1 each, its 5 super N2O 2 000 each, its cars 4 080 000 (those
+    // of places 2, 4, 7, 10, 11, 12, 14 and 15; the first is worth nothing) and its paints, all of them, 500 000.
     GameSettings::AddCountCoin(250);
     controller->UpdateAll();
     ASSERT_TRUE(Settle());
     sent = Sent("update");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1].dump(), R"({"user":{"id":)" + std::to_string(*id) + R"(,"coinCount":)" +
-                                  std::to_string(GameSettings::CountCoin()) + R"(,"wealth":)" +
-                                  std::to_string(WealthManager::Wealth()) + "}}");
+    EXPECT_EQ(sent[1].dump(), R"({"user":{"id":)" + std::to_string(*id) + R"(,"coinCount":10250,"wealth":4600250}})");
     EXPECT_EQ(OnlineSettings::GetIntProperty("OL_COINCOUNT"), GameSettings::CountCoin());
 }
 
@@ -369,10 +368,11 @@ TEST_F(OnlineClient, RecordVerdictsPairWithTheRecordsSentAndAnOldVerdictLeavesAN
 }
 
 TEST_F(OnlineClient, WaitingRecordsGoWithTheUpdateAndTheServerKeepsThem) {
-    Register();
+    const int id = Register();
     LevelInfo* level = LevelInfoManager::GetLevelInfoByGID(20003);
     ASSERT_TRUE(level);
-    level->SaveRecord(30002, 1, 1);
+    level->SetRecordTime(61.25f);
+    level->SaveRecord(30002, 1, 2);
     controller->UpdateAll();
     ASSERT_TRUE(Settle());
     const Json sent = Sent("update").back();
@@ -380,7 +380,30 @@ TEST_F(OnlineClient, WaitingRecordsGoWithTheUpdateAndTheServerKeepsThem) {
     ASSERT_EQ(sent["records"].size(), 1u);
     EXPECT_EQ(sent["records"][0]["levelId"], 20003);
     EXPECT_FALSE(level->NeedUploaded());
-    EXPECT_GT(level->GetProperty(LevelInfo::PROPERTY_RECORDID), 0);
+    const int recordId = level->GetProperty(LevelInfo::PROPERTY_RECORDID);
+    EXPECT_GT(recordId, 0);
+
+    // The level's ranking, asked of the server afterwards, holds the record as sent, under the id it answered.
+    auto query = std::make_shared<RequestRecordQuery>();
+    query->userId = id;
+    query->levelId = 20003;
+    Answer answer;
+    controller->ListRecords(query, Into(answer));
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(answer.code, 0);
+    const auto ranking = OnlineController::As<ResponseRecordQuery>(answer.response);
+    ASSERT_NE(ranking, nullptr);
+    ASSERT_TRUE(ranking->recordList.has_value());
+    ASSERT_EQ(ranking->recordList->size(), 1u);
+    const EntityRecord& kept = *ranking->recordList->front();
+    EXPECT_EQ(kept.id, recordId);
+    EXPECT_EQ(kept.uid, id);
+    EXPECT_EQ(kept.levelId, 20003);
+    EXPECT_EQ(kept.cid, 30002);
+    EXPECT_EQ(kept.t, 6125);  // hundredths of a second
+    EXPECT_EQ(kept.crash, 1);
+    EXPECT_EQ(kept.n2o, 2);
+    EXPECT_EQ(ranking->myPosition, 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The profile of GarageFixture, a game server on loopback ports of its own, an HTTP client with short time-outs
-// pumped by the test's engine, and the online controller pointed at that server. WaitFor steps frames until a
-// condition holds, for at most a few seconds of real time, so a test never waits for ever on the network.
+// pumped by the test's engine, and the online controller pointed at that server. The fixture's WaitFor steps frames
+// until a condition holds, for at most a few seconds of real time, so a test never waits for ever on the network.
 #pragma once
 
 #include <any>
@@ -57,19 +57,10 @@ protected:
     virtual ringroad::server::GameServer::Options ServerOptions() {
         ringroad::server::GameServer::Options o;
         o.hangLimitMs = 5000;
+        o.recordCalls = 1000;  // the tests read back what the client sent
         return o;
     }
 
-    // Frames until the condition holds or `seconds` of real time went by; whether it held.
-    bool WaitFor(const std::function<bool()>& done, double seconds = 5.0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     // Until nothing is in flight.
     bool Settle(double seconds = 5.0) {
         return WaitFor([] { return !online::OnlineController::HasUnfinishedRequest(); }, seconds);

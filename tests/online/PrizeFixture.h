@@ -1,7 +1,8 @@
 // The menus of the game as the executable installs them (the common scene, its screens, the online client and the
 // prize-race screens), a loaded profile, a game server on loopback ports of its own and an HTTP client pumped by
 // the test's engine. The online error dialogs are recorded instead of shown, so a test can read which came and
-// press their buttons. WaitFor steps frames until a condition holds, for a few seconds of real time at most.
+// press their buttons. The fixture's WaitFor steps frames until a condition holds, for a few seconds of real time at
+// most; Tap (tests/support/UiTap.h) touches a widget where a player's finger would.
 #pragma once
 
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "profile/services/OnlineServices.h"
 #include "race/control/RaceStatics.h"
 #include "server/GameServer.h"
+#include "tests/support/UiTap.h"
 #include "tests/ui/UiFixture.h"
 
 // The online error dialogs a flow opened, with their buttons.
@@ -98,18 +100,10 @@ protected:
     virtual ringroad::server::GameServer::Options ServerOptions() {
         ringroad::server::GameServer::Options o;
         o.hangLimitMs = 5000;
+        o.recordCalls = 1000;  // the tests read back what the client sent
         return o;
     }
 
-    bool WaitFor(const std::function<bool()>& done, double seconds = 5.0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
     bool Settle(double seconds = 5.0) {
         return WaitFor([] { return !online::OnlineController::HasUnfinishedRequest(); }, seconds);
     }

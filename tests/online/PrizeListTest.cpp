@@ -240,6 +240,9 @@ TEST_F(PrizeList, AClaimGrantsThePrizeOnceAndTurnsThePageButtonToClaimed) {
     ASSERT_EQ(finished, 0);
     server->SetMatchState(1210, 3);
     GameSettings::SetCountCoin(0);
+    // Delivery details already given: the claim goes without the form.
+    GameSettings::SetRealName("Li Lei");
+    GameSettings::SetPhoneNumber("13800138000");
 
     auto* c = OpenList();
     ASSERT_NE(c, nullptr);

@@ -1,9 +1,7 @@
 // The rankings screen driven by fed touches from the main menu, against the seeded server on a loopback port.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -14,8 +12,11 @@
 #include "online/client/OnlineController.h"
 #include "online/rankings/ViewOnline.h"
 #include "profile/services/OnlineServices.h"
+#include "profile/text/i18n.h"
 #include "server/GameServer.h"
 #include "tests/frontend/FrontendFixture.h"
+#include "ui/dialogs/DialogCommon.h"
+#include "ui/widgets/LabelButtonWidget.h"
 
 namespace {
 
@@ -54,15 +55,6 @@ protected:
         services::Registered<services::OnlineServices>::ResetForTests();
         client.reset();
         server.reset();
-    }
-    bool WaitFor(const std::function<bool()>& done, double seconds = 5.0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
     }
     online::TabContent* Body(int tab) const {
         return static_cast<online::TabContent*>(view->tabWidget->Page(tab)->tabContent.Get());
@@ -141,6 +133,65 @@ TEST_F(RankingsByTouch, FromTheMenuThroughEveryTabToTheNextPageAndBack) {
     Step(2);
     EXPECT_FALSE(view);
     EXPECT_NE(TaggedChild(Constant::TAG_PANEL_ROOT, "PanelMain/BtnRankings"), nullptr);
+}
+
+TEST_F(RankingsByTouch, WithTheServerDownBrokenOrGarbledTheScreenSaysSoAndOffersRetryAndBack) {
+    engine::Prefs::SetString(Constant::KEY_SIGNIN_DATE_TIME, frontend::FormatSignInDate(today));
+    using ringroad::server::Fault;
+    const struct {
+        const char* what;
+        bool down;
+        Fault::Kind fault;
+        int title, message;
+    } cases[] = {
+        {"down", true, Fault::Kind::Delay, 23, 25},
+        {"answers 500", false, Fault::Kind::Http500, 23, 25},
+        {"sends garbage", false, Fault::Kind::NotBase64, 24, 26},
+    };
+    ASSERT_NE(StartGame(), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        online::ServerAddress address = online::OnlineController::Instance()->Address();
+        address.port = server->Port();
+        if (c.down) {
+            // The address of a server that stopped: nothing listens there any more.
+            ringroad::server::GameServer gone;
+            ASSERT_TRUE(gone.Start());
+            address.port = gone.Port();
+        }
+        online::OnlineController::Instance()->SetAddress(address);
+        server->ClearFaults();
+        for (int i = 0; i < 20 && !c.down; ++i) server->InjectFault("*", {c.fault});
+        Tap(TaggedChild(Constant::TAG_PANEL_ROOT, "PanelMain/BtnRankings"));
+        Step();
+        view = engine::GameObject::FindObjectOfType<ViewOnline>();
+        ASSERT_TRUE(view);
+        DialogCommonController* dialog = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            auto* object = engine::GameObject::FindWithTag("DialogCommon");
+            dialog = object ? object->GetComponent<DialogCommonController>() : nullptr;
+            return dialog != nullptr && !online::OnlineController::HasUnfinishedRequest();
+        }));
+        EXPECT_EQ(dialog->View()->title->text, i18n::GetString(c.title));
+        EXPECT_EQ(dialog->View()->content->text, i18n::GetString(c.message));
+        ASSERT_TRUE(dialog->View()->btnConfirm->gameObject()->activeInHierarchy());
+        ASSERT_TRUE(dialog->View()->btnCancel->gameObject()->activeInHierarchy());
+        // Retry asks again, and fails again the same way.
+        Step();
+        Tap(dialog->View()->btnConfirm->gameObject());
+        Step();
+        ASSERT_TRUE(WaitFor([&] {
+            auto* object = engine::GameObject::FindWithTag("DialogCommon");
+            dialog = object ? object->GetComponent<DialogCommonController>() : nullptr;
+            return dialog != nullptr && !online::OnlineController::HasUnfinishedRequest();
+        }));
+        // Back closes the screen over the menu.
+        Step();
+        Tap(dialog->View()->btnCancel->gameObject());
+        Step(2);
+        EXPECT_FALSE(view);
+        EXPECT_EQ(engine::GameObject::FindWithTag("DialogCommon"), nullptr);
+    }
 }
 
 }  // namespace

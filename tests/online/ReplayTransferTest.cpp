@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/store/DataFolder.h"
+#include "online/client/OnlineSettings.h"
 #include "race/replay/CompressAndDecompress.h"
 #include "race/replay/Playback.h"
 #include "tests/online/OnlineFixture.h"
@@ -21,6 +22,21 @@ protected:
         auto match = std::make_shared<EntityAwardRank>();
         match->matchId = 1207;
         services::AwardRankManager::CurrentEntity = match;
+        server->AddMatch(R"({"matchId":1207,"name":"Cup","state":1})");
+    }
+
+    // The file name the server gives a result of the player's in the match (registering the player first): the
+    // only name the player may upload a recording under.
+    std::string ResultFile() {
+        if (!OnlineSettings::UserID()) {
+            controller->UpdateAll();
+            EXPECT_TRUE(Settle());
+        }
+        Answer finished;
+        controller->UploadMatchRecode(Into(finished), 1, 0, 61.5f);
+        EXPECT_TRUE(Settle());
+        auto answer = OnlineController::As<ResponseAwardRankRecode>(finished.response);
+        return answer && answer->recordPath ? *answer->recordPath : std::string();
     }
 
     // A whole recording of a short race as "recode.bin"; answers its bytes.
@@ -68,18 +84,20 @@ TEST_F(ReplayTransfer, WithoutARecordingNothingIsPosted) {
 
 TEST_F(ReplayTransfer, TheServerKeepsTheUploadAndItUnpacksToTheRecording) {
     const auto original = RecordARace(1.f);
-    ASSERT_EQ(Upload("r1.z7"), 0);
+    const std::string file = ResultFile();
+    ASSERT_EQ(Upload(file), 0);
     const auto calls = server->CallsTo("/Vq-replay_fo/replay");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].query.at("matchId"), "1207");
-    EXPECT_EQ(calls[0].query.at("userId"), "");  // no stored id yet
-    EXPECT_EQ(calls[0].query.at("fileName"), "r1.z7");
+    EXPECT_EQ(calls[0].query.at("userId"), std::to_string(OnlineSettings::UserID().value()));
+    EXPECT_EQ(calls[0].query.at("fileName"), file);
+    EXPECT_TRUE(calls[0].hadKey);
     EXPECT_EQ(calls[0].partName, "recode");
     EXPECT_EQ(calls[0].partFileName, "recode.dat");
     EXPECT_EQ(calls[0].partContentType, "application/octet-stream");
     EXPECT_FALSE(calls[0].hadExpect);
 
-    const auto stored = server->StoredReplay(1207, "r1.z7");
+    const auto stored = server->StoredReplay(1207, file);
     ASSERT_TRUE(stored);
     const auto packed = engine::DataFolder::Path() / "stored.z7";
     const auto unpacked = engine::DataFolder::Path() / "stored.bin";
@@ -90,51 +108,57 @@ TEST_F(ReplayTransfer, TheServerKeepsTheUploadAndItUnpacksToTheRecording) {
 
 TEST_F(ReplayTransfer, ARefusedUploadIsATransferFailureNotASuccess) {
     RecordARace(1.f);
+    const std::string file = ResultFile();
     server->InjectFault("upload", {Fault::Kind::Http500});
-    EXPECT_EQ(Upload("r1.z7"), OnlineController::Error::NETWORK_ERROR);
+    EXPECT_EQ(Upload(file), OnlineController::Error::NETWORK_ERROR);
     server->InjectFault("upload", {Fault::Kind::CloseConnection});
-    EXPECT_EQ(Upload("r1.z7"), OnlineController::Error::NETWORK_ERROR);
-    EXPECT_FALSE(server->StoredReplay(1207, "r1.z7"));
+    EXPECT_EQ(Upload(file), OnlineController::Error::NETWORK_ERROR);
+    // A name the server gave no result of the player's: refused as well.
+    EXPECT_EQ(Upload("someone-else.z7"), OnlineController::Error::NETWORK_ERROR);
+    EXPECT_FALSE(server->StoredReplay(1207, file));
+    EXPECT_FALSE(server->StoredReplay(1207, "someone-else.z7"));
 }
 
 TEST_F(ReplayTransfer, ADownloadThatFailsOnceIsTriedAgainAndReplacesTheRecording) {
     const auto theirs = RecordARace(2.f);
-    ASSERT_EQ(Upload("theirs.z7"), 0);
-    const auto size = static_cast<int>(server->StoredReplay(1207, "theirs.z7")->size());
+    const std::string file = ResultFile();
+    ASSERT_EQ(Upload(file), 0);
+    const auto size = static_cast<int>(server->StoredReplay(1207, file)->size());
     RecordARace(3.f);  // the player's own race since
 
     server->InjectFault("download", {Fault::Kind::Http500});
     engine::LogCapture log;
     const auto start = engine::Time::realtimeSinceStartup();
-    EXPECT_EQ(Download("theirs.z7", size), 0);
+    EXPECT_EQ(Download(file, size), 0);
     EXPECT_GE(engine::Time::realtimeSinceStartup() - start, OnlineController::DOWNLOAD_RETRY_WAIT);
     EXPECT_EQ(LinesWith(log, "error0 : "), 1);
     EXPECT_EQ(LinesWith(log, "error1 : "), 1);
     EXPECT_TRUE(log.Contains("file url:http://127.0.0.1:" + std::to_string(server->DownloadPort()) +
-                             "/replay_fo/1207/theirs.z7"));
+                             "/replay_fo/1207/" + file));
     EXPECT_EQ(engine::Files::ReadFile(Playback::Filepath()), theirs);
     EXPECT_FALSE(engine::Files::Exists(Playback::UploadPath()));
 }
 
 TEST_F(ReplayTransfer, ADownloadOfTheWrongSizeOrContentKeepsThePreviousRecording) {
     RecordARace(2.f);
-    ASSERT_EQ(Upload("theirs.z7"), 0);
-    const auto size = static_cast<int>(server->StoredReplay(1207, "theirs.z7")->size());
+    const std::string file = ResultFile();
+    ASSERT_EQ(Upload(file), 0);
+    const auto size = static_cast<int>(server->StoredReplay(1207, file)->size());
     const auto mine = RecordARace(3.f);
 
     for (int i = 0; i < 3; ++i) server->InjectFault("download", {Fault::Kind::Truncated});
     engine::LogCapture log;
-    EXPECT_EQ(Download("theirs.z7", size, 10.0), OnlineController::Error::SERVER_ERROR);
+    EXPECT_EQ(Download(file, size, 10.0), OnlineController::Error::SERVER_ERROR);
     EXPECT_EQ(LinesWith(log, "error1 : "), 3);
     EXPECT_EQ(engine::Files::ReadFile(Playback::Filepath()), mine);
 
     server->InjectFault("download", {Fault::Kind::NotBase64});  // the right size, damaged bytes
-    EXPECT_EQ(Download("theirs.z7", size), OnlineController::Error::SERVER_ERROR);
+    EXPECT_EQ(Download(file, size), OnlineController::Error::SERVER_ERROR);
     EXPECT_EQ(engine::Files::ReadFile(Playback::Filepath()), mine);
     EXPECT_FALSE(engine::Files::Exists(Playback::UploadPath()));
 
     for (int i = 0; i < 3; ++i) server->InjectFault("download", {Fault::Kind::Http500});
-    EXPECT_EQ(Download("theirs.z7", size, 10.0), OnlineController::Error::NETWORK_ERROR);
+    EXPECT_EQ(Download(file, size, 10.0), OnlineController::Error::NETWORK_ERROR);
     EXPECT_EQ(engine::Files::ReadFile(Playback::Filepath()), mine);
 }
 

@@ -117,16 +117,21 @@ TEST(PlatformEditor, WritesItsLogLinesExactly) {
         {"silent operations",
          [](auto& e) {
              e.Sys_ShowTextEditor(12);
-             e.Sys_Vibrate(100);
              e.Push_SetUserName("Hero");
              e.Push_SetArchiveIndex(3);
              e.Push_SetNeedPush(true);
              e.Push_SetSigninType("coin");
              e.Push_SetSigninCount(500);
              e.Push_Signin();
-             e.Pay_OnGamePause();
          },
          {}},
+        // Nothing to shake or to pause on the desktop, but a reader of the log sees where a phone would.
+        {"vibration and game pause",
+         [](auto& e) {
+             e.Sys_Vibrate(100);
+             e.Pay_OnGamePause();
+         },
+         {"Vibrate : 100", "Pay_OnGamePause"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -35,9 +35,10 @@ protected:
             root.AddComponent<TweenVolume>();
             root.AddComponent<AlwayAudio>();
         });
-        clickTemplate = engine::Resources::Register("Sound/Click", [](engine::GameObject& root) {
+        templateClick = Clip("click", 400);
+        clickTemplate = engine::Resources::Register("Sound/Click", [this](engine::GameObject& root) {
             root.tag = Constant::TAG_SOUND_EFFECT;
-            root.AddComponent<engine::AudioSource>();
+            root.AddComponent<engine::AudioSource>()->clip = templateClick;
             root.AddComponent<AlwayAudio>();
         });
         engine::SceneManager::Register("MenuScene", [this] {
@@ -65,6 +66,7 @@ protected:
     }
 
     std::shared_ptr<engine::AudioClip> music;
+    std::shared_ptr<engine::AudioClip> templateClick;
     const engine::Template* musicTemplate = nullptr;
     const engine::Template* clickTemplate = nullptr;
 };
@@ -137,7 +139,7 @@ TEST_F(AudioUtilTest, ClicksFollowTheSoundSwitchWithOneVoice) {
     GameSettings::SetSoundSwitch(0);
     AudioUtil::PlaySoundEffect(first);
     EXPECT_FALSE(click->isPlaying());
-    EXPECT_EQ(click->clip, nullptr);
+    EXPECT_EQ(click->clip, templateClick);
 
     GameSettings::SetSoundSwitch(1);
     AudioUtil::PlaySoundEffect(first);
@@ -151,6 +153,34 @@ TEST_F(AudioUtilTest, ClicksFollowTheSoundSwitchWithOneVoice) {
     AudioUtil::StopSoundEffect();
     EXPECT_FALSE(click->isPlaying());
     EXPECT_EQ(click->clip, nullptr);
+}
+
+TEST_F(AudioUtilTest, ACallWithoutAClipPlaysTheTemplatesClick) {
+    // Screens that set no sound of their own still click, even after another screen played its own sound.
+    OpenMenu();
+    auto* click = Source(Constant::TAG_SOUND_EFFECT);
+    AudioUtil::PlaySoundEffect(nullptr);
+    EXPECT_TRUE(click->isPlaying());
+    EXPECT_EQ(click->clip, templateClick);
+
+    const auto chime = Clip("chime", 4000);
+    AudioUtil::PlaySoundEffect(chime);
+    EXPECT_EQ(click->clip, chime);
+    AudioUtil::PlaySoundEffect(nullptr);
+    EXPECT_TRUE(click->isPlaying());
+    EXPECT_EQ(click->clip, templateClick);
+
+    // The click object found by a later scene keeps its click.
+    OpenMenu();
+    AudioUtil::StopSoundEffect();
+    AudioUtil::PlaySoundEffect(nullptr);
+    EXPECT_EQ(Source(Constant::TAG_SOUND_EFFECT)->clip, templateClick);
+    EXPECT_TRUE(Source(Constant::TAG_SOUND_EFFECT)->isPlaying());
+
+    GameSettings::SetSoundSwitch(0);
+    AudioUtil::StopSoundEffect();
+    AudioUtil::PlaySoundEffect(nullptr);
+    EXPECT_FALSE(Source(Constant::TAG_SOUND_EFFECT)->isPlaying());
 }
 
 TEST_F(AudioUtilTest, BeforeTheProfileLoadsNothingSounds) {

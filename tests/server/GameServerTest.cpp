@@ -17,15 +17,20 @@ class GameServerTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.Start()); }
 
-    // Posts a request record to an interface; the answer's deciphered JSON, or none.
+    // Posts a request record to an interface, with the player key `key` when given; the answer's deciphered JSON,
+    // or none. A registration's key lands in `issued`.
     template <class R>
-    std::optional<Json> Call(const std::string& name, const R& request, int* status = nullptr) {
+    std::optional<Json> Call(const std::string& name, const R& request, int* status = nullptr,
+                             const std::string& key = {}, std::string* issued = nullptr) {
         httplib::Client http("127.0.0.1", server.Port());
         http.set_read_timeout(5, 0);
         const auto body = DesUtil::Encrypt(ToJsonText(request), DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV());
-        auto res = http.Post(("/vq/" + name).c_str(), *body, "application/x-www-form-urlencoded");
+        httplib::Headers headers;
+        if (!key.empty()) headers.emplace(GameServer::KEY_HEADER, key);
+        auto res = http.Post(("/vq/" + name).c_str(), headers, *body, "application/x-www-form-urlencoded");
         if (!res) return std::nullopt;
         if (status) *status = res->status;
+        if (issued) *issued = res->get_header_value(GameServer::KEY_HEADER);
         if (res->status != 200) return std::nullopt;
         auto text = DesUtil::Decrypt(res->body, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV());
         if (!text) return std::nullopt;
@@ -110,19 +115,21 @@ TEST_F(GameServerTest, SeededPrizeRacesAreFreePaidAndFreeByRankWithPrizesAndStan
 
 TEST_F(GameServerTest, NamesAreStoredAsTheyCameAndAPrizeIsClaimedOnce) {
     RequestUserUpdate tricky;
-    tricky.name = "Robert'); DROP TABLE users;--";
-    const int id = (*Call("user", tricky))["userId"];
+    tricky.name = "'); DROP TABLE users";  // as long as a nickname may be
+    std::string key;
+    const int id = (*Call("user", tricky, nullptr, {}, &key))["userId"];
+    EXPECT_EQ(key.size(), 32u);
     server.AddMatch(R"({"matchId":5,"state":3})");
 
     RequestGetAwardQuery claim;
     claim.userId = id;
     claim.matchId = 5;
-    EXPECT_EQ((*Call("getAward", claim))["status"], 0);
-    EXPECT_EQ((*Call("getAward", claim))["status"], -6);
+    EXPECT_EQ((*Call("getAward", claim, nullptr, key))["status"], 0);
+    EXPECT_EQ((*Call("getAward", claim, nullptr, key))["status"], -6);
     claim.matchId = 6;
-    EXPECT_EQ((*Call("getAward", claim))["status"], -3);
+    EXPECT_EQ((*Call("getAward", claim, nullptr, key))["status"], -3);
     claim.userId = id + 100;
-    EXPECT_EQ((*Call("getAward", claim))["status"], -2);
+    EXPECT_EQ((*Call("getAward", claim, nullptr, key))["status"], -2);
 
     RequestUserQuery all;
     all.userId = id;

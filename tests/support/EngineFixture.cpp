@@ -1,8 +1,10 @@
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/QualitySettings.h"
@@ -51,4 +53,14 @@ bool EngineFixture::StepUntil(const std::function<bool()>& predicate, int maxFra
 void EngineFixture::StepSeconds(float seconds) {
     int frames = static_cast<int>(std::ceil(seconds / engine->frameDelta() - 1e-4f));
     engine->Step(std::max(frames, 0));
+}
+
+bool EngineFixture::WaitFor(const std::function<bool()>& done, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        engine->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }

@@ -43,6 +43,10 @@ protected:
     bool StepUntil(const std::function<bool()>& predicate, int maxFrames = 1000);
     // Runs frames worth at least the given seconds of real (virtual) time.
     void StepSeconds(float seconds);
+    // Runs frames until the predicate holds (checked before each frame) or `seconds` of wall-clock time went by,
+    // with a millisecond's pause between frames so that other threads (a server, the HTTP client) get to answer;
+    // whether it held. For waits on the network: a test never waits for ever, however busy the machine.
+    bool WaitFor(const std::function<bool()>& done, double seconds = 5.0);
     void SetFrameDelta(float seconds) { engine->SetFrameDelta(seconds); }
     float FrameDelta() const { return engine->frameDelta(); }
 

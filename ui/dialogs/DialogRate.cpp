@@ -12,12 +12,32 @@
 #include "ui/widgets/ImageButtonWidget.h"
 #include "ui/widgets/LabelButtonWidget.h"
 
+namespace {
+constexpr int TEXT_OK = 3;
+}  // namespace
+
 void DialogRateView::InitDialog(services::CommonController* common, const std::string&, ClickDelegate confirm,
                                 ClickDelegate cancel) {
     commonController = common;
     delConfirmAdditional = std::move(confirm);
     delCancelAdditional = std::move(cancel);
     if (engine::Time::timeScale() < 1.f) DisableScale();
+}
+
+void DialogRateView::InitDialog(services::CommonController* common, const std::string&, const std::string& msg,
+                                ClickDelegate confirm, ClickDelegate cancel) {
+    InitDialog(common, msg, std::move(confirm), std::move(cancel));
+    if (auto* l = labelConfirm.Get()) l->text = i18n::GetString(TEXT_OK);
+}
+
+void DialogRateView::InitAlert(services::CommonController* common, const std::string& titleText, const std::string& msg,
+                               ClickDelegate confirm, ClickDelegate cancel) {
+    InitDialog(common, msg, std::move(confirm), std::move(cancel));
+    if (auto* t = title.Get()) t->text = titleText;
+    if (auto* b = btnConfirm.Get()) {
+        const engine::Vector3 p = b->transform().localPosition();
+        b->transform().SetLocalPosition({0, p.y, p.z});
+    }
 }
 
 void DialogRateView::MoveOut() {

@@ -27,8 +27,15 @@ public:
     ClickDelegate delConfirm, delClose;
     ClickDelegate delConfirmAdditional, delCancelAdditional;
 
+    // The message and the title are the template's own: the code shows neither.
     void InitDialog(services::CommonController* common, const std::string& msg, ClickDelegate confirm,
                     ClickDelegate cancel);
+    // As above, with the confirm label set to "OK" (text 3).
+    void InitDialog(services::CommonController* common, const std::string& titleText, const std::string& msg,
+                    ClickDelegate confirm, ClickDelegate cancel);
+    // As the first form, then the title shows `titleText` and the confirm button moves to the middle (x = 0).
+    void InitAlert(services::CommonController* common, const std::string& titleText, const std::string& msg,
+                   ClickDelegate confirm, ClickDelegate cancel);
     void DisableScale() { scaleAble = false; }
     bool ScaleAble() const { return scaleAble; }
     void MoveOut();

@@ -143,6 +143,27 @@ void InputCommonView::Start() {
     inputCommonController = GetComponent<InputCommonController>();
     if (auto* b = btnConfirm.Get()) b->SetDelegate(delConfirm);
     if (auto* b = btnClose.Get()) b->SetDelegate(delClose);
+    const struct {
+        const engine::Ref<engine::UILabel>& label;
+        void (InputCommonView::*hook)();
+    } hooks[] = {{inputNick, &InputCommonView::OnNickNameCheck},
+                 {inputName, &InputCommonView::OnRealNameCheck},
+                 {inputPhone, &InputCommonView::OnPhoneNumberCheck}};
+    for (const auto& h : hooks)
+        if (auto* input = InputOf(h.label)) {
+            auto hook = h.hook;
+            input->onChange = ui::WeakCall(this, [this, hook](const std::string&) { (this->*hook)(); });
+        }
+}
+
+void InputCommonView::LateUpdate() {
+    for (const auto* field : {&inputNick, &inputName, &inputPhone}) {
+        auto* input = InputOf(*field);
+        auto* label = field->Get();
+        if (input == nullptr || label == nullptr) continue;
+        const bool placeholder = input->value().empty() && !input->isSelected();
+        label->color = placeholder ? ui::style::TEXT_SECONDARY : ui::style::TEXT;
+    }
 }
 
 void InputCommonView::Finish(bool confirmed) {

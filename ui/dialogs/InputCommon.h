@@ -60,10 +60,16 @@ public:
     // The claim's answer.
     void OnRequestCallback(int errorCode, int status);
     bool IsWaiting() const { return waiting; }
+    // Input-change hooks of the three fields (each field's typing calls its own); the checks run on confirmation.
+    void OnNickNameCheck() {}
+    void OnRealNameCheck() {}
+    void OnPhoneNumberCheck() {}
     // The text now in a field, mark-up stripped (its placeholder when nothing was typed).
     std::string FieldText(const engine::Ref<engine::UILabel>& label, const std::string& placeholder) const;
 
     void Start() override;
+    // A field that shows its placeholder is drawn dimmer than one holding typed text.
+    void LateUpdate() override;
 
 private:
     void Finish(bool confirmed);

@@ -966,6 +966,10 @@ struct GlRenderer::Impl {
 
     int DrawOverlay(const RenderFrame& frame) {
         if (frame.overlay.empty()) return 0;
+        // The overlay's uniforms are set as its program comes into use. The last item of the scene may have left
+        // that very program in use with its own view and model: forget it, or the 2D quads would be drawn with
+        // the scene's matrices, off the screen.
+        current = nullptr;
         BindTarget(nullptr, frame.width, frame.height);
         glViewport(0, 0, frame.width, frame.height);
         glDisable(GL_DEPTH_TEST);
@@ -1025,6 +1029,7 @@ struct GlRenderer::Impl {
         GpuMesh* gpu = MeshFor(m);
         (void)gpu;
         int n = 0;
+        std::vector<Program*> overlayReady;
         const glm::mat4 ortho =
             glm::ortho(0.f, static_cast<float>(frame.width), 0.f, static_cast<float>(frame.height), -1.f, 1.f);
         const glm::mat4 identity(1.f);
@@ -1034,9 +1039,11 @@ struct GlRenderer::Impl {
             Program* program = VariantProgram(tex != whiteTexture ? V_TEXTURED : 0u);
             if (!program) continue;
             Program& p = *program;
-            if (current != &p) {
-                Use(p);
-                // The overlay's own uniforms; the next camera pass sets its own again.
+            if (current != &p) Use(p);
+            // The overlay's own uniforms, once a program: a camera pass may have left the same program current
+            // with its own. The next camera pass sets its own again.
+            if (std::find(overlayReady.begin(), overlayReady.end(), &p) == overlayReady.end()) {
+                overlayReady.push_back(&p);
                 p.cameraStamp = -1;
                 glUniform1i(p["uMainTex"], 0);
                 glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(identity));

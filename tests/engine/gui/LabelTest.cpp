@@ -124,6 +124,31 @@ TEST_F(UILabelTest, ChineseTextWrapsBetweenAnyTwoCharacters) {
     EXPECT_EQ(label->printedLines(), (std::vector<std::string>{"赛车比", "赛开始", "了"}));
 }
 
+TEST_F(UILabelTest, ClosingPunctuationNeverStartsALine) {
+    const float han = Font(32)->MeasureWidth("赛");
+    ASSERT_GT(han, 0.f);
+    label->overflow = UILabel::Overflow::ResizeHeight;
+    struct Case {
+        const char* text;
+        float width;  // in widths of one Chinese character
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"赛车比。", 3.5f, {"赛车", "比。"}},          // the full stop takes its character along
+        {"赛车比赛。）", 4.5f, {"赛车比", "赛。）"}},  // and two closing marks take it too
+        {"赛车比，赛车", 3.5f, {"赛车", "比，赛", "车"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        label->width = c.width * han;
+        label->text = c.text;
+        EXPECT_EQ(label->printedLines(), c.lines);
+    }
+    // A Latin sentence closed by a full-width bracket breaks at its last space instead.
+    label->width = Font(32)->MeasureWidth("mm mm.") + 1.f;
+    label->text = "mm mm.）";
+    EXPECT_EQ(label->printedLines(), (std::vector<std::string>{"mm", "mm.）"}));
+}
+
 TEST_F(UILabelTest, HeightFollowsTheLinesAndSpacingY) {
     label->text = "a\nb\nc";
     const float one = label->printedSize().y / 3;

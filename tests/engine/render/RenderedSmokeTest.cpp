@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/Image.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RadialBlur.h"
@@ -25,6 +26,7 @@ using namespace engine;
 constexpr Rgba8 SKY{102, 153, 230, 255};
 constexpr Rgba8 ROAD{77, 77, 77, 255};
 constexpr Rgba8 RED{230, 26, 26, 255};
+constexpr Rgba8 GREEN{20, 220, 40, 255};
 
 // Sky above, a grey road plane below, a red box straight ahead of the camera; unlit, so colours are exact.
 void KnownScene() {
@@ -85,6 +87,33 @@ TEST_F(RenderedSmoke, AKnownSceneHasSkyRoadAndARedBoxWhereExpected) {
     ExpectNear(img.Get(160, 5), ROAD, "road, bottom centre");
     ExpectNear(img.Get(160, 90), RED, "the box, centre");
     ExpectNear(img.Get(10, 100), SKY, "sky, left of the box");
+}
+
+// The 2D overlay over a scene whose last item is an additive glow: the overlay's program is often the one that
+// item used, and the overlay must still be drawn in screen space.
+TEST_F(RenderedSmoke, TheOverlayIsDrawnWhenTheLastSceneItemUsedTheOverlaysProgram) {
+    const Image img = Shoot(
+        [] {
+            KnownScene();
+            for (const char* name : {"GlowPlain", "GlowTextured"}) {
+                GameObject* glow = GameObject::Create(name);
+                glow->transform().SetPosition({name[4] == 'P' ? -2.f : 2.f, 1, -3});
+                glow->AddComponent<MeshFilter>()->mesh = assets::BuildBox(0.5f, 0.5f, 0.5f);
+                auto m = Material::Create("Particles/Additive");
+                if (name[4] == 'T') m->SetMainTexture(Texture::Create(Image(4, 4, {255, 255, 255, 255})));
+                glow->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+            }
+            // A textured square first, as a HUD's sprites are.
+            static std::shared_ptr<Texture> white;
+            white = Texture::Create(Image(4, 4, {255, 255, 255, 255}));
+            RenderSystem::AddOverlayHook([] {
+                Draw2D::Quad(white.get(), {10, 10, 40, 40}, {0, 0, 1, 1}, Color::FromBytes(GREEN.r, GREEN.g, GREEN.b));
+            });
+        },
+        320, 180, 2);
+    ASSERT_FALSE(img.empty());
+    ExpectNear(img.Get(30, 30), GREEN, "the overlay's square");
+    ExpectNear(img.Get(160, 90), RED, "the box");
 }
 
 // The car-shadow set-up: a shadow camera draws the box's silhouette into a render texture with the caster

@@ -1,28 +1,41 @@
 // The car screen: the performance steps, the paint swatches and their layout, the garage's class buttons, where
 // the way back leads, and the start of an exam with its ticket.
+#include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
+#include "catalogue/CatalogueStartup.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/LimitInfoData.h"
+#include "catalogue/ModeInfo.h"
 #include "catalogue/PaintInfo.h"
 #include "catalogue/ShopInfo.h"
+#include "catalogue/TrackInfo.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UISprite.h"
 #include "frontend/common/CarScreen.h"
 #include "frontend/common/ExamList.h"
 #include "frontend/common/LevelMap.h"
+#include "profile/Format.h"
+#include "profile/services/OnlineServices.h"
+#include "profile/text/i18n.h"
 #include "tests/frontend/common/CommonSceneFixture.h"
+#include "ui/widgets/LabelButtonWidget.h"
+#include "ui/widgets/NewTitleBarInfoWidget.h"
+#include "ui/widgets/ToastWidget.h"
 
 namespace {
 
 using frontend::CarController;
 using frontend::CarView;
+using frontend::LevelController;
 using frontend::SegmentState;
 using BackTarget = CarController::BackTarget;
 
@@ -62,9 +75,17 @@ TEST_F(CarScreen, PerformanceStepsFillUpToTheLevelAndTheNextOneShowsItsGain) {
 TEST_F(CarScreen, TheSwatchesAfterTheChosenOneMakeRoomForItsName) {
     const float expected[7] = {-430, -320, -210, 100, 210, 320, 430};
     for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(CarView::SwatchX(i, 2), expected[i]) << i;
+    // Every choice: the swatches up to the chosen one keep 110 apart from the left edge, the gap for the name
+    // (310 in place of 110) opens after it, and the rest stay where they were from the right edge.
+    const float places[7][7] = {
+        {-430, -120, -10, 100, 210, 320, 430},  {-430, -320, -10, 100, 210, 320, 430},
+        {-430, -320, -210, 100, 210, 320, 430}, {-430, -320, -210, -100, 210, 320, 430},
+        {-430, -320, -210, -100, 10, 320, 430}, {-430, -320, -210, -100, 10, 120, 430},
+        {-430, -320, -210, -100, 10, 120, 230},
+    };
     for (int selected = 0; selected < 7; ++selected)
         for (int i = 0; i < 7; ++i)
-            EXPECT_FLOAT_EQ(CarView::SwatchX(i, selected), 110.f * i - (i > selected ? 230.f : 430.f));
+            EXPECT_FLOAT_EQ(CarView::SwatchX(i, selected), places[selected][i]) << selected << " " << i;
 
     ASSERT_NE(OpenFor(0, CarController::level), nullptr);
     CarInfo* car = CarInfoManager::GetCurrentCarInfo();
@@ -215,6 +236,165 @@ TEST_F(CarScreen, TheResultsSuggestionOpensOnTheSuggestedCarOrLightsTheUpgradeOn
     Open(SceneConstant::Car);
     EXPECT_FALSE(View()->upgradeHighLight.Get()->activeSelf());
     EXPECT_FALSE(View()->imgBuyCar.Get()->activeSelf());
+}
+
+TEST_F(CarScreen, TheGarageIsTitledAsSuchNarrowsNothingAndItsMainButtonLeadsToTheMapNeverARace) {
+    Open(SceneConstant::Level);
+    LevelInfoManager::SetSelectedLevelInfo(17);
+    CarController::entry = CarController::main;
+    CarView::entry = CarView::garage;
+    SceneConstant::ReplaceScene(LevelController::instance.Get(), SceneConstant::Level, SceneConstant::Car);
+    Step(3);
+    CarController* c = CarController::instance.Get();
+    ASSERT_TRUE(ui::IsAlive(c));
+    EXPECT_TRUE(View()->IsGarageEntry());
+    EXPECT_EQ(CarView::entry, CarView::normal) << "the opener's code is taken by the view and put back";
+    EXPECT_EQ(LevelInfoManager::GetSelectedLevelInfo()->Id(), 0) << "no career limit narrows the garage";
+    NewTitleBarInfoWidget* bar = View()->titleBar.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->btnSingleLine.Get()->gameObject()->activeSelf());
+    EXPECT_FALSE(bar->btnDoubleLine.Get()->gameObject()->activeSelf());
+    EXPECT_EQ(bar->btnSingleLine.Get()->label.Get()->text, frontend::PlainText(i18n::GetString(66)));
+    // Every class button shows its class's first car; none starts a race.
+    for (int type = 0; type < CarView::CLASS_COUNT; ++type) {
+        c->ChangeCarClassType(type);
+        EXPECT_EQ(CarInfoManager::GetCurrentCarInfo()->Id(),
+                  CarInfoManager::GetCarList()[static_cast<std::size_t>(type)].front()->Id());
+    }
+    c->ChangeCarClassType(0);
+    ASSERT_FALSE(CarInfoManager::GetCurrentCarInfo()->IsLocked());
+    c->MainButton(nullptr);
+    Step(3);
+    EXPECT_FALSE(c->IsStarting());
+    EXPECT_TRUE(ui::IsAlive(LevelController::instance.Get()));
+    EXPECT_FALSE(ui::IsAlive(CarController::instance.Get()));
+}
+
+// The expected bottom line of a car limit: the text of the kind, filled with the car's name or the class letter.
+std::string LimitLine(int kind, int limitId) {
+    static const char* letters[] = {"S", "A", "B", "C"};
+    const CarInfo* car = CarInfoManager::GetCarInfoById(limitId);
+    const std::string name = car ? car->CarName() : "";
+    const std::string letter = limitId >= 0 && limitId < 4 ? letters[limitId] : "?";
+    switch (kind) {
+        case LimitInfoData::LMT_FREE:
+            return i18n::GetString(380);
+        case LimitInfoData::LMT_RMD_CAR:
+            return Format(i18n::GetString(101), name);
+        case LimitInfoData::LMT_RMD_LVL:
+            return Format(i18n::GetString(100), letter);
+        case LimitInfoData::LMT_CAR:
+            return Format(i18n::GetString(103), name);
+        default:
+            return Format(i18n::GetString(102), letter);
+    }
+}
+
+TEST_F(CarScreen, TheTitleBarNamesTheRaceAndItsLimitAndItsClickShowsAFittingCar) {
+    // One career level of each limit kind the career has.
+    std::map<int, const LevelInfo*> byKind;
+    for (int id = 0; id < LevelInfo::FIRST_EXAM_ID; ++id)
+        if (const LevelInfo* l = LevelInfoManager::GetLevelInfoByLevelId(id)) byKind.emplace(l->LimitTypeId(), l);
+    ASSERT_GE(byKind.size(), 2u);
+    for (const auto& [kind, level] : byKind) {
+        SCOPED_TRACE(level->Id());
+        const frontend::TitleLines t = CarView::CareerTitle(*level);
+        EXPECT_EQ(t.top, Format(i18n::GetString(79), level->ChapterId() + 1, level->Id() % 6 + 1,
+                                level->TrackInfo().TrackName() + " " + level->RaceType().ModeName()));
+        EXPECT_EQ(t.bottom, LimitLine(kind, level->LimitId()));
+    }
+    const LevelInfo* third = LevelInfoManager::GetLevelInfoByLevelId(LevelInfo::FIRST_EXAM_ID + 2);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(CarView::CareerTitle(*third).top, "L-3 " + i18n::GetString(383));
+
+    // On the screen: the two lines in the bar, and its click changes to the advised or required car.
+    for (const auto& [kind, level] : byKind) {
+        if (kind == LimitInfoData::LMT_FREE) continue;
+        SCOPED_TRACE(level->Id());
+        CarInfoManager::ChangeCarById(CarInfoManager::GetCarList().back().back()->Id());  // the strongest car
+        ASSERT_NE(OpenFor(level->Id(), CarController::level), nullptr);
+        NewTitleBarInfoWidget* bar = View()->titleBar.Get();
+        EXPECT_TRUE(bar->btnDoubleLine.Get()->gameObject()->activeSelf());
+        EXPECT_EQ(bar->labelBtnTop.Get()->text, CarView::CareerTitle(*level).top);
+        EXPECT_EQ(bar->labelBtnBottom.Get()->text, LimitLine(kind, level->LimitId()));
+        // A hard limit is met as the screen opens; advice waits for the click.
+        EXPECT_EQ(CarController::CheckLimit(*level, *CarInfoManager::GetCurrentCarInfo()), true);
+        bar->btnDoubleLine.Get()->DelClick()(nullptr);
+        const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+        if (kind == LimitInfoData::LMT_RMD_CAR || kind == LimitInfoData::LMT_CAR)
+            EXPECT_EQ(car->Id(), level->LimitId());
+        else
+            EXPECT_EQ(car->ClassTypeId(), level->LimitId());
+    }
+}
+
+// A prize match as the car screen reads it.
+class Match : public services::EntityAwardRank {
+public:
+    std::string MatchName() const override { return "Winter Cup"; }
+    bool MatchIsFree() const override { return free; }
+    int MatchFee() const override { return 50; }
+    bool free = false;
+};
+
+TEST_F(CarScreen, APrizeMatchNamesItselfWithItsLimitHintAndTellsItsFeeOnce) {
+    CatalogueStartup::Register();
+    const int car = CarInfoManager::AwardRankFitCarIndex();
+    const std::string carName = CarInfoManager::GetCarInfoById(car)->CarName();
+    const int texts[] = {381, 101, 100, 103, 102, 106, 105};
+    Match m;
+    m.carLimitValue = 33003;  // class B
+    for (int kind = 0; kind <= LimitInfoData::LMT_LVL_ONLY; ++kind) {
+        m.carLimitType = 32001 + kind;
+        ASSERT_EQ(m.GetLimitTypeId(), kind);
+        const frontend::TitleLines t = CarView::PrizeTitle(m);
+        EXPECT_EQ(t.top, "Winter Cup");
+        const bool carKind = kind == 1 || kind == 3 || kind == 5;
+        EXPECT_EQ(t.bottom, kind == 0 ? i18n::GetString(381)
+                                      : Format(i18n::GetString(texts[kind]), carKind ? carName : std::string("B")))
+            << kind;
+    }
+
+    // The fee toast, once an opening, only when entry was paid; a one-car match hides the arrows.
+    for (bool free : {false, true}) {
+        auto match = std::make_shared<Match>();
+        match->free = free;
+        match->carLimitType = 32001 + LimitInfoData::LMT_CAR_ONLY;
+        services::AwardRankManager::CurrentEntity = match;
+        SceneConstant::isAwardRank = true;
+        CarController::entry = CarController::awardrank;
+        CarView::entry = CarView::normal;
+        Open(SceneConstant::Car);
+        ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
+        EXPECT_TRUE(View()->hasDeductFee);
+        EXPECT_EQ(engine::GameObject::FindObjectOfType<ToastWidget>() != nullptr, !free) << free;
+        EXPECT_FALSE(View()->btnPrev.Get()->gameObject()->activeSelf());
+        EXPECT_EQ(View()->titleBar.Get()->labelBtnTop.Get()->text, "Winter Cup");
+        StepSeconds(4.f);
+    }
+    services::AwardRankManager::ResetForTests();
+    services::Registered<services::EntityAwardRank::Lookups>::ResetForTests();
+}
+
+TEST_F(CarScreen, TheRingsTurnAgainstEachOtherAndTheRefreshPointsAnOwnedCarAtItsUpgrade) {
+    ASSERT_NE(OpenFor(0, CarController::level), nullptr);
+    engine::GameObject* inside = View()->circleInside.Get();
+    engine::GameObject* middle = View()->circleMiddle.Get();
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(middle, nullptr);
+    const float z0 = inside->transform().localEulerAngles().z, m0 = middle->transform().localEulerAngles().z;
+    StepSeconds(0.5f);
+    auto turned = [](float from, float to) { return std::fmod(to - from + 720.f, 360.f); };
+    EXPECT_NEAR(turned(z0, inside->transform().localEulerAngles().z), 20.f, 1.5f);
+    EXPECT_NEAR(turned(m0, middle->transform().localEulerAngles().z), 360.f - 18.f, 1.5f);
+
+    // The 3 s refresh of the screen: an owned car is pointed at its upgrade.
+    auto* refresh = CarController::instance.Get()->gameObject()->AddComponent<frontend::RefreshCarAndPaint>();
+    refresh->carView = View();
+    refresh->carController = CarController::instance.Get();
+    ASSERT_FALSE(CarInfoManager::GetCurrentCarInfo()->IsLocked());
+    Step(2);
+    EXPECT_TRUE(View()->upgradeHighLight.Get()->activeSelf());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The exam list: its stored page, the endless paging by arrows, swipes and the mouse, the ticket that pays for one
 // attempt, and what each page says about the rank it grants.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "assets/GameAtlas.h"
 #include "catalogue/ArchiveInfo.h"
 #include "catalogue/ArchiveInfoData.h"
 #include "catalogue/ArchiveInfoManager.h"
@@ -34,7 +36,7 @@ protected:
         EXPECT_TRUE(ui::IsAlive(c));
         return c;
     }
-    static const frontend::ExamPage& Page(int k) {
+    static const frontend::ItemExamWidget& Page(int k) {
         return ExamController::instance.Get()->examView.Get()->pages[static_cast<std::size_t>(k)];
     }
     static std::string Ticket(int k) { return Page(k).labelLevelTicketCurrency.Get()->text; }
@@ -163,9 +165,13 @@ TEST_F(ExamList, EachPageStampsTheRanksHeldAndTheLastNamesEveryChapter) {
     ASSERT_NE(OpenList(), nullptr);
 
     EXPECT_TRUE(Page(0).imgPass.Get()->gameObject()->activeSelf());
-    EXPECT_EQ(Page(0).labelPass.Get()->text, "PASS");
+    EXPECT_EQ(Page(0).imgPass.Get()->spriteName, "PASS");
     EXPECT_TRUE(Page(1).imgPass.Get()->gameObject()->activeSelf());
-    EXPECT_NE(Page(1).labelPass.Get()->text, "PASS");
+    // Reached by skill points: the stamp is the sprite text 636 names, and the game atlas has it.
+    EXPECT_EQ(Page(1).imgPass.Get()->spriteName, i18n::GetString(636));
+    const auto& sprites = assets::GameSpriteNames();
+    for (const char* name : {"PASS", "PASSED", "PASSEDEn"})
+        EXPECT_NE(std::find(sprites.begin(), sprites.end(), name), sprites.end()) << name;
     EXPECT_TRUE(Page(1).panelObtained.Get()->activeSelf());
     for (int k = 2; k < ExamView::PAGE_COUNT; ++k) {
         EXPECT_FALSE(Page(k).imgPass.Get()->gameObject()->activeSelf()) << k;

@@ -4,13 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/CarInfoManager.h"
 #include "catalogue/LevelInfoManager.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "frontend/common/CarScreen.h"
+#include "frontend/common/CarShow.h"
 #include "frontend/common/CommonScene.h"
 #include "profile/Constant.h"
+#include "race/car/CarLightRotation.h"
+#include "race/track/TrackDressing.h"
 #include "tests/frontend/common/CommonSceneFixture.h"
 
 namespace {
@@ -98,6 +107,104 @@ TEST_F(ShowroomScene, TheCarScreenFieldOfViewIsDividedByTheRatioOnceAt4To3And2To
         EXPECT_FLOAT_EQ(Show()->camera.Get()->fieldOfView, expected);
     }
     Constant::SetScreenRatios(1920, 1080);
+}
+
+class ShowroomCar : public ShowroomScene {
+protected:
+    void TearDown() override {
+        engine::QualitySettings::ResetForTests();
+        ShowroomScene::TearDown();
+    }
+    void OpenCarScreen() {
+        LevelInfoManager::SetSelectedLevelInfo(0);
+        frontend::CarController::entry = frontend::CarController::level;
+        Open(SceneConstant::Car);
+        ASSERT_NE(Show(), nullptr);
+        ASSERT_NE(Show()->CarObject(), nullptr);
+    }
+};
+
+TEST_F(ShowroomCar, TheCarIsLitAsTheRaceLightsItWithGlowsTowardTheCameraAndAMirroredCopy) {
+    OpenCarScreen();
+    EXPECT_EQ(engine::RenderSettings::detailed, TrackDressing::DetailedLook()) << "the race's look at this quality";
+    CarLightRotation* glows = Show()->Glows();
+    ASSERT_NE(glows, nullptr);
+    EXPECT_EQ(glows->lightsFCount, 2);
+    EXPECT_EQ(glows->lightsRCount, 2);
+    EXPECT_EQ(glows->myTarget, &Show()->camera.Get()->transform());
+    EXPECT_EQ(Show()->CarObject()->transform().Find("Shadow"), nullptr) << "the mirror replaces the blob";
+    // Wheels stay drawn, the front ones turned.
+    engine::Transform* wheel = Show()->CarObject()->transform().Find("WheelFL");
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(wheel->gameObject()->GetComponent<engine::MeshRenderer>()->enabled());
+
+    // The mirror's copy stands upside down under the platform's top, in the car's pose.
+    frontend::PlanarMirror* mirror = Show()->mirror.Get();
+    ASSERT_NE(mirror, nullptr);
+    engine::GameObject* copy = mirror->Copy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    Step(2);
+    const engine::Vector3 carAt = Show()->CarObject()->transform().localPosition();
+    EXPECT_NEAR(copy->transform().localPosition().y, 2.f * mirror->planeY - carAt.y, 1e-4f);
+    EXPECT_LT(copy->transform().up().y, -0.99f);
+    EXPECT_NEAR(engine::Vector3::Dot(copy->transform().forward(), Show()->CarObject()->transform().forward()), 1.f,
+                1e-3f);
+
+    // Another car: its own glows, the old car's gone out, a new copy and the ring sweeping out from under it.
+    CarLightRotation* old = glows;
+    frontend::CarController::instance.Get()->SelectNext();
+    EXPECT_FALSE(old->isShow);
+    ASSERT_NE(Show()->Glows(), nullptr);
+    EXPECT_NE(Show()->Glows(), old);
+    EXPECT_NE(mirror->Copy(), copy);
+    ASSERT_NE(Show()->rings.Get(), nullptr);
+    EXPECT_TRUE(Show()->rings.Get()->gameObject()->activeSelf());
+    StepSeconds(0.6f);
+    EXPECT_FALSE(Show()->rings.Get()->gameObject()->activeSelf()) << "the ring switches itself off";
+}
+
+TEST_F(ShowroomCar, TheFastestQualityDropsTheMirrorForAPlainPlatformAndAStrongerTopLight) {
+    engine::QualitySettings::SetQualityLevel(engine::QualitySettings::FASTEST);
+    OpenCarScreen();
+    RotateWithMouse* orbit = Show()->carShow.Get();
+    EXPECT_FLOAT_EQ(orbit->topLight.Get()->intensity, RotateWithMouse::TOP_LIGHT_FASTEST);
+    frontend::PlanarMirror* mirror = Show()->mirror.Get();
+    EXPECT_FALSE(mirror->enabled());
+    ASSERT_NE(mirror->Copy(), nullptr);
+    EXPECT_FALSE(mirror->Copy()->activeSelf());
+    auto* platform = orbit->carPlatform.Get()->GetComponent<engine::MeshRenderer>();
+    EXPECT_EQ(platform->material()->shader(), engine::Shader::Find("Mobile/Diffuse"));
+    EXPECT_FALSE(engine::RenderSettings::detailed);
+}
+
+TEST_F(ShowroomScene, TheOrbitCameraKeepsItsAnglesAndDistanceInRangeAndMeasuresTheFlick) {
+    EXPECT_FLOAT_EQ(frontend::CarShow::WrapYaw(365.f), 5.f);
+    EXPECT_FLOAT_EQ(frontend::CarShow::WrapYaw(-365.f), -5.f);
+    EXPECT_FLOAT_EQ(frontend::CarShow::WrapYaw(200.f), 200.f);
+
+    engine::GameObject* target = engine::GameObject::Create("Target");
+    engine::GameObject* eye = engine::GameObject::Create("Eye");
+    eye->transform().SetPosition({0.f, 0.f, -6.f});
+    auto* cam = eye->AddComponent<frontend::CarShow>();
+    cam->lookCar = &target->transform();
+    cam->Start();
+    EXPECT_FLOAT_EQ(cam->originDistance, 6.f);
+    cam->y = 80.f;
+    cam->distance = 9.f;
+    cam->x = 370.f;
+    cam->Place();
+    EXPECT_FLOAT_EQ(cam->y, cam->Ymax) << "a pitch above the top is held there";
+    EXPECT_FLOAT_EQ(cam->distance, 7.f) << "a metre from the first distance at most";
+    EXPECT_FLOAT_EQ(cam->x, 10.f);
+    EXPECT_NEAR(eye->transform().position().magnitude(), 7.f, 1e-4f);
+
+    // The release speed is measured over the newest 0.2 s of the history only.
+    const struct {
+        float t, px;
+    } points[] = {{0.0f, 0.f}, {0.05f, 100.f}, {0.3f, 200.f}, {0.35f, 260.f}, {0.4f, 300.f}};
+    for (const auto& p : points) cam->AddHistory({p.px, 0.f}, p.t);
+    EXPECT_NEAR(cam->ReleaseSpeed().x, (300.f - 200.f) / (0.4f - 0.3f), 1e-2f);
 }
 
 }  // namespace

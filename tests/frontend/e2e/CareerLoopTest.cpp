@@ -163,8 +163,10 @@ TEST_F(CareerLoop, AWonFirstLevelPaysOpensTheNextAndIsKeptWithTheUpgradeForTheNe
     ASSERT_EQ(LevelInfoManager::GetSelectedLevelInfo()->Id(), 0);
     EXPECT_EQ(finishStanding, 0) << "the player wins against the held-back field";
 
-    // Continue leads to the car screen, where the winnings buy an upgrade.
+    // Continue leads back to the level list; the next level's car screen spends the winnings on an upgrade.
     Continue();
+    ASSERT_TRUE(ui::IsAlive(LevelController::instance.Get()));
+    TapLevel(LevelController::instance.Get(), 1);
     ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
     const int won = GameSettings::CountCoin() - coins0;
     EXPECT_GT(won, 0);
@@ -208,8 +210,7 @@ TEST_F(CareerLoop, ALostRaceOpensNothingAndCountsTheFail) {
     Race(false);
     EXPECT_GT(finishStanding, 0) << "the held-back player does not win";
     Continue();
-    ReleaseBack();
-    ASSERT_TRUE(StepUntil([] { return ui::IsAlive(LevelController::instance.Get()); }, 100));
+    ASSERT_TRUE(ui::IsAlive(LevelController::instance.Get())) << "Continue leads to the level list";
     ReleaseBack();
     ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_MAIN; }, 100));
 
@@ -218,6 +219,44 @@ TEST_F(CareerLoop, ALostRaceOpensNothingAndCountsTheFail) {
     EXPECT_EQ(first->UnlockStars(), 0);
     EXPECT_TRUE(LevelInfoManager::IsLevelLocked(0, 1));
     EXPECT_EQ(first->FailTimes(), fails0 + 1);
+}
+
+TEST_F(CareerLoop, GarageFromTheMainMenuShowsTheClassesAndGoesBackToTheMenuWithoutARace) {
+    Launch(false);
+    Tap(TaggedChild(Constant::TAG_PANEL_ROOT, "PanelMain/BtnGarage"));
+    ASSERT_TRUE(StepUntil([] { return ui::IsAlive(CarController::instance.Get()); }, 200));
+    Step(3);
+    frontend::CarView* view = CarController::instance.Get()->carView.Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsGarageEntry());
+    EXPECT_TRUE(view->panClasses.Get()->activeInHierarchy()) << "the class buttons, not a race's label";
+    EXPECT_FALSE(view->panLevel.Get()->activeInHierarchy());
+    // Class B shows the first B car.
+    Tap(CarButton("PanClasses/BtnB"));
+    EXPECT_EQ(CarInfoManager::GetCurrentCarInfo()->Id(), CarInfoManager::GetCarList()[1].front()->Id());
+    EXPECT_EQ(RaceManager::instance, nullptr);
+    // Back: the main menu, no race on the way.
+    ReleaseBack();
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_MAIN; }, 100));
+    EXPECT_EQ(RaceManager::instance, nullptr);
+}
+
+TEST_F(CareerLoop, AWonRaceContinuesToTheLevelListWithTheNextLevelOpen) {
+    Launch(false);
+    TapLevel(OpenMap(), 0);
+    ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
+    Race(true);
+    EXPECT_EQ(finishStanding, 0);
+    Continue();
+    ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), Constant::SCENE_NAME_COMMON);
+    LevelController* map = LevelController::instance.Get();
+    ASSERT_TRUE(ui::IsAlive(map)) << "the level list, not the car screen";
+    EXPECT_FALSE(ui::IsAlive(CarController::instance.Get()));
+    EXPECT_EQ(GameSettings::IndexLevelPage(), 0);
+    // The won level's chapter is shown with its next level open to a tap.
+    TapLevel(map, 1);
+    ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
+    EXPECT_EQ(LevelInfoManager::GetSelectedLevelInfo()->Id(), 1);
 }
 
 }  // namespace

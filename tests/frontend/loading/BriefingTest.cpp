@@ -153,6 +153,7 @@ public:
         const int car = CarInfoData::datas().front().GID();
         return {{nullptr, "One", 0, 1, car}, {nullptr, "Two", 0, 2, car}, {nullptr, "Three", 0, 3, car}};
     }
+    std::string PrizeRaceName() override { return "Winter [FF0000]Cup"; }
 };
 
 TEST_F(LoadingBriefing, APrizeRaceListsItsOpponentsAndHidesTheSurplusRows) {
@@ -166,6 +167,10 @@ TEST_F(LoadingBriefing, APrizeRaceListsItsOpponentsAndHidesTheSurplusRows) {
     EXPECT_FALSE(view->panelRegular->activeSelf());
     EXPECT_FALSE(view->panelExam->activeSelf());
     EXPECT_EQ(view->labelRule->text, Format(i18n::GetString(107), i18n::GetString(385)));
+    // The match's title, as the server sent it: its brackets show, they colour nothing.
+    EXPECT_TRUE(view->labelTitle->gameObject()->activeSelf());
+    EXPECT_EQ(view->labelTitle->text, engine::UIMarkup::Escape("Winter [FF0000]Cup"));
+    EXPECT_EQ(engine::UIMarkup::Strip(view->labelTitle->text), "Winter [FF0000]Cup");
     const char* names[] = {"One", "Two", "Three"};
     for (std::size_t k = 0; k < view->panelAwardItems.size(); ++k) {
         SCOPED_TRACE(k);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
+#include "assets/MenuSoundSynth.h"
+#include "assets/SoundSynth.h"
 #include "catalogue/DailyInfoData.h"
 #include "catalogue/WealthManager.h"
 #include "engine/audio/AudioSource.h"
@@ -11,6 +14,7 @@
 #include "engine/store/Prefs.h"
 #include "frontend/mainmenu/SettingDialog.h"
 #include "frontend/mainmenu/SignIn.h"
+#include "profile/AudioUtil.h"
 #include "tests/frontend/FrontendFixture.h"
 #include "ui/widgets/DrawerAnimationWidget.h"
 #include "ui/widgets/LabelButtonWidget.h"
@@ -151,6 +155,39 @@ TEST_F(MainMenu, ButtonsIntoTheCommonSceneSayInTheLogWhenThisBuildHasNone) {
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), Constant::SCENE_NAME_MAIN);
 }
 
+TEST_F(MainMenu, EveryWayIntoTheGameAndTheDrawerPlaysItsOwnSound) {
+    MainController* menu = MenuWithoutSignIn();
+    ASSERT_NE(menu, nullptr);
+    auto* effect = engine::GameObject::FindWithTag(Constant::TAG_SOUND_EFFECT);
+    ASSERT_NE(effect, nullptr);
+    auto* source = effect->GetComponent<engine::AudioSource>();
+    auto lastSound = [&] { return source->clip ? source->clip->name() : std::string("(none)"); };
+    // Nothing has taken the click's place yet (the preload screen's sound comes before any sound object).
+    EXPECT_EQ(lastSound(), assets::SOUND_CLICK);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {"the drawer opens", [&] { Tap(MenuButton("TopBar/BtnUserInfo")); }, assets::SOUND_DRAWER_IN},
+        {"the drawer closes", [&] { Tap(MenuButton("TopBar/BtnUserInfo")); }, assets::SOUND_DRAWER_OUT},
+        {"career", [&] { Tap(MenuButton("BtnOffline")); }, assets::SOUND_MENU_CONTINUE},
+        {"a button without a sound of its own", [&] { AudioUtil::PlaySoundEffect(nullptr); }, assets::SOUND_CLICK},
+        {"exams", [&] { Tap(MenuButton("BtnExam")); }, assets::SOUND_MENU_CONTINUE},
+        {"the drawer opens again", [&] { Tap(MenuButton("TopBar/BtnUserInfo")); }, assets::SOUND_DRAWER_IN},
+        // The prize races' button shows only in the Chinese menu; its handler is the same in every language.
+        {"prize races", [&] { menu->ShowAwardRank(nullptr); }, assets::SOUND_MENU_CONTINUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        StepSeconds(0.5f);
+        EXPECT_EQ(lastSound(), c.sound);
+    }
+}
+
 // ---- sign-in -----------------------------------------------------------------------------------------------
 
 class SignIn : public MainMenu {
@@ -210,6 +247,11 @@ TEST_F(SignIn, AGapOfTwoDaysStartsTheCycleAgainWithAStreakOfOne) {
     ASSERT_NE(StartGame(), nullptr);
     ASSERT_TRUE(DialogOpen());
     Tap(SignInButton("BtnSignIn"));
+    // Taking the reward rings.
+    auto* effect = engine::GameObject::FindWithTag(Constant::TAG_SOUND_EFFECT);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(effect->GetComponent<engine::AudioSource>()->clip, nullptr);
+    EXPECT_EQ(effect->GetComponent<engine::AudioSource>()->clip->name(), assets::SOUND_MENU_OBTAIN);
     StepSeconds(4.f);
     EXPECT_EQ(GameSettings::CountSignIn(), 0);
     EXPECT_EQ(GameSettings::CountSigninContinue(), 1);

@@ -1,17 +1,62 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "assets/MenuSoundSynth.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/Settings.h"
+#include "platform/Orvan.h"
+#include "platform/PlatformUtil.h"
 #include "tests/frontend/FrontendFixture.h"
+#include "tests/platform/FakePlatform.h"
 
 namespace {
 
 class Startup : public FrontendFixture {};
+
+TEST_F(Startup, ThePartnersRequestIsSentFromTheSplashOnlyOnItsChannel) {
+    // Nothing listens on the partner's port here: a request that was sent fails at once, which the log tells.
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    setenv("RINGROAD_PARTNER_HOST", "127.0.0.1", 1);
+    setenv("RINGROAD_PARTNER_PORT", "22519", 1);
+    engine::Settings::ResetForTests();
+    const auto pump = engine::HttpClient::Shared().PumpEachFrame(Engine());
+    const struct {
+        const char* channel;
+        bool sent;
+    } cases[] = {{"5721002", true}, {"1111", false}, {"1572", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        auto platform = std::make_unique<FakePlatform>();
+        platform->zorChannelAnswers = {std::string(c.channel)};
+        PlatformUtil::SetInstanceForTests(std::move(platform));
+        frontend::Welcome::holdForTests = true;
+        engine::LogCapture log;
+        engine::SceneManager::LoadScene(frontend::SCENE_NAME_WELCOME);
+        Step(2);
+        ASSERT_NE(Orvan::Instance(), nullptr) << "the splash's request has its component";
+        // A refused connection on the loopback ends within milliseconds; a request never sent never ends.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(c.sent ? 5 : 1);
+        while (!log.Contains("request User info fail") && std::chrono::steady_clock::now() < until) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(log.Contains("request User info fail"), c.sent);
+    }
+    Engine().RemoveFrameHook(pump);
+    PlatformUtil::ResetForTests();
+    unsetenv("RINGROAD_PARTNER_HOST");
+    unsetenv("RINGROAD_PARTNER_PORT");
+    engine::Settings::ResetForTests();
+}
 
 // The index of the first line containing the text, or -1.
 int LineOf(const engine::LogCapture& log, const std::string& text) {
@@ -109,6 +154,11 @@ TEST_F(Startup, ThePreloadSceneIgnoresTheBackKey) {
     ReleaseBack();
     EXPECT_FALSE(engine::Application::isQuitting());
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), Constant::SCENE_NAME_PRELOAD);
+    // Its sound is a real clip of its own.
+    auto* view = engine::GameObject::FindObjectOfType<frontend::PreloadView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->soundLoading, nullptr);
+    EXPECT_EQ(view->soundLoading->name(), assets::SOUND_MENU_LOADING);
 }
 
 }  // namespace

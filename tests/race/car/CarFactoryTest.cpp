@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/CarLivery.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "race/car/CarFacotry.h"
@@ -73,7 +75,13 @@ TEST_F(CarFactory, EverySixteenModelsKeepsTheNamesTheCarsLookUp) {
         Transform* body = model.Find("Body");
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->parent(), &model);
-        EXPECT_EQ(body->gameObject()->GetComponent<engine::Renderer>()->sharedMaterials().size(), 5u);
+        EXPECT_EQ(body->gameObject()->GetComponent<engine::Renderer>()->sharedMaterials().size(), 7u);
+        // Every part of the body is there (paint, trim, glass, lamps, livery, number boards), and the wings
+        // rise over the tyres however low the belt line is.
+        const engine::Mesh* shell = body->gameObject()->GetComponent<engine::MeshFilter>()->mesh.get();
+        ASSERT_EQ(shell->subMeshCount(), 7);
+        for (const auto& part : shell->submeshes) EXPECT_FALSE(part.empty());
+        EXPECT_GT(shell->bounds().max[1], s.wheelRadius * 2.f + 0.03f);
         Transform* hull = model.Find("BodyCollider");
         ASSERT_NE(hull, nullptr);
         EXPECT_EQ(hull->parent(), &model);
@@ -110,6 +118,10 @@ TEST_F(CarFactory, RaceCarsAreScaledOnTheCarLayerAndPainted) {
     EXPECT_EQ(body->materials()[0]->GetColor("_Color"), paint1);
     EXPECT_EQ(body->materials()[0]->GetColor("_Color2"), paint2);
     EXPECT_EQ(body->materials()[0]->shader()->name, "Car/Paint");
+    // The livery follows the paint.
+    const assets::Livery livery = assets::LiveryFor(paint1);
+    EXPECT_EQ(body->materials()[5]->color(), livery.accent);
+    EXPECT_EQ(body->materials()[5]->mainTextureOffset.x, livery.offsetU);
 
     engine::QualitySettings::SetQualityLevel(engine::QualitySettings::FASTEST);
     GameObject* fast = CarFacotry::CreateRaceCar("V04", Vector3::zero(), {}, nullptr, false);

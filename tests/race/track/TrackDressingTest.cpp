@@ -123,6 +123,35 @@ TEST_P(TrackDressingLint, NothingBesideTheRoadTouchesTheRoadOrTheWalls) {
     EXPECT_EQ(sawDressing, c.quality >= TrackDressing::DETAILED_QUALITY);
 }
 
+// In the detailed look every street of buildings mixes its kinds of front, has shop fronts at street level and
+// signs; the plain look keeps one plain box mesh.
+class TrackBuildingsLook : public TrackFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TrackBuildingsLook, StreetsMixFrontsWithShopsAndSigns) {
+    const TrackDescription* desc = TrackCatalogue::Find(GetParam());
+    ASSERT_NE(desc, nullptr);
+    ASSERT_TRUE(BuildTrack(*desc, false));
+    Transform* group = art->transform().Find("Scenery/Buildings");
+    ASSERT_NE(group, nullptr);
+    // Sub-meshes: four kinds of front, shop fronts, plain parts (roofs, ledges, balconies), signs.
+    std::vector<std::size_t> triangles(7, 0);
+    int cells = 0;
+    for (Transform* t : group->Children()) {
+        auto* filter = t->gameObject()->GetComponent<engine::MeshFilter>();
+        ASSERT_NE(filter, nullptr);
+        ASSERT_EQ(filter->mesh->subMeshCount(), 7);
+        for (std::size_t i = 0; i < 7; ++i) triangles[i] += filter->mesh->submeshes[i].size() / 3;
+        ++cells;
+    }
+    // Cut into cells, so the far ones are culled.
+    EXPECT_GT(cells, 1);
+    const auto fronts = std::count_if(triangles.begin(), triangles.begin() + 4, [](std::size_t n) { return n > 0; });
+    EXPECT_GE(fronts, 2);
+    for (std::size_t part : {4u, 5u, 6u}) EXPECT_GT(triangles[part], 0u) << part;
+}
+
+INSTANTIATE_TEST_SUITE_P(StreetTracks, TrackBuildingsLook, ::testing::Values("S10", "S13", "S14", "S16"));
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     // The catalogue's table lives for the whole run, so its names can be kept as pointers.

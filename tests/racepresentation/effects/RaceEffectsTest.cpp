@@ -25,6 +25,7 @@
 #include "race/presentation/EnvCameraManager.h"
 #include "race/presentation/RacePresentation.h"
 #include "racepresentation/effects/NitroFire.h"
+#include "racepresentation/hud/ScreenEffects.h"
 #include "tests/race/control/RaceTestSupport.h"
 
 namespace {
@@ -75,8 +76,12 @@ TEST_F(RaceEffects, EveryCarGetsTheEffectsOfItsKind) {
         NitroFire* flame = FlameOf(*car);
         ASSERT_NE(flame, nullptr) << car->gameObject()->name;
         EXPECT_NE(flame->fire2, nullptr);
-        EXPECT_NE(flame->flashFire, nullptr);
+        ASSERT_NE(flame->flashFire, nullptr);
+        EXPECT_NE(flame->flashFire->GetComponent<FlashFire>(), nullptr) << "the exhaust flash flips its bursts";
         EXPECT_NE(car->ringsEmiiter, nullptr);
+        // A computer car's flame burns 6 s at full strength, the player's 4 s.
+        EXPECT_EQ(flame->alphaTime, car == hero ? 4.f : 6.f)
+            << car->IsAutoDriver() << " " << flame->transform().localScale().z << " " << flame->gameObject()->name;
     }
     // Only the player's car has tyre fire and sparks (a light and emitters), only opponents a name card.
     int tyreFires = 0;
@@ -117,6 +122,12 @@ TEST_F(RaceEffects, FlamesBurnInTheColoursOfTheKindsThatBurn) {
         ASSERT_NE(flame, nullptr);
         EXPECT_TRUE(flame->gameObject()->activeInHierarchy());
         EXPECT_TRUE(Same(flame->NitroColor(), c.flame)) << (c.player ? "player " : "computer ") << c.kinds;
+        // The exhaust flash takes the colour of the same kinds.
+        auto* flash = flame->flashFire->GetComponent<FlashFire>();
+        ASSERT_NE(flash, nullptr);
+        ASSERT_NE(flash->material, nullptr);
+        EXPECT_TRUE(Same(flash->material->GetColor(FlashFire::COLOR_NAME),
+                         c.kinds >= 2 ? NitroFire::color_super_fire1 : NitroFire::color_normal_fire1));
         car->ShowNitroEffect(false);
         EXPECT_FALSE(flame->gameObject()->activeInHierarchy());
     }

@@ -1,6 +1,7 @@
 // The pause screen on its own: the back key resumes, the switches store their settings at once, and quitting
 // goes to the exam list after an exam and to the level list otherwise.
-#include "racepresentation/results/PauseScreen.h"
+#include "racepresentation/results/NewPauseController.h"
+#include "racepresentation/results/NewPauseView.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,20 @@
 
 namespace {
 
-using ringroad::results::PauseScreen;
+using ringroad::results::NewPauseController;
+using ringroad::results::NewPauseView;
 
 class PauseScreenTest : public CatalogueFixture {
 protected:
-    PauseScreen* Open() {
-        PauseScreen* p = PauseScreen::Create();
+    NewPauseController* Open() {
+        NewPauseController* p = NewPauseController::Create();
         Step();
         return p;
     }
 };
 
 TEST_F(PauseScreenTest, TheBackKeyResumesOnceLikeTheResumeButton) {
-    PauseScreen* p = Open();
+    NewPauseController* p = Open();
     int resumed = 0, restarted = 0;
     p->onResume = [&] { ++resumed; };
     p->onRestart = [&] { ++restarted; };
@@ -43,15 +45,15 @@ TEST_F(PauseScreenTest, TheBackKeyResumesOnceLikeTheResumeButton) {
 TEST_F(PauseScreenTest, TheSwitchesStoreTheirSettingsAtOnce) {
     GameSettings::SetMusicSwitch(1);
     GameSettings::SetSoundSwitch(1);
-    PauseScreen* p = Open();
-    p->MusicChange();
+    NewPauseController* p = Open();
+    p->pauseView->MusicChange();
     EXPECT_EQ(GameSettings::MusicSwitch(), 0);
-    p->MusicChange();
+    p->pauseView->MusicChange();
     EXPECT_EQ(GameSettings::MusicSwitch(), 1);
-    EXPECT_TRUE(p->MusicOn());
-    p->SoundChange();
+    EXPECT_TRUE(p->pauseView->MusicOn());
+    p->pauseView->SoundChange();
     EXPECT_EQ(GameSettings::SoundSwitch(), 0);
-    EXPECT_FALSE(p->SoundOn());
+    EXPECT_FALSE(p->pauseView->SoundOn());
 }
 
 TEST_F(PauseScreenTest, QuitOpensTheExamListAfterAnExamElseTheLevelList) {
@@ -63,7 +65,7 @@ TEST_F(PauseScreenTest, QuitOpensTheExamListAfterAnExamElseTheLevelList) {
         int opened = -1;
         engine::SceneManager::Register(Constant::SCENE_NAME_COMMON, [&] { opened = SceneConstant::sceneIndex; });
         LevelInfoManager::SetSelectedLevelInfo(c.level);
-        PauseScreen* p = Open();
+        NewPauseController* p = Open();
         p->Quit();
         Step(2);
         EXPECT_EQ(opened, c.scene) << c.level;
@@ -79,7 +81,7 @@ TEST_F(PauseScreenTest, MusicSwitchedOffStopsTheMusicAndOnAgainOnlyStoresTheChoi
         engine::AudioSource* music = nullptr;
         if (withMusic) {
             auto* o = engine::GameObject::Create("Music");
-            o->tag = PauseScreen::TAG_SOUND_BACKGROUND;
+            o->tag = NewPauseView::TAG_SOUND_BACKGROUND;
             music = o->AddComponent<engine::AudioSource>();
             music->clip = engine::AudioClip::FromFloats("loop", std::vector<float>(4000, 0.1f), 1000);
             music->loop = true;
@@ -87,16 +89,16 @@ TEST_F(PauseScreenTest, MusicSwitchedOffStopsTheMusicAndOnAgainOnlyStoresTheChoi
             Step();
             ASSERT_TRUE(music->isPlaying());
         }
-        PauseScreen* p = Open();
-        p->MusicChange();
+        NewPauseController* p = Open();
+        p->pauseView->MusicChange();
         EXPECT_EQ(GameSettings::MusicSwitch(), 0);
         if (music) {
             EXPECT_FALSE(music->isPlaying());
         }
-        p->MusicChange();
+        p->pauseView->MusicChange();
         Step();
         EXPECT_EQ(GameSettings::MusicSwitch(), 1);
-        EXPECT_TRUE(p->MusicOn());
+        EXPECT_TRUE(p->pauseView->MusicOn());
         if (music) {
             EXPECT_FALSE(music->isPlaying()) << "the pause screen does not start the music again";
             engine::Destroy(music->gameObject());

@@ -2,6 +2,7 @@
 // a retry from the screen records and replays the new run and ends on a new screen.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "catalogue/LevelInfo.h"
@@ -19,16 +20,17 @@
 #include "race/replay/GhostGameSetup.h"
 #include "race/replay/Playback.h"
 #include "race/replay/RaceGhostManager.h"
-#include "racepresentation/results/PauseScreen.h"
+#include "racepresentation/results/NewPauseController.h"
+#include "racepresentation/results/NewResultController.h"
+#include "racepresentation/results/NewResultView.h"
 #include "racepresentation/results/ResultHud.h"
-#include "racepresentation/results/ResultScreen.h"
 #include "tests/race/control/RaceTestSupport.h"
 
 namespace {
 
-using ringroad::results::PauseScreen;
+using ringroad::results::NewPauseController;
+using ringroad::results::NewResultView;
 using ringroad::results::ResultHud;
-using ringroad::results::ResultScreen;
 
 class ResultRace : public RaceFixture {
 protected:
@@ -78,7 +80,7 @@ TEST_F(ResultRace, ARaceEndsOnTheResultScreenAndEachRetryIsRecordedAndReplayedAg
     mgr = RaceManager::instance;
     ASSERT_NE(dynamic_cast<RaceGhostManager*>(mgr), nullptr);
     ASSERT_TRUE(RunToResult());
-    ResultScreen* screen = Hud()->Result();
+    NewResultView* screen = Hud()->Result();
     ASSERT_NE(screen, nullptr);
     int paid = screen->GetReport().coins;
     EXPECT_EQ(GameSettings::CountCoin() - coins0, paid);
@@ -86,6 +88,12 @@ TEST_F(ResultRace, ARaceEndsOnTheResultScreenAndEachRetryIsRecordedAndReplayedAg
     // The screen's reveal runs on real time: stepping on brings the buttons.
     StepUntil([&] { return screen->Revealed(ringroad::results::RevealStep::Buttons); }, 600);
     EXPECT_TRUE(screen->Revealed(ringroad::results::RevealStep::Buttons));
+    // The sting as the screen opens, the win or the loss, then a star at each star revealed.
+    const auto* controller = screen->gameObject()->GetComponent<ringroad::results::NewResultController>();
+    ASSERT_NE(controller, nullptr);
+    std::vector<std::string> sounds = {"result_show", screen->GetReport().outcome.win ? "result_win" : "result_lose"};
+    for (int i = 0; i < screen->GetReport().outcome.stars; ++i) sounds.push_back("result_star");
+    EXPECT_EQ(controller->PlayedClips(), sounds);
 
     for (int retry = 0; retry < 2; ++retry) {
         SCOPED_TRACE(retry);
@@ -158,7 +166,7 @@ TEST_F(ResultRace, AFirstWinOffersTheNextLevelWhichStartsRecordedWithItsOpponent
     ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 5));
     mgr = RaceManager::instance;
     ASSERT_TRUE(RunToResult());
-    ResultScreen* screen = Hud()->Result();
+    NewResultView* screen = Hud()->Result();
     ASSERT_TRUE(screen->GetReport().outcome.win);
     ASSERT_EQ(screen->Next().kind, ringroad::results::NextStep::Kind::Level);
     EXPECT_EQ(screen->Next().levelId, 1);
@@ -193,7 +201,7 @@ TEST_F(ResultRace, ThePauseScreenComesWithThePauseAndTheBackKeyResumes) {
     ASSERT_TRUE(StepUntil([this] { return Hud()->Pause() != nullptr; }, 60));
     EXPECT_EQ(mgr->Status(), RaceStatus::Paused);
     Hud()->ShowPauseWindow();  // a second pause keeps the one screen
-    PauseScreen* pause = Hud()->Pause();
+    NewPauseController* pause = Hud()->Pause();
     pause->Back(nullptr);
     EXPECT_EQ(Hud()->Pause(), nullptr);
     EXPECT_TRUE(StepUntil([this] { return mgr->Status() == RaceStatus::Racing; }, 2000));

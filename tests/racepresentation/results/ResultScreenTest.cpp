@@ -1,7 +1,7 @@
 // The result screen's buttons without a race: the rewarded video and the rate offer pay once, the loss's
 // suggestion leads to the car screen, an exam is run again on a bought ticket, and a prize race's new best goes
 // through the online client's upload with its retries and give-ups.
-#include "racepresentation/results/ResultScreen.h"
+#include "racepresentation/results/NewResultView.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
         ui::RegisterUi();
-        ResultScreen::RegisterTemplate();
+        NewResultView::RegisterTemplate();
         SceneConstant::isAwardRank = false;
     }
     void TearDown() override {
@@ -100,11 +100,11 @@ protected:
         CatalogueFixture::TearDown();
     }
     // The screen after a race on `levelId`, its result applied to the profile.
-    ResultScreen* Open(int levelId, const HeroResult& hero, ScreenData data) {
+    NewResultView* Open(int levelId, const HeroResult& hero, ScreenData data) {
         auto* screen =
-            engine::Instantiate(engine::Resources::Load(ResultScreen::RES_VIEW_RESULT))->GetComponent<ResultScreen>();
+            engine::Instantiate(engine::Resources::Load(NewResultView::RES_VIEW_RESULT))->GetComponent<NewResultView>();
         LevelInfo& level = *LevelInfoManager::GetLevelInfoByLevelId(levelId);
-        data.grades = ResultScreen::GatherGrades();
+        data.grades = NewResultView::GatherGrades();
         const Report& r =
             SceneConstant::isAwardRank ? screen->Rules().ApplyPrize(level, hero) : screen->Rules().Apply(level, hero);
         data.grades.skillPoints = ArchiveInfoManager::SkillPoint();
@@ -119,7 +119,7 @@ TEST_F(ResultScreenTest, TheVideoAndTheRateOfferPayOnceAndNoUnknownAddressIsOpen
         opened.push_back(url);
         return true;
     });
-    ResultScreen* screen = Open(16, Hero(0, 60.f), Data(60.f));
+    NewResultView* screen = Open(16, Hero(0, 60.f), Data(60.f));
     ASSERT_TRUE(screen->GetReport().rateOffer);
     int coins = GameSettings::CountCoin();
     screen->OnAdRewarded("video");
@@ -137,7 +137,7 @@ TEST_F(ResultScreenTest, TheVideoAndTheRateOfferPayOnceAndNoUnknownAddressIsOpen
 }
 
 TEST_F(ResultScreenTest, TheRevealRunsOnItsOwnClockStarByStarThenTheTablesAndTheButtons) {
-    ResultScreen* screen = Open(0, Hero(0, 60.f), Data(60.f));
+    NewResultView* screen = Open(0, Hero(0, 60.f), Data(60.f));
     ASSERT_EQ(screen->GetReport().outcome.stars, 3);
     const RevealStep steps[] = {RevealStep::Panel, RevealStep::Star1, RevealStep::Star2,  RevealStep::Star3,
                                 RevealStep::Left,  RevealStep::Right, RevealStep::Buttons};
@@ -163,13 +163,13 @@ TEST_F(ResultScreenTest, ALossSuggestionLeadsToTheCarScreenWithTheSuggestedCar) 
     for (const Case& c : cases) {
         Fresh();
         ui::RegisterUi();
-        ResultScreen::RegisterTemplate();
+        NewResultView::RegisterTemplate();
         auto front = std::make_unique<FakeFrontend>();
         FakeFrontend* fake = front.get();
         services::Registered<services::FrontendServices>::Register(std::move(front));
         ScreenData data = Data(70.f);
         data.advice = c.advice;
-        ResultScreen* screen = Open(0, Hero(5, 70.f), data);
+        NewResultView* screen = Open(0, Hero(5, 70.f), data);
         screen->Suggestion();
         screen->Suggestion();
         ASSERT_EQ(fake->suggested.size(), 1u);
@@ -183,8 +183,8 @@ TEST_F(ResultScreenTest, AnExamIsRunAgainOnlyOnABoughtTicket) {
         SCOPED_TRACE(enough);
         Fresh();
         ui::RegisterUi();
-        ResultScreen::RegisterTemplate();
-        ResultScreen* screen = Open(55, Hero(1, 60.f), Data(60.f));
+        NewResultView::RegisterTemplate();
+        NewResultView* screen = Open(55, Hero(1, 60.f), Data(60.f));
         EXPECT_FALSE(LevelInfoManager::IsExamBuyed(55)) << "the race used the ticket";
         const int price = LevelInfoManager::GetLevelInfoByLevelId(55)->TicketInfo().BuyInfo()->Currency();
         GameSettings::SubCountCoin(GameSettings::CountCoin());
@@ -252,12 +252,12 @@ TEST_F(ResultScreenTest, APrizeRacesNewBestIsUploadedWithItsRecordingUntilDoneOr
         SCOPED_TRACE(c.what);
         Fresh();
         ui::RegisterUi();
-        ResultScreen::RegisterTemplate();
+        NewResultView::RegisterTemplate();
         auto online = std::make_unique<FakeOnline>();
         FakeOnline* fake = online.get();
         services::Registered<services::OnlineServices>::Register(std::move(online));
         SceneConstant::isAwardRank = true;
-        ResultScreen* screen = Open(3, Hero(0, 61.5f), Data(61.5f));
+        NewResultView* screen = Open(3, Hero(0, 61.5f), Data(61.5f));
         ASSERT_EQ(fake->uploads.size(), 1u) << "no stored best: a new one";
         EXPECT_EQ(fake->uploads[0].seconds, 61.5f);
         EXPECT_EQ(fake->uploads[0].n2o, 1);
@@ -281,7 +281,7 @@ TEST_F(ResultScreenTest, APrizeRaceWithoutANewBestUploadsNothing) {
     services::Registered<services::OnlineServices>::Register(std::move(online));
     SceneConstant::isAwardRank = true;
     engine::Prefs::SetFloat("LevelRecordTime3", 55.f);
-    ResultScreen* screen = Open(3, Hero(0, 61.5f), Data(61.5f));
+    NewResultView* screen = Open(3, Hero(0, 61.5f), Data(61.5f));
     EXPECT_TRUE(fake->uploads.empty());
     EXPECT_TRUE(screen->LeaveShown());
 }
@@ -291,7 +291,7 @@ TEST_F(ResultScreenTest, APrizeRaceWithoutANewBestUploadsNothing) {
 namespace {
 
 // When each of `steps` first shows on a simulated clock of eighths of a second, -1 for never.
-std::vector<float> Seen(ResultScreen* screen, const std::vector<RevealStep>& steps, int ticks) {
+std::vector<float> Seen(NewResultView* screen, const std::vector<RevealStep>& steps, int ticks) {
     std::vector<float> seen(steps.size(), -1.f);
     for (int tick = 0; tick <= ticks; ++tick) {
         for (std::size_t i = 0; i < steps.size(); ++i)
@@ -320,7 +320,7 @@ TEST_F(ResultScreenTest, TheRewardPanelOpensFromTheWinsButtonAndRevealsWhatTheRu
         Fresh();
         engine::Prefs::SetInt("LevelunlockStars0", c.priorStars);
         engine::Prefs::SetFloat("LevelRecordTime0", c.priorRecord);
-        ResultScreen* screen = Open(0, Hero(0, 60.f), Data(60.f));
+        NewResultView* screen = Open(0, Hero(0, 60.f), Data(60.f));
         ASSERT_EQ(screen->GetReport().outcome.stars, 3);
         screen->Advance(10.f);
         ASSERT_TRUE(screen->Revealed(RevealStep::Buttons));
@@ -380,7 +380,7 @@ TEST_F(ResultScreenTest, AnExamWinOpensTheExamPanelWithItsGradeAndALossOpensNone
         if (c.priorSkill > 0) ArchiveInfoManager::SetSkillPoint(c.priorSkill);
         LevelInfoManager::BuyExam(55);
         HeroResult hero = Hero(0, 50.f);
-        ResultScreen* screen = Open(55, hero, Data(50.f));
+        NewResultView* screen = Open(55, hero, Data(50.f));
         ASSERT_TRUE(screen->GetReport().exam);
         ASSERT_TRUE(screen->GetReport().outcome.win);
         screen->Advance(10.f);
@@ -401,7 +401,7 @@ TEST_F(ResultScreenTest, AnExamWinOpensTheExamPanelWithItsGradeAndALossOpensNone
     }
 
     Fresh();
-    ResultScreen* lost = Open(0, Hero(7, 60.f), Data(60.f));
+    NewResultView* lost = Open(0, Hero(7, 60.f), Data(60.f));
     ASSERT_FALSE(lost->GetReport().outcome.win);
     lost->Advance(10.f);
     lost->ShowPanelBenefit();

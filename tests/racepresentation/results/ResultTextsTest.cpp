@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "profile/text/i18n.h"
-#include "racepresentation/results/ResultScreen.h"
+#include "racepresentation/results/NewResultView.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

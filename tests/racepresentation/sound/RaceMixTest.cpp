@@ -1,5 +1,7 @@
-// A whole race's sound, mixed into a WAV file as `ringroad --race <id> --headless --sound-out FILE` does, and
-// measured: it is heard, it never clips, and the engine's note climbs as the player's car gathers speed.
+// A whole race's sound, mixed into a WAV file and measured: it is heard, it never clips, and the engine's note climbs
+// as the player's car gathers speed. The race runs in this test's process, started as the game's --race option
+// starts one and mixed as --sound-out mixes, so the player's speed can be read beside the mix; it is an integration
+// test, not a run of the game.
 #include <gtest/gtest.h>
 
 #include <cmath>

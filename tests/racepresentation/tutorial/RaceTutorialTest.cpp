@@ -18,6 +18,7 @@
 #include "race/track/ZorSection.h"
 #include "racepresentation/results/ResultHud.h"
 #include "racepresentation/tutorial/RaceTutorial.h"
+#include "racepresentation/tutorial/TurnLeft_Button.h"
 #include "racepresentation/tutorial/TutorialSteps.h"
 #include "tests/race/control/RaceTestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -117,7 +118,7 @@ protected:
         StepUntil([&] { return engine::Time::realtimeSinceStartup() - t0 >= seconds; }, 100000);
     }
     // Steps until the current step shows; answers it.
-    TutorialStep* UntilStepShows(int frames = 20000) {
+    AbstractTutorialView* UntilStepShows(int frames = 20000) {
         StepUntil(
             [this] { return Tutorial() && Tutorial()->GetCurrentView() && Tutorial()->GetCurrentView()->isVisible; },
             frames);
@@ -181,6 +182,39 @@ TEST_F(TutorialRace, TheControlChoiceHoldsTheCountDownUntilAButtonAndItsFlash) {
     ASSERT_TRUE(RunUntil(RaceStatus::Racing));
 }
 
+TEST_F(TutorialRace, TheTutorialsLayerShowsWithEachStepAndMarksTheControlItTeaches) {
+    ASSERT_NE(Start(0), nullptr);
+    Step(10);
+    RaceTutorial* tc = Tutorial();
+    ASSERT_NE(tc, nullptr);
+    ASSERT_NE(tc->cameraObject, nullptr);
+    auto* choice = dynamic_cast<ViewControlSelect*>(tc->GetCurrentView());
+    ASSERT_NE(choice, nullptr);
+    // The choice shows before the count-down, in the tutorial's layer, with the keys' card marked.
+    EXPECT_TRUE(tc->cameraObject->activeSelf());
+    EXPECT_TRUE(choice->object->activeInHierarchy());
+    EXPECT_EQ(choice->object->transform().parent(), &tc->cameraObject->transform());
+    ASSERT_NE(tc->effectButtonSelected, nullptr);
+    bool marked = false;
+    for (int i = 0; i < choice->buttonTouch->transform().childCount(); ++i)
+        marked |= choice->buttonTouch->transform().GetChild(i)->Find("Glow") != nullptr;
+    EXPECT_TRUE(marked) << "the highlight stands on the keys' card";
+    choice->OnTouchSelected();
+    ASSERT_TRUE(RunUntil(RaceStatus::Racing));
+    EXPECT_FALSE(tc->cameraObject->activeSelf()) << "no step shows: the layer is down";
+    // The left-turn hint knows its HUD.
+    auto keys = tc->gameObject()->GetComponentsInChildren<TurnLeft_Button>(true);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0]->gui, Hud());
+    // The lists no level selects are held all the same.
+    EXPECT_EQ(tc->ViewNitros().size(), 2u);
+    EXPECT_EQ(tc->ViewTurnAdvance().size(), 2u);
+    EXPECT_EQ(tc->ViewPickAdvance().size(), 1u);
+    for (int level : {0, 1, 2, 3})
+        for (const auto* list : {&tc->ViewNitros(), &tc->ViewTurnAdvance(), &tc->ViewPickAdvance()})
+            EXPECT_NE(&tc->GetCurrentTurtorial(level), list) << level;
+}
+
 TEST_F(TutorialRace, WithASensorTheTiltChoiceSteersByTilt) {
     GameSettings::SetGravitySensorEnable(true);
     ASSERT_NE(Start(0), nullptr);
@@ -200,7 +234,7 @@ TEST_F(TutorialRace, AStepShowsAtItsDistanceAndItsGetButtonRunsOnRealTime) {
     ASSERT_NE(Tutorial(), nullptr);
     ChooseKeys();
 
-    TutorialStep* turn = UntilStepShows();
+    AbstractTutorialView* turn = UntilStepShows();
     ASSERT_NE(turn, nullptr);
     ASSERT_TRUE(turn->isVisible);
     EXPECT_EQ(turn->Name(), "GuideTouchTurn");
@@ -234,7 +268,7 @@ TEST_F(TutorialRace, AStepShowsAtItsDistanceAndItsGetButtonRunsOnRealTime) {
     EXPECT_EQ(turn->ShowCount(), 1);
 
     // The next lesson shows at its own distance.
-    TutorialStep* pick = UntilStepShows();
+    AbstractTutorialView* pick = UntilStepShows();
     ASSERT_NE(pick, nullptr);
     EXPECT_EQ(pick->Name(), "GuidePickNitro");
     auto* bottles = dynamic_cast<ViewPickNitro*>(pick);
@@ -250,7 +284,7 @@ TEST_F(TutorialRace, PausingWhileAStepShowsKeepsThatStep) {
     Step(5);
     ASSERT_NE(Tutorial(), nullptr);
     ChooseKeys();
-    TutorialStep* turn = UntilStepShows();
+    AbstractTutorialView* turn = UntilStepShows();
     ASSERT_NE(turn, nullptr);
     Hud()->PauseRace();
     ASSERT_TRUE(StepUntil([this] { return mgr->Status() == RaceStatus::Paused; }, 60));
@@ -268,7 +302,7 @@ TEST_F(TutorialRace, AStepShownInAnEarlierRaceIsSkippedAndTheCountDownRunsAtOnce
     Step(5);
     ASSERT_NE(Tutorial(), nullptr);
     ChooseKeys();
-    TutorialStep* turn = UntilStepShows();
+    AbstractTutorialView* turn = UntilStepShows();
     ASSERT_NE(turn, nullptr);
     StepRealSeconds(1.2f);
     Tutorial()->OnGet();
@@ -301,7 +335,7 @@ TEST_F(TutorialRace, TheDriftLessonPointsAtTheTurnAheadOfEachOfItsDistances) {
         EXPECT_NE(s->Next()->driftAngle, 0) << "the section after the lesson's distance is a turn";
     }
 
-    TutorialStep* shown = UntilStepShows();
+    AbstractTutorialView* shown = UntilStepShows();
     ASSERT_EQ(shown, lesson);
     EXPECT_GE(mgr->racer->PassDistance(), lesson->stepDistances[0]);
     ASSERT_NE(lesson->currentSection, nullptr);

@@ -120,6 +120,23 @@ TEST_F(Dialogs, ADialogAtFullSpeedGoesTwoTenthsOfASecondOfGameTimeAfterThePress)
     EXPECT_FALSE(dialog);
 }
 
+TEST_F(Dialogs, TheRateDialogsTitledFormsLabelTheButtonAndTheAlertShowsItsTitleOverACentredButton) {
+    auto* rate = ComponentConstant::CreateRateDialog(nullptr, nullptr, screen, "", nullptr, nullptr);
+    DialogRateView* v = rate->View();
+    const std::string templateTitle = v->title->text;
+    v->labelConfirm->text = "?";
+    v->InitDialog(nullptr, "Rate", "Five stars?", Logs("rate"), nullptr);
+    EXPECT_EQ(v->labelConfirm->text, i18n::GetString(3));
+    EXPECT_EQ(v->title->text, templateTitle);  // the titled form shows neither text
+    v->btnConfirm->transform().SetLocalPosition({120, -180, 0});
+    v->InitAlert(nullptr, "Thank you", "Five stars?", Logs("rate"), Logs("closed"));
+    EXPECT_EQ(v->title->text, "Thank you");
+    EXPECT_EQ(v->btnConfirm->transform().localPosition(), engine::Vector3(0, -180, 0));
+    Step();
+    Click(rate->gameObject(), "PanMain/BtnClose");
+    EXPECT_EQ(log, (std::vector<std::string>{"map frozen", "closed", "map released"}));
+}
+
 TEST_F(Dialogs, TheTitledFormSetsTheButtonLabelsAndTheMessageFormKeepsTheTemplates) {
     auto* plain = ComponentConstant::CreateDialog(nullptr, screen, "Just a message", nullptr, nullptr);
     EXPECT_EQ(plain->View()->content->text, "Just a message");

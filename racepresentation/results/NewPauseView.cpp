@@ -1,15 +1,10 @@
-#include "racepresentation/results/PauseScreen.h"
+#include "racepresentation/results/NewPauseView.h"
 
-#include "catalogue/LevelInfo.h"
-#include "catalogue/LevelInfoManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/gui/UILabel.h"
-#include "engine/gui/UIRoot.h"
 #include "engine/gui/UISound.h"
 #include "profile/GameSettings.h"
-#include "profile/SceneConstant.h"
 #include "profile/text/i18n.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
@@ -20,28 +15,7 @@ using namespace ui::style;
 
 namespace ringroad::results {
 
-namespace {
-constexpr int kDepth = 30;  // over the HUD
-}
-
-void PauseScreen::RegisterTemplate() {
-    engine::Resources::Register(RES_VIEW_PAUSE, [](engine::GameObject& root) {
-        root.AddComponent<engine::UIRoot>();
-        ui::build::Panel(&root, kDepth);
-        root.AddComponent<PauseScreen>()->Build();
-    });
-}
-
-PauseScreen* PauseScreen::Create() {
-    const engine::Template* t = engine::Resources::Load(RES_VIEW_PAUSE);
-    if (!t) {
-        RegisterTemplate();
-        t = engine::Resources::Load(RES_VIEW_PAUSE);
-    }
-    return engine::Instantiate(t)->GetComponent<PauseScreen>();
-}
-
-void PauseScreen::Build() {
+void NewPauseView::Build() {
     engine::GameObject* root = gameObject();
     ui::build::Dim(root, 0);
     auto* panel = ui::build::Child(root, "Panel");
@@ -63,72 +37,50 @@ void PauseScreen::Build() {
 
     auto* resume =
         ui::dialog::Button(panel, "BtnResume", SPRITE_BUTTON_PRIMARY, i18n::GetString(121), {0, -100, 0}, {440, 88});
-    resume->SetDelegate([this](engine::GameObject*) { Resume(); });
+    resume->SetDelegate([this](engine::GameObject*) {
+        if (delResume) delResume();
+    });
     auto* restart = ui::dialog::Button(panel, "BtnRestart", SPRITE_BUTTON_SECONDARY, i18n::GetString(123),
                                        {-120, -222, 0}, {200, 80});
-    restart->SetDelegate([this](engine::GameObject*) { Restart(); });
+    restart->SetDelegate([this](engine::GameObject*) {
+        if (delRestart) delRestart();
+    });
     auto* quit =
         ui::dialog::Button(panel, "BtnQuit", SPRITE_BUTTON_MUTED, i18n::GetString(122), {120, -222, 0}, {200, 80});
-    quit->SetDelegate([this](engine::GameObject*) { Quit(); });
+    quit->SetDelegate([this](engine::GameObject*) {
+        if (delQuit) delQuit();
+    });
 
-    soundOn = GameSettings::SoundSwitch() > 0;
-    musicOn = GameSettings::MusicSwitch() > 0;
+    bSoundOn = GameSettings::SoundSwitch() > 0;
+    bMusicOn = GameSettings::MusicSwitch() > 0;
     ShowSwitches();
 }
 
-void PauseScreen::ShowSwitches() {
+void NewPauseView::ShowSwitches() {
     auto show = [](LabelButtonWidget* b, bool on) {
         if (!b) return;
         b->SetLabel(i18n::GetString(on ? 264 : 265));
         b->SetLabelColor(on ? TEXT : LABEL_GREY);
     };
-    show(btnMusic, musicOn);
-    show(btnSound, soundOn);
+    show(btnMusic, bMusicOn);
+    show(btnSound, bSoundOn);
 }
 
-void PauseScreen::Start() {
-    PushView(this);
-}
-
-void PauseScreen::Back(engine::GameObject*) {
-    Resume();
-}
-
-void PauseScreen::Resume() {
-    if (done) return;
-    done = true;
-    // The HUD removes this screen as it continues the race.
-    if (onResume) onResume();
-}
-
-void PauseScreen::Restart() {
-    if (done) return;
-    done = true;
-    if (onRestart) onRestart();
-}
-
-void PauseScreen::Quit() {
-    if (done) return;
-    done = true;
-    const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
-    SceneConstant::ShowCommonScene(level && level->IsExam() ? SceneConstant::Exam : SceneConstant::Level);
-}
-
-void PauseScreen::MusicChange() {
-    musicOn = !musicOn;
-    if (!musicOn) {
+void NewPauseView::MusicChange() {
+    bMusicOn = !bMusicOn;
+    if (!bMusicOn) {
         // The music stops now; switching it on again only stores the choice, the race starts it next time.
         if (engine::GameObject* music = engine::GameObject::FindWithTag(TAG_SOUND_BACKGROUND))
             if (auto* source = music->GetComponent<engine::AudioSource>()) source->Stop();
     }
-    GameSettings::SetMusicSwitch(musicOn ? 1 : 0);
+    GameSettings::SetMusicSwitch(bMusicOn ? 1 : 0);
     ShowSwitches();
 }
 
-void PauseScreen::SoundChange() {
-    soundOn = !soundOn;
-    engine::UISound::SetVolume(soundOn ? 1.f : 0.f);
-    GameSettings::SetSoundSwitch(soundOn ? 1 : 0);
+void NewPauseView::SoundChange() {
+    bSoundOn = !bSoundOn;
+    engine::UISound::SetVolume(bSoundOn ? 1.f : 0.f);
+    GameSettings::SetSoundSwitch(bSoundOn ? 1 : 0);
     ShowSwitches();
 }
 

@@ -1,4 +1,7 @@
-#include "racepresentation/results/ResultScreen.h"
+#include "racepresentation/results/NewResultView.h"
+
+#include "racepresentation/results/NewResultController.h"
+#include "racepresentation/results/ResultStamps.h"
 
 #include <algorithm>
 
@@ -54,6 +57,16 @@ constexpr float kSlotY[3] = {150.f, 20.f, -110.f};
 // A reward row slides in from the left over this long, on real time.
 constexpr float kSlideTime = 0.3f;
 constexpr float kSlideFrom = 80.f;
+// The two tables' plates: their middle over the panel's, their height; what they hold keeps this clear of
+// their edges.
+constexpr float kTableY = 10.f;
+constexpr float kTableHeight = 440.f;
+constexpr float kTableMargin = 22.f;
+// The lap table: a row a lap, then the total, then a time race's three star limits.
+constexpr float kLapTop = 182.f;
+constexpr float kLapStep = 78.f;
+constexpr float kLimitTop = -114.f;
+constexpr float kLimitStep = 34.f;
 
 engine::UILabel* Line(engine::GameObject* parent, const std::string& name, engine::Vector3 at, int size,
                       engine::Color color, float pivotX) {
@@ -62,7 +75,8 @@ engine::UILabel* Line(engine::GameObject* parent, const std::string& name, engin
     return l;
 }
 
-// The player's car and what a loss suggests for it under the level's car limit.
+}  // namespace
+
 CarAdvice AdviceFor(const LevelInfo& level, const VehicleInfo* hero) {
     CarAdvice a;
     CarInfo* car = hero && hero->carInfo ? hero->carInfo : CarInfoManager::GetCurrentCarInfo();
@@ -95,6 +109,8 @@ CarAdvice AdviceFor(const LevelInfo& level, const VehicleInfo* hero) {
     }
     return a;
 }
+
+namespace {
 
 // The few captions the text table has no row for.
 std::string Caption(const char* english, const char* chinese) {
@@ -142,15 +158,16 @@ std::vector<RevealItem> ExamBenefitSchedule(bool levelUp) {
     return {{0.5f, RevealStep::BenefitButtons}};
 }
 
-void ResultScreen::RegisterTemplate() {
+void NewResultView::RegisterTemplate() {
     engine::Resources::Register(RES_VIEW_RESULT, [](engine::GameObject& root) {
         root.AddComponent<engine::UIRoot>();
         ui::build::Panel(&root, kDepth);
-        root.AddComponent<ResultScreen>()->Build();
+        root.AddComponent<NewResultView>()->Build();
+        root.AddComponent<NewResultController>();
     });
 }
 
-void ResultScreen::Build() {
+void NewResultView::Build() {
     engine::GameObject* root = gameObject();
     const engine::Vector2 content = root->GetComponent<engine::UIRoot>()->contentSize();
     const float w = std::min(1640.f, content.x - 80.f);
@@ -164,7 +181,11 @@ void ResultScreen::Build() {
     ui::build::Sprite(panelResult, "Header", SPRITE_PANEL_HEADER, {w - 24.f, 184.f}, {0, h / 2 - 104.f, 0}, 2,
                       BORDER_PANEL);
     labelTitle = Line(panelResult, "LabelTitle", {0, h / 2 - 58.f, 0}, FONT_HEADLINE, TEXT, 0.5f);
-    labelStamp = Line(panelResult, "LabelStamp", {0, h / 2 - 142.f, 0}, FONT_TITLE, GOLD, 0.5f);
+    // The stamps: the exam's verdict and a prize race's end stand where the stars would; a first pass or a
+    // record is pressed on the header's right.
+    imgPass = MakeStamp(panelResult, "ImgPass", {0, h / 2 - 142.f, 0}, {300, 76}, 5);
+    imgMatchEnd = MakeStamp(panelResult, "ImgMatchEnd", {0, h / 2 - 142.f, 0}, {340, 76}, 5);
+    textRecord = MakeStamp(panelResult, "TextRecord", {w / 2 - 230.f, h / 2 - 100.f, 0}, {330, 84}, 6);
     panelStar = ui::build::Child(panelResult, "PanelStar");
     for (int i = 0; i < 3; ++i) {
         ui::build::Sprite(panelStar, "StarSlot", SPRITE_STAR_EMPTY, {64, 64}, {(i - 1) * 84.f, h / 2 - 142.f, 0}, 3);
@@ -174,26 +195,31 @@ void ResultScreen::Build() {
 
     // Left: the player's laps, the total against the record, the time race's star limits.
     panelLeft = ui::build::Child(panelResult, "PanelResultLeft", {-colX, 0, 0});
-    ui::build::Sprite(panelLeft, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, 440.f}, {0, 10.f, 0}, 2, BORDER_PANEL);
+    ui::build::Sprite(panelLeft, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, kTableHeight}, {0, kTableY, 0}, 2,
+                      BORDER_PANEL);
     const float left = -(w / 4 - 60.f), right = w / 4 - 60.f;
-    for (int c = 0; c < 3; ++c) {
-        lapRows[c] = ui::build::Child(panelLeft, "Lap", {0, 176.f - c * 84.f, 0});
+    for (int c = 0; c < kLapRows; ++c) {
+        lapRows[c] = ui::build::Child(panelLeft, "Lap", {0, kLapTop - c * kLapStep, 0});
         lapName[c] = Line(lapRows[c], "Name", {left, 14.f, 0}, FONT_BODY, TEXT, 0.f);
         lapTime[c] = Line(lapRows[c], "Time", {right, 14.f, 0}, FONT_BODY, TEXT, 1.f);
         lapDetail[c] = Line(lapRows[c], "Detail", {left, -22.f, 0}, FONT_CAPTION, TEXT_SECONDARY, 0.f);
     }
-    totalRow = ui::build::Child(panelLeft, "Total", {0, 176.f - 3 * 84.f, 0});
+    totalRow = ui::build::Child(panelLeft, "Total", {0, kLapTop - kLapRows * kLapStep, 0});
     totalTitle = Line(totalRow, "Title", {left, 14.f, 0}, FONT_TITLE, GOLD, 0.f);
     totalTime = Line(totalRow, "Time", {right, 14.f, 0}, FONT_TITLE, GOLD, 1.f);
     totalRecord = Line(totalRow, "Record", {left, -26.f, 0}, FONT_CAPTION, TEXT_SECONDARY, 0.f);
     for (int i = 0; i < 3; ++i)
-        limits[i] = Line(panelLeft, "Limit", {left, -122.f - i * 40.f, 0}, FONT_SMALL, TEXT, 0.f);
+        limits[i] = Line(panelLeft, "Limit", {left, kLimitTop - i * kLimitStep, 0}, FONT_SMALL, TEXT, 0.f);
 
     // Right: every racer in final order.
     panelRight = ui::build::Child(panelResult, "PanelResultRight", {colX, 0, 0});
-    ui::build::Sprite(panelRight, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, 440.f}, {0, 10.f, 0}, 2, BORDER_PANEL);
-    for (int i = 0; i < 8; ++i) {
-        racerRows[i] = ui::build::Child(panelRight, "Racer", {0, 192.f - i * rowHeight, 0});
+    ui::build::Sprite(panelRight, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, kTableHeight}, {0, kTableY, 0}, 2,
+                      BORDER_PANEL);
+    // Every racer's row inside the plate, the eighth too.
+    rowHeight = (kTableHeight - 2.f * kTableMargin) / static_cast<float>(racerRows.size());
+    const float firstRow = kTableY + kTableHeight / 2.f - kTableMargin - rowHeight / 2.f;
+    for (std::size_t i = 0; i < racerRows.size(); ++i) {
+        racerRows[i] = ui::build::Child(panelRight, "Racer", {0, firstRow - static_cast<float>(i) * rowHeight, 0});
         racerIndex[i] = Line(racerRows[i], "Index", {left, 0, 0}, FONT_SMALL, TEXT, 0.f);
         racerName[i] = Line(racerRows[i], "Name", {left + 56.f, 0, 0}, FONT_SMALL, TEXT, 0.f);
         racerCar[i] = Line(racerRows[i], "Car", {right - 190.f, 0, 0}, FONT_CAPTION, TEXT_SECONDARY, 1.f);
@@ -221,6 +247,7 @@ void ResultScreen::Build() {
                       BORDER_PANEL);
     Line(panelBenefit, "LabelBenefitTitle", {0, h / 2 - 72.f, 0}, FONT_HEADLINE, TEXT, 0.5f)->text =
         i18n::GetString(131);
+    imgHint = MakeStamp(panelBenefit, "ImgHint", {w / 2 - 210.f, h / 2 - 72.f, 0}, {290, 76}, 6);
     widgetRegular = ui::build::Child(panelBenefit, "WidgetRegularBenefit");
     const float rowW = w / 2 - 80.f;
     for (int i = 0; i < 3; ++i) {
@@ -294,57 +321,7 @@ void ResultScreen::Build() {
     panelBenefit->SetActive(false);
 }
 
-ResultScreen* ResultScreen::Create(RaceManager& mgr) {
-    const engine::Template* t = engine::Resources::Load(RES_VIEW_RESULT);
-    if (!t) {
-        RegisterTemplate();
-        t = engine::Resources::Load(RES_VIEW_RESULT);
-    }
-    engine::GameObject* o = engine::Instantiate(t);
-    o->name = "UI Root (2D)";
-    auto* screen = o->GetComponent<ResultScreen>();
-
-    LevelInfo* level =
-        mgr.levelConfig && mgr.levelConfig->info ? mgr.levelConfig->info : LevelInfoManager::GetSelectedLevelInfo();
-    const int circles = mgr.Circles();
-    const RaceRegister* hero = nullptr;
-    ScreenData data;
-    data.modeId = mgr.ModeId();
-    data.circles = circles;
-    for (const auto& reg : mgr.registers) {
-        if (!reg) continue;
-        const bool isHero = reg->vehicle && reg->vehicle->isHero;
-        if (isHero) hero = reg.get();
-        RacerData racer;
-        racer.isHero = isHero;
-        racer.name = reg->vehicle ? reg->vehicle->namePlayer : "";
-        racer.carName = reg->vehicle ? reg->vehicle->carName : "";
-        racer.totalTime = reg->totalTime;
-        racer.finishedLaps = reg->isFinishedLaps;
-        data.racers.push_back(racer);
-    }
-    if (!level || !hero) return screen;
-    for (int c = 0; c < 3; ++c)
-        data.laps[c] = {hero->laps[c].time, hero->laps[c].n2oFireCount, hero->laps[c].crashRoadSideCount};
-    data.timeLimits = level->TimeLimitPassStandard();
-    data.advice = AdviceFor(*level, hero->vehicle.get());
-    data.n2oFireCount = hero->TotalN2OFireCount(circles);
-    data.crashCount = hero->TotalCrashRoadCount(circles);
-    const int carGid = hero->vehicle && hero->vehicle->carInfo ? hero->vehicle->carInfo->GID() : 0;
-    const HeroResult result = FromRegister(*hero, circles, carGid);
-    data.grades = GatherGrades();
-    if (SceneConstant::isAwardRank)
-        screen->rules.ApplyPrize(*level, result);
-    else
-        screen->rules.Apply(*level, result);
-    data.grades.skillPoints = ArchiveInfoManager::SkillPoint();
-    screen->Fill(data, screen->rules.Last(), hero->standing + 1, level->Id());
-    // The advert page between races, where the platform has one.
-    PlatformUtil::Nox_ShowInterstitial(std::string(screen->rules.Last().outcome.win ? "success" : "fail"));
-    return screen;
-}
-
-void ResultScreen::Fill(const ScreenData& data, const Report& report, int rank, int id) {
+void NewResultView::Fill(const ScreenData& data, const Report& report, int rank, int id) {
     levelId = id;
     shown = report;
     const Report& r = shown;
@@ -352,19 +329,21 @@ void ResultScreen::Fill(const ScreenData& data, const Report& report, int rank, 
     if (labelTitle) labelTitle->text = texts.title;
     const bool showStars = r.outcome.win && !r.exam && !SceneConstant::isAwardRank;
     if (panelStar) panelStar->SetActive(!r.exam && !SceneConstant::isAwardRank);
-    if (labelStamp) {
-        labelStamp->text = r.outcome.win ? "PASS" : "FAIL";
-        labelStamp->color = r.outcome.win ? SUCCESS : DANGER;
-        labelStamp->gameObject()->SetActive(r.exam);
-    }
-    for (int c = 0; c < 3; ++c) {
+    const bool prizeRace = SceneConstant::isAwardRank;
+    if (r.exam && !prizeRace) SetStamp(imgPass, r.outcome.win ? SPRITE_TEXT_PASS : SPRITE_TEXT_FAIL);
+    if (prizeRace) SetStamp(imgMatchEnd, SPRITE_MATCH_END);
+    // A new record, or a first pass that set one, is stamped; a prize race's new best is its record.
+    if (r.newRecord && (prizeRace || !r.exam))
+        SetStamp(textRecord, i18n::GetString(!prizeRace && r.outcome.firstPass ? 640 : 641));
+    if (r.outcome.win && !r.exam && !prizeRace) SetStamp(imgHint, i18n::GetString(636 + r.outcome.stars));
+    for (int c = 0; c < kLapRows; ++c) {
         if (!lapRows[c]) continue;
         lapRows[c]->SetActive(texts.laps[c].shown);
         lapName[c]->text = texts.laps[c].name;
         lapTime[c]->text = texts.laps[c].time;
         lapDetail[c]->text = texts.laps[c].detail;
     }
-    if (totalRow && texts.totalRow < 3 && lapRows[texts.totalRow])
+    if (totalRow && texts.totalRow < kLapRows && lapRows[texts.totalRow])
         totalRow->transform().SetLocalPosition(lapRows[texts.totalRow]->transform().localPosition());
     if (totalTitle) totalTitle->text = texts.totalTitle;
     if (totalTime) totalTime->text = texts.totalTime;
@@ -489,7 +468,7 @@ void ResultScreen::Fill(const ScreenData& data, const Report& report, int rank, 
     Advance(0.f);
 }
 
-void ResultScreen::Start() {
+void NewResultView::Start() {
     PushView(this);
     // The first race a player ever ends is one step of the first-run funnel (counted once by the platform).
     if (const LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(levelId)) {
@@ -497,12 +476,12 @@ void ResultScreen::Start() {
     }
 }
 
-void ResultScreen::Update() {
+void NewResultView::Update() {
     AbstractController::Update();
     Advance(engine::Time::unscaledDeltaTime());
 }
 
-void ResultScreen::Advance(float seconds) {
+void NewResultView::Advance(float seconds) {
     clock += seconds;
     while (nextReveal < schedule.size() && schedule[nextReveal].at <= clock) {
         // A step is timed from when it was due, so a long frame does not hold a slide back.
@@ -520,7 +499,7 @@ void ResultScreen::Advance(float seconds) {
     }
 }
 
-void ResultScreen::Show(RevealStep step) {
+void NewResultView::Show(RevealStep step) {
     revealed[static_cast<int>(step)] = true;
     switch (step) {
         case RevealStep::Panel:
@@ -531,6 +510,7 @@ void ResultScreen::Show(RevealStep step) {
         case RevealStep::Star3: {
             const int i = static_cast<int>(step) - static_cast<int>(RevealStep::Star1);
             if (stars[i]) stars[i]->gameObject()->SetActive(true);
+            if (soundStar) soundStar();
             break;
         }
         case RevealStep::Left:
@@ -567,12 +547,12 @@ void ResultScreen::Show(RevealStep step) {
     }
 }
 
-int ResultScreen::RewardSlotShown(int row) const {
+int NewResultView::RewardSlotShown(int row) const {
     if (row < 0 || row > 2 || !rewardRows[row] || !rewardRows[row]->activeSelf()) return -1;
     return texts.rewardSlot[row];
 }
 
-GradeData ResultScreen::GatherGrades() {
+GradeData NewResultView::GatherGrades() {
     GradeData g;
     for (int id = 0;; ++id) {
         const ArchiveInfo* a = ArchiveInfoManager::GetArchivementById(id);
@@ -589,7 +569,7 @@ GradeData ResultScreen::GatherGrades() {
     return g;
 }
 
-void ResultScreen::ShowPanelBenefit() {
+void NewResultView::ShowPanelBenefit() {
     if (prize) {
         Continue();
         return;
@@ -597,11 +577,11 @@ void ResultScreen::ShowPanelBenefit() {
     OpenBenefit(false);
 }
 
-void ResultScreen::ShowPanelExamBenefit() {
+void NewResultView::ShowPanelExamBenefit() {
     OpenBenefit(true);
 }
 
-void ResultScreen::OpenBenefit(bool exam) {
+void NewResultView::OpenBenefit(bool exam) {
     if (left || benefitOpened || !shown.outcome.win) return;
     benefitOpened = true;
     if (panelResult) panelResult->SetActive(false);
@@ -620,7 +600,7 @@ void ResultScreen::OpenBenefit(bool exam) {
     Advance(0.f);
 }
 
-void ResultScreen::LayoutButtons() {
+void NewResultView::LayoutButtons() {
     std::vector<engine::GameObject*> shown;
     for (engine::GameObject* b : {btnRetry, btnSuggestion, btnOnline, btnVideo, btnNext, btnContinue})
         if (b && b->activeSelf()) shown.push_back(b);
@@ -637,14 +617,14 @@ void ResultScreen::LayoutButtons() {
     }
 }
 
-void ResultScreen::Leave(std::function<void()> action) {
+void NewResultView::Leave(std::function<void()> action) {
     if (left) return;
     left = true;
     *alive = false;
     if (action) action();
 }
 
-void ResultScreen::Continue() {
+void NewResultView::Continue() {
     if (uploading) return;
     Leave([this] {
         if (prize) {
@@ -660,7 +640,7 @@ void ResultScreen::Continue() {
     });
 }
 
-void ResultScreen::Retry() {
+void NewResultView::Retry() {
     if (left) return;
     const LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(levelId);
     if (level && level->IsExam() && !prize) {
@@ -680,7 +660,7 @@ void ResultScreen::Retry() {
     RetrySuccess();
 }
 
-void ResultScreen::RetrySuccess() {
+void NewResultView::RetrySuccess() {
     if (left) return;
     const LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(levelId);
     if (level && level->IsExam()) LevelInfoManager::BuyExam(levelId);
@@ -690,7 +670,7 @@ void ResultScreen::RetrySuccess() {
     if (retry) retry();
 }
 
-void ResultScreen::Suggestion() {
+void NewResultView::Suggestion() {
     if (left) return;
     switch (texts.action) {
         case SuggestionAction::Upgrade:
@@ -708,7 +688,7 @@ void ResultScreen::Suggestion() {
     }
 }
 
-void ResultScreen::NextLevel() {
+void NewResultView::NextLevel() {
     if (left) return;
     using Kind = NextStep::Kind;
     switch (next.kind) {
@@ -745,18 +725,18 @@ void ResultScreen::NextLevel() {
     });
 }
 
-void ResultScreen::ShowOnlineView() {
+void NewResultView::ShowOnlineView() {
     if (left) return;
     // The exam tab after an exam, the level tab after a career level, each on the level just raced.
     services::OpenRankingsForLevel(levelId);
 }
 
-void ResultScreen::ShowVideoAds() {
+void NewResultView::ShowVideoAds() {
     if (left || rules.VideoPaid() || !PlatformUtil::Nox_HasVideo()) return;
     PlatformUtil::Nox_ShowVideo(this);
 }
 
-void ResultScreen::OnAdRewarded(const std::string&) {
+void NewResultView::OnAdRewarded(const std::string&) {
     // A repeated message or a second video pays nothing more.
     if (!rules.PayVideoReward()) return;
     ToastWidget::Toast(panelRoot, rules.Last().outcome.win ? "get 200 coins " : "get 3 N2Os ");
@@ -764,9 +744,9 @@ void ResultScreen::OnAdRewarded(const std::string&) {
     LayoutButtons();
 }
 
-void ResultScreen::OnAdClosed(const std::string&) {}
+void NewResultView::OnAdClosed(const std::string&) {}
 
-void ResultScreen::RateGame() {
+void NewResultView::RateGame() {
     if (GameSettings::IsRated() == 1) return;
     // The store page opens only where the platform knows its address.
     if (auto url = Plexa::GetGameUrl(); url && !url->empty()) Plexa::rateUs();
@@ -774,19 +754,19 @@ void ResultScreen::RateGame() {
     ToastWidget::Toast(panelRoot, "add 10000 coins and 10 nitros");
 }
 
-void ResultScreen::ShowLeave(bool on) {
+void NewResultView::ShowLeave(bool on) {
     if (btnContinue) btnContinue->SetActive(on);
     // A prize race leaves by the result's own button ("Back").
     if (btnShowBenefit && prize) btnShowBenefit->SetActive(on);
     LayoutButtons();
 }
 
-bool ResultScreen::LeaveShown() const {
+bool NewResultView::LeaveShown() const {
     engine::GameObject* leave = prize ? btnShowBenefit : btnContinue;
     return leave && leave->activeSelf();
 }
 
-void ResultScreen::DoUploadMatchRecode() {
+void NewResultView::DoUploadMatchRecode() {
     if (left || rules.Last().total <= 0.f) return;
     uploading = true;
     ShowLeave(false);
@@ -799,7 +779,7 @@ void ResultScreen::DoUploadMatchRecode() {
         });
 }
 
-void ResultScreen::OnMatchAnswer(const services::MatchUploadAnswer& answer) {
+void NewResultView::OnMatchAnswer(const services::MatchUploadAnswer& answer) {
     auto& online = services::Registered<services::OnlineServices>::Get();
     auto weak = std::weak_ptr<bool>(alive);
     if (answer.error != 0) {
@@ -831,7 +811,7 @@ void ResultScreen::OnMatchAnswer(const services::MatchUploadAnswer& answer) {
     DoUploadMatchFile();
 }
 
-void ResultScreen::DoUploadMatchFile() {
+void NewResultView::DoUploadMatchFile() {
     if (left) return;
     uploading = true;
     if (panelWaiting) panelWaiting->SetActive(true);
@@ -842,7 +822,7 @@ void ResultScreen::DoUploadMatchFile() {
     });
 }
 
-void ResultScreen::OnFileUploaded(int error) {
+void NewResultView::OnFileUploaded(int error) {
     if (panelWaiting) panelWaiting->SetActive(false);
     if (error == 0) {
         DoCancelMatch();
@@ -859,7 +839,7 @@ void ResultScreen::OnFileUploaded(int error) {
         });
 }
 
-void ResultScreen::DoCancelMatch() {
+void NewResultView::DoCancelMatch() {
     // Done, refused or given up: the result is not sent again later.
     uploading = false;
     if (panelWaiting) panelWaiting->SetActive(false);

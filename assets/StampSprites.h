@@ -1,0 +1,21 @@
+// The exam list's pass stamps, painted in code for the game atlas: "PASS" for a rank won by its exam, and
+// "PASSED" / "PASSEDEn" (the names text 636 gives in Chinese and English) for a rank reached by skill points.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assets/Canvas.h"
+
+namespace assets {
+
+struct StampSprite {
+    std::string name;
+    int width, height;
+    std::function<void(Canvas&)> paint;
+};
+
+std::vector<StampSprite> StampSprites();
+
+}  // namespace assets

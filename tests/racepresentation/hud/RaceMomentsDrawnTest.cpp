@@ -1,0 +1,207 @@
+// Moments of a real race drawn through OpenGL (Mesa under Xvfb) on the virtual clock: the level hint over the
+// start's bird's-eye view, a prize match's exit question over the running race, and a suspended prize match's
+// alert. Each is caught by a watcher that follows the race and saves the frame; the test checks that the panel or
+// dialog is what the frame shows (drawn over the race, not a still race without it) at the three screen shapes.
+// With RINGROAD_HUD_SHOTS set to a folder the frames are also written there.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "assets/GameAtlas.h"
+#include "assets/GameFont.h"
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/gui/UILabel.h"
+#include "engine/gui/UIRoot.h"
+#include "engine/gui/UISprite.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/desktop/Desktop.h"
+#include "profile/SceneConstant.h"
+#include "race/control/DrivenCar.h"
+#include "race/control/RaceManager.h"
+#include "race/control/RaceParts.h"
+#include "race/control/RaceSession.h"
+#include "race/control/RaceStatics.h"
+#include "race/replay/RaceGhostManager.h"
+#include "racepresentation/RacePresentation.h"
+#include "racepresentation/camera/ChaseCamera.h"
+#include "racepresentation/hud/AwardHintWidget.h"
+#include "racepresentation/hud/RaceHud.h"
+#include "tests/engine/render/DisplayGate.h"
+#include "ui/UiRegistration.h"
+#include "ui/dialogs/DialogCommon.h"
+
+namespace {
+
+using namespace engine;
+
+enum class Moment { LevelHint, PrizeExit, PrizePause };
+
+// Follows the race and, at the moment asked for, saves the next frame and ends the run a few frames later.
+class MomentWatcher : public Component {
+public:
+    Moment moment = Moment::LevelHint;
+    std::string path;
+    bool caught = false;
+    int racingFrames = 0, waitFrames = 0, quitIn = -1;
+
+    RaceUI_Screen* Hud() const {
+        return RaceManager::instance ? dynamic_cast<RaceUI_Screen*>(RaceManager::instance->raceUI) : nullptr;
+    }
+    void LateUpdate() override {
+        if (quitIn >= 0) {
+            if (quitIn-- == 0) Application::Quit();
+            return;
+        }
+        RaceManager* mgr = RaceManager::instance;
+        RaceUI_Screen* hud = Hud();
+        if (!mgr || !hud) return;
+        switch (moment) {
+            case Moment::LevelHint: {
+                auto* cam = dynamic_cast<ringroad::racepresentation::camera::ChaseCamera*>(mgr->carCamera);
+                // Every row has slid in, over the slow-motion start line.
+                if (cam && cam->observer.Playing() && cam->observer.CurrentStep() == 0 &&
+                    hud->panelAward->gameObject()->activeInHierarchy() && hud->panelAward->CurrentStep() >= 3 &&
+                    ++waitFrames > 5)
+                    Catch();
+                break;
+            }
+            case Moment::PrizeExit:
+                if (mgr->Status() == RaceStatus::Racing && ++racingFrames == 60) hud->ExitRace();
+                if (hud->ExitMatchDialog() && ++waitFrames > 25) Catch();
+                break;
+            case Moment::PrizePause:
+                if (mgr->Status() == RaceStatus::Racing && ++racingFrames == 60) hud->PauseRace();
+                if (hud->MatchSuspendAlert() && ++waitFrames > 25) Catch();
+                break;
+        }
+    }
+    void Catch() {
+        if (caught) return;
+        caught = true;
+        SaveNextDesktopFrame(path);
+        quitIn = 2;
+    }
+};
+
+class RaceMomentsDrawn : public ::testing::TestWithParam<std::pair<int, int>> {
+protected:
+    void SetUp() override {
+        RINGROAD_NEED_DISPLAY();
+        RINGROAD_NEED(assets::GameFont(32) != nullptr, "the game font");
+        RenderSystem::ResetForTests();
+        UIRoot::ResetForTests();
+        RaceStatics::ResetForTests();
+    }
+    void TearDown() override {
+        SceneConstant::ResetForTests();
+        RaceUI_Screen::playerDrives = true;
+        UILabel::SetFontProvider(nullptr);
+        RenderSystem::ResetForTests();
+        UIRoot::ResetForTests();
+        RaceStatics::ResetForTests();
+    }
+
+    // Runs level 3 on the virtual clock until the moment is caught; answers the caught frame (empty if none).
+    Image Catch(Moment moment, const std::string& name) {
+        const auto [w, h] = GetParam();
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        const auto path =
+            std::filesystem::temp_directory_path() / ("ringroad_moment_" + std::to_string(::getpid()) + ".png");
+        std::filesystem::remove(path);
+        DesktopOptions o;
+        o.width = w;
+        o.height = h;
+        o.hiddenWindow = true;
+        // The run ends when the moment is caught; the frame count only bounds it.
+        o.screenshotPath = (std::filesystem::temp_directory_path() /
+                            ("ringroad_moment_end_" + std::to_string(::getpid()) + ".png"))
+                               .string();
+        o.frames = 2500;
+        RunDesktop(o, [&](Engine& engine) {
+            UISprite::ClearAtlases();
+            UISprite::RegisterAtlas(assets::SharedGameAtlas());
+            UILabel::SetFontProvider([](int px) { return assets::GameFont(px); });
+            Physics::Install(engine);
+            RaceSession::LoadContent();
+            DrivenCars::Install();
+            ui::RegisterUi();
+            ringroad::racepresentation::RegisterAll();
+            RaceParts::Current().controller = [](GameObject& go) -> RaceManager* {
+                return go.AddComponent<RaceGhostManager>();
+            };
+            RaceUI_Screen::playerDrives = false;
+            SceneConstant::isAwardRank = moment != Moment::LevelHint;
+            RaceSession::Options race;
+            race.levelId = 3;
+            RaceSession::Start(race);
+            auto* watcher = GameObject::Create("MomentWatcher");
+            DontDestroyOnLoad(watcher);
+            auto* m = watcher->AddComponent<MomentWatcher>();
+            m->moment = moment;
+            m->path = path.string();
+        });
+        Image img = Image::ReadPng(path.string());
+        if (const char* dir = std::getenv("RINGROAD_HUD_SHOTS"); dir && *dir && std::filesystem::exists(path))
+            std::filesystem::copy_file(path, std::filesystem::path(dir) / (name + "-" + size + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(path);
+        return img;
+    }
+
+    // Pixels of a colour kind in a box of the picture given in design units about the screen's middle (y up).
+    static int Count(const Image& img, float x0, float x1, float y0, float y1, bool (*kind)(Rgba8)) {
+        const float unit = static_cast<float>(img.height()) / 1080.f;
+        const float cx = static_cast<float>(img.width()) / 2.f, cy = static_cast<float>(img.height()) / 2.f;
+        int n = 0;
+        for (float y = cy + y0 * unit; y < cy + y1 * unit; y += 2.f)
+            for (float x = cx + x0 * unit; x < cx + x1 * unit; x += 2.f)
+                if (kind(img.Get(static_cast<int>(x), static_cast<int>(y)))) ++n;
+        return n;
+    }
+    // The yellow of the mode's name, and the orange of a dialog's OK button.
+    static bool Yellow(Rgba8 c) { return c.r > 200 && c.g > 200 && c.b < 90; }
+    static bool Orange(Rgba8 c) { return c.r > 210 && c.g > 100 && c.g < 190 && c.b < 90; }
+};
+
+TEST_P(RaceMomentsDrawn, TheLevelHintStandsOverTheStartOnTheLeft) {
+    const Image img = Catch(Moment::LevelHint, "level-hint");
+    ASSERT_FALSE(img.empty()) << "the level hint never showed over the start";
+    // The mode's name in yellow on the left, in its row above the middle; nothing of it in the middle of the road.
+    const float halfWidth = static_cast<float>(img.width()) / (static_cast<float>(img.height()) / 1080.f) / 2.f;
+    EXPECT_GT(Count(img, -halfWidth, -halfWidth + 500.f, 110.f, 190.f, Yellow), 40);
+    EXPECT_EQ(Count(img, -150.f, 150.f, -100.f, 100.f, Yellow), 0);
+}
+
+TEST_P(RaceMomentsDrawn, APrizeMatchsExitQuestionStandsOverTheRace) {
+    const Image img = Catch(Moment::PrizeExit, "prize-exit");
+    ASSERT_FALSE(img.empty()) << "the exit question never showed";
+    // Its OK button, right of the middle, below it.
+    EXPECT_GT(Count(img, 0.f, 400.f, -300.f, -100.f, Orange), 200);
+}
+
+TEST_P(RaceMomentsDrawn, ASuspendedPrizeMatchShowsItsAlert) {
+    const Image img = Catch(Moment::PrizePause, "prize-pause");
+    ASSERT_FALSE(img.empty()) << "the suspended match showed no alert";
+    // Its one button, in the middle below the message.
+    EXPECT_GT(Count(img, -200.f, 200.f, -300.f, -100.f, Orange), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, RaceMomentsDrawn,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1440, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+}  // namespace
