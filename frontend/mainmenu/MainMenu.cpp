@@ -1,5 +1,7 @@
 #include "frontend/mainmenu/MainMenu.h"
 
+#include <algorithm>
+
 #include "assets/GameAtlas.h"
 #include "assets/MenuSoundSynth.h"
 #include "assets/SoundSynth.h"
@@ -407,8 +409,8 @@ void BuildDrawer(engine::GameObject* panelRoot, MainView* v) {
     v->btnDrawerClose = MenuButton(holder, "BtnClose", SPRITE_BUTTON_CLOSE, {430, 250, 0}, {64, 64}, FONT_SMALL);
 }
 
-void BuildTopBar(engine::GameObject* panel, MainView* v, RefreshCoinN2o* counters) {
-    auto* bar = ui::build::Child(panel, "TopBar", {0, 480, 0});
+void BuildTopBar(engine::GameObject* panel, MainView* v, RefreshCoinN2o* counters, float edge) {
+    auto* bar = ui::build::Child(panel, "TopBar", {0, 540 * edge - 60, 0});
     ui::build::Sprite(bar, "Strip", SPRITE_PANEL_HEADER, {3200, 124}, {}, 1, 14, Rgb(255, 255, 255, 230));
     auto* user = MenuButton(bar, "BtnUserInfo", SPRITE_BUTTON_MUTED, {-700, -4, 0}, {440, 96}, FONT_BODY);
     user->label->transform().SetLocalPosition({40, 0, 0});
@@ -452,6 +454,11 @@ void BuildMainScene() {
     auto* counters = panelRoot->AddComponent<RefreshCoinN2o>();
     auto* panel = ui::build::Child(panelRoot, "PanelMain");
     v->panelMain = panel;
+    // Laid out for 16:9: on a narrower screen (4:3) the menu is smaller, so nothing falls off its sides, and the
+    // top bar and the bottom row stay at the screen's edges (`edge` is how much farther from the middle the edges
+    // are in the smaller menu's units).
+    const float scale = std::min(1.f, Constant::ratioWidth), edge = 1.f / scale;
+    panel->transform().SetLocalScale({scale, scale, 1.f});
 
     // A shade on the left keeps the title readable over the moving road.
     ui::build::Sprite(panel, "Shade", SPRITE_GLOW, {1900, 1500}, {-640, 80, 0}, 0, 0.f, Rgb(6, 10, 18, 215));
@@ -463,7 +470,7 @@ void BuildMainScene() {
     v->logoSmall = ui::build::Child(panel, "LogoSmall", {-860, -380, 0});
     v->logoSmall2 = ui::build::Child(panel, "LogoSmall2", {-760, -380, 0});
 
-    BuildTopBar(panel, v, counters);
+    BuildTopBar(panel, v, counters, edge);
 
     // The three ways into the game, on the right.
     v->btnOffline = MenuButton(panel, "BtnOffline", SPRITE_BUTTON_PRIMARY, {540, 170, 0}, {600, 150}, FONT_HEADLINE);
@@ -475,14 +482,15 @@ void BuildMainScene() {
 
     // The small buttons along the bottom.
     const engine::Vector2 small{250, 84};
-    v->btnHelp = MenuButton(panel, "BtnHelp", SPRITE_BUTTON_MUTED, {-790, -470, 0}, small, FONT_SMALL);
+    const float bottom = 70 - 540 * edge;
+    v->btnHelp = MenuButton(panel, "BtnHelp", SPRITE_BUTTON_MUTED, {-790, bottom, 0}, small, FONT_SMALL);
     v->btnHelp->SetLabel(i18n::CurrentLanguage() == 0 ? "帮助" : "Help");
-    v->btnAbout = MenuButton(panel, "BtnAbout", SPRITE_BUTTON_MUTED, {-520, -470, 0}, small, FONT_SMALL);
-    v->btnRate = MenuButton(panel, "BtnRate", SPRITE_BUTTON_MUTED, {-250, -470, 0}, small, FONT_SMALL);
-    v->btnService = MenuButton(panel, "BtnService", SPRITE_BUTTON_MUTED, {20, -470, 0}, small, FONT_SMALL);
-    v->btnMoreGame = MenuButton(panel, "BtnMoreGame", SPRITE_BUTTON_MUTED, {290, -470, 0}, small, FONT_SMALL);
-    v->btnQuit = MenuButton(panel, "BtnQuit", SPRITE_BUTTON_MUTED, {790, -470, 0}, small, FONT_SMALL);
-    v->btnRankings = MenuButton(panel, "BtnRankings", SPRITE_BUTTON_SECONDARY, {540, -470, 0}, {230, 84}, FONT_SMALL);
+    v->btnAbout = MenuButton(panel, "BtnAbout", SPRITE_BUTTON_MUTED, {-520, bottom, 0}, small, FONT_SMALL);
+    v->btnRate = MenuButton(panel, "BtnRate", SPRITE_BUTTON_MUTED, {-250, bottom, 0}, small, FONT_SMALL);
+    v->btnService = MenuButton(panel, "BtnService", SPRITE_BUTTON_MUTED, {20, bottom, 0}, small, FONT_SMALL);
+    v->btnMoreGame = MenuButton(panel, "BtnMoreGame", SPRITE_BUTTON_MUTED, {290, bottom, 0}, small, FONT_SMALL);
+    v->btnQuit = MenuButton(panel, "BtnQuit", SPRITE_BUTTON_MUTED, {790, bottom, 0}, small, FONT_SMALL);
+    v->btnRankings = MenuButton(panel, "BtnRankings", SPRITE_BUTTON_SECONDARY, {540, bottom, 0}, {230, 84}, FONT_SMALL);
 
     BuildDrawer(panelRoot, v);
     panelRoot->AddComponent<MainController>();
