@@ -478,7 +478,7 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
             }
         }
         if (s.scoop) {
-            const float zc = body.c1 + (hl - body.c1) * 0.35f, y = body.Centre(zc);
+            const float zc = body.c1 + (hl - body.c1) * 0.35f;
             // A wedge rising toward its mouth, which faces the wind.
             const float yr = body.Centre(zc - 0.3f), yf = body.Centre(zc + 0.22f);
             const Vector3 rl(-0.19f, yr + 0.005f, zc - 0.3f), rr(0.19f, yr + 0.005f, zc - 0.3f);
