@@ -23,6 +23,7 @@
 #include "engine/render/Texture.h"
 #include "race/car/RaceCarHost.h"
 #include "race/presentation/RacePresentation.h"
+#include "racepresentation/effects/CarParticles.h"
 #include "racepresentation/effects/NitroFire.h"
 #include "racepresentation/effects/SmallEffects.h"
 #include "racepresentation/hud/ScreenEffects.h"
@@ -410,6 +411,7 @@ void FillHost(RaceCarHost& host) {
     host.racerCard = engine::Resources::Load(RES_RACER_CARD);
     host.crashEmitter = engine::Resources::Load(RES_CRASH_FIRE);
     host.meshPositions = PlaceMeshes();
+    CarParticles::EnsureInScene();
 }
 
 void FillParts(RacePresentation& parts) {

@@ -1,4 +1,4 @@
-# The race's effects: the nitro flames and the effect templates of the cars.
-list(APPEND RINGROAD_RACEPRESENTATION_SOURCES ${CMAKE_CURRENT_LIST_DIR}/NitroFire.cpp
-     ${CMAKE_CURRENT_LIST_DIR}/RaceEffects.cpp
+# The race's effects: the nitro flames, the effect templates of the cars, and the smoke, dust and sparks watcher.
+list(APPEND RINGROAD_RACEPRESENTATION_SOURCES ${CMAKE_CURRENT_LIST_DIR}/CarParticles.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/NitroFire.cpp ${CMAKE_CURRENT_LIST_DIR}/RaceEffects.cpp
      ${CMAKE_CURRENT_LIST_DIR}/SmallEffects.cpp)

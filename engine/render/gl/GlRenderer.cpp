@@ -271,7 +271,10 @@ void main() {
         vec2 uv = dir.xz / (h + 0.08) * 0.22 + vec2(uCloudDrift, uCloudDrift * 0.4);
         float d = texture(uClouds, uv).r;
         float amount = smoothstep(1.0 - uCloudCover, 1.0 - uCloudCover * 0.45, d) * smoothstep(0.0, 0.2, h);
-        vec3 cloud = mix(uSkyHorizon, vec3(1.0), 0.55) * (0.55 + 0.45 * min(length(uSunColor), 1.2));
+        // Lit on the side toward the sun, greyer where the cloud thickens away from it.
+        float sunward = texture(uClouds, uv - uSunDir.xz * 0.035).r;
+        float lit = clamp(0.82 + (d - sunward) * 2.6, 0.55, 1.15);
+        vec3 cloud = mix(uSkyHorizon, vec3(1.0), 0.55) * (0.55 + 0.45 * min(length(uSunColor), 1.2)) * lit;
         cloud += uSunGlow * sun8 * 0.35;
         col = mix(col, cloud, amount * 0.9);
     }
