@@ -176,13 +176,18 @@ TEST_F(RankingsByTouch, WithTheServerDownBrokenOrGarbledTheScreenSaysSoAndOffers
         EXPECT_EQ(dialog->View()->content->text, i18n::GetString(c.message));
         ASSERT_TRUE(dialog->View()->btnConfirm->gameObject()->activeInHierarchy());
         ASSERT_TRUE(dialog->View()->btnCancel->gameObject()->activeInHierarchy());
-        // Retry asks again, and fails again the same way.
+        // Retry asks again, and fails again the same way. The first dialog may still be closing when the second
+        // opens: wait for a live dialog that is not the first.
         Step();
+        const engine::Ref<DialogCommonController> first = dialog;
         Tap(dialog->View()->btnConfirm->gameObject());
         Step();
         ASSERT_TRUE(WaitFor([&] {
-            auto* object = engine::GameObject::FindWithTag("DialogCommon");
-            dialog = object ? object->GetComponent<DialogCommonController>() : nullptr;
+            dialog = nullptr;
+            for (auto* object : engine::GameObject::FindGameObjectsWithTag("DialogCommon")) {
+                auto* d = object->GetComponent<DialogCommonController>();
+                if (ui::IsAlive(d) && d != first.Get()) dialog = d;
+            }
             return dialog != nullptr && !online::OnlineController::HasUnfinishedRequest();
         }));
         // Back closes the screen over the menu.
