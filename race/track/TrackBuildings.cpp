@@ -17,11 +17,11 @@
 #include "engine/render/Renderer.h"
 #include "race/track/TrackDressing.h"
 
+using assets::FacadeKind;
 using engine::Color;
 using engine::GameObject;
 using engine::Mesh;
 using engine::Vector3;
-using assets::FacadeKind;
 
 namespace {
 
@@ -135,9 +135,7 @@ private:
 struct Frame {
     Vector3 centre, toRoad, along;
     float halfAcross, halfAlong;
-    Vector3 P(float a, float y, float b) const {
-        return centre + toRoad * a + along * b + Vector3(0.f, y, 0.f);
-    }
+    Vector3 P(float a, float y, float b) const { return centre + toRoad * a + along * b + Vector3(0.f, y, 0.f); }
 };
 
 // A plain box in the frame, from a to b across, c to d along, y0 to y1 high (no bottom).
@@ -152,8 +150,8 @@ void Block(Cells& c, int part, const Frame& f, float a0, float a1, float b0, flo
 }
 
 // One wall of the footprint between heights, textured `uMetres` by `vMetres` a picture from (u0, v0).
-void Wall(Cells& c, int part, const Frame& f, int face, float inset, float y0, float y1, const Color& col, float uMetres,
-          float vMetres, float u0, float v0) {
+void Wall(Cells& c, int part, const Frame& f, int face, float inset, float y0, float y1, const Color& col,
+          float uMetres, float vMetres, float u0, float v0) {
     const float a = f.halfAcross - inset, b = f.halfAlong - inset;
     // Faces: 0 toward the road, 1 away, 2 ahead along the road, 3 behind; corners left to right seen from outside.
     Vector3 p0, p1, out;
@@ -207,10 +205,10 @@ int PartOf(FacadeKind k) {
     return OFFICE;
 }
 
-const Color SIGN_COLOURS[] = {{0.95f, 0.2f, 0.25f}, {0.2f, 0.75f, 1.f}, {1.f, 0.8f, 0.15f},
+const Color SIGN_COLOURS[] = {{0.95f, 0.2f, 0.25f}, {0.2f, 0.75f, 1.f},  {1.f, 0.8f, 0.15f},
                               {0.35f, 1.f, 0.5f},   {1.f, 0.35f, 0.85f}, {1.f, 0.55f, 0.1f}};
-const Color AWNING_COLOURS[] = {{0.75f, 0.15f, 0.15f}, {0.15f, 0.35f, 0.65f}, {0.15f, 0.5f, 0.3f},
-                                {0.85f, 0.6f, 0.15f}};
+const Color AWNING_COLOURS[] = {
+    {0.75f, 0.15f, 0.15f}, {0.15f, 0.35f, 0.65f}, {0.15f, 0.5f, 0.3f}, {0.85f, 0.6f, 0.15f}};
 
 void Building(Cells& c, const Frame& f, float height, const Color& colour, BuildingLook look, Dice& dice) {
     const FacadeKind kind = KindFor(look, dice);
@@ -334,14 +332,15 @@ void Building(Cells& c, const Frame& f, float height, const Color& colour, Build
     const int units = 1 + static_cast<int>(dice.Range(0.f, 1.99f));
     for (int u = 0; u < units; ++u) {
         const float a = dice.Range(-A + 2.f, A - 3.f), b = dice.Range(-B + 2.f, B - 3.f);
-        Block(c, PLAIN, f, a, a + dice.Range(1.5f, 3.f), b, b + dice.Range(1.5f, 3.f), top, top + dice.Range(1.2f, 2.4f),
-              Color(0.6f, 0.61f, 0.63f));
+        Block(c, PLAIN, f, a, a + dice.Range(1.5f, 3.f), b, b + dice.Range(1.5f, 3.f), top,
+              top + dice.Range(1.2f, 2.4f), Color(0.6f, 0.61f, 0.63f));
     }
     if (kind == FacadeKind::Flats && A > 3.f && B > 3.f) {
         const float a = -A * 0.4f, b = B * 0.3f, r = 1.3f, y0 = top + 1.6f, y1 = y0 + 2.6f;
         const Color wood(0.45f, 0.32f, 0.22f);
         for (int i = 0; i < 8; ++i) {
-            const float t0 = 6.2831853f * static_cast<float>(i) / 8.f, t1 = 6.2831853f * static_cast<float>(i + 1) / 8.f;
+            const float t0 = 6.2831853f * static_cast<float>(i) / 8.f,
+                        t1 = 6.2831853f * static_cast<float>(i + 1) / 8.f;
             const Vector3 d0 = f.toRoad * std::cos(t0) + f.along * std::sin(t0);
             const Vector3 d1 = f.toRoad * std::cos(t1) + f.along * std::sin(t1);
             const Vector3 base = f.P(a, 0.f, b);

@@ -92,7 +92,8 @@ CarParticles::Output CarParticles::Emission(const Motion& m, float carry[3]) {
     float smokeRate = 0.f, dustRate = 0.f;
     if (m.grounded) {
         if (m.drifting && speed > 8.f) smokeRate = 26.f;
-        if (m.braking && speed > 16.f) smokeRate = std::max(smokeRate, 18.f * std::clamp((speed - 16.f) / 20.f, 0.3f, 1.f));
+        if (m.braking && speed > 16.f)
+            smokeRate = std::max(smokeRate, 18.f * std::clamp((speed - 16.f) / 20.f, 0.3f, 1.f));
         if (speed > 15.f) dustRate = 7.f * std::clamp((speed - 15.f) / 30.f, 0.f, 1.f) + (m.drifting ? 6.f : 0.f);
     }
     out.smoke = Take(carry[0], smokeRate * m.seconds);
@@ -206,8 +207,8 @@ void CarParticles::Update() {
             Vector3 away = Flat(m.change).normalized();
             const Vector3 contact = at - away * 0.9f + up * 0.35f;
             for (int i = 0; i < out.sparks; ++i) {
-                const Vector3 v = m.velocity * 0.6f - away * (1.f + 3.f * Random01()) + up * (1.f + 3.f * Random01()) +
-                                  Jitter(3.5f);
+                const Vector3 v =
+                    m.velocity * 0.6f - away * (1.f + 3.f * Random01()) + up * (1.f + 3.f * Random01()) + Jitter(3.5f);
                 sparks->Emit(contact + Jitter(0.3f), v, 0.07f + 0.08f * Random01(), 0.25f + 0.3f * Random01(),
                              Color::white());
             }

@@ -9,8 +9,8 @@
 
 namespace {
 
-using ringroad::racepresentation::effects::CarParticles;
 using engine::Vector3;
+using ringroad::racepresentation::effects::CarParticles;
 
 struct Case {
     const char* what;
