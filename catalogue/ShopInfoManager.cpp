@@ -3,14 +3,17 @@
 #include "catalogue/ContentTable.h"
 #include "catalogue/ShopInfoData.h"
 
-namespace {
-using ShopDictionary = std::map<std::string, std::vector<ShopInfo*>, std::less<>>;
+using ShopDictionary = ShopInfoManager::ShopDictionary;
 
-content::LazyState<ShopDictionary>& State() {
+ShopDictionary& ShopInfoManager::mShopInfoDictionary() {
     static content::LazyState<ShopDictionary> state;
-    return state;
+    return state.Get();
 }
-}  // namespace
+
+ShopDictionary& ShopInfoModel::shopInfoDictionary() {
+    static content::LazyState<ShopDictionary> state;
+    return state.Get();
+}
 
 const char* ShopInfoManager::ShopTypeName(ShopType type) {
     switch (type) {
@@ -37,13 +40,14 @@ const char* ShopInfoManager::ShopTypeName(ShopType type) {
 }
 
 void ShopInfoManager::PrepareShopInfoDictionary() {
-    ShopDictionary& dictionary = State().Get();
+    ShopDictionary& dictionary = mShopInfoDictionary();
     dictionary.clear();
     auto rows = ShopInfoData::datas();
     std::string key = ShopTypeName(ShopType::SHOP_COIN);
     std::vector<ShopInfo*> list;
     // A key whose rows were not consecutive would be replaced by its last run; the table keeps them together.
-    for (auto& row : rows) {
+    for (int i = 0; i < ShopInfoData::_ID_MAX; ++i) {
+        ShopInfo& row = rows[static_cast<std::size_t>(i)];
         if (row.ShopType() != key) {
             dictionary[key] = std::move(list);
             key = row.ShopType();
@@ -55,7 +59,7 @@ void ShopInfoManager::PrepareShopInfoDictionary() {
 }
 
 const std::vector<ShopInfo*>& ShopInfoManager::GetShopInfoByShopType(std::string_view type) {
-    const ShopDictionary& dictionary = State().Get();
+    const ShopDictionary& dictionary = mShopInfoDictionary();
     auto found = dictionary.find(type);
     if (found != dictionary.end()) return found->second;
     static const std::vector<ShopInfo*> empty;
@@ -73,5 +77,5 @@ ShopInfo* ShopInfoManager::GetSuitedShopInfo(std::string_view type, int lackCurr
 }
 
 const ShopDictionary& ShopInfoManager::Dictionary() {
-    return State().Get();
+    return mShopInfoDictionary();
 }

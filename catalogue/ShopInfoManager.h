@@ -35,6 +35,19 @@ public:
     // the key is "SHOP_COIN"; none for a shortfall of 0 or below or a key without rows.
     static ShopInfo* GetSuitedShopInfo(std::string_view type, int lackCurrency);
 
+    using ShopDictionary = std::map<std::string, std::vector<ShopInfo*>, std::less<>>;
+
     // The grouping as it stands (empty before the first PrepareShopInfoDictionary).
-    static const std::map<std::string, std::vector<ShopInfo*>, std::less<>>& Dictionary();
+    static const ShopDictionary& Dictionary();
+
+private:
+    // Created empty on first use (and again after a content reset).
+    static ShopDictionary& mShopInfoDictionary();
+};
+
+// A second map from shop-type key to rows, kept beside the manager's grouping. The game never fills or reads it;
+// it starts empty on first use like the manager's.
+class ShopInfoModel {
+public:
+    static ShopInfoManager::ShopDictionary& shopInfoDictionary();
 };

@@ -51,12 +51,22 @@ private:
     int changes = 0;
 };
 
-// A texture that a camera draws into. Its pixels live on the GPU; image() stays empty.
+// Colour storage of a render texture. RGB565 keeps no alpha and 5-6-5 bits a channel: half the memory of
+// ARGB32, plenty for pictures that are read as a grey level.
+enum class RenderTextureFormat { ARGB32, RGB565 };
+
+// A texture that a camera draws into. Its pixels live on the GPU; image() stays empty. Set the format and the
+// sampling (filterMode, wrapMode) before the first draw into it.
 class RenderTexture : public Texture {
 public:
     // Width and height in pixels; depthBits 0 means no depth buffer (enough for blob shadow pictures).
     RenderTexture(int width, int height, int depthBits = 24);
     static std::shared_ptr<RenderTexture> Create(int width, int height, int depthBits = 24);
+
+    RenderTextureFormat format = RenderTextureFormat::ARGB32;
+    // Samples a pixel. The GL backend draws every render texture with one sample, so only 1 is honoured; a
+    // larger value is kept as asked.
+    int antiAliasing = 1;
 
     int depth() const { return depthBits; }
     bool isRenderTexture() const override { return true; }

@@ -547,6 +547,16 @@ void CarController::Upgrade(engine::GameObject*) {
     car->UpgradeCar(this, ui::Weak(this, &CarController::UpgradeSuccess));
 }
 
+void CarController::UpgradeMaxSpeed(engine::GameObject*) {
+    if (CarInfo* car = CarInfoManager::GetCurrentCarInfo())
+        car->UpgradeCarMaxSpeed(this, ui::Weak(this, &CarController::BuyCarSuccess));
+}
+
+void CarController::UpgradeAccele(engine::GameObject*) {
+    if (CarInfo* car = CarInfoManager::GetCurrentCarInfo())
+        car->UpgradeCarAccele(this, ui::Weak(this, &CarController::BuyCarSuccess));
+}
+
 void CarController::UpgradeSuccess(engine::GameObject*) {
     if (auto* v = carView.Get()) AudioUtil::PlaySoundEffect(v->soundUpgrade);
     NewTitleBarInfoWidget::UpdateDataAfterGetReward();

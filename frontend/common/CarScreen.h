@@ -160,6 +160,9 @@ public:
     void MainButton(engine::GameObject* = nullptr);
     void BuyCar(engine::GameObject* = nullptr);
     void Upgrade(engine::GameObject* = nullptr);
+    // The next top-speed level or the next acceleration level alone; no button of the screen offers them.
+    void UpgradeMaxSpeed(engine::GameObject* = nullptr);
+    void UpgradeAccele(engine::GameObject* = nullptr);
     void GotoLevelView(engine::GameObject* = nullptr);
     void StartGame(engine::GameObject* = nullptr);
 

@@ -135,6 +135,11 @@ void MaterialFactory::SetupForView(GameObject& car, const engine::Color& color1,
 void ProjectorShadow::Start() {
     mShadowRT = engine::RenderTexture::Create(mRenderTexSize, mRenderTexSize, 0);
     mShadowRT->name = "ShadowRT";
+    // Only the red level of the picture is read, so 16-bit colour is enough.
+    mShadowRT->format = engine::RenderTextureFormat::RGB565;
+    mShadowRT->antiAliasing = 1;
+    mShadowRT->filterMode = engine::FilterMode::Bilinear;
+    mShadowRT->wrapMode = engine::TextureWrapMode::Clamp;
     mProjector = GetComponent<engine::Projector>();
     if (mProjector) {
         mProjector->orthographic = true;

@@ -61,6 +61,11 @@ public:
     static void SetupForView(engine::GameObject& car, const PaintInfo* paint);
     // The same from two colours (tools and tests that have no paint table).
     static void SetupForView(engine::GameObject& car, const engine::Color& color1, const engine::Color& color2);
+    // A race car keeps the look SetupForView gave it: there is nothing more to set for the race.
+    static void SetupForRace(engine::GameObject& /*car*/) {}
+    static void SetupForRace(engine::GameObject& /*car*/, const PaintInfo* /*paint*/) {}
+    static void SetupForRace(engine::GameObject& /*car*/, const engine::Color& /*color1*/,
+                             const engine::Color& /*color2*/) {}
     static void ReleaseAll() {}
 };
 

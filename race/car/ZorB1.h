@@ -108,3 +108,10 @@ private:
 
     CachedTurn bodyRollTurn;  // carBody's
 };
+
+// A wheel size that a car model may carry as plain data. The body measures its wheels from the tyre models
+// instead, so the race never reads it.
+class ZorWheelRadius : public engine::Component {
+public:
+    float radius = 1.f;
+};

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "platform/UMengConstant.h"
 #include "profile/AudioUtil.h"
@@ -101,7 +102,10 @@ int RaceManager::Circles() const {
 
 void RaceManager::Setup(RaceResource& resource, SoundController* soundController) {
     res = &resource;
-    // Light maps are not baked into our track scenes, so the lowest quality only shortens the physics work.
+    // The lowest quality lights the track with plain white ambient (our track scenes bake no light maps, so there
+    // are none to drop) and takes longer physics steps.
+    if (QualityManager::IsFastest() && res->couldRemoveLightmaps)
+        engine::RenderSettings::ambientLight = engine::Color::white();
     engine::Time::SetFixedDeltaTime(QualityManager::IsFastest() ? FIXED_DELTATIME_FASTEST : FIXED_DELTATIME_FAST);
     sound = soundController;
     raceway = res->raceway ? res->raceway : ZorRaceWay::instance;

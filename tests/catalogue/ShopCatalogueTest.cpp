@@ -152,6 +152,7 @@ TEST_F(ShopCatalogue, GroupingGivesTenKeysOfConsecutiveRowsAndIsRepeatable) {
     }
     EXPECT_EQ(&ShopInfoManager::GetShopInfoByShopType("SHOP_CPT"), &ShopInfoManager::GetShopInfoByShopType("SHOP_CPT"));
     EXPECT_TRUE(ShopInfoManager::GetShopInfoByShopType("SHOP_NONE").empty());
+    EXPECT_TRUE(ShopInfoModel::shopInfoDictionary().empty()) << "the grouping must not land in the model's map";
 }
 
 TEST_F(ShopCatalogue, CoinPackAdviceCoversTheShortfall) {

@@ -380,6 +380,7 @@ struct GpuTexture {
     GLuint framebuffer = 0, depth = 0;
     int context = 0;
     int width = 0, height = 0;
+    RenderTextureFormat format = RenderTextureFormat::ARGB32;
     ~GpuTexture() {
         if (context != LiveContext()) return;
         if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
@@ -562,19 +563,31 @@ struct GlRenderer::Impl {
 
     GpuTexture* TargetFor(const RenderTexture& rt) {
         auto* gpu = static_cast<GpuTexture*>(rt.backendData.get());
-        if (gpu && (gpu->context != context || gpu->width != rt.width() || gpu->height != rt.height())) gpu = nullptr;
+        if (gpu && (gpu->context != context || gpu->width != rt.width() || gpu->height != rt.height() ||
+                    gpu->format != rt.format))
+            gpu = nullptr;
         if (gpu) return gpu;
         auto fresh = std::make_shared<GpuTexture>();
         fresh->context = context;
         fresh->width = rt.width();
         fresh->height = rt.height();
+        fresh->format = rt.format;
         glGenTextures(1, &fresh->texture);
         glBindTexture(GL_TEXTURE_2D, fresh->texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.width(), rt.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (rt.format == RenderTextureFormat::RGB565)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, rt.width(), rt.height(), 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                         nullptr);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.width(), rt.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         ApplySampling(rt, false);
         glGenFramebuffers(1, &fresh->framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, fresh->framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fresh->texture, 0);
+        if (rt.format != RenderTextureFormat::ARGB32 &&
+            glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // A driver that cannot draw into 16-bit colour gets the full format; the picture reads the same.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.width(), rt.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        }
         if (rt.depth() > 0) {
             glGenRenderbuffers(1, &fresh->depth);
             glBindRenderbuffer(GL_RENDERBUFFER, fresh->depth);

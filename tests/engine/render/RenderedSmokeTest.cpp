@@ -118,10 +118,11 @@ TEST_F(RenderedSmoke, TheOverlayIsDrawnWhenTheLastSceneItemUsedTheOverlaysProgra
 
 // The car-shadow set-up: a shadow camera draws the box's silhouette into a render texture with the caster
 // replacement shader, and a projector behind and above the box lays that texture on the road in front of it.
-void ShadowScene() {
+void ShadowScene(RenderTextureFormat format) {
     KnownScene();
     GameObject::Find("Box")->layer = 14;
     auto rt = RenderTexture::Create(128, 128, 0);
+    rt->format = format;
     GameObject* rig = GameObject::Create("Shadow");
     rig->transform().SetPosition({0, 6, 5});
     rig->transform().SetRotation(Quaternion::Euler(45, 180, 0));
@@ -147,15 +148,20 @@ void ShadowScene() {
 }
 
 TEST_F(RenderedSmoke, ARenderTextureSilhouetteShadowsTheRoad) {
-    LogCapture log;
-    const Image img = Shoot(ShadowScene, 320, 180, 2);
-    ASSERT_FALSE(img.empty());
-    EXPECT_FALSE(log.Contains("OpenGL reported"));
-    // Just in front of the box the road lies in its shadow; far to the side it does not.
-    const Rgba8 shaded = img.Get(160, 45);
-    EXPECT_LT(shaded.r + 20, ROAD.r) << "no shadow in front of the box";
-    ExpectNear(img.Get(20, 20), ROAD, "open road");
-    ExpectNear(img.Get(160, 90), RED, "the box is not shadowed itself (its layer is ignored)");
+    // The 16-bit picture has no alpha and fewer levels a channel; the shadow reads only its red level.
+    for (RenderTextureFormat format : {RenderTextureFormat::ARGB32, RenderTextureFormat::RGB565}) {
+        SCOPED_TRACE(format == RenderTextureFormat::RGB565 ? "RGB565" : "ARGB32");
+        LogCapture log;
+        const Image img = Shoot([format] { ShadowScene(format); }, 320, 180, 2);
+        ASSERT_FALSE(img.empty());
+        EXPECT_FALSE(log.Contains("OpenGL reported"));
+        EXPECT_FALSE(log.Contains("render texture is not usable"));
+        // Just in front of the box the road lies in its shadow; far to the side it does not.
+        const Rgba8 shaded = img.Get(160, 45);
+        EXPECT_LT(shaded.r + 20, ROAD.r) << "no shadow in front of the box";
+        ExpectNear(img.Get(20, 20), ROAD, "open road");
+        ExpectNear(img.Get(160, 90), RED, "the box is not shadowed itself (its layer is ignored)");
+    }
 }
 
 TEST_F(RenderedSmoke, TheDemoSceneDrawsWithoutErrors) {

@@ -21,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/store/Prefs.h"
 #include "profile/GameSettings.h"
@@ -206,6 +207,24 @@ TEST_F(SetUp, QualityCheckAsksForLessOnlyAboveTheLowestLevelWithEnoughSlowSample
         EXPECT_EQ(QualityManager::CheckIfNeedSwitchQuality(), c.switchDown) << c.level << " " << c.samples;
         EXPECT_EQ(QualityManager::totalSamples, c.samples);
         EXPECT_EQ(QualityManager::IsFastest(), c.level == 0);
+    }
+    engine::QualitySettings::SetQualityLevel(0);
+}
+
+TEST_F(SetUp, OnlyTheLowestQualityLightsTheTrackWithWhiteAmbientAndLongerPhysicsSteps) {
+    const struct {
+        int level;
+        bool white;
+        float step;
+    } cases[] = {{0, true, 0.018f}, {1, false, 0.01f}, {2, false, 0.01f}};
+    for (const auto& c : cases) {
+        engine::QualitySettings::SetQualityLevel(c.level);
+        RaceSession::Options o;
+        o.levelId = LevelOf(0, 0);
+        ASSERT_TRUE(StartRace(o)) << c.level;
+        const engine::Color a = engine::RenderSettings::ambientLight;
+        EXPECT_EQ(a.r == 1.f && a.g == 1.f && a.b == 1.f, c.white) << c.level;
+        EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), c.step) << c.level;
     }
     engine::QualitySettings::SetQualityLevel(0);
 }
