@@ -61,6 +61,10 @@ public:
     static void SetupForView(engine::GameObject& car, const PaintInfo* paint);
     // The same from two colours (tools and tests that have no paint table).
     static void SetupForView(engine::GameObject& car, const engine::Color& color1, const engine::Color& color2);
+    // By colour and the names of a glass and an image material: our cars carry their glass and livery in the
+    // model, so there is nothing to swap.
+    static void SetupForView(engine::GameObject& /*car*/, const engine::Color& /*color*/,
+                             const std::string& /*glassMaterial*/, const std::string& /*imageMaterial*/) {}
     // A race car keeps the look SetupForView gave it: there is nothing more to set for the race.
     static void SetupForRace(engine::GameObject& /*car*/) {}
     static void SetupForRace(engine::GameObject& /*car*/, const PaintInfo* /*paint*/) {}
