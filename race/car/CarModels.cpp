@@ -245,10 +245,11 @@ public:
         const Vector3 hint = p - Vector3(0.f, (FloorY(z) + Centre(z)) / 2, std::clamp(z, -hl + 0.8f, hl - 0.8f));
         return Vector3::Dot(n, hint) < 0.f ? -n : n;
     }
-    // The stations the body is lofted through: about every 8 cm, with the arches' edges and the cabin's ends.
+    // The stations the body is lofted through: about every 13 cm (the software renderer pays for every vertex), with
+    // the arches' edges and the cabin's ends.
     std::vector<float> Stations() const {
         std::vector<float> z;
-        const int n = static_cast<int>(std::ceil(s.length / 0.08f));
+        const int n = static_cast<int>(std::ceil(s.length / 0.13f));
         for (int i = 0; i <= n; ++i) z.push_back(-hl + s.length * static_cast<float>(i) / static_cast<float>(n));
         for (float a : {axle, -axle})
             for (float d : {-archR, -archR * 0.5f, 0.f, archR * 0.5f, archR}) z.push_back(a + d);
@@ -266,7 +267,7 @@ public:
 // across `uv`: along z in u when `uAlongZ` (door bands, boards; mirrored with `flipU`), else across k in u.
 void Patch(Mesh& m, int sub, const BodySurface& body, float z0, float z1, float k0, float k1, float lift,
            const assets::LiveryRect& uv = {0, 0, 1, 1}, bool uAlongZ = false, bool flipU = false) {
-    const int nz = std::max(1, static_cast<int>(std::ceil((z1 - z0) / 0.1f)));
+    const int nz = std::max(1, static_cast<int>(std::ceil((z1 - z0) / 0.2f)));
     const int nk = std::max(1, static_cast<int>(std::ceil(std::abs(k1 - k0) / 0.34f)));
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (int i = 0; i <= nz; ++i)
