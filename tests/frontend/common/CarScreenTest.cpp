@@ -266,8 +266,9 @@ TEST_F(CarScreen, TheGarageIsTitledAsSuchNarrowsNothingAndItsMainButtonLeadsToTh
     c->ChangeCarClassType(0);
     ASSERT_FALSE(CarInfoManager::GetCurrentCarInfo()->IsLocked());
     c->MainButton(nullptr);
-    Step(3);
+    // Asked before the frame ends, while the screen still exists: it goes to the map, not to a race.
     EXPECT_FALSE(c->IsStarting());
+    Step(3);
     EXPECT_TRUE(ui::IsAlive(LevelController::instance.Get()));
     EXPECT_FALSE(ui::IsAlive(CarController::instance.Get()));
 }
