@@ -245,11 +245,7 @@ void CarView::SetTitleBar(AbstractController* owner) {
 }
 
 void CarView::UpdateBtnVideo() {
-    if (auto* b = btnFreeCoins.Get()) {
-        const bool ready = CommonSceneAdsHandler::ShouldShowFreeCoins();
-        b->gameObject()->SetActive(ready);
-        if (ready) b->SetDelegate(delFreeCoins);
-    }
+    CommonSceneAdsHandler::UpdateFreeCoinsButton(btnFreeCoins.Get(), delFreeCoins);
     if (auto* b = btnFreeN2O.Get()) b->gameObject()->SetActive(false);
 }
 

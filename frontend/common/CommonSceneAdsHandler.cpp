@@ -6,6 +6,7 @@
 #include "profile/text/i18n.h"
 #include "ui/dialogs/ComponentConstant.h"
 #include "ui/dialogs/DialogCommon.h"
+#include "ui/widgets/LabelButtonWidget.h"
 #include "ui/widgets/ToastWidget.h"
 
 namespace frontend {
@@ -69,6 +70,13 @@ DialogCommonController* CommonSceneAdsHandler::OfferN2O(AbstractController* pare
     handler->delRefresh = std::move(refresh);
     return ComponentConstant::CreateDialog(nullptr, parent, "Free N2Os", "Watch video to get 3 N2Os.",
                                            ui::Weak(handler, &CommonSceneAdsHandler::OnFreeN2OConfirm), nullptr);
+}
+
+void CommonSceneAdsHandler::UpdateFreeCoinsButton(LabelButtonWidget* button, const ClickDelegate& offer) {
+    if (!button) return;
+    const bool ready = ShouldShowFreeCoins();
+    button->gameObject()->SetActive(ready);
+    if (ready) button->SetDelegate(offer);
 }
 
 }  // namespace frontend

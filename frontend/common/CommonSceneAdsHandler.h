@@ -9,6 +9,8 @@
 #include "platform/MadEventHandler.h"
 #include "ui/base/UiDelegates.h"
 
+class LabelButtonWidget;
+
 class AbstractController;
 class DialogCommonController;
 
@@ -44,6 +46,9 @@ public:
     static DialogCommonController* OfferN2O(AbstractController* parent, ClickDelegate refresh);
     // Whether a screen shows its free-video button: a rewarded video is ready.
     static bool ShouldShowFreeCoins();
+    // A screen's free-video button shown while a video is ready, its click bound to the screen's offer; none is
+    // left alone.
+    static void UpdateFreeCoinsButton(LabelButtonWidget* button, const ClickDelegate& offer);
 
     void Awake() override;
     void OnDestroy() override;

@@ -167,11 +167,7 @@ void ExamView::ShowPage() {
 }
 
 void ExamView::UpdateBtnVideo() {
-    if (auto* b = btnFreeCoins.Get()) {
-        const bool ready = CommonSceneAdsHandler::ShouldShowFreeCoins();
-        b->gameObject()->SetActive(ready);
-        if (ready) b->SetDelegate(delFreeCoins);
-    }
+    CommonSceneAdsHandler::UpdateFreeCoinsButton(btnFreeCoins.Get(), delFreeCoins);
 }
 
 void ExamView::Refresh(engine::GameObject*) {

@@ -240,11 +240,7 @@ void LevelView::RefreshPage(int index) {
 }
 
 void LevelView::UpdateBtnVideo() {
-    if (auto* b = btnFreeCoins.Get()) {
-        const bool ready = CommonSceneAdsHandler::ShouldShowFreeCoins();
-        b->gameObject()->SetActive(ready);
-        if (ready) b->SetDelegate(delFreeCoins);
-    }
+    CommonSceneAdsHandler::UpdateFreeCoinsButton(btnFreeCoins.Get(), delFreeCoins);
 }
 
 void LevelView::Refresh(engine::GameObject*) {
