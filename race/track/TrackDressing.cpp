@@ -45,15 +45,7 @@ private:
 };
 
 engine::MeshVertex V(const Vector3& p, const Vector3& n, float u, float v, const Color& c) {
-    engine::MeshVertex out;
-    out.px = p.x, out.py = p.y, out.pz = p.z;
-    out.nx = n.x, out.ny = n.y, out.nz = n.z;
-    out.u = u, out.v = v;
-    out.r = static_cast<std::uint8_t>(std::clamp(c.r, 0.f, 1.f) * 255.f + 0.5f);
-    out.g = static_cast<std::uint8_t>(std::clamp(c.g, 0.f, 1.f) * 255.f + 0.5f);
-    out.b = static_cast<std::uint8_t>(std::clamp(c.b, 0.f, 1.f) * 255.f + 0.5f);
-    out.a = 255;
-    return out;
+    return TrackDressing::Vertex(p, n, u, v, c);
 }
 
 // Meshes of one material, one a cell.
@@ -286,6 +278,18 @@ void Tree(Batch& wood, Batch& leaves, TreeLook look, const Vector3& at, float si
 }
 
 }  // namespace
+
+engine::MeshVertex TrackDressing::Vertex(const Vector3& p, const Vector3& n, float u, float v, const Color& c) {
+    engine::MeshVertex out;
+    out.px = p.x, out.py = p.y, out.pz = p.z;
+    out.nx = n.x, out.ny = n.y, out.nz = n.z;
+    out.u = u, out.v = v;
+    out.r = static_cast<std::uint8_t>(std::clamp(c.r, 0.f, 1.f) * 255.f + 0.5f);
+    out.g = static_cast<std::uint8_t>(std::clamp(c.g, 0.f, 1.f) * 255.f + 0.5f);
+    out.b = static_cast<std::uint8_t>(std::clamp(c.b, 0.f, 1.f) * 255.f + 0.5f);
+    out.a = 255;
+    return out;
+}
 
 bool TrackDressing::DetailedLook() {
     // Nobody sees an unseen game: the plain look, which races the same and costs least to build.

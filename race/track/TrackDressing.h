@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/Mesh.h"
 #include "race/track/TrackDescription.h"
 #include "race/track/TrackLayout.h"
 
@@ -40,4 +41,7 @@ public:
 
     // Materials the detailed look shares between the builder and the dressing.
     static std::shared_ptr<engine::Material> Textured(const char* shader, const std::shared_ptr<engine::Texture>& t);
+    // One vertex of a dressing mesh: position, normal, texture place and a colour held to 0..1, fully opaque.
+    static engine::MeshVertex Vertex(const engine::Vector3& p, const engine::Vector3& n, float u, float v,
+                                     const engine::Color& c);
 };
