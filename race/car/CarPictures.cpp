@@ -49,7 +49,7 @@ Color Flake(const Color& c) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: ringroad_car_pictures OUT.png [ALIAS [YAW]]\n");
+        std::fprintf(stderr, "usage: ringroad_car_pictures OUT.png [ALIAS [YAW [PITCH]]]\n");
         return 2;
     }
     engine::DesktopOptions options;
@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     options.hiddenWindow = true;
     const std::string single = argc > 2 ? argv[2] : "";
     const float yaw = argc > 3 ? static_cast<float>(std::atof(argv[3])) : 118.f;
-    return engine::RunDesktop(options, [single, yaw](engine::Engine&) {
+    const float pitch = argc > 4 ? static_cast<float>(std::atof(argv[4])) : 36.f;
+    return engine::RunDesktop(options, [single, yaw, pitch](engine::Engine&) {
         CarModels::Register();
         engine::QualitySettings::SetQualityLevel(5);
         engine::RenderSettings::ambientLight = Color(0.36f, 0.37f, 0.41f);
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
         }
         GameObject* eye = GameObject::Create("Main Camera");
         eye->tag = "MainCamera";
-        eye->transform().SetRotation(engine::Quaternion::Euler(36.f, 0.f, 0.f));
+        eye->transform().SetRotation(engine::Quaternion::Euler(pitch, 0.f, 0.f));
         const Vector3 centre(dx * 1.5f, 0.6f, -dz * 3.5f);
         eye->transform().SetPosition(centre - eye->transform().forward() * 80.f);
         auto* camera = eye->AddComponent<engine::Camera>();
