@@ -450,6 +450,9 @@ void SetDepthCompare() {
 
 }  // namespace
 
+// Draw calls handed to the driver between flushes within a camera's pass (see DrawCamera).
+constexpr int FLUSH_EVERY = 48;
+
 struct GlRenderer::Impl {
     Program projector, blur, depth, sky;
     // The standard shader's programs by variant, compiled when first drawn with (a failed one keeps id 0).
@@ -954,11 +957,25 @@ struct GlRenderer::Impl {
         cameraViewProj = viewProj;
         // Opaque items, then the projected shadows onto them, then everything blended.
         std::size_t i = 0;
-        for (; i < cam.items.size() && cam.items[i].material.blend == BlendMode::Opaque; ++i)
-            n += DrawStandard(cam.items[i], cam);
+        // A software rasteriser only starts on the pixels when the commands are flushed: handing over the frame in
+        // slices lets its threads fill one slice while this thread prepares the next. A GPU takes it as an early
+        // submit.
+        int sinceFlush = 0;
+        const auto draw = [&](const DrawItem& item) {
+            const int drawn = DrawStandard(item, cam);
+            n += drawn;
+            sinceFlush += drawn;
+            if (sinceFlush >= FLUSH_EVERY) {
+                glFlush();
+                sinceFlush = 0;
+            }
+        };
+        for (; i < cam.items.size() && cam.items[i].material.blend == BlendMode::Opaque; ++i) draw(cam.items[i]);
+        glFlush();
+        sinceFlush = 0;
         n += DrawSky(cam, viewProj);
         for (const auto& proj : cam.projectors) n += DrawProjector(proj, viewProj);
-        for (; i < cam.items.size(); ++i) n += DrawStandard(cam.items[i], cam);
+        for (; i < cam.items.size(); ++i) draw(cam.items[i]);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         if (blurred) {
