@@ -549,6 +549,71 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
     return m;
 }
 
+// The body's stand-in for the sun's shadow: the shell lofted through a few stations and every other loop point,
+// the cabin as a wedge and the wing as a slab, all in one part. Redrawn into the sun's picture every frame a car
+// moves, so it keeps to the outline and drops everything that only shows up close.
+std::shared_ptr<Mesh> BuildShadowHull(const CarModelShape& s) {
+    auto m = Mesh::Create("BodyShadow");
+    m->submeshes.resize(1);
+    const BodySurface body(s);
+    const float hl = body.hl;
+    std::vector<float> stations;
+    const int n = 8;
+    for (int i = 0; i <= n; ++i) stations.push_back(-hl + s.length * static_cast<float>(i) / static_cast<float>(n));
+    constexpr std::array<int, 7> ks{0, 2, 4, 6, 8, 10, 12};
+    const auto first = static_cast<std::uint32_t>(m->vertices.size());
+    for (float z : stations) {
+        const auto sec = body.Section(z);
+        for (int k : ks) Push(*m, sec[static_cast<std::size_t>(k)], Vector3(0, 1, 0));
+    }
+    const auto v = [&](std::size_t i, std::size_t k) { return first + static_cast<std::uint32_t>(i * ks.size() + k); };
+    for (std::size_t i = 0; i + 1 < stations.size(); ++i)
+        for (std::size_t k = 0; k + 1 < ks.size(); ++k) {
+            const MeshVertex& a = m->vertices[v(i, k)];
+            const Vector3 out = Vector3(a.px, a.py, a.pz) - Vector3(0.f, body.belt * 0.5f, a.pz);
+            Cell(*m, 0, v(i, k), v(i, k + 1), v(i + 1, k + 1), v(i + 1, k), out);
+        }
+    for (float end : {-hl, hl}) {
+        const auto sec = body.Section(end);
+        const Vector3 mid(0.f, (body.Bottom(end) + body.Centre(end)) / 2, end);
+        for (std::size_t k = 0; k + 1 < ks.size(); ++k)
+            Tri(*m, 0, mid, sec[static_cast<std::size_t>(ks[k])], sec[static_cast<std::size_t>(ks[k + 1])],
+                Vector3(0, 0, end));
+    }
+    // The cabin: its two feet on the belt and the roof between them.
+    const float wb = body.hw * 0.8f, wt = wb - 0.09f - s.cabinHeight * 0.22f, base = body.belt - 0.05f;
+    const std::array<std::array<Vector3, 4>, 4> rings{{
+        {Vector3(-wb, base, body.c0), Vector3(-wb, base, body.c0), Vector3(wb, base, body.c0),
+         Vector3(wb, base, body.c0)},
+        {Vector3(-wb, base, body.r0), Vector3(-wt, body.roof, body.r0), Vector3(wt, body.roof, body.r0),
+         Vector3(wb, base, body.r0)},
+        {Vector3(-wb, base, body.r1), Vector3(-wt, body.roof, body.r1), Vector3(wt, body.roof, body.r1),
+         Vector3(wb, base, body.r1)},
+        {Vector3(-wb, base, body.c1), Vector3(-wb, base, body.c1), Vector3(wb, base, body.c1),
+         Vector3(wb, base, body.c1)},
+    }};
+    for (std::size_t r = 0; r + 1 < rings.size(); ++r)
+        for (std::size_t c = 0; c + 1 < 4; ++c) {
+            const Vector3 mid = (rings[r][c] + rings[r][c + 1] + rings[r + 1][c] + rings[r + 1][c + 1]) * 0.25f;
+            Quad(*m, 0, rings[r][c], rings[r][c + 1], rings[r + 1][c + 1], rings[r + 1][c],
+                 mid - Vector3(0.f, base, mid.z));
+        }
+    if (s.spoiler >= 0.13f) {
+        const float z0 = -hl + 0.06f, z1 = z0 + 0.38f, top = body.Centre(z0 + 0.2f) + s.spoiler;
+        const float x = body.hw * 0.94f;
+        Quad(*m, 0, Vector3(-x, top, z0), Vector3(x, top, z0), Vector3(x, top + 0.05f, z1),
+             Vector3(-x, top + 0.05f, z1), Vector3(0, 1, 0));
+        for (float side : {-1.f, 1.f}) {
+            const float sx = side * body.hw * 0.55f;
+            Quad(*m, 0, Vector3(sx, body.Centre(z0 + 0.2f), z0 + 0.14f),
+                 Vector3(sx, body.Centre(z0 + 0.2f), z0 + 0.24f), Vector3(sx, top, z0 + 0.24f),
+                 Vector3(sx, top, z0 + 0.14f), Vector3(side, 0, 0));
+        }
+    }
+    m->MarkChanged();
+    return m;
+}
+
 // A wheel turning about x: tread and sidewalls in dark rubber, a silver rim with five spokes and a dark hub on
 // both faces. A closed solid whose triangles all face outward, so back faces are culled and the left and right
 // wheels can share the mesh.
@@ -660,10 +725,14 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
         return m;
     };
     const int number = static_cast<int>(&s - kShapes.data()) + 1;
-    Draw(*Part(root, "Body", Vector3::zero()), BuildBody(s, number),
+    GameObject* bodyPart = Part(root, "Body", Vector3::zero());
+    Draw(*bodyPart, BuildBody(s, number),
          {paint, Colour("Diffuse", engine::Color(0.11f, 0.12f, 0.14f)), glass,
           Colour("Unlit/Color", engine::Color(1.f, 0.97f, 0.85f)), tailGlass, decal(engine::Color(0.96f, 0.96f, 0.94f)),
           decal(engine::Color::white())});
+    // What only a drawn car needs: the coarse caster the sun's pass redraws every frame the car moves.
+    if (!engine::Application::isUnseen())
+        bodyPart->GetComponent<engine::MeshRenderer>()->shadowMesh = BuildShadowHull(s);
 
     const BodySurface body(s);
     const float nb = body.Bottom(hl), nh = body.Centre(hl) - nb, nw = body.HalfWidth(hl);
