@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -245,14 +246,15 @@ public:
         const Vector3 hint = p - Vector3(0.f, (FloorY(z) + Centre(z)) / 2, std::clamp(z, -hl + 0.8f, hl - 0.8f));
         return Vector3::Dot(n, hint) < 0.f ? -n : n;
     }
-    // The stations the body is lofted through: about every 13 cm (the software renderer pays for every vertex), with
-    // the arches' edges and the cabin's ends.
-    std::vector<float> Stations() const {
+    // The stations the body is lofted through: about every `step` metres (the software renderer pays for every
+    // vertex), with the arches' edges and middles (and their quarters when `fineArches`) and the cabin's ends.
+    std::vector<float> Stations(float step, bool fineArches) const {
         std::vector<float> z;
-        const int n = static_cast<int>(std::ceil(s.length / 0.13f));
+        const int n = static_cast<int>(std::ceil(s.length / step));
         for (int i = 0; i <= n; ++i) z.push_back(-hl + s.length * static_cast<float>(i) / static_cast<float>(n));
         for (float a : {axle, -axle})
-            for (float d : {-archR, -archR * 0.5f, 0.f, archR * 0.5f, archR}) z.push_back(a + d);
+            for (float d : {-archR, -archR * 0.5f, 0.f, archR * 0.5f, archR})
+                if (fineArches || std::abs(d) != archR * 0.5f) z.push_back(a + d);
         z.push_back(c0), z.push_back(c1);
         std::sort(z.begin(), z.end());
         std::vector<float> kept;
@@ -266,15 +268,23 @@ public:
 // A patch of the body's own surface, lifted a little off it (stripes, badges, lamps), with texture coordinates
 // across `uv`: along z in u when `uAlongZ` (door bands, boards; mirrored with `flipU`), else across k in u.
 void Patch(Mesh& m, int sub, const BodySurface& body, float z0, float z1, float k0, float k1, float lift,
-           const assets::LiveryRect& uv = {0, 0, 1, 1}, bool uAlongZ = false, bool flipU = false) {
-    const int nz = std::max(1, static_cast<int>(std::ceil((z1 - z0) / 0.2f)));
-    const int nk = std::max(1, static_cast<int>(std::ceil(std::abs(k1 - k0) / 0.34f)));
+           const assets::LiveryRect& uv = {0, 0, 1, 1}, bool uAlongZ = false, bool flipU = false, float step = 0.2f) {
+    const int nz = std::max(1, static_cast<int>(std::ceil((z1 - z0) / step)));
+    // Across the loop the shell is flat between whole k, so the patch bends there only.
+    std::vector<float> ks{k0};
+    const float lo = std::min(k0, k1), hi = std::max(k0, k1);
+    for (float k = std::floor(lo) + 1.f; k < hi - 0.05f; k += 1.f)
+        if (k > lo + 0.05f) ks.push_back(k);
+    if (k1 < k0) std::sort(ks.begin() + 1, ks.end(), std::greater<>());
+    ks.push_back(k1);
+    const int nk = static_cast<int>(ks.size()) - 1;
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (int i = 0; i <= nz; ++i)
         for (int j = 0; j <= nk; ++j) {
             const float fz = static_cast<float>(i) / static_cast<float>(nz);
-            const float fk = static_cast<float>(j) / static_cast<float>(nk);
-            const float z = z0 + (z1 - z0) * fz, k = k0 + (k1 - k0) * fk;
+            const float k = ks[static_cast<std::size_t>(j)];
+            const float fk = (k - k0) / (k1 - k0);
+            const float z = z0 + (z1 - z0) * fz;
             const Vector3 n = body.Normal(z, k);
             float fu = uAlongZ ? fz : fk;
             if (flipU) fu = 1.f - fu;
@@ -303,14 +313,18 @@ float Side(float k, float side) {
     return side < 0.f ? k : 12.f - k;
 }
 
-std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
-    auto m = Mesh::Create("Body");
+// The body in its seven parts. The far body (for cameras beyond FAR_DISTANCE) has the same parts over a coarser
+// loft, a plain floor, and none of the small things a few pixels across there (shut lines, sills, slats, lamp
+// surrounds, pipes, the mirrors' stalks and glass).
+std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number, bool far) {
+    auto m = Mesh::Create(far ? "BodyFar" : "Body");
     m->submeshes.resize(7);
     const BodySurface body(s);
     const float hl = body.hl;
+    const float patchStep = far ? 0.5f : 0.25f;
 
     // The painted shell, smooth all round, and its underside in trim.
-    const std::vector<float> stations = body.Stations();
+    const std::vector<float> stations = body.Stations(far ? 0.42f : 0.17f, !far);
     const auto first = static_cast<std::uint32_t>(m->vertices.size());
     for (float z : stations) {
         const auto sec = body.Section(z);
@@ -338,8 +352,14 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
                                       Vector3(inner, sec[12].y, z),
                                       sec[12]};
     };
-    for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
-        const auto a = under(stations[i]), b = under(stations[i + 1]);
+    // Seen from above, the floor shows only inside the arches: its own, coarser stations keep the arches' quarters.
+    const std::vector<float> floorStations = body.Stations(0.42f, !far);
+    for (std::size_t i = 0; i + 1 < floorStations.size(); ++i) {
+        const auto a = under(floorStations[i]), b = under(floorStations[i + 1]);
+        if (far) {
+            Quad(*m, TRIM, a[0], a[5], b[5], b[0], Vector3(0, -1, 0));
+            continue;
+        }
         const Vector3 out[5] = {{0, -1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, -1, 0}};
         for (std::size_t k = 0; k < 5; ++k) Quad(*m, TRIM, a[k], a[k + 1], b[k + 1], b[k], out[k]);
     }
@@ -402,9 +422,10 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
         const GlassRing& foot = rings[3];
         for (float side : {-1.f, 1.f}) {
             const float x = side * (foot.wBase + 0.1f), z = foot.z - 0.18f, y = body.Centre(foot.z) + 0.08f;
+            Box(*m, PAINT, Vector3(x - 0.07f, y - 0.045f, z - 0.05f), Vector3(x + 0.07f, y + 0.05f, z + 0.07f));
+            if (far) continue;
             Box(*m, TRIM, Vector3(std::min(side * foot.wBase, x) - 0.01f, y - 0.02f, z - 0.02f),
                 Vector3(std::max(side * foot.wBase, x) + 0.01f, y + 0.01f, z + 0.03f));
-            Box(*m, PAINT, Vector3(x - 0.07f, y - 0.045f, z - 0.05f), Vector3(x + 0.07f, y + 0.05f, z + 0.07f));
             Quad(*m, GLASS, Vector3(x - 0.06f, y - 0.035f, z - 0.055f), Vector3(x + 0.06f, y - 0.035f, z - 0.055f),
                  Vector3(x + 0.06f, y + 0.04f, z - 0.055f), Vector3(x - 0.06f, y + 0.04f, z - 0.055f),
                  Vector3(0, 0, -1));
@@ -420,7 +441,9 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
     // Sills in trim between the arches, and the doors' shut lines.
     const float doorRear = -body.axle + body.archR + 0.08f, doorFront = body.axle - body.archR - 0.06f;
     for (float side : {-1.f, 1.f}) {
-        Patch(*m, TRIM, body, doorRear - 0.05f, doorFront + 0.03f, Side(0.f, side), Side(0.55f, side), 0.004f);
+        if (far) break;
+        Patch(*m, TRIM, body, doorRear - 0.05f, doorFront + 0.03f, Side(0.f, side), Side(0.55f, side), 0.004f, {},
+              false, false, 0.4f);
         for (float z : {doorFront - 0.02f, body.c0 + 0.1f})
             Patch(*m, TRIM, body, z, z + 0.014f, Side(0.7f, side), Side(3.2f, side), 0.003f);
     }
@@ -428,19 +451,23 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
     // The livery: stripes over the bonnet and boot, a band along the doors, the number on them and the maker's
     // mark on the nose.
     {
+        // Far off, the coarser loft's chords may cut over the surface the patches lie on.
+        const float lift = far ? 0.025f : 0.008f;
         const assets::LiveryRect top = assets::LiveryTopBand();
         const float noseEnd = hl - 0.46f;
-        if (noseEnd - body.c1 > 0.2f) Patch(*m, LIVERY, body, body.c1 + 0.04f, noseEnd, 5.25f, 6.75f, 0.008f, top);
+        if (noseEnd - body.c1 > 0.2f)
+            Patch(*m, LIVERY, body, body.c1 + 0.04f, noseEnd, 5.25f, 6.75f, lift, top, false, false, patchStep);
         if (body.c0 - (-hl + 0.12f) > 0.2f)
-            Patch(*m, LIVERY, body, -hl + 0.12f, body.c0 - 0.04f, 5.25f, 6.75f, 0.008f, top);
-        Patch(*m, LIVERY, body, hl - 0.4f, hl - 0.18f, 5.62f, 6.38f, 0.008f, assets::LiveryMark());
+            Patch(*m, LIVERY, body, -hl + 0.12f, body.c0 - 0.04f, 5.25f, 6.75f, lift, top, false, false, patchStep);
+        Patch(*m, LIVERY, body, hl - 0.4f, hl - 0.18f, 5.62f, 6.38f, lift, assets::LiveryMark(), false, false,
+              patchStep);
         const float boardZ = (doorRear + doorFront) / 2 - 0.04f;
         for (float side : {-1.f, 1.f}) {
-            Patch(*m, LIVERY, body, doorRear, doorFront, Side(1.0f, side), Side(2.2f, side), 0.008f,
-                  assets::LiveryDoorBand(), true);
+            Patch(*m, LIVERY, body, doorRear, doorFront, Side(1.0f, side), Side(2.2f, side), lift,
+                  assets::LiveryDoorBand(), true, false, patchStep);
             // Seen from outside, the left side's text runs toward the tail.
-            Patch(*m, NUMBER, body, boardZ - 0.26f, boardZ + 0.26f, Side(1.25f, side), Side(2.35f, side), 0.014f,
-                  assets::LiveryNumber(number), true, side < 0.f);
+            Patch(*m, NUMBER, body, boardZ - 0.26f, boardZ + 0.26f, Side(1.25f, side), Side(2.35f, side), lift * 1.75f,
+                  assets::LiveryNumber(number), true, side < 0.f, patchStep);
         }
     }
 
@@ -450,9 +477,11 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
         const float nh = nt - nb;
         const float z = hl;
         Box(*m, TRIM, Vector3(-nw * 0.4f, nb + nh * 0.12f, z - 0.03f), Vector3(nw * 0.4f, nb + nh * 0.5f, z + 0.01f));
-        for (int slat = 0; slat < 3; ++slat) {
+        for (int slat = 0; slat < 3 && !far; ++slat) {
             const float y = nb + nh * (0.19f + 0.1f * static_cast<float>(slat));
-            Box(*m, GLASS, Vector3(-nw * 0.37f, y, z), Vector3(nw * 0.37f, y + nh * 0.035f, z + 0.018f));
+            Quad(*m, GLASS, Vector3(-nw * 0.37f, y, z + 0.012f), Vector3(nw * 0.37f, y, z + 0.012f),
+                 Vector3(nw * 0.37f, y + nh * 0.035f, z + 0.012f), Vector3(-nw * 0.37f, y + nh * 0.035f, z + 0.012f),
+                 Vector3(0, 0.3f, 1));
         }
         Box(*m, TRIM, Vector3(-nw * 0.8f, nb - 0.005f, z - 0.06f), Vector3(nw * 0.8f, nb + nh * 0.08f, z + 0.012f));
         for (float side : {-1.f, 1.f}) {
@@ -461,8 +490,9 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
                 case 0:
                     Box(*m, HEAD_LAMP, Vector3(x - 0.15f, nb + nh * 0.52f, z - 0.03f),
                         Vector3(x + 0.15f, nb + nh * 0.8f, z + 0.008f));
-                    Box(*m, TRIM, Vector3(x - 0.17f, nb + nh * 0.49f, z - 0.035f),
-                        Vector3(x + 0.17f, nb + nh * 0.83f, z + 0.004f));
+                    if (!far)
+                        Box(*m, TRIM, Vector3(x - 0.17f, nb + nh * 0.49f, z - 0.035f),
+                            Vector3(x + 0.17f, nb + nh * 0.83f, z + 0.004f));
                     break;
                 case 1:
                     Box(*m, HEAD_LAMP, Vector3(x - 0.2f, nb + nh * 0.66f, z - 0.03f),
@@ -508,9 +538,11 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
               Vector3(-0.13f, tb + th * 0.46f + 0.13f, tz - 0.01f), Vector3(0.13f, tb + th * 0.46f + 0.13f, tz - 0.01f),
               assets::LiveryMark(), Vector3(0, 0, -1));
         Box(*m, TRIM, Vector3(-tw * 0.75f, tb - 0.01f, tz - 0.02f), Vector3(tw * 0.75f, tb + 0.07f, tz + 0.3f));
-        for (float side : {-1.f, 1.f})
+        for (float side : {-1.f, 1.f}) {
+            if (far) break;
             Box(*m, TRIM, Vector3(side * tw * 0.45f - 0.05f, tb + 0.01f, tz - 0.05f),
                 Vector3(side * tw * 0.45f + 0.05f, tb + 0.07f, tz + 0.1f));
+        }
     }
 
     // A lip on the boot, or a wing on stands with end plates.
@@ -614,13 +646,15 @@ std::shared_ptr<Mesh> BuildShadowHull(const CarModelShape& s) {
     return m;
 }
 
-// A wheel turning about x: tread and sidewalls in dark rubber, a silver rim with five spokes and a dark hub on
-// both faces. A closed solid whose triangles all face outward, so back faces are culled and the left and right
-// wheels can share the mesh.
-std::shared_ptr<Mesh> BuildRimWheel(float radius, float width) {
-    auto m = Mesh::Create("Wheel");
+// A wheel turning about x: tread and sidewalls in dark rubber, on the outer face (toward `outer`, -1 or +1 along
+// x) a silver rim with five spokes and a dark hub; the inner face, which the body hides, is one dark cone. A closed
+// solid whose triangles all face outward, so back faces are culled. The far wheel keeps the tread, the sidewall
+// and a plain rim over eight segments.
+std::shared_ptr<Mesh> BuildRimWheel(float radius, float width, float outer, bool far) {
+    auto m = Mesh::Create(far ? "WheelFar" : "Wheel");
     m->submeshes.resize(1);
-    const int seg = 20;
+    // A multiple of four, so the wheel's highest and lowest points (its measured radius) are on the tread.
+    const int seg = far ? 8 : 20;
     const float hw = width / 2.f;
     // `outward`: any direction on the outer side of the triangle, which picks its winding.
     auto tri = [&](Vector3 a, Vector3 b, Vector3 c, std::uint8_t r, std::uint8_t g, std::uint8_t bl,
@@ -645,28 +679,32 @@ std::shared_ptr<Mesh> BuildRimWheel(float radius, float width) {
         return Vector3(x, std::sin(a) * r, std::cos(a) * r);
     };
     const float rim = radius * 0.66f, hub = radius * 0.18f;
+    const float x = outer * hw, face = x * 1.02f;
+    const Vector3 side(x, 0.f, 0.f), inner(-x, 0.f, 0.f);
     for (int i = 0; i < seg; ++i) {
         // Tread.
         const Vector3 out = at(0.f, 1.f, i) + at(0.f, 1.f, i + 1);
         tri(at(-hw, radius, i), at(hw, radius, i), at(hw, radius, i + 1), 28, 28, 30, out);
         tri(at(-hw, radius, i), at(hw, radius, i + 1), at(-hw, radius, i + 1), 28, 28, 30, out);
-        for (float x : {-hw, hw}) {
-            const float face = x * 1.02f;
-            const Vector3 side(x, 0.f, 0.f);
-            // Sidewall.
-            tri(at(x, radius, i), at(x, rim, i), at(x, rim, i + 1), 45, 45, 48, side);
-            tri(at(x, radius, i), at(x, rim, i + 1), at(x, radius, i + 1), 45, 45, 48, side);
-            // Rim: every fourth pair of segments is a spoke, the rest dark openings toward the brake.
-            const bool spoke = (i % 4) < 2;
-            const std::uint8_t c = spoke ? 205 : 70;
-            const auto cb = static_cast<std::uint8_t>(c + 8);
-            tri(at(face, rim, i), at(face, hub, i), at(face, hub, i + 1), c, c, cb, side);
-            tri(at(face, rim, i), at(face, hub, i + 1), at(face, rim, i + 1), c, c, cb, side);
-            // A bright lip around the rim and the hub cap.
-            tri(at(face, rim * 1.06f, i), at(face, rim, i), at(face, rim, i + 1), 225, 225, 230, side);
-            tri(at(face, rim * 1.06f, i), at(face, rim, i + 1), at(face, rim * 1.06f, i + 1), 225, 225, 230, side);
-            tri(Vector3(face * 1.02f, 0.f, 0.f), at(face, hub, i), at(face, hub, i + 1), 150, 150, 158, side);
+        // The inner face, its tip as far out as the outer hub's (the wheel's box stays the same both ways).
+        tri(Vector3(-face * 1.02f, 0.f, 0.f), at(-x, radius, i), at(-x, radius, i + 1), 40, 40, 43, inner);
+        // Sidewall.
+        tri(at(x, radius, i), at(x, rim, i), at(x, rim, i + 1), 45, 45, 48, side);
+        tri(at(x, radius, i), at(x, rim, i + 1), at(x, radius, i + 1), 45, 45, 48, side);
+        if (far) {
+            tri(Vector3(face * 1.02f, 0.f, 0.f), at(x, rim, i), at(x, rim, i + 1), 150, 150, 156, side);
+            continue;
         }
+        // Rim: every fourth pair of segments is a spoke, the rest dark openings toward the brake.
+        const bool spoke = (i % 4) < 2;
+        const std::uint8_t c = spoke ? 205 : 70;
+        const auto cb = static_cast<std::uint8_t>(c + 8);
+        tri(at(face, rim, i), at(face, hub, i), at(face, hub, i + 1), c, c, cb, side);
+        tri(at(face, rim, i), at(face, hub, i + 1), at(face, rim, i + 1), c, c, cb, side);
+        // A bright lip around the rim and the hub cap.
+        tri(at(face, rim * 1.06f, i), at(face, rim, i), at(face, rim, i + 1), 225, 225, 230, side);
+        tri(at(face, rim * 1.06f, i), at(face, rim, i + 1), at(face, rim * 1.06f, i + 1), 225, 225, 230, side);
+        tri(Vector3(face * 1.02f, 0.f, 0.f), at(face, hub, i), at(face, hub, i + 1), 150, 150, 158, side);
     }
     m->MarkChanged();
     return m;
@@ -698,16 +736,25 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
     const float hl = s.length / 2, hw = s.width / 2;
     const float axle = s.length * s.wheelbase / 2;
     const float wx = hw - s.wheelWidth / 2 + 0.02f;
-    auto wheelMesh = BuildRimWheel(s.wheelRadius, s.wheelWidth);
+    const bool seen = !engine::Application::isUnseen();
+    // The left wheels show their -x face, the right ones their +x face.
+    const std::shared_ptr<Mesh> wheelMesh[2] = {BuildRimWheel(s.wheelRadius, s.wheelWidth, -1.f, false),
+                                                BuildRimWheel(s.wheelRadius, s.wheelWidth, 1.f, false)};
+    std::shared_ptr<Mesh> farWheel[2];
+    if (seen)
+        for (int k = 0; k < 2; ++k) farWheel[k] = BuildRimWheel(s.wheelRadius, s.wheelWidth, k == 0 ? -1.f : 1.f, true);
     auto tyre = Colour("Diffuse", engine::Color(1.f, 1.f, 1.f));
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     const Vector3 at[4] = {
         {-wx, s.wheelRadius, axle}, {wx, s.wheelRadius, axle}, {-wx, s.wheelRadius, -axle}, {wx, s.wheelRadius, -axle}};
     for (int i = 0; i < 4; ++i) {
         GameObject* wheel = Part(root, names[i], at[i]);
-        Draw(*wheel, wheelMesh, {tyre});
+        Draw(*wheel, wheelMesh[i % 2], {tyre});
+        auto* r = wheel->GetComponent<engine::MeshRenderer>();
         // The body's shadow covers the wheels' own; four more casters a car would double the sun's picture.
-        wheel->GetComponent<engine::MeshRenderer>()->castShadows = false;
+        r->castShadows = false;
+        r->farMesh = farWheel[i % 2];
+        r->farDistance = CarModels::FAR_DISTANCE;
     }
 
     auto paint = engine::Material::Create("Car/Paint");
@@ -726,13 +773,18 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
     };
     const int number = static_cast<int>(&s - kShapes.data()) + 1;
     GameObject* bodyPart = Part(root, "Body", Vector3::zero());
-    Draw(*bodyPart, BuildBody(s, number),
+    Draw(*bodyPart, BuildBody(s, number, false),
          {paint, Colour("Diffuse", engine::Color(0.11f, 0.12f, 0.14f)), glass,
           Colour("Unlit/Color", engine::Color(1.f, 0.97f, 0.85f)), tailGlass, decal(engine::Color(0.96f, 0.96f, 0.94f)),
           decal(engine::Color::white())});
-    // What only a drawn car needs: the coarse caster the sun's pass redraws every frame the car moves.
-    if (!engine::Application::isUnseen())
-        bodyPart->GetComponent<engine::MeshRenderer>()->shadowMesh = BuildShadowHull(s);
+    // What only a drawn car needs: the coarse caster the sun's pass redraws every frame the car moves, and the far
+    // body.
+    if (seen) {
+        auto* r = bodyPart->GetComponent<engine::MeshRenderer>();
+        r->shadowMesh = BuildShadowHull(s);
+        r->farMesh = BuildBody(s, number, true);
+        r->farDistance = CarModels::FAR_DISTANCE;
+    }
 
     const BodySurface body(s);
     const float nb = body.Bottom(hl), nh = body.Centre(hl) - nb, nw = body.HalfWidth(hl);

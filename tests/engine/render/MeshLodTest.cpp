@@ -68,14 +68,14 @@ protected:
 TEST_F(MeshLodTest, FarCamerasDrawTheCoarserMeshBeyondItsDistance) {
     MeshRenderer* r = Body({0, 0, 10});
     struct Case {
-        float distance;       // of the renderer's centre from the camera
-        bool farMesh;         // one is set
-        float switchAt;       // farDistance
+        float distance;  // of the renderer's centre from the camera
+        bool farMesh;    // one is set
+        float switchAt;  // farDistance
         const Mesh* expected;
     };
     const Case cases[] = {
-        {10.f, true, 25.f, near.get()},  {24.9f, true, 25.f, near.get()}, {25.2f, true, 25.f, far.get()},
-        {300.f, true, 25.f, far.get()},  {300.f, true, 0.f, near.get()},  {300.f, false, 25.f, near.get()},
+        {10.f, true, 25.f, near.get()}, {24.9f, true, 25.f, near.get()}, {25.2f, true, 25.f, far.get()},
+        {300.f, true, 25.f, far.get()}, {300.f, true, 0.f, near.get()},  {300.f, false, 25.f, near.get()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.distance) + (c.farMesh ? " far mesh at " : " none at ") +
