@@ -227,6 +227,20 @@ public:
         }
         return out;
     }
+    // The height of the body's top at z, |x| across from the centre line.
+    float TopAt(float z, float x) const {
+        const auto sec = Section(std::clamp(z, -hl, hl));
+        x = std::abs(x);
+        for (std::size_t k = 6; k > 2; --k) {
+            const Vector3& in = sec[k];
+            const Vector3& out = sec[k - 1];
+            if (x <= -out.x) {
+                const float f = (x + in.x) / std::max(in.x - out.x, 1e-4f);
+                return in.y + (out.y - in.y) * f;
+            }
+        }
+        return sec[2].y;
+    }
     Vector3 At(float z, float k) const {
         z = std::clamp(z, -hl, hl);
         k = std::clamp(k, 0.f, 12.f);
@@ -323,19 +337,21 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number, bool far) {
     const float hl = body.hl;
     const float patchStep = far ? 0.5f : 0.25f;
 
-    // The painted shell, smooth all round, and its underside in trim.
-    const std::vector<float> stations = body.Stations(far ? 0.42f : 0.17f, !far);
+    // The painted shell, smooth all round, and its underside in trim. Far off, the shoulders' rounding goes.
+    const std::vector<float> stations = body.Stations(far ? 0.5f : 0.18f, !far);
+    std::vector<int> loop;
+    for (int k = 0; k < BodySurface::LOOP; ++k)
+        if (!far || (k != 3 && k != 9)) loop.push_back(k);
     const auto first = static_cast<std::uint32_t>(m->vertices.size());
     for (float z : stations) {
         const auto sec = body.Section(z);
-        for (int k = 0; k < BodySurface::LOOP; ++k)
-            Push(*m, sec[static_cast<std::size_t>(k)], body.Normal(z, static_cast<float>(k)));
+        for (int k : loop) Push(*m, sec[static_cast<std::size_t>(k)], body.Normal(z, static_cast<float>(k)));
     }
-    const auto v = [&](std::size_t i, int k) {
-        return first + static_cast<std::uint32_t>(i * BodySurface::LOOP + static_cast<std::size_t>(k));
+    const auto v = [&](std::size_t i, std::size_t k) {
+        return first + static_cast<std::uint32_t>(i * loop.size() + k);
     };
     for (std::size_t i = 0; i + 1 < stations.size(); ++i)
-        for (int k = 0; k + 1 < BodySurface::LOOP; ++k) {
+        for (std::size_t k = 0; k + 1 < loop.size(); ++k) {
             const MeshVertex& a = m->vertices[v(i, k)];
             Cell(*m, PAINT, v(i, k), v(i, k + 1), v(i + 1, k + 1), v(i + 1, k), Vector3(a.nx, a.ny, a.nz));
         }
@@ -371,70 +387,109 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number, bool far) {
         for (std::size_t k = 0; k < sec.size(); ++k) Tri(*m, PAINT, mid, sec[k], sec[(k + 1) % sec.size()], out);
     }
 
-    // The glasshouse: rear screen, side windows and windscreen in glass; roof, pillars and the rear quarters in
-    // paint.
+    // The glasshouse: a painted cabin standing on the belt, its screens and side windows glass set in it. The
+    // screens keep painted pillars at both sides and a scuttle at the foot, the side windows a frame all round
+    // and a B pillar between them; mirrors stand on the doors at the A pillars' feet.
     {
-        struct GlassRing {
-            float z, base, top, wBase, wTop;
+        const float mid = (body.c0 + body.c1) / 2;
+        float wb = body.hw * 0.86f;
+        for (float z : {body.c0, mid, body.c1}) wb = std::min(wb, body.HalfWidth(z) - 0.1f);
+        const float wt = wb - 0.09f - s.cabinHeight * 0.22f;
+        // The sides' foot, low enough to stand on the body all along the cabin.
+        float base = body.roof;
+        for (int i = 0; i <= 6; ++i) base = std::min(base, body.TopAt(body.c0 + (body.c1 - body.c0) * i / 6.f, wb));
+        base -= 0.012f;
+        const float rr = 0.06f, edge = body.roof - rr;
+        // Side rows: the door's sill, the windows, the roof rail; screen rows: scuttle, glass, header.
+        const float tall = edge - base;
+        const float sill = std::clamp((body.TopAt(mid, wb) + 0.035f - base) / tall, 0.08f, 0.35f);
+        const std::array<float, 4> sideRows{0.f, sill, 1.f - 0.04f / tall, 1.f};
+        const std::array<float, 4> screenRows{0.f, 0.1f, 0.95f, 1.f};
+        // A point on the left or right side at height v (0 foot, 1 roof edge).
+        const auto sidePoint = [&](float side, float z, float v) {
+            return Vector3(side * (wb + (wt - wb) * v), base + tall * v, z);
         };
-        auto ring = [&](float z, bool atRoof) {
-            const float wBase = std::min(body.HalfWidth(z) - 0.1f, body.hw * 0.86f);
-            const float tumble = 0.09f + s.cabinHeight * 0.22f;
-            return GlassRing{z, body.Centre(z) - 0.02f, atRoof ? body.roof : body.Centre(z) - 0.01f, wBase,
-                             atRoof ? wBase - tumble : wBase - 0.02f};
-        };
-        const std::array<GlassRing, 4> rings{
-            {ring(body.c0, false), ring(body.r0 + 0.02f, true), ring(body.r1 - 0.02f, true), ring(body.c1, false)}};
-        const auto points = [](const GlassRing& r) {
-            const float rr = std::min(0.07f, (r.top - r.base) * 0.3f);
-            return std::array<Vector3, 6>{
-                Vector3(-r.wBase, r.base, r.z),           Vector3(-r.wTop, r.top - rr, r.z),
-                Vector3(-r.wTop + rr * 0.8f, r.top, r.z), Vector3(r.wTop - rr * 0.8f, r.top, r.z),
-                Vector3(r.wTop, r.top - rr, r.z),         Vector3(r.wBase, r.base, r.z)};
-        };
-        // Rows: rear screen, roof, windscreen; columns: left side, left roof edge, roof, right edge, right side.
-        const int part[3][5] = {{PAINT, PAINT, GLASS, PAINT, PAINT},
-                                {GLASS, PAINT, PAINT, PAINT, GLASS},
-                                {GLASS, PAINT, GLASS, PAINT, GLASS}};
-        for (int row = 0; row < 3; ++row) {
-            const auto a = points(rings[static_cast<std::size_t>(row)]);
-            const auto b = points(rings[static_cast<std::size_t>(row) + 1]);
-            for (int col = 0; col < 5; ++col) {
-                const auto c = static_cast<std::size_t>(col);
-                const Vector3 mid = (a[c] + a[c + 1] + b[c] + b[c + 1]) * 0.25f;
-                const Vector3 out = mid - Vector3(0.f, body.belt, mid.z);
-                Quad(*m, part[row][col], a[c], a[c + 1], b[c + 1], b[c], out);
+        // Where the screens meet the sides, along z at height v.
+        const auto frontLine = [&](float v) { return body.c1 + (body.r1 - body.c1) * v; };
+        const auto rearLine = [&](float v) { return body.c0 + (body.r0 - body.c0) * v; };
+        const float slantF = std::hypot(body.c1 - body.r1, tall), slantR = std::hypot(body.r0 - body.c0, tall);
+        // Pillars of a set width across, whatever the screens' rake.
+        const float pillarA = 0.075f * slantF / tall, pillarC = (s.rearScreen < 0.2f ? 0.1f : 0.16f) * slantR / tall;
+        const float zB = body.r0 + (body.r1 - body.r0) * 0.52f, halfB = 0.035f;
+        for (float side : {-1.f, 1.f}) {
+            // Columns along the side: C pillar, rear window, B pillar, front window, A pillar.
+            const auto cols = [&](float v) {
+                const float zr = rearLine(v), zf = frontLine(v);
+                return std::array<float, 6>{zr,         std::min(zr + pillarC, zB - halfB - 0.02f), zB - halfB,
+                                            zB + halfB, std::max(zf - pillarA, zB + halfB + 0.02f), zf};
+            };
+            for (std::size_t row = 0; row < 3; ++row) {
+                const float va = sideRows[row], vb = sideRows[row + 1];
+                const auto a = cols(va), b = cols(vb);
+                for (std::size_t col = 0; col < 5; ++col) {
+                    const int part = row != 1 ? PAINT : col == 1 || col == 3 ? GLASS : col == 2 ? TRIM : PAINT;
+                    Quad(*m, part, sidePoint(side, a[col], va), sidePoint(side, a[col + 1], va),
+                         sidePoint(side, b[col + 1], vb), sidePoint(side, b[col], vb), Vector3(side, 0.3f, 0.f));
+                }
             }
-            // The quarter windows behind the doors' glass close the sides' lower triangle.
         }
-        // Door pillars between the side windows.
-        const GlassRing& f = rings[2];
-        const GlassRing& r = rings[1];
-        const float zb = r.z + (f.z - r.z) * 0.52f;
-        const float wb = r.wBase + 0.006f, wt = r.wTop + 0.006f;
-        for (float side : {-1.f, 1.f}) {
-            const float rr = std::min(0.07f, (r.top - r.base) * 0.3f);
-            Quad(*m, TRIM, Vector3(side * wb, r.base, zb - 0.04f), Vector3(side * wb, r.base, zb + 0.04f),
-                 Vector3(side * wt, r.top - rr, zb + 0.04f), Vector3(side * wt, r.top - rr, zb - 0.04f),
-                 Vector3(side, 0.2f, 0.f));
+        // The screens: foot on the body at the cabin's end, top along the roof's edge; pillars either side.
+        for (float end : {1.f, -1.f}) {
+            const float zFoot = end > 0 ? body.c1 : body.c0, zTop = end > 0 ? body.r1 : body.r0;
+            const float pFoot = end > 0 ? 0.1f : (s.rearScreen < 0.2f ? 0.13f : 0.19f);
+            const float pTop = end > 0 ? 0.055f : 0.08f;
+            const std::array<Vector3, 4> foot{
+                Vector3(-wb, base, zFoot), Vector3(-(wb - pFoot), body.TopAt(zFoot, wb - pFoot) - 0.01f, zFoot),
+                Vector3(wb - pFoot, body.TopAt(zFoot, wb - pFoot) - 0.01f, zFoot), Vector3(wb, base, zFoot)};
+            const std::array<Vector3, 4> top{Vector3(-wt, edge, zTop), Vector3(-(wt - pTop), body.roof, zTop),
+                                             Vector3(wt - pTop, body.roof, zTop), Vector3(wt, edge, zTop)};
+            const auto at = [&](std::size_t col, float v) { return foot[col] + (top[col] - foot[col]) * v; };
+            for (std::size_t row = 0; row < 3; ++row) {
+                const float va = screenRows[row], vb = screenRows[row + 1];
+                for (std::size_t col = 0; col < 3; ++col) {
+                    const int part = row == 1 && col == 1 ? GLASS : PAINT;
+                    const Vector3 c = (at(col, va) + at(col + 1, vb)) * 0.5f;
+                    Quad(*m, part, at(col, va), at(col + 1, va), at(col + 1, vb), at(col, vb), Vector3(c.x, 0.4f, end));
+                }
+            }
         }
-        // Mirrors on stalks at the windscreen's foot.
-        const GlassRing& foot = rings[3];
+        // The roof, its edges rounded down to the sides.
+        {
+            const std::array<Vector3, 4> r0{Vector3(-wt, edge, body.r0), Vector3(-(wt - 0.055f), body.roof, body.r0),
+                                            Vector3(wt - 0.055f, body.roof, body.r0), Vector3(wt, edge, body.r0)};
+            const std::array<Vector3, 4> r1{Vector3(-wt, edge, body.r1), Vector3(-(wt - 0.055f), body.roof, body.r1),
+                                            Vector3(wt - 0.055f, body.roof, body.r1), Vector3(wt, edge, body.r1)};
+            // The rear screen's top is narrower at its pillars: the roof's rear corners close the step.
+            for (std::size_t col = 0; col < 3; ++col)
+                Quad(*m, PAINT, r0[col], r0[col + 1], r1[col + 1], r1[col],
+                     Vector3((r0[col].x + r0[col + 1].x) * 0.5f, 1.f, 0.f));
+            for (float side : {-1.f, 1.f})
+                Tri(*m, PAINT, Vector3(side * (wt - 0.055f), body.roof, body.r0),
+                    Vector3(side * (wt - 0.08f), body.roof, body.r0), Vector3(side * wt, edge, body.r0),
+                    Vector3(0, 0.3f, -1));
+        }
+        // Mirrors on the doors, at the A pillars' feet.
         for (float side : {-1.f, 1.f}) {
-            const float x = side * (foot.wBase + 0.1f), z = foot.z - 0.18f, y = body.Centre(foot.z) + 0.08f;
-            Box(*m, PAINT, Vector3(x - 0.07f, y - 0.045f, z - 0.05f), Vector3(x + 0.07f, y + 0.05f, z + 0.07f));
+            const float v = std::min(0.5f, sill + 0.1f);
+            const float z = frontLine(v) - pillarA * 0.55f;
+            const Vector3 root = sidePoint(side, z, v);
+            const float x = root.x + side * 0.13f, y = root.y;
+            Box(*m, TRIM, Vector3(std::min(root.x, x) - 0.015f, y - 0.02f, z - 0.025f),
+                Vector3(std::max(root.x, x) + 0.015f, y + 0.015f, z + 0.025f));
+            const float x0 = x - side * 0.03f, x1 = x + side * 0.1f;
+            Box(*m, PAINT, Vector3(std::min(x0, x1), y - 0.04f, z - 0.06f),
+                Vector3(std::max(x0, x1), y + 0.055f, z + 0.05f));
             if (far) continue;
-            Box(*m, TRIM, Vector3(std::min(side * foot.wBase, x) - 0.01f, y - 0.02f, z - 0.02f),
-                Vector3(std::max(side * foot.wBase, x) + 0.01f, y + 0.01f, z + 0.03f));
-            Quad(*m, GLASS, Vector3(x - 0.06f, y - 0.035f, z - 0.055f), Vector3(x + 0.06f, y - 0.035f, z - 0.055f),
-                 Vector3(x + 0.06f, y + 0.04f, z - 0.055f), Vector3(x - 0.06f, y + 0.04f, z - 0.055f),
-                 Vector3(0, 0, -1));
+            Quad(*m, GLASS, Vector3(std::min(x0, x1) + 0.01f, y - 0.03f, z - 0.065f),
+                 Vector3(std::max(x0, x1) - 0.01f, y - 0.03f, z - 0.065f),
+                 Vector3(std::max(x0, x1) - 0.01f, y + 0.045f, z - 0.065f),
+                 Vector3(std::min(x0, x1) + 0.01f, y + 0.045f, z - 0.065f), Vector3(0, 0, -1));
         }
         // The roof's stripe, continuing the bonnet's.
-        const float bandX = std::min(std::abs(body.At(body.c1, 5.25f).x), r.wTop - 0.06f);
+        const float bandX = std::min(std::abs(body.At(body.c1, 5.25f).x), wt - 0.08f);
         const float y = body.roof + 0.006f;
-        Decal(*m, LIVERY, Vector3(-bandX, y, r.z + 0.02f), Vector3(bandX, y, r.z + 0.02f),
-              Vector3(bandX, y, f.z - 0.02f), Vector3(-bandX, y, f.z - 0.02f), assets::LiveryTopBand(),
+        Decal(*m, LIVERY, Vector3(-bandX, y, body.r0 + 0.02f), Vector3(bandX, y, body.r0 + 0.02f),
+              Vector3(bandX, y, body.r1 - 0.02f), Vector3(-bandX, y, body.r1 - 0.02f), assets::LiveryTopBand(),
               Vector3(0, 1, 0));
     }
 
@@ -737,9 +792,10 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
     const float axle = s.length * s.wheelbase / 2;
     const float wx = hw - s.wheelWidth / 2 + 0.02f;
     const bool seen = !engine::Application::isUnseen();
-    // The left wheels show their -x face, the right ones their +x face.
-    const std::shared_ptr<Mesh> wheelMesh[2] = {BuildRimWheel(s.wheelRadius, s.wheelWidth, -1.f, false),
-                                                BuildRimWheel(s.wheelRadius, s.wheelWidth, 1.f, false)};
+    // The left wheels show their -x face, the right ones their +x face; unseen, one mesh gives all four their
+    // size (both have the same box).
+    std::shared_ptr<Mesh> wheelMesh[2] = {BuildRimWheel(s.wheelRadius, s.wheelWidth, -1.f, false), nullptr};
+    wheelMesh[1] = seen ? BuildRimWheel(s.wheelRadius, s.wheelWidth, 1.f, false) : wheelMesh[0];
     std::shared_ptr<Mesh> farWheel[2];
     if (seen)
         for (int k = 0; k < 2; ++k) farWheel[k] = BuildRimWheel(s.wheelRadius, s.wheelWidth, k == 0 ? -1.f : 1.f, true);

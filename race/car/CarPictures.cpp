@@ -3,9 +3,10 @@
 //   xvfb-run ringroad_car_pictures docs/screenshots/cars/cars.png
 // or one car close up, turned by YAW degrees (default 118) and seen from PITCH degrees up (default 36), to look at a
 // model's details:
-//   xvfb-run ringroad_car_pictures OUT.png V07 [YAW [PITCH]]
+//   xvfb-run ringroad_car_pictures OUT.png V07 [YAW [PITCH [ZOOM]]]
 // The sheet's camera stands far off, so the cars are drawn from their near models; --far (anywhere) draws the far
 // ones the race shows beyond CarModels::FAR_DISTANCE instead.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     }
     argc = kept;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: ringroad_car_pictures OUT.png [ALIAS [YAW [PITCH]]] [--far]\n");
+        std::fprintf(stderr, "usage: ringroad_car_pictures OUT.png [ALIAS [YAW [PITCH [ZOOM]]]] [--far]\n");
         return 2;
     }
     engine::DesktopOptions options;
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
     const std::string single = argc > 2 ? argv[2] : "";
     const float yaw = argc > 3 ? static_cast<float>(std::atof(argv[3])) : 118.f;
     const float pitch = argc > 4 ? static_cast<float>(std::atof(argv[4])) : 36.f;
-    return engine::RunDesktop(options, [single, yaw, pitch, far](engine::Engine&) {
+    const float zoom = argc > 5 ? std::max(0.2f, static_cast<float>(std::atof(argv[5]))) : 1.f;
+    return engine::RunDesktop(options, [single, yaw, pitch, far, zoom](engine::Engine&) {
         CarModels::Register();
         engine::QualitySettings::SetQualityLevel(5);
         engine::RenderSettings::ambientLight = Color(0.36f, 0.37f, 0.41f);
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
         eye->transform().SetPosition(centre - eye->transform().forward() * 80.f);
         auto* camera = eye->AddComponent<engine::Camera>();
         camera->orthographic = true;
-        camera->orthographicSize = single.empty() ? 10.3f : 2.2f;
+        camera->orthographicSize = single.empty() ? 10.3f : 2.2f / zoom;
         camera->farClipPlane = 300.f;
         camera->clearFlags = engine::CameraClearFlags::SolidColor;
         camera->backgroundColor = Color(0.62f, 0.64f, 0.66f);

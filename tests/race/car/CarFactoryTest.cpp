@@ -159,6 +159,47 @@ TEST_F(CarFactory, DrawnCarsGetFarModelsAndALowShadowHullAndUnseenOnesNone) {
     engine::DestroyImmediate(unseen);
 }
 
+// The screens sit inside the body's outline, framed by painted pillars: every vertex of the windscreen and the
+// rear screen stays a pillar's width inside the shell's widest point at its length, near and far. (Screens that
+// ran the body's full width at their foot stood up from the roof's corners like fins in three-quarter views.)
+TEST_F(CarFactory, TheScreensSitInsideTheBodyBetweenPaintedPillars) {
+    constexpr int PAINT = 0, GLASS = 2;
+    constexpr float PILLAR = 0.18f;
+    BuildOval();
+    for (const CarModelShape& s : CarModels::Shapes()) {
+        SCOPED_TRACE(s.alias);
+        GameObject* root = CarFacotry::CreateRaceCar(s.alias, Vector3::zero(), {}, nullptr, true);
+        ASSERT_NE(root, nullptr);
+        auto* body = root->transform().GetChild(0)->Find("Body")->gameObject()->GetComponent<engine::MeshRenderer>();
+        for (const engine::Mesh* mesh :
+             {body->meshForDrawing(), static_cast<const engine::Mesh*>(body->farMesh.get())}) {
+            ASSERT_NE(mesh, nullptr);
+            SCOPED_TRACE(mesh->name);
+            std::size_t screenVertices = 0;
+            for (std::uint32_t i : mesh->submeshes[GLASS]) {
+                const engine::MeshVertex& g = mesh->vertices[i];
+                // Screens face up and along the car; the mirrors' glass and the grille's slats do not look up.
+                if (g.ny < 0.2f || std::abs(g.nx) > 0.5f) continue;
+                ++screenVertices;
+                // The shell's half width at the nearest of its stations, below the glass.
+                const auto below = [&](const engine::MeshVertex& p) { return p.py < g.py - 0.12f; };
+                float nearest = 1e9f, halfWidth = 0.f;
+                for (std::uint32_t j : mesh->submeshes[PAINT])
+                    if (below(mesh->vertices[j])) nearest = std::min(nearest, std::abs(mesh->vertices[j].pz - g.pz));
+                for (std::uint32_t j : mesh->submeshes[PAINT]) {
+                    const engine::MeshVertex& p = mesh->vertices[j];
+                    if (below(p) && std::abs(p.pz - g.pz) < nearest + 0.02f)
+                        halfWidth = std::max(halfWidth, std::abs(p.px));
+                }
+                ASSERT_GT(halfWidth, 0.f) << "at z " << g.pz << ", y " << g.py;
+                EXPECT_LT(std::abs(g.px), halfWidth - PILLAR) << "at z " << g.pz << ", y " << g.py;
+            }
+            EXPECT_GE(screenVertices, 8u);
+        }
+        engine::DestroyImmediate(root);
+    }
+}
+
 TEST_F(CarFactory, RaceCarsAreScaledOnTheCarLayerAndPainted) {
     const engine::Color paint1(0.9f, 0.1f, 0.1f), paint2(0.2f, 0.2f, 0.9f);
     GameObject* root = CarFacotry::CreateRaceCar("V04", Vector3(3.f, 1.f, 2.f), {}, nullptr, false);
