@@ -252,6 +252,16 @@ void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Rend
     pass.shadow.casters.insert(pass.shadow.casters.end(), moving.begin(), moving.end());
 }
 
+// How far off something at `distance` from the camera looks: the distance at which a camera of 60 degrees (the
+// default) would show it as large. A zoomed camera (a trackside lens) brings things nearer; an orthographic one
+// shows everything as large as its view's height does.
+float SightDistance(const Camera& cam, float distance) {
+    constexpr float TAN_30 = 0.57735027f;
+    if (cam.orthographic) return cam.orthographicSize / TAN_30;
+    const float fov = std::clamp(cam.fieldOfView, 1.f, 179.f);
+    return distance * std::tan(fov * 0.5f * 0.017453293f) / TAN_30;
+}
+
 // Builds the items one camera draws.
 void CollectItems(const Camera& cam, CameraPass& pass, const glm::mat4& viewProj, int frame,
                   std::vector<Renderer*>& owners) {
@@ -281,7 +291,7 @@ void CollectItems(const Camera& cam, CameraPass& pass, const glm::mat4& viewProj
         if (distance > limit) continue;
         if (!frustum.Touches(b)) continue;
         r->PrepareForCamera(cam);
-        mesh = r->meshAtDistance(Vector3::Distance(eye, b.center));
+        mesh = r->meshAtDistance(SightDistance(cam, Vector3::Distance(eye, b.center)));
         if (!mesh || mesh->vertices.empty()) continue;
         r->MarkVisible(frame);
         const glm::mat4 model = r->meshInWorldSpace() ? glm::mat4(1.f) : r->transform().localToWorldMatrix().m;

@@ -41,8 +41,9 @@ public:
     // For the render system: the mesh to draw (null: nothing now), whether its vertices are already in world
     // space, and a chance to face the camera before it is drawn.
     virtual const Mesh* meshForDrawing() const { return nullptr; }
-    // The mesh drawn by a camera this far from the renderer's centre (metres); the same sub-mesh layout as
-    // meshForDrawing(), which stays the mesh for bounds and everything else.
+    // The mesh drawn by a camera that sees the renderer's centre this far off (metres from a camera of 60 degrees
+    // that shows it as large); the same sub-mesh layout as meshForDrawing(), which stays the mesh for bounds and
+    // everything else.
     virtual const Mesh* meshAtDistance(float) const { return meshForDrawing(); }
     // The mesh the sun's shadow pass draws for this renderer.
     virtual const Mesh* meshForShadow() const { return meshForDrawing(); }
@@ -82,8 +83,9 @@ public:
     // A coarse stand-in for the sun's shadow pass, cheaper to redraw every frame than the drawn mesh; every
     // sub-mesh of it casts while the renderer's first material does. Null: the drawn mesh casts.
     std::shared_ptr<Mesh> shadowMesh;
-    // A coarser mesh with the drawn mesh's sub-mesh layout, drawn by cameras farther than farDistance from the
-    // renderer's centre. Null (or farDistance <= 0): always the filter's mesh.
+    // A coarser mesh with the drawn mesh's sub-mesh layout, drawn by cameras that see the renderer's centre
+    // farther off than farDistance (as a 60 degree camera would: a zoomed lens brings it nearer). Null (or
+    // farDistance <= 0): always the filter's mesh.
     std::shared_ptr<Mesh> farMesh;
     float farDistance = 0.f;
 

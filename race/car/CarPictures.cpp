@@ -4,8 +4,8 @@
 // or one car close up, turned by YAW degrees (default 118) and seen from PITCH degrees up (default 36), to look at a
 // model's details:
 //   xvfb-run ringroad_car_pictures OUT.png V07 [YAW [PITCH [ZOOM]]]
-// The sheet's camera stands far off, so the cars are drawn from their near models; --far (anywhere) draws the far
-// ones the race shows beyond CarModels::FAR_DISTANCE instead.
+// The cars are drawn from their near models whatever the view; --far (anywhere) draws the far ones the race shows
+// beyond CarModels::FAR_DISTANCE instead.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

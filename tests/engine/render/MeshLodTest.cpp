@@ -1,5 +1,5 @@
-// A mesh renderer's two stand-ins: the coarser mesh far cameras draw, and the coarse shadow caster the sun's pass
-// draws instead of the drawn mesh.
+// A mesh renderer's two stand-ins: the coarser mesh cameras draw when it looks far off, and the coarse shadow
+// caster the sun's pass draws instead of the drawn mesh.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,7 +65,7 @@ protected:
     std::shared_ptr<Mesh> near = TwoParts(1.f), far = TwoParts(1.01f);
 };
 
-TEST_F(MeshLodTest, FarCamerasDrawTheCoarserMeshBeyondItsDistance) {
+TEST_F(MeshLodTest, CamerasDrawTheCoarserMeshWhereItLooksFartherOffThanItsDistance) {
     MeshRenderer* r = Body({0, 0, 10});
     struct Case {
         float distance;  // of the renderer's centre from the camera
@@ -89,6 +89,36 @@ TEST_F(MeshLodTest, FarCamerasDrawTheCoarserMeshBeyondItsDistance) {
         // Whatever a camera draws, the renderer's own mesh and bounds stay the near ones.
         EXPECT_EQ(r->meshForDrawing(), near.get());
     }
+    // A zoomed lens brings things nearer, as a 60 degree camera would see them; an orthographic view shows them as
+    // large as its height does, however far off.
+    r->farMesh = far;
+    r->farDistance = 25.f;
+    struct Lens {
+        const char* what;
+        float distance, fieldOfView;
+        bool orthographic;
+        float size;
+        const Mesh* expected;
+    };
+    const Lens lenses[] = {
+        {"40 m through 30 degrees looks 19 m off", 40.f, 30.f, false, 0.f, near.get()},
+        {"60 m through 30 degrees looks 28 m off", 60.f, 30.f, false, 0.f, far.get()},
+        {"20 m through 90 degrees looks 35 m off", 20.f, 90.f, false, 0.f, far.get()},
+        {"a close orthographic view", 300.f, 60.f, true, 2.f, near.get()},
+        {"a wide orthographic view", 10.f, 60.f, true, 20.f, far.get()},
+    };
+    for (const Lens& l : lenses) {
+        SCOPED_TRACE(l.what);
+        camera->fieldOfView = l.fieldOfView;
+        camera->orthographic = l.orthographic;
+        camera->orthographicSize = l.size;
+        r->transform().SetPosition({0, 0, l.distance});
+        Step();
+        EXPECT_EQ(Drawn(), (std::vector<const Mesh*>{l.expected, l.expected}));
+    }
+    camera->fieldOfView = 60.f;
+    camera->orthographic = false;
+
     // The pick is per camera: a second camera beside the body draws it near while the first sees it far.
     r->farMesh = far;
     r->farDistance = 25.f;
