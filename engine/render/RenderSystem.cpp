@@ -200,20 +200,27 @@ void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Rend
         if (!r->castShadows || !r->isActiveAndEnabled()) continue;
         if (!LayerIn(cam.cullingMask, r->gameObject()->layer)) continue;
         if (r->meshInWorldSpace()) continue;  // strips built for the camera (trails, marks) cast nothing
-        const Mesh* mesh = r->meshForDrawing();
+        const Mesh* mesh = r->meshForShadow();
         if (!mesh || mesh->vertices.empty()) continue;
         if (!box.Touches(r->bounds())) continue;
+        const auto& mats = r->sharedMaterials();
+        const auto casts = [&mats](std::size_t i) {
+            const Material* mat = i < mats.size() ? mats[i].get() : nullptr;
+            const ShaderKind kind = mat ? mat->shader()->kind : ShaderKind::Text;
+            return mat && mat->shader()->blend == BlendMode::Opaque &&
+                   (kind == ShaderKind::Lit || kind == ShaderKind::Unlit);
+        };
+        // A stand-in caster is drawn whole, as long as the surface it stands for (the first material) casts.
+        const bool standIn = mesh != r->meshForDrawing();
+        if (standIn && !casts(0)) continue;
         const bool still = Still(*r, *mesh, frame);
         std::vector<DrawItem>& into = still ? pass.shadow.casters : moving;
         const glm::mat4 model = r->transform().localToWorldMatrix().m;
-        const auto& mats = r->sharedMaterials();
-        const int count = std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
+        const int count =
+            standIn ? mesh->subMeshCount() : std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
         bool extends = false;  // the last caster is this renderer's previous sub-mesh
         for (int i = 0; i < count; ++i) {
-            const Material* mat = mats[static_cast<std::size_t>(i)].get();
-            const ShaderKind kind = mat ? mat->shader()->kind : ShaderKind::Text;
-            if (!mat || mat->shader()->blend != BlendMode::Opaque ||
-                (kind != ShaderKind::Lit && kind != ShaderKind::Unlit)) {
+            if (!standIn && !casts(static_cast<std::size_t>(i))) {
                 extends = false;
                 continue;
             }
@@ -245,6 +252,16 @@ void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Rend
     pass.shadow.casters.insert(pass.shadow.casters.end(), moving.begin(), moving.end());
 }
 
+// How far off something at `distance` from the camera looks: the distance at which a camera of 60 degrees (the
+// default) would show it as large. A zoomed camera (a trackside lens) brings things nearer; an orthographic one
+// shows everything as large as its view's height does.
+float SightDistance(const Camera& cam, float distance) {
+    constexpr float TAN_30 = 0.57735027f;
+    if (cam.orthographic) return cam.orthographicSize / TAN_30;
+    const float fov = std::clamp(cam.fieldOfView, 1.f, 179.f);
+    return distance * std::tan(fov * 0.5f * 0.017453293f) / TAN_30;
+}
+
 // Builds the items one camera draws.
 void CollectItems(const Camera& cam, CameraPass& pass, const glm::mat4& viewProj, int frame,
                   std::vector<Renderer*>& owners) {
@@ -274,7 +291,7 @@ void CollectItems(const Camera& cam, CameraPass& pass, const glm::mat4& viewProj
         if (distance > limit) continue;
         if (!frustum.Touches(b)) continue;
         r->PrepareForCamera(cam);
-        mesh = r->meshForDrawing();
+        mesh = r->meshAtDistance(SightDistance(cam, Vector3::Distance(eye, b.center)));
         if (!mesh || mesh->vertices.empty()) continue;
         r->MarkVisible(frame);
         const glm::mat4 model = r->meshInWorldSpace() ? glm::mat4(1.f) : r->transform().localToWorldMatrix().m;

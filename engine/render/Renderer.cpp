@@ -84,6 +84,15 @@ const Mesh* MeshRenderer::meshForDrawing() const {
     return filter && filter->mesh ? filter->mesh.get() : nullptr;
 }
 
+const Mesh* MeshRenderer::meshAtDistance(float distance) const {
+    if (farMesh && farDistance > 0.f && distance > farDistance && !farMesh->vertices.empty()) return farMesh.get();
+    return meshForDrawing();
+}
+
+const Mesh* MeshRenderer::meshForShadow() const {
+    return shadowMesh && !shadowMesh->vertices.empty() ? shadowMesh.get() : meshForDrawing();
+}
+
 Bounds MeshRenderer::bounds() const {
     return Renderer::bounds();
 }

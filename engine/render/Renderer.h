@@ -1,5 +1,6 @@
 // What draws: the base of every component that puts triangles on screen (mesh renderers, particles, trails,
-// skid marks, world text), plus MeshFilter, which holds the mesh a MeshRenderer draws.
+// skid marks, world text), plus MeshFilter, which holds the mesh a MeshRenderer draws (a MeshRenderer may add a
+// coarser mesh for far cameras and a coarse shadow caster).
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,12 @@ public:
     // For the render system: the mesh to draw (null: nothing now), whether its vertices are already in world
     // space, and a chance to face the camera before it is drawn.
     virtual const Mesh* meshForDrawing() const { return nullptr; }
+    // The mesh drawn by a camera that sees the renderer's centre this far off (metres from a camera of 60 degrees
+    // that shows it as large); the same sub-mesh layout as meshForDrawing(), which stays the mesh for bounds and
+    // everything else.
+    virtual const Mesh* meshAtDistance(float) const { return meshForDrawing(); }
+    // The mesh the sun's shadow pass draws for this renderer.
+    virtual const Mesh* meshForShadow() const { return meshForDrawing(); }
     virtual bool meshInWorldSpace() const { return false; }
     virtual void PrepareForCamera(const Camera&) {}
     void MarkVisible(int frame) { visibleFrame = frame; }
@@ -73,7 +80,18 @@ public:
 
 class MeshRenderer : public Renderer {
 public:
+    // A coarse stand-in for the sun's shadow pass, cheaper to redraw every frame than the drawn mesh; every
+    // sub-mesh of it casts while the renderer's first material does. Null: the drawn mesh casts.
+    std::shared_ptr<Mesh> shadowMesh;
+    // A coarser mesh with the drawn mesh's sub-mesh layout, drawn by cameras that see the renderer's centre
+    // farther off than farDistance (as a 60 degree camera would: a zoomed lens brings it nearer). Null (or
+    // farDistance <= 0): always the filter's mesh.
+    std::shared_ptr<Mesh> farMesh;
+    float farDistance = 0.f;
+
     const Mesh* meshForDrawing() const override;
+    const Mesh* meshAtDistance(float distance) const override;
+    const Mesh* meshForShadow() const override;
     Bounds bounds() const override;
 };
 

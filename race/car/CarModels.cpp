@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -226,6 +227,20 @@ public:
         }
         return out;
     }
+    // The height of the body's top at z, |x| across from the centre line.
+    float TopAt(float z, float x) const {
+        const auto sec = Section(std::clamp(z, -hl, hl));
+        x = std::abs(x);
+        for (std::size_t k = 6; k > 2; --k) {
+            const Vector3& in = sec[k];
+            const Vector3& out = sec[k - 1];
+            if (x <= -out.x) {
+                const float f = (x + in.x) / std::max(in.x - out.x, 1e-4f);
+                return in.y + (out.y - in.y) * f;
+            }
+        }
+        return sec[2].y;
+    }
     Vector3 At(float z, float k) const {
         z = std::clamp(z, -hl, hl);
         k = std::clamp(k, 0.f, 12.f);
@@ -245,14 +260,15 @@ public:
         const Vector3 hint = p - Vector3(0.f, (FloorY(z) + Centre(z)) / 2, std::clamp(z, -hl + 0.8f, hl - 0.8f));
         return Vector3::Dot(n, hint) < 0.f ? -n : n;
     }
-    // The stations the body is lofted through: about every 13 cm (the software renderer pays for every vertex), with
-    // the arches' edges and the cabin's ends.
-    std::vector<float> Stations() const {
+    // The stations the body is lofted through: about every `step` metres (the software renderer pays for every
+    // vertex), with the arches' edges and middles (and their quarters when `fineArches`) and the cabin's ends.
+    std::vector<float> Stations(float step, bool fineArches) const {
         std::vector<float> z;
-        const int n = static_cast<int>(std::ceil(s.length / 0.13f));
+        const int n = static_cast<int>(std::ceil(s.length / step));
         for (int i = 0; i <= n; ++i) z.push_back(-hl + s.length * static_cast<float>(i) / static_cast<float>(n));
         for (float a : {axle, -axle})
-            for (float d : {-archR, -archR * 0.5f, 0.f, archR * 0.5f, archR}) z.push_back(a + d);
+            for (float d : {-archR, -archR * 0.5f, 0.f, archR * 0.5f, archR})
+                if (fineArches || std::abs(d) != archR * 0.5f) z.push_back(a + d);
         z.push_back(c0), z.push_back(c1);
         std::sort(z.begin(), z.end());
         std::vector<float> kept;
@@ -266,15 +282,23 @@ public:
 // A patch of the body's own surface, lifted a little off it (stripes, badges, lamps), with texture coordinates
 // across `uv`: along z in u when `uAlongZ` (door bands, boards; mirrored with `flipU`), else across k in u.
 void Patch(Mesh& m, int sub, const BodySurface& body, float z0, float z1, float k0, float k1, float lift,
-           const assets::LiveryRect& uv = {0, 0, 1, 1}, bool uAlongZ = false, bool flipU = false) {
-    const int nz = std::max(1, static_cast<int>(std::ceil((z1 - z0) / 0.2f)));
-    const int nk = std::max(1, static_cast<int>(std::ceil(std::abs(k1 - k0) / 0.34f)));
+           const assets::LiveryRect& uv = {0, 0, 1, 1}, bool uAlongZ = false, bool flipU = false, float step = 0.2f) {
+    const int nz = std::max(1, static_cast<int>(std::ceil((z1 - z0) / step)));
+    // Across the loop the shell is flat between whole k, so the patch bends there only.
+    std::vector<float> ks{k0};
+    const float lo = std::min(k0, k1), hi = std::max(k0, k1);
+    for (float k = std::floor(lo) + 1.f; k < hi - 0.05f; k += 1.f)
+        if (k > lo + 0.05f) ks.push_back(k);
+    if (k1 < k0) std::sort(ks.begin() + 1, ks.end(), std::greater<>());
+    ks.push_back(k1);
+    const int nk = static_cast<int>(ks.size()) - 1;
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (int i = 0; i <= nz; ++i)
         for (int j = 0; j <= nk; ++j) {
             const float fz = static_cast<float>(i) / static_cast<float>(nz);
-            const float fk = static_cast<float>(j) / static_cast<float>(nk);
-            const float z = z0 + (z1 - z0) * fz, k = k0 + (k1 - k0) * fk;
+            const float k = ks[static_cast<std::size_t>(j)];
+            const float fk = (k - k0) / (k1 - k0);
+            const float z = z0 + (z1 - z0) * fz;
             const Vector3 n = body.Normal(z, k);
             float fu = uAlongZ ? fz : fk;
             if (flipU) fu = 1.f - fu;
@@ -303,25 +327,31 @@ float Side(float k, float side) {
     return side < 0.f ? k : 12.f - k;
 }
 
-std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
-    auto m = Mesh::Create("Body");
+// The body in its seven parts. The far body (for cameras beyond FAR_DISTANCE) has the same parts over a coarser
+// loft, a plain floor, and none of the small things a few pixels across there (shut lines, sills, slats, lamp
+// surrounds, pipes, the mirrors' stalks and glass).
+std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number, bool far) {
+    auto m = Mesh::Create(far ? "BodyFar" : "Body");
     m->submeshes.resize(7);
     const BodySurface body(s);
     const float hl = body.hl;
+    const float patchStep = far ? 0.5f : 0.25f;
 
-    // The painted shell, smooth all round, and its underside in trim.
-    const std::vector<float> stations = body.Stations();
+    // The painted shell, smooth all round, and its underside in trim. Far off, the shoulders' rounding goes.
+    const std::vector<float> stations = body.Stations(far ? 0.5f : 0.18f, !far);
+    std::vector<int> loop;
+    for (int k = 0; k < BodySurface::LOOP; ++k)
+        if (!far || (k != 3 && k != 9)) loop.push_back(k);
     const auto first = static_cast<std::uint32_t>(m->vertices.size());
     for (float z : stations) {
         const auto sec = body.Section(z);
-        for (int k = 0; k < BodySurface::LOOP; ++k)
-            Push(*m, sec[static_cast<std::size_t>(k)], body.Normal(z, static_cast<float>(k)));
+        for (int k : loop) Push(*m, sec[static_cast<std::size_t>(k)], body.Normal(z, static_cast<float>(k)));
     }
-    const auto v = [&](std::size_t i, int k) {
-        return first + static_cast<std::uint32_t>(i * BodySurface::LOOP + static_cast<std::size_t>(k));
+    const auto v = [&](std::size_t i, std::size_t k) {
+        return first + static_cast<std::uint32_t>(i * loop.size() + k);
     };
     for (std::size_t i = 0; i + 1 < stations.size(); ++i)
-        for (int k = 0; k + 1 < BodySurface::LOOP; ++k) {
+        for (std::size_t k = 0; k + 1 < loop.size(); ++k) {
             const MeshVertex& a = m->vertices[v(i, k)];
             Cell(*m, PAINT, v(i, k), v(i, k + 1), v(i + 1, k + 1), v(i + 1, k), Vector3(a.nx, a.ny, a.nz));
         }
@@ -338,8 +368,14 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
                                       Vector3(inner, sec[12].y, z),
                                       sec[12]};
     };
-    for (std::size_t i = 0; i + 1 < stations.size(); ++i) {
-        const auto a = under(stations[i]), b = under(stations[i + 1]);
+    // Seen from above, the floor shows only inside the arches: its own, coarser stations keep the arches' quarters.
+    const std::vector<float> floorStations = body.Stations(0.42f, !far);
+    for (std::size_t i = 0; i + 1 < floorStations.size(); ++i) {
+        const auto a = under(floorStations[i]), b = under(floorStations[i + 1]);
+        if (far) {
+            Quad(*m, TRIM, a[0], a[5], b[5], b[0], Vector3(0, -1, 0));
+            continue;
+        }
         const Vector3 out[5] = {{0, -1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, -1, 0}};
         for (std::size_t k = 0; k < 5; ++k) Quad(*m, TRIM, a[k], a[k + 1], b[k + 1], b[k], out[k]);
     }
@@ -351,76 +387,118 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
         for (std::size_t k = 0; k < sec.size(); ++k) Tri(*m, PAINT, mid, sec[k], sec[(k + 1) % sec.size()], out);
     }
 
-    // The glasshouse: rear screen, side windows and windscreen in glass; roof, pillars and the rear quarters in
-    // paint.
+    // The glasshouse: a painted cabin standing on the belt, its screens and side windows glass set in it. The
+    // screens keep painted pillars at both sides and a scuttle at the foot, the side windows a frame all round
+    // and a B pillar between them; mirrors stand on the doors at the A pillars' feet.
     {
-        struct GlassRing {
-            float z, base, top, wBase, wTop;
+        const float mid = (body.c0 + body.c1) / 2;
+        float wb = body.hw * 0.86f;
+        for (float z : {body.c0, mid, body.c1}) wb = std::min(wb, body.HalfWidth(z) - 0.1f);
+        const float wt = wb - 0.09f - s.cabinHeight * 0.22f;
+        // The sides' foot, low enough to stand on the body all along the cabin.
+        float base = body.roof;
+        for (int i = 0; i <= 6; ++i) base = std::min(base, body.TopAt(body.c0 + (body.c1 - body.c0) * i / 6.f, wb));
+        base -= 0.012f;
+        const float rr = 0.06f, edge = body.roof - rr;
+        // Side rows: the door's sill, the windows, the roof rail; screen rows: scuttle, glass, header.
+        const float tall = edge - base;
+        const float sill = std::clamp((body.TopAt(mid, wb) + 0.035f - base) / tall, 0.08f, 0.35f);
+        const std::array<float, 4> sideRows{0.f, sill, 1.f - 0.04f / tall, 1.f};
+        const std::array<float, 4> screenRows{0.f, 0.1f, 0.95f, 1.f};
+        // A point on the left or right side at height v (0 foot, 1 roof edge).
+        const auto sidePoint = [&](float side, float z, float v) {
+            return Vector3(side * (wb + (wt - wb) * v), base + tall * v, z);
         };
-        auto ring = [&](float z, bool atRoof) {
-            const float wBase = std::min(body.HalfWidth(z) - 0.1f, body.hw * 0.86f);
-            const float tumble = 0.09f + s.cabinHeight * 0.22f;
-            return GlassRing{z, body.Centre(z) - 0.02f, atRoof ? body.roof : body.Centre(z) - 0.01f, wBase,
-                             atRoof ? wBase - tumble : wBase - 0.02f};
-        };
-        const std::array<GlassRing, 4> rings{
-            {ring(body.c0, false), ring(body.r0 + 0.02f, true), ring(body.r1 - 0.02f, true), ring(body.c1, false)}};
-        const auto points = [](const GlassRing& r) {
-            const float rr = std::min(0.07f, (r.top - r.base) * 0.3f);
-            return std::array<Vector3, 6>{
-                Vector3(-r.wBase, r.base, r.z),           Vector3(-r.wTop, r.top - rr, r.z),
-                Vector3(-r.wTop + rr * 0.8f, r.top, r.z), Vector3(r.wTop - rr * 0.8f, r.top, r.z),
-                Vector3(r.wTop, r.top - rr, r.z),         Vector3(r.wBase, r.base, r.z)};
-        };
-        // Rows: rear screen, roof, windscreen; columns: left side, left roof edge, roof, right edge, right side.
-        const int part[3][5] = {{PAINT, PAINT, GLASS, PAINT, PAINT},
-                                {GLASS, PAINT, PAINT, PAINT, GLASS},
-                                {GLASS, PAINT, GLASS, PAINT, GLASS}};
-        for (int row = 0; row < 3; ++row) {
-            const auto a = points(rings[static_cast<std::size_t>(row)]);
-            const auto b = points(rings[static_cast<std::size_t>(row) + 1]);
-            for (int col = 0; col < 5; ++col) {
-                const auto c = static_cast<std::size_t>(col);
-                const Vector3 mid = (a[c] + a[c + 1] + b[c] + b[c + 1]) * 0.25f;
-                const Vector3 out = mid - Vector3(0.f, body.belt, mid.z);
-                Quad(*m, part[row][col], a[c], a[c + 1], b[c + 1], b[c], out);
+        // Where the screens meet the sides, along z at height v.
+        const auto frontLine = [&](float v) { return body.c1 + (body.r1 - body.c1) * v; };
+        const auto rearLine = [&](float v) { return body.c0 + (body.r0 - body.c0) * v; };
+        const float slantF = std::hypot(body.c1 - body.r1, tall), slantR = std::hypot(body.r0 - body.c0, tall);
+        // Pillars of a set width across, whatever the screens' rake.
+        const float pillarA = 0.075f * slantF / tall, pillarC = (s.rearScreen < 0.2f ? 0.1f : 0.16f) * slantR / tall;
+        const float zB = body.r0 + (body.r1 - body.r0) * 0.52f, halfB = 0.035f;
+        for (float side : {-1.f, 1.f}) {
+            // Columns along the side: C pillar, rear window, B pillar, front window, A pillar.
+            const auto cols = [&](float v) {
+                const float zr = rearLine(v), zf = frontLine(v);
+                return std::array<float, 6>{zr,         std::min(zr + pillarC, zB - halfB - 0.02f), zB - halfB,
+                                            zB + halfB, std::max(zf - pillarA, zB + halfB + 0.02f), zf};
+            };
+            for (std::size_t row = 0; row < 3; ++row) {
+                const float va = sideRows[row], vb = sideRows[row + 1];
+                const auto a = cols(va), b = cols(vb);
+                for (std::size_t col = 0; col < 5; ++col) {
+                    const int part = row != 1 ? PAINT : col == 1 || col == 3 ? GLASS : col == 2 ? TRIM : PAINT;
+                    Quad(*m, part, sidePoint(side, a[col], va), sidePoint(side, a[col + 1], va),
+                         sidePoint(side, b[col + 1], vb), sidePoint(side, b[col], vb), Vector3(side, 0.3f, 0.f));
+                }
             }
-            // The quarter windows behind the doors' glass close the sides' lower triangle.
         }
-        // Door pillars between the side windows.
-        const GlassRing& f = rings[2];
-        const GlassRing& r = rings[1];
-        const float zb = r.z + (f.z - r.z) * 0.52f;
-        const float wb = r.wBase + 0.006f, wt = r.wTop + 0.006f;
-        for (float side : {-1.f, 1.f}) {
-            const float rr = std::min(0.07f, (r.top - r.base) * 0.3f);
-            Quad(*m, TRIM, Vector3(side * wb, r.base, zb - 0.04f), Vector3(side * wb, r.base, zb + 0.04f),
-                 Vector3(side * wt, r.top - rr, zb + 0.04f), Vector3(side * wt, r.top - rr, zb - 0.04f),
-                 Vector3(side, 0.2f, 0.f));
+        // The screens: foot on the body at the cabin's end, top along the roof's edge; pillars either side.
+        for (float end : {1.f, -1.f}) {
+            const float zFoot = end > 0 ? body.c1 : body.c0, zTop = end > 0 ? body.r1 : body.r0;
+            const float pFoot = end > 0 ? 0.1f : (s.rearScreen < 0.2f ? 0.13f : 0.19f);
+            const float pTop = end > 0 ? 0.055f : 0.08f;
+            const std::array<Vector3, 4> foot{
+                Vector3(-wb, base, zFoot), Vector3(-(wb - pFoot), body.TopAt(zFoot, wb - pFoot) - 0.01f, zFoot),
+                Vector3(wb - pFoot, body.TopAt(zFoot, wb - pFoot) - 0.01f, zFoot), Vector3(wb, base, zFoot)};
+            const std::array<Vector3, 4> top{Vector3(-wt, edge, zTop), Vector3(-(wt - pTop), body.roof, zTop),
+                                             Vector3(wt - pTop, body.roof, zTop), Vector3(wt, edge, zTop)};
+            const auto at = [&](std::size_t col, float v) { return foot[col] + (top[col] - foot[col]) * v; };
+            for (std::size_t row = 0; row < 3; ++row) {
+                const float va = screenRows[row], vb = screenRows[row + 1];
+                for (std::size_t col = 0; col < 3; ++col) {
+                    const int part = row == 1 && col == 1 ? GLASS : PAINT;
+                    const Vector3 c = (at(col, va) + at(col + 1, vb)) * 0.5f;
+                    Quad(*m, part, at(col, va), at(col + 1, va), at(col + 1, vb), at(col, vb), Vector3(c.x, 0.4f, end));
+                }
+            }
         }
-        // Mirrors on stalks at the windscreen's foot.
-        const GlassRing& foot = rings[3];
+        // The roof, its edges rounded down to the sides.
+        {
+            const std::array<Vector3, 4> r0{Vector3(-wt, edge, body.r0), Vector3(-(wt - 0.055f), body.roof, body.r0),
+                                            Vector3(wt - 0.055f, body.roof, body.r0), Vector3(wt, edge, body.r0)};
+            const std::array<Vector3, 4> r1{Vector3(-wt, edge, body.r1), Vector3(-(wt - 0.055f), body.roof, body.r1),
+                                            Vector3(wt - 0.055f, body.roof, body.r1), Vector3(wt, edge, body.r1)};
+            // The rear screen's top is narrower at its pillars: the roof's rear corners close the step.
+            for (std::size_t col = 0; col < 3; ++col)
+                Quad(*m, PAINT, r0[col], r0[col + 1], r1[col + 1], r1[col],
+                     Vector3((r0[col].x + r0[col + 1].x) * 0.5f, 1.f, 0.f));
+            for (float side : {-1.f, 1.f})
+                Tri(*m, PAINT, Vector3(side * (wt - 0.055f), body.roof, body.r0),
+                    Vector3(side * (wt - 0.08f), body.roof, body.r0), Vector3(side * wt, edge, body.r0),
+                    Vector3(0, 0.3f, -1));
+        }
+        // Mirrors on the doors, at the A pillars' feet.
         for (float side : {-1.f, 1.f}) {
-            const float x = side * (foot.wBase + 0.1f), z = foot.z - 0.18f, y = body.Centre(foot.z) + 0.08f;
-            Box(*m, TRIM, Vector3(std::min(side * foot.wBase, x) - 0.01f, y - 0.02f, z - 0.02f),
-                Vector3(std::max(side * foot.wBase, x) + 0.01f, y + 0.01f, z + 0.03f));
-            Box(*m, PAINT, Vector3(x - 0.07f, y - 0.045f, z - 0.05f), Vector3(x + 0.07f, y + 0.05f, z + 0.07f));
-            Quad(*m, GLASS, Vector3(x - 0.06f, y - 0.035f, z - 0.055f), Vector3(x + 0.06f, y - 0.035f, z - 0.055f),
-                 Vector3(x + 0.06f, y + 0.04f, z - 0.055f), Vector3(x - 0.06f, y + 0.04f, z - 0.055f),
-                 Vector3(0, 0, -1));
+            const float v = std::min(0.5f, sill + 0.1f);
+            const float z = frontLine(v) - pillarA * 0.55f;
+            const Vector3 root = sidePoint(side, z, v);
+            const float x = root.x + side * 0.13f, y = root.y;
+            Box(*m, TRIM, Vector3(std::min(root.x, x) - 0.015f, y - 0.02f, z - 0.025f),
+                Vector3(std::max(root.x, x) + 0.015f, y + 0.015f, z + 0.025f));
+            const float x0 = x - side * 0.03f, x1 = x + side * 0.1f;
+            Box(*m, PAINT, Vector3(std::min(x0, x1), y - 0.04f, z - 0.06f),
+                Vector3(std::max(x0, x1), y + 0.055f, z + 0.05f));
+            if (far) continue;
+            Quad(*m, GLASS, Vector3(std::min(x0, x1) + 0.01f, y - 0.03f, z - 0.065f),
+                 Vector3(std::max(x0, x1) - 0.01f, y - 0.03f, z - 0.065f),
+                 Vector3(std::max(x0, x1) - 0.01f, y + 0.045f, z - 0.065f),
+                 Vector3(std::min(x0, x1) + 0.01f, y + 0.045f, z - 0.065f), Vector3(0, 0, -1));
         }
         // The roof's stripe, continuing the bonnet's.
-        const float bandX = std::min(std::abs(body.At(body.c1, 5.25f).x), r.wTop - 0.06f);
+        const float bandX = std::min(std::abs(body.At(body.c1, 5.25f).x), wt - 0.08f);
         const float y = body.roof + 0.006f;
-        Decal(*m, LIVERY, Vector3(-bandX, y, r.z + 0.02f), Vector3(bandX, y, r.z + 0.02f),
-              Vector3(bandX, y, f.z - 0.02f), Vector3(-bandX, y, f.z - 0.02f), assets::LiveryTopBand(),
+        Decal(*m, LIVERY, Vector3(-bandX, y, body.r0 + 0.02f), Vector3(bandX, y, body.r0 + 0.02f),
+              Vector3(bandX, y, body.r1 - 0.02f), Vector3(-bandX, y, body.r1 - 0.02f), assets::LiveryTopBand(),
               Vector3(0, 1, 0));
     }
 
     // Sills in trim between the arches, and the doors' shut lines.
     const float doorRear = -body.axle + body.archR + 0.08f, doorFront = body.axle - body.archR - 0.06f;
     for (float side : {-1.f, 1.f}) {
-        Patch(*m, TRIM, body, doorRear - 0.05f, doorFront + 0.03f, Side(0.f, side), Side(0.55f, side), 0.004f);
+        if (far) break;
+        Patch(*m, TRIM, body, doorRear - 0.05f, doorFront + 0.03f, Side(0.f, side), Side(0.55f, side), 0.004f, {},
+              false, false, 0.4f);
         for (float z : {doorFront - 0.02f, body.c0 + 0.1f})
             Patch(*m, TRIM, body, z, z + 0.014f, Side(0.7f, side), Side(3.2f, side), 0.003f);
     }
@@ -428,19 +506,23 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
     // The livery: stripes over the bonnet and boot, a band along the doors, the number on them and the maker's
     // mark on the nose.
     {
+        // Far off, the coarser loft's chords may cut over the surface the patches lie on.
+        const float lift = far ? 0.025f : 0.008f;
         const assets::LiveryRect top = assets::LiveryTopBand();
         const float noseEnd = hl - 0.46f;
-        if (noseEnd - body.c1 > 0.2f) Patch(*m, LIVERY, body, body.c1 + 0.04f, noseEnd, 5.25f, 6.75f, 0.008f, top);
+        if (noseEnd - body.c1 > 0.2f)
+            Patch(*m, LIVERY, body, body.c1 + 0.04f, noseEnd, 5.25f, 6.75f, lift, top, false, false, patchStep);
         if (body.c0 - (-hl + 0.12f) > 0.2f)
-            Patch(*m, LIVERY, body, -hl + 0.12f, body.c0 - 0.04f, 5.25f, 6.75f, 0.008f, top);
-        Patch(*m, LIVERY, body, hl - 0.4f, hl - 0.18f, 5.62f, 6.38f, 0.008f, assets::LiveryMark());
+            Patch(*m, LIVERY, body, -hl + 0.12f, body.c0 - 0.04f, 5.25f, 6.75f, lift, top, false, false, patchStep);
+        Patch(*m, LIVERY, body, hl - 0.4f, hl - 0.18f, 5.62f, 6.38f, lift, assets::LiveryMark(), false, false,
+              patchStep);
         const float boardZ = (doorRear + doorFront) / 2 - 0.04f;
         for (float side : {-1.f, 1.f}) {
-            Patch(*m, LIVERY, body, doorRear, doorFront, Side(1.0f, side), Side(2.2f, side), 0.008f,
-                  assets::LiveryDoorBand(), true);
+            Patch(*m, LIVERY, body, doorRear, doorFront, Side(1.0f, side), Side(2.2f, side), lift,
+                  assets::LiveryDoorBand(), true, false, patchStep);
             // Seen from outside, the left side's text runs toward the tail.
-            Patch(*m, NUMBER, body, boardZ - 0.26f, boardZ + 0.26f, Side(1.25f, side), Side(2.35f, side), 0.014f,
-                  assets::LiveryNumber(number), true, side < 0.f);
+            Patch(*m, NUMBER, body, boardZ - 0.26f, boardZ + 0.26f, Side(1.25f, side), Side(2.35f, side), lift * 1.75f,
+                  assets::LiveryNumber(number), true, side < 0.f, patchStep);
         }
     }
 
@@ -450,9 +532,11 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
         const float nh = nt - nb;
         const float z = hl;
         Box(*m, TRIM, Vector3(-nw * 0.4f, nb + nh * 0.12f, z - 0.03f), Vector3(nw * 0.4f, nb + nh * 0.5f, z + 0.01f));
-        for (int slat = 0; slat < 3; ++slat) {
+        for (int slat = 0; slat < 3 && !far; ++slat) {
             const float y = nb + nh * (0.19f + 0.1f * static_cast<float>(slat));
-            Box(*m, GLASS, Vector3(-nw * 0.37f, y, z), Vector3(nw * 0.37f, y + nh * 0.035f, z + 0.018f));
+            Quad(*m, GLASS, Vector3(-nw * 0.37f, y, z + 0.012f), Vector3(nw * 0.37f, y, z + 0.012f),
+                 Vector3(nw * 0.37f, y + nh * 0.035f, z + 0.012f), Vector3(-nw * 0.37f, y + nh * 0.035f, z + 0.012f),
+                 Vector3(0, 0.3f, 1));
         }
         Box(*m, TRIM, Vector3(-nw * 0.8f, nb - 0.005f, z - 0.06f), Vector3(nw * 0.8f, nb + nh * 0.08f, z + 0.012f));
         for (float side : {-1.f, 1.f}) {
@@ -461,8 +545,9 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
                 case 0:
                     Box(*m, HEAD_LAMP, Vector3(x - 0.15f, nb + nh * 0.52f, z - 0.03f),
                         Vector3(x + 0.15f, nb + nh * 0.8f, z + 0.008f));
-                    Box(*m, TRIM, Vector3(x - 0.17f, nb + nh * 0.49f, z - 0.035f),
-                        Vector3(x + 0.17f, nb + nh * 0.83f, z + 0.004f));
+                    if (!far)
+                        Box(*m, TRIM, Vector3(x - 0.17f, nb + nh * 0.49f, z - 0.035f),
+                            Vector3(x + 0.17f, nb + nh * 0.83f, z + 0.004f));
                     break;
                 case 1:
                     Box(*m, HEAD_LAMP, Vector3(x - 0.2f, nb + nh * 0.66f, z - 0.03f),
@@ -508,9 +593,11 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
               Vector3(-0.13f, tb + th * 0.46f + 0.13f, tz - 0.01f), Vector3(0.13f, tb + th * 0.46f + 0.13f, tz - 0.01f),
               assets::LiveryMark(), Vector3(0, 0, -1));
         Box(*m, TRIM, Vector3(-tw * 0.75f, tb - 0.01f, tz - 0.02f), Vector3(tw * 0.75f, tb + 0.07f, tz + 0.3f));
-        for (float side : {-1.f, 1.f})
+        for (float side : {-1.f, 1.f}) {
+            if (far) break;
             Box(*m, TRIM, Vector3(side * tw * 0.45f - 0.05f, tb + 0.01f, tz - 0.05f),
                 Vector3(side * tw * 0.45f + 0.05f, tb + 0.07f, tz + 0.1f));
+        }
     }
 
     // A lip on the boot, or a wing on stands with end plates.
@@ -549,13 +636,80 @@ std::shared_ptr<Mesh> BuildBody(const CarModelShape& s, int number) {
     return m;
 }
 
-// A wheel turning about x: tread and sidewalls in dark rubber, a silver rim with five spokes and a dark hub on
-// both faces. A closed solid whose triangles all face outward, so back faces are culled and the left and right
-// wheels can share the mesh.
-std::shared_ptr<Mesh> BuildRimWheel(float radius, float width) {
-    auto m = Mesh::Create("Wheel");
+// The body's stand-in for the sun's shadow: the shell lofted through a few stations and every other loop point,
+// the cabin as a wedge and the wing as a slab, all in one part. Redrawn into the sun's picture every frame a car
+// moves, so it keeps to the outline and drops everything that only shows up close.
+std::shared_ptr<Mesh> BuildShadowHull(const CarModelShape& s) {
+    auto m = Mesh::Create("BodyShadow");
     m->submeshes.resize(1);
-    const int seg = 20;
+    const BodySurface body(s);
+    const float hl = body.hl;
+    std::vector<float> stations;
+    const int n = 8;
+    for (int i = 0; i <= n; ++i) stations.push_back(-hl + s.length * static_cast<float>(i) / static_cast<float>(n));
+    constexpr std::array<int, 7> ks{0, 2, 4, 6, 8, 10, 12};
+    const auto first = static_cast<std::uint32_t>(m->vertices.size());
+    for (float z : stations) {
+        const auto sec = body.Section(z);
+        for (int k : ks) Push(*m, sec[static_cast<std::size_t>(k)], Vector3(0, 1, 0));
+    }
+    const auto v = [&](std::size_t i, std::size_t k) { return first + static_cast<std::uint32_t>(i * ks.size() + k); };
+    for (std::size_t i = 0; i + 1 < stations.size(); ++i)
+        for (std::size_t k = 0; k + 1 < ks.size(); ++k) {
+            const MeshVertex& a = m->vertices[v(i, k)];
+            const Vector3 out = Vector3(a.px, a.py, a.pz) - Vector3(0.f, body.belt * 0.5f, a.pz);
+            Cell(*m, 0, v(i, k), v(i, k + 1), v(i + 1, k + 1), v(i + 1, k), out);
+        }
+    for (float end : {-hl, hl}) {
+        const auto sec = body.Section(end);
+        const Vector3 mid(0.f, (body.Bottom(end) + body.Centre(end)) / 2, end);
+        for (std::size_t k = 0; k + 1 < ks.size(); ++k)
+            Tri(*m, 0, mid, sec[static_cast<std::size_t>(ks[k])], sec[static_cast<std::size_t>(ks[k + 1])],
+                Vector3(0, 0, end));
+    }
+    // The cabin: its two feet on the belt and the roof between them.
+    const float wb = body.hw * 0.8f, wt = wb - 0.09f - s.cabinHeight * 0.22f, base = body.belt - 0.05f;
+    const std::array<std::array<Vector3, 4>, 4> rings{{
+        {Vector3(-wb, base, body.c0), Vector3(-wb, base, body.c0), Vector3(wb, base, body.c0),
+         Vector3(wb, base, body.c0)},
+        {Vector3(-wb, base, body.r0), Vector3(-wt, body.roof, body.r0), Vector3(wt, body.roof, body.r0),
+         Vector3(wb, base, body.r0)},
+        {Vector3(-wb, base, body.r1), Vector3(-wt, body.roof, body.r1), Vector3(wt, body.roof, body.r1),
+         Vector3(wb, base, body.r1)},
+        {Vector3(-wb, base, body.c1), Vector3(-wb, base, body.c1), Vector3(wb, base, body.c1),
+         Vector3(wb, base, body.c1)},
+    }};
+    for (std::size_t r = 0; r + 1 < rings.size(); ++r)
+        for (std::size_t c = 0; c + 1 < 4; ++c) {
+            const Vector3 mid = (rings[r][c] + rings[r][c + 1] + rings[r + 1][c] + rings[r + 1][c + 1]) * 0.25f;
+            Quad(*m, 0, rings[r][c], rings[r][c + 1], rings[r + 1][c + 1], rings[r + 1][c],
+                 mid - Vector3(0.f, base, mid.z));
+        }
+    if (s.spoiler >= 0.13f) {
+        const float z0 = -hl + 0.06f, z1 = z0 + 0.38f, top = body.Centre(z0 + 0.2f) + s.spoiler;
+        const float x = body.hw * 0.94f;
+        Quad(*m, 0, Vector3(-x, top, z0), Vector3(x, top, z0), Vector3(x, top + 0.05f, z1),
+             Vector3(-x, top + 0.05f, z1), Vector3(0, 1, 0));
+        for (float side : {-1.f, 1.f}) {
+            const float sx = side * body.hw * 0.55f;
+            Quad(*m, 0, Vector3(sx, body.Centre(z0 + 0.2f), z0 + 0.14f),
+                 Vector3(sx, body.Centre(z0 + 0.2f), z0 + 0.24f), Vector3(sx, top, z0 + 0.24f),
+                 Vector3(sx, top, z0 + 0.14f), Vector3(side, 0, 0));
+        }
+    }
+    m->MarkChanged();
+    return m;
+}
+
+// A wheel turning about x: tread and sidewalls in dark rubber, on the outer face (toward `outer`, -1 or +1 along
+// x) a silver rim with five spokes and a dark hub; the inner face, which the body hides, is one dark cone. A closed
+// solid whose triangles all face outward, so back faces are culled. The far wheel keeps the tread, the sidewall
+// and a plain rim over eight segments.
+std::shared_ptr<Mesh> BuildRimWheel(float radius, float width, float outer, bool far) {
+    auto m = Mesh::Create(far ? "WheelFar" : "Wheel");
+    m->submeshes.resize(1);
+    // A multiple of four, so the wheel's highest and lowest points (its measured radius) are on the tread.
+    const int seg = far ? 8 : 20;
     const float hw = width / 2.f;
     // `outward`: any direction on the outer side of the triangle, which picks its winding.
     auto tri = [&](Vector3 a, Vector3 b, Vector3 c, std::uint8_t r, std::uint8_t g, std::uint8_t bl,
@@ -580,28 +734,32 @@ std::shared_ptr<Mesh> BuildRimWheel(float radius, float width) {
         return Vector3(x, std::sin(a) * r, std::cos(a) * r);
     };
     const float rim = radius * 0.66f, hub = radius * 0.18f;
+    const float x = outer * hw, face = x * 1.02f;
+    const Vector3 side(x, 0.f, 0.f), inner(-x, 0.f, 0.f);
     for (int i = 0; i < seg; ++i) {
         // Tread.
         const Vector3 out = at(0.f, 1.f, i) + at(0.f, 1.f, i + 1);
         tri(at(-hw, radius, i), at(hw, radius, i), at(hw, radius, i + 1), 28, 28, 30, out);
         tri(at(-hw, radius, i), at(hw, radius, i + 1), at(-hw, radius, i + 1), 28, 28, 30, out);
-        for (float x : {-hw, hw}) {
-            const float face = x * 1.02f;
-            const Vector3 side(x, 0.f, 0.f);
-            // Sidewall.
-            tri(at(x, radius, i), at(x, rim, i), at(x, rim, i + 1), 45, 45, 48, side);
-            tri(at(x, radius, i), at(x, rim, i + 1), at(x, radius, i + 1), 45, 45, 48, side);
-            // Rim: every fourth pair of segments is a spoke, the rest dark openings toward the brake.
-            const bool spoke = (i % 4) < 2;
-            const std::uint8_t c = spoke ? 205 : 70;
-            const auto cb = static_cast<std::uint8_t>(c + 8);
-            tri(at(face, rim, i), at(face, hub, i), at(face, hub, i + 1), c, c, cb, side);
-            tri(at(face, rim, i), at(face, hub, i + 1), at(face, rim, i + 1), c, c, cb, side);
-            // A bright lip around the rim and the hub cap.
-            tri(at(face, rim * 1.06f, i), at(face, rim, i), at(face, rim, i + 1), 225, 225, 230, side);
-            tri(at(face, rim * 1.06f, i), at(face, rim, i + 1), at(face, rim * 1.06f, i + 1), 225, 225, 230, side);
-            tri(Vector3(face * 1.02f, 0.f, 0.f), at(face, hub, i), at(face, hub, i + 1), 150, 150, 158, side);
+        // The inner face, its tip as far out as the outer hub's (the wheel's box stays the same both ways).
+        tri(Vector3(-face * 1.02f, 0.f, 0.f), at(-x, radius, i), at(-x, radius, i + 1), 40, 40, 43, inner);
+        // Sidewall.
+        tri(at(x, radius, i), at(x, rim, i), at(x, rim, i + 1), 45, 45, 48, side);
+        tri(at(x, radius, i), at(x, rim, i + 1), at(x, radius, i + 1), 45, 45, 48, side);
+        if (far) {
+            tri(Vector3(face * 1.02f, 0.f, 0.f), at(x, rim, i), at(x, rim, i + 1), 150, 150, 156, side);
+            continue;
         }
+        // Rim: every fourth pair of segments is a spoke, the rest dark openings toward the brake.
+        const bool spoke = (i % 4) < 2;
+        const std::uint8_t c = spoke ? 205 : 70;
+        const auto cb = static_cast<std::uint8_t>(c + 8);
+        tri(at(face, rim, i), at(face, hub, i), at(face, hub, i + 1), c, c, cb, side);
+        tri(at(face, rim, i), at(face, hub, i + 1), at(face, rim, i + 1), c, c, cb, side);
+        // A bright lip around the rim and the hub cap.
+        tri(at(face, rim * 1.06f, i), at(face, rim, i), at(face, rim, i + 1), 225, 225, 230, side);
+        tri(at(face, rim * 1.06f, i), at(face, rim, i + 1), at(face, rim * 1.06f, i + 1), 225, 225, 230, side);
+        tri(Vector3(face * 1.02f, 0.f, 0.f), at(face, hub, i), at(face, hub, i + 1), 150, 150, 158, side);
     }
     m->MarkChanged();
     return m;
@@ -633,16 +791,26 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
     const float hl = s.length / 2, hw = s.width / 2;
     const float axle = s.length * s.wheelbase / 2;
     const float wx = hw - s.wheelWidth / 2 + 0.02f;
-    auto wheelMesh = BuildRimWheel(s.wheelRadius, s.wheelWidth);
+    const bool seen = !engine::Application::isUnseen();
+    // The left wheels show their -x face, the right ones their +x face; unseen, one mesh gives all four their
+    // size (both have the same box).
+    std::shared_ptr<Mesh> wheelMesh[2] = {BuildRimWheel(s.wheelRadius, s.wheelWidth, -1.f, false), nullptr};
+    wheelMesh[1] = seen ? BuildRimWheel(s.wheelRadius, s.wheelWidth, 1.f, false) : wheelMesh[0];
+    std::shared_ptr<Mesh> farWheel[2];
+    if (seen)
+        for (int k = 0; k < 2; ++k) farWheel[k] = BuildRimWheel(s.wheelRadius, s.wheelWidth, k == 0 ? -1.f : 1.f, true);
     auto tyre = Colour("Diffuse", engine::Color(1.f, 1.f, 1.f));
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     const Vector3 at[4] = {
         {-wx, s.wheelRadius, axle}, {wx, s.wheelRadius, axle}, {-wx, s.wheelRadius, -axle}, {wx, s.wheelRadius, -axle}};
     for (int i = 0; i < 4; ++i) {
         GameObject* wheel = Part(root, names[i], at[i]);
-        Draw(*wheel, wheelMesh, {tyre});
+        Draw(*wheel, wheelMesh[i % 2], {tyre});
+        auto* r = wheel->GetComponent<engine::MeshRenderer>();
         // The body's shadow covers the wheels' own; four more casters a car would double the sun's picture.
-        wheel->GetComponent<engine::MeshRenderer>()->castShadows = false;
+        r->castShadows = false;
+        r->farMesh = farWheel[i % 2];
+        r->farDistance = CarModels::FAR_DISTANCE;
     }
 
     auto paint = engine::Material::Create("Car/Paint");
@@ -660,10 +828,19 @@ void BuildCar(GameObject& root, const CarModelShape& s) {
         return m;
     };
     const int number = static_cast<int>(&s - kShapes.data()) + 1;
-    Draw(*Part(root, "Body", Vector3::zero()), BuildBody(s, number),
+    GameObject* bodyPart = Part(root, "Body", Vector3::zero());
+    Draw(*bodyPart, BuildBody(s, number, false),
          {paint, Colour("Diffuse", engine::Color(0.11f, 0.12f, 0.14f)), glass,
           Colour("Unlit/Color", engine::Color(1.f, 0.97f, 0.85f)), tailGlass, decal(engine::Color(0.96f, 0.96f, 0.94f)),
           decal(engine::Color::white())});
+    // What only a drawn car needs: the coarse caster the sun's pass redraws every frame the car moves, and the far
+    // body.
+    if (seen) {
+        auto* r = bodyPart->GetComponent<engine::MeshRenderer>();
+        r->shadowMesh = BuildShadowHull(s);
+        r->farMesh = BuildBody(s, number, true);
+        r->farDistance = CarModels::FAR_DISTANCE;
+    }
 
     const BodySurface body(s);
     const float nb = body.Bottom(hl), nh = body.Centre(hl) - nb, nw = body.HalfWidth(hl);

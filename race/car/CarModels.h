@@ -43,6 +43,10 @@ struct CarModelShape {
 
 class CarModels {
 public:
+    // How far off (as a 60 degree camera sees it) a car's body and wheels are drawn from their coarser far meshes:
+    // 22 m behind the chase camera's 35 degree lens. At 1280x720 a car there is under a seventh of the screen wide,
+    // and the far body's coarser curves do not show.
+    static constexpr float FAR_DISTANCE = 12.f;
     // Registers the sixteen models and the two helper templates (safe to call again).
     static void Register();
     static std::span<const CarModelShape> Shapes();

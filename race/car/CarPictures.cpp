@@ -1,8 +1,12 @@
 // Draws the sixteen car models in two paints each on one contact sheet, for people to look at the cars without
 // racing them: four to a row, V01 top left, each car above itself in its second paint (with that paint's livery):
 //   xvfb-run ringroad_car_pictures docs/screenshots/cars/cars.png
-// or one car close up, turned by YAW degrees (default 118), to look at a model's details:
-//   xvfb-run ringroad_car_pictures OUT.png V07 [YAW]
+// or one car close up, turned by YAW degrees (default 118) and seen from PITCH degrees up (default 36), to look at a
+// model's details:
+//   xvfb-run ringroad_car_pictures OUT.png V07 [YAW [PITCH [ZOOM]]]
+// The cars are drawn from their near models whatever the view; --far (anywhere) draws the far ones the race shows
+// beyond CarModels::FAR_DISTANCE instead.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,11 +49,26 @@ Color Paint(int car, int which) {
 Color Flake(const Color& c) {
     return {0.45f + c.r * 0.55f, 0.45f + c.g * 0.55f, 0.45f + c.b * 0.55f, 0.3f};
 }
+
+// Near models whatever the distance, or far ones.
+void PickModels(GameObject& car, bool far) {
+    for (auto* r : car.GetComponentsInChildren<engine::MeshRenderer>())
+        if (r->farMesh) r->farDistance = far ? 1e-3f : 0.f;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool far = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--far")
+            far = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: ringroad_car_pictures OUT.png [ALIAS [YAW [PITCH]]]\n");
+        std::fprintf(stderr, "usage: ringroad_car_pictures OUT.png [ALIAS [YAW [PITCH [ZOOM]]]] [--far]\n");
         return 2;
     }
     engine::DesktopOptions options;
@@ -61,7 +80,8 @@ int main(int argc, char** argv) {
     const std::string single = argc > 2 ? argv[2] : "";
     const float yaw = argc > 3 ? static_cast<float>(std::atof(argv[3])) : 118.f;
     const float pitch = argc > 4 ? static_cast<float>(std::atof(argv[4])) : 36.f;
-    return engine::RunDesktop(options, [single, yaw, pitch](engine::Engine&) {
+    const float zoom = argc > 5 ? std::max(0.2f, static_cast<float>(std::atof(argv[5]))) : 1.f;
+    return engine::RunDesktop(options, [single, yaw, pitch, far, zoom](engine::Engine&) {
         CarModels::Register();
         engine::QualitySettings::SetQualityLevel(5);
         engine::RenderSettings::ambientLight = Color(0.36f, 0.37f, 0.41f);
@@ -92,7 +112,10 @@ int main(int argc, char** argv) {
                 if (single == s.alias) {
                     GameObject* car = CarFacotry::CreateViewCar(s.alias, Vector3(dx * 1.5f, 0.f, -dz * 3.5f),
                                                                 engine::Quaternion::Euler(0.f, yaw, 0.f));
-                    if (car) MaterialFactory::SetupForView(*car, Paint(i, 0), Flake(Paint(i, 0)));
+                    if (car) {
+                        MaterialFactory::SetupForView(*car, Paint(i, 0), Flake(Paint(i, 0)));
+                        PickModels(*car, far);
+                    }
                 }
                 ++i;
                 continue;
@@ -103,6 +126,7 @@ int main(int argc, char** argv) {
                 GameObject* car = CarFacotry::CreateViewCar(s.alias, at, engine::Quaternion::Euler(0.f, 118.f, 0.f));
                 if (!car) continue;
                 MaterialFactory::SetupForView(*car, Paint(i, paint), Flake(Paint(i, paint)));
+                PickModels(*car, far);
             }
             ++i;
         }
@@ -113,7 +137,7 @@ int main(int argc, char** argv) {
         eye->transform().SetPosition(centre - eye->transform().forward() * 80.f);
         auto* camera = eye->AddComponent<engine::Camera>();
         camera->orthographic = true;
-        camera->orthographicSize = single.empty() ? 10.3f : 2.2f;
+        camera->orthographicSize = single.empty() ? 10.3f : 2.2f / zoom;
         camera->farClipPlane = 300.f;
         camera->clearFlags = engine::CameraClearFlags::SolidColor;
         camera->backgroundColor = Color(0.62f, 0.64f, 0.66f);

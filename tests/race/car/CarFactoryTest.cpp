@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assets/CarLivery.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
@@ -102,6 +103,101 @@ TEST_F(CarFactory, EverySixteenModelsKeepsTheNamesTheCarsLookUp) {
     }
     EXPECT_EQ(aliases.size(), 16u);
     EXPECT_EQ(proportions.size(), 16u);
+}
+
+// A drawn car's body and wheels carry far meshes with their own parts at a fraction of the triangles, and the
+// body a one-part low hull for the sun's shadow; an unseen car makes none of them.
+TEST_F(CarFactory, DrawnCarsGetFarModelsAndALowShadowHullAndUnseenOnesNone) {
+    BuildOval();
+    const auto triangles = [](const engine::Mesh& m) {
+        std::size_t n = 0;
+        for (const auto& part : m.submeshes) n += part.size() / 3;
+        return n;
+    };
+    for (const CarModelShape& s : CarModels::Shapes()) {
+        SCOPED_TRACE(s.alias);
+        GameObject* root = CarFacotry::CreateRaceCar(s.alias, Vector3::zero(), {}, nullptr, true);
+        ASSERT_NE(root, nullptr);
+        Transform& model = *root->transform().GetChild(0);
+        auto* body = model.Find("Body")->gameObject()->GetComponent<engine::MeshRenderer>();
+        const engine::Mesh& near = *body->meshForDrawing();
+        ASSERT_NE(body->farMesh, nullptr);
+        EXPECT_EQ(body->farDistance, CarModels::FAR_DISTANCE);
+        ASSERT_EQ(body->farMesh->subMeshCount(), near.subMeshCount());
+        for (const auto& part : body->farMesh->submeshes) EXPECT_FALSE(part.empty());
+        EXPECT_LT(triangles(*body->farMesh), triangles(near) * 6 / 10);
+        ASSERT_NE(body->shadowMesh, nullptr);
+        EXPECT_EQ(body->shadowMesh->subMeshCount(), 1);
+        EXPECT_GE(triangles(*body->shadowMesh), 100u);
+        EXPECT_LE(triangles(*body->shadowMesh), 200u);
+        EXPECT_EQ(body->meshForShadow(), body->shadowMesh.get());
+        // The hull keeps to the body's outline: no wider or longer, and as tall as the roof.
+        const engine::MeshBounds& hull = body->shadowMesh->bounds();
+        const engine::MeshBounds& shell = near.bounds();
+        for (int axis : {0, 2}) {
+            EXPECT_GE(hull.min[axis], shell.min[axis] - 0.01f);
+            EXPECT_LE(hull.max[axis], shell.max[axis] + 0.01f);
+        }
+        EXPECT_NEAR(hull.max[1], shell.max[1], 0.2f);
+        for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+            auto* wheel = model.Find(name)->gameObject()->GetComponent<engine::MeshRenderer>();
+            ASSERT_NE(wheel->farMesh, nullptr) << name;
+            EXPECT_LT(triangles(*wheel->farMesh), triangles(*wheel->meshForDrawing()) / 2) << name;
+            // The far wheel stays inside the near one's box, which the car measures its wheels by.
+            EXPECT_LE(wheel->farMesh->bounds().max[1], wheel->meshForDrawing()->bounds().max[1] + 1e-5f) << name;
+        }
+        engine::DestroyImmediate(root);
+    }
+    engine::Application::SetUnseen(true);
+    GameObject* unseen = CarFacotry::CreateRaceCar("V05", Vector3::zero(), {}, nullptr, true);
+    engine::Application::SetUnseen(false);
+    ASSERT_NE(unseen, nullptr);
+    for (auto* r : unseen->GetComponentsInChildren<engine::MeshRenderer>()) {
+        EXPECT_EQ(r->farMesh, nullptr) << r->gameObject()->name;
+        EXPECT_EQ(r->shadowMesh, nullptr) << r->gameObject()->name;
+    }
+    engine::DestroyImmediate(unseen);
+}
+
+// The screens sit inside the body's outline, framed by painted pillars: every vertex of the windscreen and the
+// rear screen stays a pillar's width inside the shell's widest point at its length, near and far. (Screens that
+// ran the body's full width at their foot stood up from the roof's corners like fins in three-quarter views.)
+TEST_F(CarFactory, TheScreensSitInsideTheBodyBetweenPaintedPillars) {
+    constexpr int PAINT = 0, GLASS = 2;
+    constexpr float PILLAR = 0.18f;
+    BuildOval();
+    for (const CarModelShape& s : CarModels::Shapes()) {
+        SCOPED_TRACE(s.alias);
+        GameObject* root = CarFacotry::CreateRaceCar(s.alias, Vector3::zero(), {}, nullptr, true);
+        ASSERT_NE(root, nullptr);
+        auto* body = root->transform().GetChild(0)->Find("Body")->gameObject()->GetComponent<engine::MeshRenderer>();
+        for (const engine::Mesh* mesh :
+             {body->meshForDrawing(), static_cast<const engine::Mesh*>(body->farMesh.get())}) {
+            ASSERT_NE(mesh, nullptr);
+            SCOPED_TRACE(mesh->name);
+            std::size_t screenVertices = 0;
+            for (std::uint32_t i : mesh->submeshes[GLASS]) {
+                const engine::MeshVertex& g = mesh->vertices[i];
+                // Screens face up and along the car; the mirrors' glass and the grille's slats do not look up.
+                if (g.ny < 0.2f || std::abs(g.nx) > 0.5f) continue;
+                ++screenVertices;
+                // The shell's half width at the nearest of its stations, below the glass.
+                const auto below = [&](const engine::MeshVertex& p) { return p.py < g.py - 0.12f; };
+                float nearest = 1e9f, halfWidth = 0.f;
+                for (std::uint32_t j : mesh->submeshes[PAINT])
+                    if (below(mesh->vertices[j])) nearest = std::min(nearest, std::abs(mesh->vertices[j].pz - g.pz));
+                for (std::uint32_t j : mesh->submeshes[PAINT]) {
+                    const engine::MeshVertex& p = mesh->vertices[j];
+                    if (below(p) && std::abs(p.pz - g.pz) < nearest + 0.02f)
+                        halfWidth = std::max(halfWidth, std::abs(p.px));
+                }
+                ASSERT_GT(halfWidth, 0.f) << "at z " << g.pz << ", y " << g.py;
+                EXPECT_LT(std::abs(g.px), halfWidth - PILLAR) << "at z " << g.pz << ", y " << g.py;
+            }
+            EXPECT_GE(screenVertices, 8u);
+        }
+        engine::DestroyImmediate(root);
+    }
 }
 
 TEST_F(CarFactory, RaceCarsAreScaledOnTheCarLayerAndPainted) {
