@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "assets/CrowdTexture.h"
 #include "assets/TrackTextures.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -277,6 +278,114 @@ void Tree(Batch& wood, Batch& leaves, TreeLook look, const Vector3& at, float si
     }
 }
 
+// A quad seen from `toward`: the corners are given bottom-left, top-left, top-right, bottom-right as seen from
+// there, whatever way the stand happens to lie.
+void Face(Batch& b, const Vector3& a, const Vector3& tl, const Vector3& tr, const Vector3& d, const Vector3& toward,
+          const Color& col, float u0 = 0.f, float v0 = 0.f, float u1 = 0.01f, float v1 = 0.01f) {
+    if (Vector3::Dot(Vector3::Cross(tl - a, d - a), toward) >= 0.f)
+        b.Quad(a, tl, tr, d, col, u0, v0, u1, v1);
+    else
+        b.Quad(d, tr, tl, a, col, u1, v0, u0, v1);
+}
+
+// An upright post, or a bar lying along `f`, of four faces (no ends); `size` across, up and along `f`.
+void Bar(Batch& b, const Vector3& base, const Vector3& f, const Vector3& size, const Color& col) {
+    const Vector3 up(0.f, 1.f, 0.f), r = Vector3::Cross(up, f).normalized();
+    auto p = [&](float sx, float sy, float sz) {
+        return base + r * (sx * size.x / 2.f) + up * (sy * size.y) + f * (sz * size.z / 2.f);
+    };
+    Face(b, p(-1, 0, -1), p(-1, 1, -1), p(-1, 1, 1), p(-1, 0, 1), -r, col);
+    Face(b, p(1, 0, -1), p(1, 1, -1), p(1, 1, 1), p(1, 0, 1), r, col);
+    if (size.y > size.z) {
+        Face(b, p(-1, 0, -1), p(-1, 1, -1), p(1, 1, -1), p(1, 0, -1), -f, col);
+        Face(b, p(-1, 0, 1), p(-1, 1, 1), p(1, 1, 1), p(1, 0, 1), f, col);
+    } else {
+        Face(b, p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), up, col);
+        Face(b, p(-1, 0, -1), p(-1, 0, 1), p(1, 0, 1), p(1, 0, -1), -up, col);
+    }
+}
+
+// Builds one stand: the frame (walls, seating deck, roof) in `frame`, its posts and rails in `posts`, and each row
+// of people as one textured quad in `crowd`, so a stand costs a few dozen triangles however many sit in it. A row
+// stands a little higher and deeper than the one in front, so from the road the heads of each row show over the
+// shoulders of the one before. The ends are walled only where asked, so stands set side by side read as one.
+void Stand(Batch& frame, Batch& crowd, Batch& posts, const StandSite& s, bool leftEnd = true, bool rightEnd = true) {
+    const Vector3 up(0.f, 1.f, 0.f), out = -s.facing, f = Vector3::Cross(up, out).normalized();
+    const float half = s.width / 2.f, D = s.depth;
+    auto P = [&](float u, float y, float v) { return s.at + f * u + up * y + out * v; };
+    frame.At(s.at);
+    crowd.At(s.at);
+    posts.At(s.at);
+    const Color concrete{0.62f, 0.62f, 0.66f, 1.f}, shade{0.5f, 0.5f, 0.55f, 1.f}, front{0.86f, 0.87f, 0.9f, 1.f};
+    const Color roofTop{0.9f, 0.92f, 0.95f, 1.f}, steel{0.4f, 0.4f, 0.45f, 1.f};
+    // Each row's people take their own stretch of the picture, so neighbouring rows never repeat one another.
+    const float shift = std::fabs(std::fmod(s.at.x * 0.37f + s.at.z * 0.61f, 1.f));
+    auto row = [&](float v, float bottom, float height, float band, int k) {
+        const float u0 = shift + 0.29f * static_cast<float>(k), u1 = u0 + s.width / assets::CROWD_TILE_METRES;
+        Face(crowd, P(-half, bottom, v), P(-half, bottom + height, v), P(half, bottom + height, v), P(half, bottom, v),
+             s.facing, {1.f, 1.f, 1.f, 1.f}, u0, band, u1, band + assets::CROWD_BAND_V);
+    };
+    if (s.kind == StandKind::Standing) {
+        // A hoarding in front, then the crowd on a low bank, the back lines a little higher.
+        const float hoard = 1.1f;
+        Face(frame, P(-half, 0.f, 0.2f), P(-half, hoard, 0.2f), P(half, hoard, 0.2f), P(half, 0.f, 0.2f), s.facing,
+             front);
+        Face(frame, P(-half, 0.f, 0.2f), P(-half, hoard, 0.2f), P(half, hoard, 0.2f), P(half, 0.f, 0.2f), out, shade);
+        Face(frame, P(-half, 0.f, 0.3f), P(-half, 0.35f, D), P(half, 0.35f, D), P(half, 0.f, 0.3f), up,
+             {0.42f, 0.4f, 0.36f, 1.f});
+        for (int k = 0; k < s.rows; ++k) {
+            const float fk = static_cast<float>(k);
+            row(0.6f + fk * (D - 0.8f) / static_cast<float>(std::max(1, s.rows - 1)), 0.9f + 0.18f * fk, 1.f,
+                assets::CROWD_STANDING_V0, k);
+        }
+        for (float u : {-half, half}) Bar(posts, P(u, 0.f, 0.25f), f, {0.1f, hoard + 0.05f, 0.1f}, steel);
+        return;
+    }
+    const bool roof = s.kind == StandKind::Covered;
+    const float wall = 1.f, rowDepth = (D - 0.6f) / static_cast<float>(s.rows), rise = 0.55f;
+    const float lastTread = 0.5f + rise * static_cast<float>(s.rows - 1);
+    const float back = lastTread + (roof ? 1.6f : 1.2f), roofY = lastTread + 2.7f;
+    // The front wall and its coping.
+    Face(frame, P(-half, 0.f, 0.f), P(-half, wall, 0.f), P(half, wall, 0.f), P(half, 0.f, 0.f), s.facing, front);
+    Face(frame, P(-half, wall, 0.f), P(-half, wall, 0.3f), P(half, wall, 0.3f), P(half, wall, 0.f), up, concrete);
+    // The seating deck, one slope under the rows.
+    Face(frame, P(-half, 0.5f, 0.3f), P(-half, lastTread + 0.3f, D - 0.3f), P(half, lastTread + 0.3f, D - 0.3f),
+         P(half, 0.5f, 0.3f), up, concrete);
+    // The back wall, seen from the seats and from behind.
+    Face(frame, P(-half, 0.f, D - 0.3f), P(-half, back, D - 0.3f), P(half, back, D - 0.3f), P(half, 0.f, D - 0.3f),
+         s.facing, shade);
+    Face(frame, P(-half, 0.f, D), P(-half, back, D), P(half, back, D), P(half, 0.f, D), out, shade);
+    for (int k = 0; k < s.rows; ++k) {
+        const float tread = 0.5f + rise * static_cast<float>(k);
+        row(0.3f + rowDepth * (static_cast<float>(k) + 0.45f), tread + 0.4f, 1.f, assets::CROWD_SEATED_V0, k);
+    }
+    // The ends: the stand's side, stepped up to the back.
+    for (const auto& [u, end] : {std::pair{-half, leftEnd}, std::pair{half, rightEnd}}) {
+        if (!end) continue;
+        Face(frame, P(u, 0.f, 0.f), P(u, wall, 0.f), P(u, back, D), P(u, 0.f, D), f * (u < 0.f ? -1.f : 1.f), shade);
+    }
+    if (roof) {
+        // The roof leans out over the seats from the back wall, on posts at the front.
+        const Vector3 b0 = P(-half, roofY, D), b1 = P(half, roofY, D);
+        const Vector3 f0 = P(-half, roofY - 0.7f, 0.4f), f1 = P(half, roofY - 0.7f, 0.4f);
+        Face(frame, f0, b0, b1, f1, up, roofTop);
+        Face(frame, f0, b0, b1, f1, -up, shade);
+        // A fascia along the roof's front edge, so the roof reads from the road, where it is seen almost edge on.
+        Face(frame, f0 - up * 0.5f, f0, f1, f1 - up * 0.5f, s.facing, front);
+        Bar(posts, P(0.f, back, D - 0.15f), f, {0.15f, roofY - back, s.width}, steel);
+        const int spans = std::max(1, static_cast<int>(std::round(s.width / 12.f)));
+        for (int k = 0; k <= spans; ++k) {
+            if ((k == 0 && !leftEnd) || (k == spans && !rightEnd && spans > 0)) continue;
+            const float u = -half + 0.2f + (s.width - 0.4f) * static_cast<float>(k) / static_cast<float>(spans);
+            Bar(posts, P(u, wall, 0.45f), f, {0.15f, roofY - 0.7f - wall, 0.15f}, steel);
+        }
+    } else {
+        // A rail along the front.
+        Bar(posts, P(0.f, wall + 0.85f, 0.1f), f, {0.06f, 0.06f, s.width}, steel);
+        for (float u : {-half + 0.1f, 0.f, half - 0.1f}) Bar(posts, P(u, wall, 0.1f), f, {0.06f, 0.88f, 0.06f}, steel);
+    }
+}
+
 }  // namespace
 
 engine::MeshVertex TrackDressing::Vertex(const Vector3& p, const Vector3& n, float u, float v, const Color& c) {
@@ -365,6 +474,9 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
     fenceMat->mainTextureScale = {1.f, 1.f};
     Batch fence("Fence", fenceMat, RaceConst::LAYER_BILLBOARD, false);
     Batch stands("Grandstand", plain(), RaceConst::LAYER_BUILDING, true);
+    // The crowd is cut out of its picture; it casts no shadow of its own (the roofs and decks do).
+    Batch crowd("Crowd", Textured("Transparent/Cutout/Diffuse", assets::CrowdTexture()), RaceConst::LAYER_BUILDING,
+                false);
     Batch signs("Signs", Textured("Diffuse", assets::SignTexture({0.08f, 0.1f, 0.2f, 1.f}, {1.f, 0.8f, 0.15f, 1.f})),
                 RaceConst::LAYER_BILLBOARD, true);
     Batch chevrons("Chevrons", Textured("Diffuse", assets::ChevronTexture()), RaceConst::LAYER_BILLBOARD, true);
@@ -460,40 +572,21 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
         }
     }
 
-    // A grandstand on the left of the start straight, its crowd in speckled colours, a roof on posts.
+    // A grandstand on the left of the start straight: covered stands side by side along the road, seven rows.
     {
-        const float standBack = wallBack + 6.f;
-        const int rows = 7;
-        const Color crowd[5] = {{0.85f, 0.2f, 0.2f, 1.f},
-                                {0.95f, 0.85f, 0.3f, 1.f},
-                                {0.2f, 0.4f, 0.85f, 1.f},
-                                {0.95f, 0.95f, 0.95f, 1.f},
-                                {0.25f, 0.7f, 0.35f, 1.f}};
-        for (float s = startLine - 48.f; s < startLine + 48.f; s += 4.f) {
-            const TrackPose pose = layout.PoseAt(s);
-            const Vector3 f = pose.forward(), out = -pose.right();
-            const Vector3 base = pose.position + out * standBack;
-            if (!d.Clear(base, 1.f)) continue;
-            stands.At(base);
-            for (int r = 0; r < rows; ++r) {
-                const Vector3 step = base + out * (1.1f * static_cast<float>(r) + 0.55f);
-                stands.Box(step, f, {1.1f, 0.7f * static_cast<float>(r + 1), 4.05f}, {0.62f, 0.62f, 0.66f, 1.f});
-                for (int k = 0; k < 5; ++k) {
-                    const Vector3 seat = step + f * (-1.6f + 0.8f * static_cast<float>(k)) +
-                                         Vector3(0.f, 0.7f * static_cast<float>(r + 1), 0.f);
-                    const Color c = crowd[(static_cast<int>(d.dice.Next() * 50.f)) % 5];
-                    stands.Box(seat, f, {0.45f, 0.55f, 0.5f}, c, 0.f);
-                }
-            }
-            const Vector3 back = base + out * (1.1f * rows + 0.2f);
-            stands.Box(back, f, {0.3f, 0.7f * rows + 3.f, 4.05f}, {0.5f, 0.5f, 0.55f, 1.f});
-            // The roof leans out over the seats from the back wall.
-            const float roofY = 0.7f * rows + 3.f;
-            const Vector3 r0 = back + Vector3(0.f, roofY, 0.f), r1 = base + Vector3(0.f, roofY - 1.f, 0.f);
-            stands.Quad(r0 - f * 2.05f, r0 + f * 2.05f, r1 + f * 2.05f, r1 - f * 2.05f, {0.9f, 0.92f, 0.95f, 1.f});
-            stands.Quad(r1 - f * 2.05f, r1 + f * 2.05f, r0 + f * 2.05f, r0 - f * 2.05f, {0.5f, 0.5f, 0.55f, 1.f});
-            posts.At(base);
-            posts.Box(base, f, {0.15f, roofY - 1.f, 0.15f}, {0.4f, 0.4f, 0.45f, 1.f});
+        const float standBack = wallBack + 6.f, piece = 12.f;
+        std::vector<StandSite> pieces;
+        for (float s = startLine - 48.f; s < startLine + 48.f - 1.f; s += piece) {
+            const TrackPose pose = layout.PoseAt(s + piece / 2.f);
+            StandSite site{
+                StandKind::Covered, pose.position - pose.right() * standBack, pose.right(), piece + 0.05f, 7.6f, 7, s};
+            if (!d.Clear(site.at, 1.f) || !d.Clear(site.at - site.facing * site.depth, 1.f)) continue;
+            pieces.push_back(site);
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            auto joins = [&](std::size_t a, std::size_t b) { return pieces[b].bend - pieces[a].bend < piece + 0.5f; };
+            Stand(stands, crowd, posts, pieces[i], i == 0 || !joins(i - 1, i),
+                  i + 1 == pieces.size() || !joins(i, i + 1));
         }
     }
 
@@ -566,7 +659,9 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
                 const TrackPose pose = layout.PoseAt(sAt);
                 const float size = d.dice.Range(3.f, 5.5f);
                 const Vector3 at = pose.position + pose.right() * (side * (fenceAt + 3.f + d.dice.Range(0.f, 14.f)));
-                if (!d.Clear(at, size)) continue;
+                // A palm's trunk leans, carrying its fronds up to a fifth of its height (at most 12 m) further out.
+                const float lean = theme.treeLook == TreeLook::Palm ? 2.6f : 0.f;
+                if (!d.Clear(at, size + lean)) continue;
                 const float height =
                     theme.treeLook == TreeLook::Cactus ? d.dice.Range(2.5f, 4.5f) : d.dice.Range(6.f, 12.f);
                 Tree(wood, leaves, theme.treeLook, at, size, height, treeCol, d.dice);
@@ -574,7 +669,7 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
         }
     }
 
-    for (Batch* b : {&tyres, &posts, &fence, &stands, &signs, &chevrons, &lamps, &halos}) b->Finish(*dressing);
+    for (Batch* b : {&tyres, &posts, &fence, &stands, &crowd, &signs, &chevrons, &lamps, &halos}) b->Finish(*dressing);
     // The lamps' light lies on the road itself, like its markings, so it is kept apart from the dressing.
     if (theme.night && theme.lampPosts) {
         GameObject* light = GameObject::Create("LampLight");

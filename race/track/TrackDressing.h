@@ -1,7 +1,8 @@
 // The track's look beyond the road and walls: the light, sky and haze of its theme, and the dressing along the
-// whole lap (tyre stacks, catch fences, grandstands, lamp posts, "Ringroad" boards, chevrons, trees in the theme's
-// kind) plus the far horizon. Dressing is drawn only: it has no colliders, so it cannot change how a race runs,
-// and every piece keeps at least KeepOut() metres from the road's middle line everywhere on the lap.
+// whole lap (tyre stacks, catch fences, the start grandstand and stands of spectators at corners, lamp posts,
+// "Ringroad" boards, chevrons, trees in the theme's kind) plus the far horizon. Dressing is drawn only: it has no
+// colliders, so it cannot change how a race runs, and every piece keeps at least KeepOut() metres from the road's
+// middle line everywhere on the lap.
 //
 // Two looks: the detailed one (textures, sun shadow maps, painted sky, dressing), chosen by the quality levels
 // from DETAILED_QUALITY up, and the plain one below that, as fast as the slowest machines need.
@@ -20,6 +21,20 @@ class Material;
 class Mesh;
 class Texture;
 }  // namespace engine
+
+// A stand of spectators beside the road: a covered stand with a roof on posts, an open bank of seats behind a rail,
+// or a crowd standing behind a hoarding. Straight, so it is a handful of boxes and textured quads.
+enum class StandKind { Covered, Open, Standing };
+
+struct StandSite {
+    StandKind kind = StandKind::Covered;
+    engine::Vector3 at;      // the middle of its front, on the ground
+    engine::Vector3 facing;  // level and unit: from its front toward the road
+    float width = 12.f;      // metres along its front
+    float depth = 4.f;       // metres from its front to its back
+    int rows = 3;            // rows of seats (or of people standing)
+    float bend = 0.f;        // ring distance of the corner it looks at, metres from the start of the lap
+};
 
 class TrackDressing {
 public:
