@@ -33,14 +33,14 @@ Rgba8 Shade(const Color& c, float f) {
 }
 
 // Shirts in strong and plain colours, as a mixed crowd wears them; a few supporters' reds and yellows more.
-constexpr Color SHIRTS[] = {{0.85f, 0.15f, 0.15f}, {0.95f, 0.95f, 0.93f}, {0.15f, 0.3f, 0.75f}, {0.98f, 0.8f, 0.15f},
+constexpr Color SHIRTS[] = {{0.85f, 0.15f, 0.15f}, {0.95f, 0.95f, 0.93f}, {0.15f, 0.3f, 0.75f},  {0.98f, 0.8f, 0.15f},
                             {0.15f, 0.6f, 0.3f},   {0.95f, 0.5f, 0.1f},   {0.12f, 0.12f, 0.14f}, {0.55f, 0.56f, 0.6f},
                             {0.45f, 0.7f, 0.95f},  {0.9f, 0.45f, 0.6f},   {0.85f, 0.15f, 0.15f}, {0.98f, 0.8f, 0.15f},
                             {0.4f, 0.2f, 0.5f},    {0.2f, 0.55f, 0.6f}};
-constexpr Color SKINS[] = {{0.96f, 0.8f, 0.68f}, {0.88f, 0.68f, 0.52f}, {0.72f, 0.52f, 0.38f}, {0.5f, 0.34f, 0.24f},
-                           {0.36f, 0.24f, 0.17f}};
-constexpr Color HAIR[] = {{0.08f, 0.06f, 0.05f}, {0.3f, 0.18f, 0.1f}, {0.78f, 0.62f, 0.35f}, {0.6f, 0.6f, 0.6f},
-                          {0.45f, 0.2f, 0.1f}};
+constexpr Color SKINS[] = {
+    {0.96f, 0.8f, 0.68f}, {0.88f, 0.68f, 0.52f}, {0.72f, 0.52f, 0.38f}, {0.5f, 0.34f, 0.24f}, {0.36f, 0.24f, 0.17f}};
+constexpr Color HAIR[] = {
+    {0.08f, 0.06f, 0.05f}, {0.3f, 0.18f, 0.1f}, {0.78f, 0.62f, 0.35f}, {0.6f, 0.6f, 0.6f}, {0.45f, 0.2f, 0.1f}};
 constexpr Color SEATS{0.2f, 0.34f, 0.62f};
 
 template <class T, std::size_t N>
@@ -78,8 +78,10 @@ void Person(Image& img, int y0, int x, int shoulder, std::uint32_t h) {
             const float ex = static_cast<float>(dx) / r, ey = (static_cast<float>(y) - cy) / (r * 1.15f);
             if (ex * ex + ey * ey > 1.f) continue;
             Rgba8 c = Shade(skin, 0.85f + 0.2f * (ey - ex) * 0.5f);
-            if (cap && ey > 0.15f) c = Shade(capColour, ey > 0.6f ? 1.f : 0.85f);
-            else if (!cap && (ey > 0.45f || (ey > 0.f && std::fabs(ex) > 0.8f))) c = Shade(hair, 0.9f + 0.2f * ey);
+            if (cap && ey > 0.15f)
+                c = Shade(capColour, ey > 0.6f ? 1.f : 0.85f);
+            else if (!cap && (ey > 0.45f || (ey > 0.f && std::fabs(ex) > 0.8f)))
+                c = Shade(hair, 0.9f + 0.2f * ey);
             Put(img, x + dx, y0 + y, y0, c);
         }
     if (cap)  // the brim toward the road
@@ -107,7 +109,8 @@ Image Paint() {
     // Seated: blue seat backs fill the lower part, then one person a seat, a few seats empty.
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < W; ++x)
-            img.Set(x, y, Shade(SEATS, ((x % SLOT) < 2 || y == 23) ? 0.6f : 0.8f + 0.15f * static_cast<float>(y) / 24.f));
+            img.Set(x, y,
+                    Shade(SEATS, ((x % SLOT) < 2 || y == 23) ? 0.6f : 0.8f + 0.15f * static_cast<float>(y) / 24.f));
     for (int slot = 0; slot < W / SLOT; ++slot) {
         const std::uint32_t h = Hash(slot, 0, 31u);
         if (h % 17u == 0u) continue;

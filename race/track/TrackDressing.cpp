@@ -386,6 +386,93 @@ void Stand(Batch& frame, Batch& crowd, Batch& posts, const StandSite& s, bool le
     }
 }
 
+// The ring distances and sides (+1 right) of the boards with the game's name: both sides of the start, then every
+// 350 m.
+std::vector<std::pair<float, float>> BoardPlaces(const TrackLayout& layout) {
+    const float L = layout.Length(), startLine = layout.Pieces().front().length * 0.5f;
+    std::vector<std::pair<float, float>> places = {{startLine + 25.f, 1.f}, {startLine + 70.f, -1.f}};
+    for (float s = startLine + 350.f; s < startLine + L - 200.f; s += 350.f)
+        places.push_back({s, static_cast<int>(s / 350.f) % 2 == 0 ? 1.f : -1.f});
+    return places;
+}
+
+// How far the boards stand from the middle line, and the catch fence.
+float FenceAt(const TrackDescription& desc) {
+    return desc.roadWidth / 2.f + TrackBuilder::WALL_THICKNESS + 0.1f + 1.8f;
+}
+float BoardsAt(const TrackDescription& desc) {
+    return FenceAt(desc) + 3.5f;
+}
+
+// True when p lies on the stand's footprint grown by `margin` metres all round.
+bool OnStand(const StandSite& s, const Vector3& p, float margin) {
+    const Vector3 up(0.f, 1.f, 0.f), out = -s.facing, f = Vector3::Cross(up, out).normalized();
+    const Vector3 d(p.x - s.at.x, 0.f, p.z - s.at.z);
+    const float u = Vector3::Dot(d, f), v = Vector3::Dot(d, out);
+    return std::fabs(u) <= s.width / 2.f + margin && v >= -margin && v <= s.depth + margin;
+}
+
+// The ground the scenery already covers (buildings with their awnings and signs, boards, rocks), in one-metre cells:
+// every triangle under "Scenery" but its trees, laid flat.
+class Taken {
+public:
+    Taken(const engine::Transform* scenery, const TrackLayout& layout)
+        : x0(layout.minX - MARGIN),
+          z0(layout.minZ - MARGIN),
+          w(static_cast<int>(layout.maxX - layout.minX + 2.f * MARGIN) + 1),
+          h(static_cast<int>(layout.maxZ - layout.minZ + 2.f * MARGIN) + 1),
+          cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {
+        if (scenery) Mark(*scenery);
+    }
+    // True when no scenery lies within a metre or so of p.
+    bool Free(const Vector3& p) const {
+        const int cx = static_cast<int>(std::floor(p.x - x0)), cz = static_cast<int>(std::floor(p.z - z0));
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = cx + dx, z = cz + dz;
+                if (x < 0 || z < 0 || x >= w || z >= h) continue;
+                if (cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)])
+                    return false;
+            }
+        return true;
+    }
+
+private:
+    static constexpr float MARGIN = 150.f;
+    void Mark(const engine::Transform& t) {
+        if (t.gameObject()->name == "Trees") return;
+        if (auto* filter = t.gameObject()->GetComponent<engine::MeshFilter>(); filter && filter->mesh) {
+            const engine::Matrix4x4 world = t.localToWorldMatrix();
+            const Mesh& m = *filter->mesh;
+            auto at = [&](std::uint32_t i) {
+                const engine::MeshVertex& v = m.vertices[i];
+                return world.MultiplyPoint3x4(Vector3(v.px, v.py, v.pz));
+            };
+            for (const auto& list : m.submeshes)
+                for (std::size_t k = 0; k + 2 < list.size(); k += 3)
+                    Fill(at(list[k]), at(list[k + 1]), at(list[k + 2]));
+        }
+        for (const engine::Transform* c : t.Children()) Mark(*c);
+    }
+    // Marks the cells under a triangle, walls (which lie flat as lines) included.
+    void Fill(const Vector3& a, const Vector3& b, const Vector3& c) {
+        auto flat = [](const Vector3& p, const Vector3& q) { return std::hypot(p.x - q.x, p.z - q.z); };
+        const int n = std::max(1, static_cast<int>(std::ceil(std::max({flat(a, b), flat(b, c), flat(c, a)}) / 0.5f)));
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; i + j <= n; ++j) {
+                const float fi = static_cast<float>(i) / static_cast<float>(n);
+                const float fj = static_cast<float>(j) / static_cast<float>(n);
+                const Vector3 p = a + (b - a) * fi + (c - a) * fj;
+                const int x = static_cast<int>(std::floor(p.x - x0)), z = static_cast<int>(std::floor(p.z - z0));
+                if (x < 0 || z < 0 || x >= w || z >= h) continue;
+                cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = 1;
+            }
+    }
+    float x0, z0;
+    int w, h;
+    std::vector<std::uint8_t> cells;
+};
+
 }  // namespace
 
 engine::MeshVertex TrackDressing::Vertex(const Vector3& p, const Vector3& n, float u, float v, const Color& c) {
@@ -456,6 +543,79 @@ void TrackDressing::Light(GameObject& root, const TrackDescription& desc) {
     RenderSettings::sunGlow = theme.night ? Color(0.6f, 0.65f, 0.8f, 1.f) : theme.sunColour;
     RenderSettings::cloudCover = theme.cloudCover;
     RenderSettings::cloudTexture = assets::CloudTexture();
+}
+
+std::vector<StandSite> TrackDressing::CornerStands(const GameObject& root, const TrackDescription& desc,
+                                                   const TrackLayout& layout, const std::vector<TrackPose>& samples) {
+    const int wanted = desc.theme.cornerStands;
+    if (wanted <= 0 || layout.Pieces().empty()) return {};
+    const RoadGrid grid(samples);
+    const Taken taken(root.transform().Find("Scenery"), layout);
+    const float L = layout.Length(), startLine = layout.Pieces().front().length * 0.5f;
+    // The front stays behind the fence, the chevrons and the lamp posts; nothing of it comes nearer any road.
+    const float front = FenceAt(desc) + 2.4f, nearest = FenceAt(desc) + 1.6f;
+    std::vector<Vector3> boards;
+    for (const auto& [s, side] : BoardPlaces(layout)) {
+        const TrackPose pose = layout.PoseAt(s);
+        boards.push_back(pose.position + pose.right() * (side * BoardsAt(desc)));
+    }
+
+    // The sharpest corners first: that is where the braking and the overtaking are.
+    struct Corner {
+        float middle, length, radius;
+        int turn;
+    };
+    std::vector<Corner> corners;
+    for (std::size_t i = 0; i < layout.Pieces().size(); ++i) {
+        const TrackPiece& p = layout.Pieces()[i];
+        if (!p.arc) continue;
+        const float middle = layout.PieceStart(static_cast<int>(i)) + p.length / 2.f;
+        // The start has its own grandstand.
+        if (std::fabs(std::remainder(middle - startLine, L)) < 130.f) continue;
+        corners.push_back({middle, p.length, p.radius, p.turn});
+    }
+    std::stable_sort(corners.begin(), corners.end(),
+                     [](const Corner& a, const Corner& b) { return a.radius < b.radius; });
+
+    std::vector<StandSite> chosen;
+    auto fits = [&](const StandSite& s) {
+        const Vector3 up(0.f, 1.f, 0.f), out = -s.facing, f = Vector3::Cross(up, out).normalized();
+        for (const StandSite& other : chosen)
+            if ((other.at - s.at).magnitude() < (other.width + s.width) / 2.f + 8.f) return false;
+        for (float u = -s.width / 2.f - 0.5f; u <= s.width / 2.f + 0.51f; u += 1.f)
+            for (float v = -0.5f; v <= s.depth + 0.51f; v += 1.f) {
+                const Vector3 p = s.at + f * u + out * v;
+                if (grid.Distance(p) < nearest || !taken.Free(p)) return false;
+                for (const Vector3& b : boards)
+                    if (std::hypot(p.x - b.x, p.z - b.z) < 5.5f) return false;
+            }
+        return true;
+    };
+    // A covered stand, a crowd standing behind a hoarding, an open bank of seats; each tried in turn where the
+    // one before does not fit.
+    const StandSite kinds[3] = {{StandKind::Covered, {}, {}, 16.f, 4.6f, 4, 0.f},
+                                {StandKind::Standing, {}, {}, 12.f, 2.8f, 3, 0.f},
+                                {StandKind::Open, {}, {}, 12.f, 3.6f, 3, 0.f}};
+    for (const Corner& c : corners) {
+        if (static_cast<int>(chosen.size()) >= wanted) break;
+        const float side = c.turn > 0 ? -1.f : 1.f;  // the outside of the corner
+        bool placed = false;
+        for (int k = 0; k < 3 && !placed; ++k) {
+            StandSite site = kinds[(static_cast<int>(chosen.size()) + k) % 3];
+            for (float along : {0.f, -0.3f, 0.3f}) {
+                const TrackPose pose = layout.PoseAt(c.middle + along * c.length);
+                site.at = pose.position + pose.right() * (side * front);
+                site.facing = pose.right() * -side;
+                site.bend = c.middle;
+                if (fits(site)) {
+                    chosen.push_back(site);
+                    placed = true;
+                    break;
+                }
+            }
+        }
+    }
+    return chosen;
 }
 
 void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const TrackLayout& layout,
@@ -590,11 +750,15 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
         }
     }
 
+    // Stands of spectators at the corners, where the track's look has them.
+    const std::vector<StandSite> cornerStands = CornerStands(root, desc, layout, samples);
+    for (const StandSite& site : cornerStands) Stand(stands, crowd, posts, site);
+
     // Boards with the game's name: both sides of the start, then every 350 m, leaning toward the oncoming cars.
     {
         auto board = [&](float s, float side) {
             const TrackPose pose = layout.PoseAt(s);
-            const Vector3 at = pose.position + pose.right() * (side * (fenceAt + 3.5f));
+            const Vector3 at = pose.position + pose.right() * (side * BoardsAt(desc));
             if (!d.Clear(at, 5.f)) return;
             const Vector3 along = (pose.forward() * 0.82f - pose.right() * (side * 0.57f)).normalized();
             const Vector3 h(0.f, 2.2f, 0.f);
@@ -607,10 +771,7 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
                 posts.Box(at + along * k, along, {0.2f, 2.3f, 0.2f}, {0.3f, 0.3f, 0.33f, 1.f});
             }
         };
-        board(startLine + 25.f, 1.f);
-        board(startLine + 70.f, -1.f);
-        for (float s = startLine + 350.f; s < startLine + L - 200.f; s += 350.f)
-            board(s, static_cast<int>(s / 350.f) % 2 == 0 ? 1.f : -1.f);
+        for (const auto& [s, side] : BoardPlaces(layout)) board(s, side);
     }
 
     // Lamp posts on the right every 45 m: the arm reaches over the fence toward the road.
@@ -662,6 +823,11 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
                 // A palm's trunk leans, carrying its fronds up to a fifth of its height (at most 12 m) further out.
                 const float lean = theme.treeLook == TreeLook::Palm ? 2.6f : 0.f;
                 if (!d.Clear(at, size + lean)) continue;
+                if (std::any_of(cornerStands.begin(), cornerStands.end(),
+                                [&](const StandSite& st) { return OnStand(st, at, size + lean); })) {
+                    d.dice.Range(0.f, 1.f);  // the turn it would have had, so the trees after keep their places
+                    continue;
+                }
                 const float height =
                     theme.treeLook == TreeLook::Cactus ? d.dice.Range(2.5f, 4.5f) : d.dice.Range(6.f, 12.f);
                 Tree(wood, leaves, theme.treeLook, at, size, height, treeCol, d.dice);

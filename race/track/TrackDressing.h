@@ -54,6 +54,14 @@ public:
     static void Dress(engine::GameObject& root, const TrackDescription& desc, const TrackLayout& layout,
                       const std::vector<TrackPose>& samples);
 
+    // Where the stands of spectators go at the corners, for a track whose theme has them (none otherwise): on the
+    // outside of the sharpest corners away from the start, behind the catch fence and the chevrons, facing the
+    // road, clear of the road everywhere on the lap, of the "Ringroad" boards and of everything already built under
+    // root's "Scenery" (street buildings with their awnings and signs, boards, rocks). Read from the track's
+    // geometry and the built scenery only, so placing them draws no random numbers.
+    static std::vector<StandSite> CornerStands(const engine::GameObject& root, const TrackDescription& desc,
+                                               const TrackLayout& layout, const std::vector<TrackPose>& samples);
+
     // Materials the detailed look shares between the builder and the dressing.
     static std::shared_ptr<engine::Material> Textured(const char* shader, const std::shared_ptr<engine::Texture>& t);
     // One vertex of a dressing mesh: position, normal, texture place and a colour held to 0..1, fully opaque.
