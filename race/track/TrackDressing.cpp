@@ -733,26 +733,29 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
     }
 
     // A grandstand on the left of the start straight: covered stands side by side along the road, seven rows.
+    std::vector<StandSite> startStands;
     {
         const float standBack = wallBack + 6.f, piece = 12.f;
-        std::vector<StandSite> pieces;
         for (float s = startLine - 48.f; s < startLine + 48.f - 1.f; s += piece) {
             const TrackPose pose = layout.PoseAt(s + piece / 2.f);
             StandSite site{
                 StandKind::Covered, pose.position - pose.right() * standBack, pose.right(), piece + 0.05f, 7.6f, 7, s};
             if (!d.Clear(site.at, 1.f) || !d.Clear(site.at - site.facing * site.depth, 1.f)) continue;
-            pieces.push_back(site);
+            startStands.push_back(site);
         }
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            auto joins = [&](std::size_t a, std::size_t b) { return pieces[b].bend - pieces[a].bend < piece + 0.5f; };
-            Stand(stands, crowd, posts, pieces[i], i == 0 || !joins(i - 1, i),
-                  i + 1 == pieces.size() || !joins(i, i + 1));
+        for (std::size_t i = 0; i < startStands.size(); ++i) {
+            auto joins = [&](std::size_t a, std::size_t b) {
+                return startStands[b].bend - startStands[a].bend < piece + 0.5f;
+            };
+            Stand(stands, crowd, posts, startStands[i], i == 0 || !joins(i - 1, i),
+                  i + 1 == startStands.size() || !joins(i, i + 1));
         }
     }
 
     // Stands of spectators at the corners, where the track's look has them.
-    const std::vector<StandSite> cornerStands = CornerStands(root, desc, layout, samples);
-    for (const StandSite& site : cornerStands) Stand(stands, crowd, posts, site);
+    std::vector<StandSite> allStands = CornerStands(root, desc, layout, samples);
+    for (const StandSite& site : allStands) Stand(stands, crowd, posts, site);
+    allStands.insert(allStands.end(), startStands.begin(), startStands.end());
 
     // Boards with the game's name: both sides of the start, then every 350 m, leaning toward the oncoming cars.
     {
@@ -823,7 +826,7 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
                 // A palm's trunk leans, carrying its fronds up to a fifth of its height (at most 12 m) further out.
                 const float lean = theme.treeLook == TreeLook::Palm ? 2.6f : 0.f;
                 if (!d.Clear(at, size + lean)) continue;
-                if (std::any_of(cornerStands.begin(), cornerStands.end(),
+                if (std::any_of(allStands.begin(), allStands.end(),
                                 [&](const StandSite& st) { return OnStand(st, at, size + lean); })) {
                     d.dice.Range(0.f, 1.f);  // the turn it would have had, so the trees after keep their places
                     continue;
