@@ -375,7 +375,8 @@ void Stand(Batch& frame, Batch& crowd, Batch& posts, const StandSite& s, bool le
         Bar(posts, P(0.f, back, D - 0.15f), f, {0.15f, roofY - back, s.width}, steel);
         const int spans = std::max(1, static_cast<int>(std::round(s.width / 12.f)));
         for (int k = 0; k <= spans; ++k) {
-            if ((k == 0 && !leftEnd) || (k == spans && !rightEnd && spans > 0)) continue;
+            // Stands set side by side share the post where they meet.
+            if (k == spans && !rightEnd) continue;
             const float u = -half + 0.2f + (s.width - 0.4f) * static_cast<float>(k) / static_cast<float>(spans);
             Bar(posts, P(u, wall, 0.45f), f, {0.15f, roofY - 0.7f - wall, 0.15f}, steel);
         }
