@@ -414,15 +414,18 @@ bool OnStand(const StandSite& s, const Vector3& p, float margin) {
 }
 
 // The ground the scenery already covers (buildings with their awnings and signs, boards, rocks), in one-metre cells:
-// every triangle under "Scenery" but its trees, laid flat.
+// every triangle under "Scenery" but its trees, laid flat; only near the places asked about, so a city of towers
+// costs little to map.
 class Taken {
 public:
-    Taken(const engine::Transform* scenery, const TrackLayout& layout)
+    Taken(const engine::Transform* scenery, const TrackLayout& layout, std::vector<Vector3> near, float reach)
         : x0(layout.minX - MARGIN),
           z0(layout.minZ - MARGIN),
           w(static_cast<int>(layout.maxX - layout.minX + 2.f * MARGIN) + 1),
           h(static_cast<int>(layout.maxZ - layout.minZ + 2.f * MARGIN) + 1),
-          cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {
+          cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0),
+          places(std::move(near)),
+          reach(reach) {
         if (scenery) Mark(*scenery);
     }
     // True when no scenery lies within a metre or so of p.
@@ -458,6 +461,9 @@ private:
     // Marks the cells under a triangle, walls (which lie flat as lines) included.
     void Fill(const Vector3& a, const Vector3& b, const Vector3& c) {
         auto flat = [](const Vector3& p, const Vector3& q) { return std::hypot(p.x - q.x, p.z - q.z); };
+        // The scenery's biggest triangle (a roof) is well under 60 m across.
+        if (std::none_of(places.begin(), places.end(), [&](const Vector3& p) { return flat(p, a) < reach + 60.f; }))
+            return;
         const int n = std::max(1, static_cast<int>(std::ceil(std::max({flat(a, b), flat(b, c), flat(c, a)}) / 0.5f)));
         for (int i = 0; i <= n; ++i)
             for (int j = 0; i + j <= n; ++j) {
@@ -472,6 +478,8 @@ private:
     float x0, z0;
     int w, h;
     std::vector<std::uint8_t> cells;
+    std::vector<Vector3> places;
+    float reach;
 };
 
 }  // namespace
@@ -551,7 +559,6 @@ std::vector<StandSite> TrackDressing::CornerStands(const GameObject& root, const
     const int wanted = desc.theme.cornerStands;
     if (wanted <= 0 || layout.Pieces().empty()) return {};
     const RoadGrid grid(samples);
-    const Taken taken(root.transform().Find("Scenery"), layout);
     const float L = layout.Length(), startLine = layout.Pieces().front().length * 0.5f;
     // The front stays behind the fence, the chevrons and the lamp posts; nothing of it comes nearer any road.
     const float front = FenceAt(desc) + 2.4f, nearest = FenceAt(desc) + 1.6f;
@@ -577,6 +584,12 @@ std::vector<StandSite> TrackDressing::CornerStands(const GameObject& root, const
     }
     std::stable_sort(corners.begin(), corners.end(),
                      [](const Corner& a, const Corner& b) { return a.radius < b.radius; });
+    constexpr float TRIES[] = {0.f, -0.3f, 0.3f};  // where along a corner a stand is tried, of its length
+    std::vector<Vector3> places;
+    for (const Corner& c : corners)
+        for (float along : TRIES) places.push_back(layout.PoseAt(c.middle + along * c.length).position);
+    // A stand's footprint lies within this of the middle line where it is tried.
+    const Taken taken(root.transform().Find("Scenery"), layout, std::move(places), front + 30.f);
 
     std::vector<StandSite> chosen;
     auto fits = [&](const StandSite& s) {
@@ -603,7 +616,7 @@ std::vector<StandSite> TrackDressing::CornerStands(const GameObject& root, const
         bool placed = false;
         for (int k = 0; k < 3 && !placed; ++k) {
             StandSite site = kinds[(static_cast<int>(chosen.size()) + k) % 3];
-            for (float along : {0.f, -0.3f, 0.3f}) {
+            for (float along : TRIES) {
                 const TrackPose pose = layout.PoseAt(c.middle + along * c.length);
                 site.at = pose.position + pose.right() * (side * front);
                 site.facing = pose.right() * -side;

@@ -170,7 +170,7 @@ bool Inside(const StandSite& s, const Vector3& p, float margin = 0.f) {
     return std::fabs(l.along) <= s.width / 2.f + margin && l.back >= -margin && l.back <= s.depth + margin;
 }
 
-// Every point of every triangle of the meshes under t, a quarter metre apart, in the world.
+// Every point of every triangle of the meshes under t, a quarter metre apart in plan, in the world.
 template <class Visit>
 void EachSurfacePoint(Transform& t, const Visit& visit) {
     std::vector<Transform*> all;
@@ -187,7 +187,9 @@ void EachSurfacePoint(Transform& t, const Visit& visit) {
         for (const auto& list : m.submeshes)
             for (std::size_t k = 0; k + 2 < list.size(); k += 3) {
                 const Vector3 a = at(list[k]), b = at(list[k + 1]), d = at(list[k + 2]);
-                const float longest = std::max({(b - a).magnitude(), (d - b).magnitude(), (a - d).magnitude()});
+                // Spaced on the ground: only where a point lies in plan matters, so a tall wall is a line.
+                auto flat = [](const Vector3& p, const Vector3& q) { return std::hypot(p.x - q.x, p.z - q.z); };
+                const float longest = std::max({flat(a, b), flat(b, d), flat(d, a)});
                 const int n = std::max(1, static_cast<int>(std::ceil(longest / 0.25f)));
                 for (int i = 0; i <= n; ++i)
                     for (int j = 0; i + j <= n; ++j)
