@@ -63,6 +63,7 @@ std::vector<TrackDescription> Build() {
     harbour.sunColour = Rgb(255, 246, 228);
     harbour.cloudCover = 0.35f;
     harbour.lampPosts = true;
+    harbour.cornerStands = 3;
     t.push_back(Track("S14", "Harbour city: pastel houses, palms and the sea", 1790.f, 14,
                       {{0, 0, 40},
                        {0, 60, 40},
@@ -101,6 +102,7 @@ std::vector<TrackDescription> Build() {
     city.cloudCover = 0.65f;
     city.fogEnd = 1500.f;
     city.lampPosts = true;
+    city.cornerStands = 4;
     t.push_back(Track("S10", "City blocks: brick terraces, plane trees, red boards", 2208.f, 10,
                       {{0, 0, 60},
                        {0, 100, 60},
@@ -164,6 +166,7 @@ std::vector<TrackDescription> Build() {
     canals.cloudCover = 0.45f;
     canals.fogEnd = 1600.f;
     canals.lampPosts = true;
+    canals.cornerStands = 3;
     t.push_back(Track("S13", "Canals: S-bends between ochre and terracotta houses", 2388.f, 13,
                       {{0, 0, 60},
                        {0, 90, 60},
@@ -203,6 +206,7 @@ std::vector<TrackDescription> Build() {
     neon.fogEnd = 1400.f;
     neon.night = true;
     neon.lampPosts = true;
+    neon.cornerStands = 4;
     t.push_back(Track("S16", "Neon city: towers and glowing boards along long straights", 3910.f, 16,
                       {{0, 0, 70},
                        {0, 120, 70},

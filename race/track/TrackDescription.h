@@ -64,6 +64,7 @@ struct TrackTheme {
     float fogEnd = 1800.f;  // metres where the haze hides everything
     bool night = false;     // lit windows, glowing lamps, a dark sky
     bool lampPosts = false;
+    int cornerStands = 0;  // corners given a stand of spectators: street circuits have them, open roads none
 };
 
 struct TrackDescription {

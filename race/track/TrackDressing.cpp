@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "assets/CrowdTexture.h"
 #include "assets/TrackTextures.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -277,6 +278,210 @@ void Tree(Batch& wood, Batch& leaves, TreeLook look, const Vector3& at, float si
     }
 }
 
+// A quad seen from `toward`: the corners are given bottom-left, top-left, top-right, bottom-right as seen from
+// there, whatever way the stand happens to lie.
+void Face(Batch& b, const Vector3& a, const Vector3& tl, const Vector3& tr, const Vector3& d, const Vector3& toward,
+          const Color& col, float u0 = 0.f, float v0 = 0.f, float u1 = 0.01f, float v1 = 0.01f) {
+    if (Vector3::Dot(Vector3::Cross(tl - a, d - a), toward) >= 0.f)
+        b.Quad(a, tl, tr, d, col, u0, v0, u1, v1);
+    else
+        b.Quad(d, tr, tl, a, col, u1, v0, u0, v1);
+}
+
+// An upright post, or a bar lying along `f`, of four faces (no ends); `size` across, up and along `f`.
+void Bar(Batch& b, const Vector3& base, const Vector3& f, const Vector3& size, const Color& col) {
+    const Vector3 up(0.f, 1.f, 0.f), r = Vector3::Cross(up, f).normalized();
+    auto p = [&](float sx, float sy, float sz) {
+        return base + r * (sx * size.x / 2.f) + up * (sy * size.y) + f * (sz * size.z / 2.f);
+    };
+    Face(b, p(-1, 0, -1), p(-1, 1, -1), p(-1, 1, 1), p(-1, 0, 1), -r, col);
+    Face(b, p(1, 0, -1), p(1, 1, -1), p(1, 1, 1), p(1, 0, 1), r, col);
+    if (size.y > size.z) {
+        Face(b, p(-1, 0, -1), p(-1, 1, -1), p(1, 1, -1), p(1, 0, -1), -f, col);
+        Face(b, p(-1, 0, 1), p(-1, 1, 1), p(1, 1, 1), p(1, 0, 1), f, col);
+    } else {
+        Face(b, p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1), up, col);
+        Face(b, p(-1, 0, -1), p(-1, 0, 1), p(1, 0, 1), p(1, 0, -1), -up, col);
+    }
+}
+
+// Builds one stand: the frame (walls, seating deck, roof) in `frame`, its posts and rails in `posts`, and each row
+// of people as one textured quad in `crowd`, so a stand costs a few dozen triangles however many sit in it. A row
+// stands a little higher and deeper than the one in front, so from the road the heads of each row show over the
+// shoulders of the one before. The ends are walled only where asked, so stands set side by side read as one.
+void Stand(Batch& frame, Batch& crowd, Batch& posts, const StandSite& s, bool leftEnd = true, bool rightEnd = true) {
+    const Vector3 up(0.f, 1.f, 0.f), out = -s.facing, f = Vector3::Cross(up, out).normalized();
+    const float half = s.width / 2.f, D = s.depth;
+    auto P = [&](float u, float y, float v) { return s.at + f * u + up * y + out * v; };
+    frame.At(s.at);
+    crowd.At(s.at);
+    posts.At(s.at);
+    const Color concrete{0.62f, 0.62f, 0.66f, 1.f}, shade{0.5f, 0.5f, 0.55f, 1.f}, front{0.86f, 0.87f, 0.9f, 1.f};
+    const Color roofTop{0.9f, 0.92f, 0.95f, 1.f}, steel{0.4f, 0.4f, 0.45f, 1.f};
+    // Each row's people take their own stretch of the picture, so neighbouring rows never repeat one another.
+    const float shift = std::fabs(std::fmod(s.at.x * 0.37f + s.at.z * 0.61f, 1.f));
+    auto row = [&](float v, float bottom, float height, float band, int k) {
+        const float u0 = shift + 0.29f * static_cast<float>(k), u1 = u0 + s.width / assets::CROWD_TILE_METRES;
+        Face(crowd, P(-half, bottom, v), P(-half, bottom + height, v), P(half, bottom + height, v), P(half, bottom, v),
+             s.facing, {1.f, 1.f, 1.f, 1.f}, u0, band, u1, band + assets::CROWD_BAND_V);
+    };
+    if (s.kind == StandKind::Standing) {
+        // A hoarding in front, then the crowd on a low bank, the back lines a little higher.
+        const float hoard = 1.1f;
+        Face(frame, P(-half, 0.f, 0.2f), P(-half, hoard, 0.2f), P(half, hoard, 0.2f), P(half, 0.f, 0.2f), s.facing,
+             front);
+        Face(frame, P(-half, 0.f, 0.2f), P(-half, hoard, 0.2f), P(half, hoard, 0.2f), P(half, 0.f, 0.2f), out, shade);
+        Face(frame, P(-half, 0.f, 0.3f), P(-half, 0.35f, D), P(half, 0.35f, D), P(half, 0.f, 0.3f), up,
+             {0.42f, 0.4f, 0.36f, 1.f});
+        for (int k = 0; k < s.rows; ++k) {
+            const float fk = static_cast<float>(k);
+            row(0.6f + fk * (D - 0.8f) / static_cast<float>(std::max(1, s.rows - 1)), 0.9f + 0.18f * fk, 1.f,
+                assets::CROWD_STANDING_V0, k);
+        }
+        for (float u : {-half, half}) Bar(posts, P(u, 0.f, 0.25f), f, {0.1f, hoard + 0.05f, 0.1f}, steel);
+        return;
+    }
+    const bool roof = s.kind == StandKind::Covered;
+    const float wall = 1.f, rowDepth = (D - 0.6f) / static_cast<float>(s.rows), rise = 0.55f;
+    const float lastTread = 0.5f + rise * static_cast<float>(s.rows - 1);
+    const float back = lastTread + (roof ? 1.6f : 1.2f), roofY = lastTread + 2.7f;
+    // The front wall and its coping.
+    Face(frame, P(-half, 0.f, 0.f), P(-half, wall, 0.f), P(half, wall, 0.f), P(half, 0.f, 0.f), s.facing, front);
+    Face(frame, P(-half, wall, 0.f), P(-half, wall, 0.3f), P(half, wall, 0.3f), P(half, wall, 0.f), up, concrete);
+    // The seating deck, one slope under the rows.
+    Face(frame, P(-half, 0.5f, 0.3f), P(-half, lastTread + 0.3f, D - 0.3f), P(half, lastTread + 0.3f, D - 0.3f),
+         P(half, 0.5f, 0.3f), up, concrete);
+    // The back wall, seen from the seats and from behind.
+    Face(frame, P(-half, 0.f, D - 0.3f), P(-half, back, D - 0.3f), P(half, back, D - 0.3f), P(half, 0.f, D - 0.3f),
+         s.facing, shade);
+    Face(frame, P(-half, 0.f, D), P(-half, back, D), P(half, back, D), P(half, 0.f, D), out, shade);
+    for (int k = 0; k < s.rows; ++k) {
+        const float tread = 0.5f + rise * static_cast<float>(k);
+        row(0.3f + rowDepth * (static_cast<float>(k) + 0.45f), tread + 0.4f, 1.f, assets::CROWD_SEATED_V0, k);
+    }
+    // The ends: the stand's side, stepped up to the back.
+    for (const auto& [u, end] : {std::pair{-half, leftEnd}, std::pair{half, rightEnd}}) {
+        if (!end) continue;
+        Face(frame, P(u, 0.f, 0.f), P(u, wall, 0.f), P(u, back, D), P(u, 0.f, D), f * (u < 0.f ? -1.f : 1.f), shade);
+    }
+    if (roof) {
+        // The roof leans out over the seats from the back wall, on posts at the front.
+        const Vector3 b0 = P(-half, roofY, D), b1 = P(half, roofY, D);
+        const Vector3 f0 = P(-half, roofY - 0.7f, 0.4f), f1 = P(half, roofY - 0.7f, 0.4f);
+        Face(frame, f0, b0, b1, f1, up, roofTop);
+        Face(frame, f0, b0, b1, f1, -up, shade);
+        // A fascia along the roof's front edge, so the roof reads from the road, where it is seen almost edge on.
+        Face(frame, f0 - up * 0.5f, f0, f1, f1 - up * 0.5f, s.facing, front);
+        Bar(posts, P(0.f, back, D - 0.15f), f, {0.15f, roofY - back, s.width}, steel);
+        const int spans = std::max(1, static_cast<int>(std::round(s.width / 12.f)));
+        for (int k = 0; k <= spans; ++k) {
+            // Stands set side by side share the post where they meet.
+            if (k == spans && !rightEnd) continue;
+            const float u = -half + 0.2f + (s.width - 0.4f) * static_cast<float>(k) / static_cast<float>(spans);
+            Bar(posts, P(u, wall, 0.45f), f, {0.15f, roofY - 0.7f - wall, 0.15f}, steel);
+        }
+    } else {
+        // A rail along the front.
+        Bar(posts, P(0.f, wall + 0.85f, 0.1f), f, {0.06f, 0.06f, s.width}, steel);
+        for (float u : {-half + 0.1f, 0.f, half - 0.1f}) Bar(posts, P(u, wall, 0.1f), f, {0.06f, 0.88f, 0.06f}, steel);
+    }
+}
+
+// The ring distances and sides (+1 right) of the boards with the game's name: both sides of the start, then every
+// 350 m.
+std::vector<std::pair<float, float>> BoardPlaces(const TrackLayout& layout) {
+    const float L = layout.Length(), startLine = layout.Pieces().front().length * 0.5f;
+    std::vector<std::pair<float, float>> places = {{startLine + 25.f, 1.f}, {startLine + 70.f, -1.f}};
+    for (float s = startLine + 350.f; s < startLine + L - 200.f; s += 350.f)
+        places.push_back({s, static_cast<int>(s / 350.f) % 2 == 0 ? 1.f : -1.f});
+    return places;
+}
+
+// How far the boards stand from the middle line, and the catch fence.
+float FenceAt(const TrackDescription& desc) {
+    return desc.roadWidth / 2.f + TrackBuilder::WALL_THICKNESS + 0.1f + 1.8f;
+}
+float BoardsAt(const TrackDescription& desc) {
+    return FenceAt(desc) + 3.5f;
+}
+
+// True when p lies on the stand's footprint grown by `margin` metres all round.
+bool OnStand(const StandSite& s, const Vector3& p, float margin) {
+    const Vector3 up(0.f, 1.f, 0.f), out = -s.facing, f = Vector3::Cross(up, out).normalized();
+    const Vector3 d(p.x - s.at.x, 0.f, p.z - s.at.z);
+    const float u = Vector3::Dot(d, f), v = Vector3::Dot(d, out);
+    return std::fabs(u) <= s.width / 2.f + margin && v >= -margin && v <= s.depth + margin;
+}
+
+// The ground the scenery already covers (buildings with their awnings and signs, boards, rocks), in one-metre cells:
+// every triangle under "Scenery" but its trees, laid flat; only near the places asked about, so a city of towers
+// costs little to map.
+class Taken {
+public:
+    Taken(const engine::Transform* scenery, const TrackLayout& layout, std::vector<Vector3> near, float reach)
+        : x0(layout.minX - MARGIN),
+          z0(layout.minZ - MARGIN),
+          w(static_cast<int>(layout.maxX - layout.minX + 2.f * MARGIN) + 1),
+          h(static_cast<int>(layout.maxZ - layout.minZ + 2.f * MARGIN) + 1),
+          cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0),
+          places(std::move(near)),
+          reach(reach) {
+        if (scenery) Mark(*scenery);
+    }
+    // True when no scenery lies within a metre or so of p.
+    bool Free(const Vector3& p) const {
+        const int cx = static_cast<int>(std::floor(p.x - x0)), cz = static_cast<int>(std::floor(p.z - z0));
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = cx + dx, z = cz + dz;
+                if (x < 0 || z < 0 || x >= w || z >= h) continue;
+                if (cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)])
+                    return false;
+            }
+        return true;
+    }
+
+private:
+    static constexpr float MARGIN = 150.f;
+    void Mark(const engine::Transform& t) {
+        if (t.gameObject()->name == "Trees") return;
+        if (auto* filter = t.gameObject()->GetComponent<engine::MeshFilter>(); filter && filter->mesh) {
+            const engine::Matrix4x4 world = t.localToWorldMatrix();
+            const Mesh& m = *filter->mesh;
+            auto at = [&](std::uint32_t i) {
+                const engine::MeshVertex& v = m.vertices[i];
+                return world.MultiplyPoint3x4(Vector3(v.px, v.py, v.pz));
+            };
+            for (const auto& list : m.submeshes)
+                for (std::size_t k = 0; k + 2 < list.size(); k += 3)
+                    Fill(at(list[k]), at(list[k + 1]), at(list[k + 2]));
+        }
+        for (const engine::Transform* c : t.Children()) Mark(*c);
+    }
+    // Marks the cells under a triangle, walls (which lie flat as lines) included.
+    void Fill(const Vector3& a, const Vector3& b, const Vector3& c) {
+        auto flat = [](const Vector3& p, const Vector3& q) { return std::hypot(p.x - q.x, p.z - q.z); };
+        // The scenery's biggest triangle (a roof) is well under 60 m across.
+        if (std::none_of(places.begin(), places.end(), [&](const Vector3& p) { return flat(p, a) < reach + 60.f; }))
+            return;
+        const int n = std::max(1, static_cast<int>(std::ceil(std::max({flat(a, b), flat(b, c), flat(c, a)}) / 0.5f)));
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; i + j <= n; ++j) {
+                const float fi = static_cast<float>(i) / static_cast<float>(n);
+                const float fj = static_cast<float>(j) / static_cast<float>(n);
+                const Vector3 p = a + (b - a) * fi + (c - a) * fj;
+                const int x = static_cast<int>(std::floor(p.x - x0)), z = static_cast<int>(std::floor(p.z - z0));
+                if (x < 0 || z < 0 || x >= w || z >= h) continue;
+                cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = 1;
+            }
+    }
+    float x0, z0;
+    int w, h;
+    std::vector<std::uint8_t> cells;
+    std::vector<Vector3> places;
+    float reach;
+};
+
 }  // namespace
 
 engine::MeshVertex TrackDressing::Vertex(const Vector3& p, const Vector3& n, float u, float v, const Color& c) {
@@ -349,6 +554,84 @@ void TrackDressing::Light(GameObject& root, const TrackDescription& desc) {
     RenderSettings::cloudTexture = assets::CloudTexture();
 }
 
+std::vector<StandSite> TrackDressing::CornerStands(const GameObject& root, const TrackDescription& desc,
+                                                   const TrackLayout& layout, const std::vector<TrackPose>& samples) {
+    const int wanted = desc.theme.cornerStands;
+    if (wanted <= 0 || layout.Pieces().empty()) return {};
+    const RoadGrid grid(samples);
+    const float L = layout.Length(), startLine = layout.Pieces().front().length * 0.5f;
+    // The front stays behind the fence, the chevrons and the lamp posts; nothing of it comes nearer any road.
+    const float front = FenceAt(desc) + 2.4f, nearest = FenceAt(desc) + 1.6f;
+    std::vector<Vector3> boards;
+    for (const auto& [s, side] : BoardPlaces(layout)) {
+        const TrackPose pose = layout.PoseAt(s);
+        boards.push_back(pose.position + pose.right() * (side * BoardsAt(desc)));
+    }
+
+    // The sharpest corners first: that is where the braking and the overtaking are.
+    struct Corner {
+        float middle, length, radius;
+        int turn;
+    };
+    std::vector<Corner> corners;
+    for (std::size_t i = 0; i < layout.Pieces().size(); ++i) {
+        const TrackPiece& p = layout.Pieces()[i];
+        if (!p.arc) continue;
+        const float middle = layout.PieceStart(static_cast<int>(i)) + p.length / 2.f;
+        // The start has its own grandstand.
+        if (std::fabs(std::remainder(middle - startLine, L)) < 130.f) continue;
+        corners.push_back({middle, p.length, p.radius, p.turn});
+    }
+    std::stable_sort(corners.begin(), corners.end(),
+                     [](const Corner& a, const Corner& b) { return a.radius < b.radius; });
+    constexpr float TRIES[] = {0.f, -0.3f, 0.3f};  // where along a corner a stand is tried, of its length
+    std::vector<Vector3> places;
+    for (const Corner& c : corners)
+        for (float along : TRIES) places.push_back(layout.PoseAt(c.middle + along * c.length).position);
+    // A stand's footprint lies within this of the middle line where it is tried.
+    const Taken taken(root.transform().Find("Scenery"), layout, std::move(places), front + 30.f);
+
+    std::vector<StandSite> chosen;
+    auto fits = [&](const StandSite& s) {
+        const Vector3 up(0.f, 1.f, 0.f), out = -s.facing, f = Vector3::Cross(up, out).normalized();
+        for (const StandSite& other : chosen)
+            if ((other.at - s.at).magnitude() < (other.width + s.width) / 2.f + 8.f) return false;
+        for (float u = -s.width / 2.f - 0.5f; u <= s.width / 2.f + 0.51f; u += 1.f)
+            for (float v = -0.5f; v <= s.depth + 0.51f; v += 1.f) {
+                const Vector3 p = s.at + f * u + out * v;
+                if (grid.Distance(p) < nearest || !taken.Free(p)) return false;
+                for (const Vector3& b : boards)
+                    if (std::hypot(p.x - b.x, p.z - b.z) < 5.5f) return false;
+            }
+        return true;
+    };
+    // A covered stand, a crowd standing behind a hoarding, an open bank of seats; each tried in turn where the
+    // one before does not fit.
+    const StandSite kinds[3] = {{StandKind::Covered, {}, {}, 16.f, 4.6f, 4, 0.f},
+                                {StandKind::Standing, {}, {}, 12.f, 2.8f, 3, 0.f},
+                                {StandKind::Open, {}, {}, 12.f, 3.6f, 3, 0.f}};
+    for (const Corner& c : corners) {
+        if (static_cast<int>(chosen.size()) >= wanted) break;
+        const float side = c.turn > 0 ? -1.f : 1.f;  // the outside of the corner
+        bool placed = false;
+        for (int k = 0; k < 3 && !placed; ++k) {
+            StandSite site = kinds[(static_cast<int>(chosen.size()) + k) % 3];
+            for (float along : TRIES) {
+                const TrackPose pose = layout.PoseAt(c.middle + along * c.length);
+                site.at = pose.position + pose.right() * (side * front);
+                site.facing = pose.right() * -side;
+                site.bend = c.middle;
+                if (fits(site)) {
+                    chosen.push_back(site);
+                    placed = true;
+                    break;
+                }
+            }
+        }
+    }
+    return chosen;
+}
+
 void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const TrackLayout& layout,
                           const std::vector<TrackPose>& samples) {
     const TrackTheme& theme = desc.theme;
@@ -365,6 +648,9 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
     fenceMat->mainTextureScale = {1.f, 1.f};
     Batch fence("Fence", fenceMat, RaceConst::LAYER_BILLBOARD, false);
     Batch stands("Grandstand", plain(), RaceConst::LAYER_BUILDING, true);
+    // The crowd is cut out of its picture; it casts no shadow of its own (the roofs and decks do).
+    Batch crowd("Crowd", Textured("Transparent/Cutout/Diffuse", assets::CrowdTexture()), RaceConst::LAYER_BUILDING,
+                false);
     Batch signs("Signs", Textured("Diffuse", assets::SignTexture({0.08f, 0.1f, 0.2f, 1.f}, {1.f, 0.8f, 0.15f, 1.f})),
                 RaceConst::LAYER_BILLBOARD, true);
     Batch chevrons("Chevrons", Textured("Diffuse", assets::ChevronTexture()), RaceConst::LAYER_BILLBOARD, true);
@@ -460,48 +746,36 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
         }
     }
 
-    // A grandstand on the left of the start straight, its crowd in speckled colours, a roof on posts.
+    // A grandstand on the left of the start straight: covered stands side by side along the road, seven rows.
+    std::vector<StandSite> startStands;
     {
-        const float standBack = wallBack + 6.f;
-        const int rows = 7;
-        const Color crowd[5] = {{0.85f, 0.2f, 0.2f, 1.f},
-                                {0.95f, 0.85f, 0.3f, 1.f},
-                                {0.2f, 0.4f, 0.85f, 1.f},
-                                {0.95f, 0.95f, 0.95f, 1.f},
-                                {0.25f, 0.7f, 0.35f, 1.f}};
-        for (float s = startLine - 48.f; s < startLine + 48.f; s += 4.f) {
-            const TrackPose pose = layout.PoseAt(s);
-            const Vector3 f = pose.forward(), out = -pose.right();
-            const Vector3 base = pose.position + out * standBack;
-            if (!d.Clear(base, 1.f)) continue;
-            stands.At(base);
-            for (int r = 0; r < rows; ++r) {
-                const Vector3 step = base + out * (1.1f * static_cast<float>(r) + 0.55f);
-                stands.Box(step, f, {1.1f, 0.7f * static_cast<float>(r + 1), 4.05f}, {0.62f, 0.62f, 0.66f, 1.f});
-                for (int k = 0; k < 5; ++k) {
-                    const Vector3 seat = step + f * (-1.6f + 0.8f * static_cast<float>(k)) +
-                                         Vector3(0.f, 0.7f * static_cast<float>(r + 1), 0.f);
-                    const Color c = crowd[(static_cast<int>(d.dice.Next() * 50.f)) % 5];
-                    stands.Box(seat, f, {0.45f, 0.55f, 0.5f}, c, 0.f);
-                }
-            }
-            const Vector3 back = base + out * (1.1f * rows + 0.2f);
-            stands.Box(back, f, {0.3f, 0.7f * rows + 3.f, 4.05f}, {0.5f, 0.5f, 0.55f, 1.f});
-            // The roof leans out over the seats from the back wall.
-            const float roofY = 0.7f * rows + 3.f;
-            const Vector3 r0 = back + Vector3(0.f, roofY, 0.f), r1 = base + Vector3(0.f, roofY - 1.f, 0.f);
-            stands.Quad(r0 - f * 2.05f, r0 + f * 2.05f, r1 + f * 2.05f, r1 - f * 2.05f, {0.9f, 0.92f, 0.95f, 1.f});
-            stands.Quad(r1 - f * 2.05f, r1 + f * 2.05f, r0 + f * 2.05f, r0 - f * 2.05f, {0.5f, 0.5f, 0.55f, 1.f});
-            posts.At(base);
-            posts.Box(base, f, {0.15f, roofY - 1.f, 0.15f}, {0.4f, 0.4f, 0.45f, 1.f});
+        const float standBack = wallBack + 6.f, piece = 12.f;
+        for (float s = startLine - 48.f; s < startLine + 48.f - 1.f; s += piece) {
+            const TrackPose pose = layout.PoseAt(s + piece / 2.f);
+            StandSite site{
+                StandKind::Covered, pose.position - pose.right() * standBack, pose.right(), piece + 0.05f, 7.6f, 7, s};
+            if (!d.Clear(site.at, 1.f) || !d.Clear(site.at - site.facing * site.depth, 1.f)) continue;
+            startStands.push_back(site);
+        }
+        for (std::size_t i = 0; i < startStands.size(); ++i) {
+            auto joins = [&](std::size_t a, std::size_t b) {
+                return startStands[b].bend - startStands[a].bend < piece + 0.5f;
+            };
+            Stand(stands, crowd, posts, startStands[i], i == 0 || !joins(i - 1, i),
+                  i + 1 == startStands.size() || !joins(i, i + 1));
         }
     }
+
+    // Stands of spectators at the corners, where the track's look has them.
+    std::vector<StandSite> allStands = CornerStands(root, desc, layout, samples);
+    for (const StandSite& site : allStands) Stand(stands, crowd, posts, site);
+    allStands.insert(allStands.end(), startStands.begin(), startStands.end());
 
     // Boards with the game's name: both sides of the start, then every 350 m, leaning toward the oncoming cars.
     {
         auto board = [&](float s, float side) {
             const TrackPose pose = layout.PoseAt(s);
-            const Vector3 at = pose.position + pose.right() * (side * (fenceAt + 3.5f));
+            const Vector3 at = pose.position + pose.right() * (side * BoardsAt(desc));
             if (!d.Clear(at, 5.f)) return;
             const Vector3 along = (pose.forward() * 0.82f - pose.right() * (side * 0.57f)).normalized();
             const Vector3 h(0.f, 2.2f, 0.f);
@@ -514,10 +788,7 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
                 posts.Box(at + along * k, along, {0.2f, 2.3f, 0.2f}, {0.3f, 0.3f, 0.33f, 1.f});
             }
         };
-        board(startLine + 25.f, 1.f);
-        board(startLine + 70.f, -1.f);
-        for (float s = startLine + 350.f; s < startLine + L - 200.f; s += 350.f)
-            board(s, static_cast<int>(s / 350.f) % 2 == 0 ? 1.f : -1.f);
+        for (const auto& [s, side] : BoardPlaces(layout)) board(s, side);
     }
 
     // Lamp posts on the right every 45 m: the arm reaches over the fence toward the road.
@@ -566,7 +837,14 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
                 const TrackPose pose = layout.PoseAt(sAt);
                 const float size = d.dice.Range(3.f, 5.5f);
                 const Vector3 at = pose.position + pose.right() * (side * (fenceAt + 3.f + d.dice.Range(0.f, 14.f)));
-                if (!d.Clear(at, size)) continue;
+                // A palm's trunk leans, carrying its fronds up to a fifth of its height (at most 12 m) further out.
+                const float lean = theme.treeLook == TreeLook::Palm ? 2.6f : 0.f;
+                if (!d.Clear(at, size + lean)) continue;
+                if (std::any_of(allStands.begin(), allStands.end(),
+                                [&](const StandSite& st) { return OnStand(st, at, size + lean); })) {
+                    d.dice.Range(0.f, 1.f);  // the turn it would have had, so the trees after keep their places
+                    continue;
+                }
                 const float height =
                     theme.treeLook == TreeLook::Cactus ? d.dice.Range(2.5f, 4.5f) : d.dice.Range(6.f, 12.f);
                 Tree(wood, leaves, theme.treeLook, at, size, height, treeCol, d.dice);
@@ -574,7 +852,7 @@ void TrackDressing::Dress(GameObject& root, const TrackDescription& desc, const 
         }
     }
 
-    for (Batch* b : {&tyres, &posts, &fence, &stands, &signs, &chevrons, &lamps, &halos}) b->Finish(*dressing);
+    for (Batch* b : {&tyres, &posts, &fence, &stands, &crowd, &signs, &chevrons, &lamps, &halos}) b->Finish(*dressing);
     // The lamps' light lies on the road itself, like its markings, so it is kept apart from the dressing.
     if (theme.night && theme.lampPosts) {
         GameObject* light = GameObject::Create("LampLight");

@@ -1,7 +1,8 @@
 // The track's look beyond the road and walls: the light, sky and haze of its theme, and the dressing along the
-// whole lap (tyre stacks, catch fences, grandstands, lamp posts, "Ringroad" boards, chevrons, trees in the theme's
-// kind) plus the far horizon. Dressing is drawn only: it has no colliders, so it cannot change how a race runs,
-// and every piece keeps at least KeepOut() metres from the road's middle line everywhere on the lap.
+// whole lap (tyre stacks, catch fences, the start grandstand and stands of spectators at corners, lamp posts,
+// "Ringroad" boards, chevrons, trees in the theme's kind) plus the far horizon. Dressing is drawn only: it has no
+// colliders, so it cannot change how a race runs, and every piece keeps at least KeepOut() metres from the road's
+// middle line everywhere on the lap.
 //
 // Two looks: the detailed one (textures, sun shadow maps, painted sky, dressing), chosen by the quality levels
 // from DETAILED_QUALITY up, and the plain one below that, as fast as the slowest machines need.
@@ -21,6 +22,20 @@ class Mesh;
 class Texture;
 }  // namespace engine
 
+// A stand of spectators beside the road: a covered stand with a roof on posts, an open bank of seats behind a rail,
+// or a crowd standing behind a hoarding. Straight, so it is a handful of boxes and textured quads.
+enum class StandKind { Covered, Open, Standing };
+
+struct StandSite {
+    StandKind kind = StandKind::Covered;
+    engine::Vector3 at;      // the middle of its front, on the ground
+    engine::Vector3 facing;  // level and unit: from its front toward the road
+    float width = 12.f;      // metres along its front
+    float depth = 4.f;       // metres from its front to its back
+    int rows = 3;            // rows of seats (or of people standing)
+    float bend = 0.f;        // ring distance of the corner it looks at, metres from the start of the lap
+};
+
 class TrackDressing {
 public:
     static constexpr int DETAILED_QUALITY = 2;
@@ -38,6 +53,14 @@ public:
     // pools of lamp light on the road ("LampLight", drawn only).
     static void Dress(engine::GameObject& root, const TrackDescription& desc, const TrackLayout& layout,
                       const std::vector<TrackPose>& samples);
+
+    // Where the stands of spectators go at the corners, for a track whose theme has them (none otherwise): on the
+    // outside of the sharpest corners away from the start, behind the catch fence and the chevrons, facing the
+    // road, clear of the road everywhere on the lap, of the "Ringroad" boards and of everything already built under
+    // root's "Scenery" (street buildings with their awnings and signs, boards, rocks). Read from the track's
+    // geometry and the built scenery only, so placing them draws no random numbers.
+    static std::vector<StandSite> CornerStands(const engine::GameObject& root, const TrackDescription& desc,
+                                               const TrackLayout& layout, const std::vector<TrackPose>& samples);
 
     // Materials the detailed look shares between the builder and the dressing.
     static std::shared_ptr<engine::Material> Textured(const char* shader, const std::shared_ptr<engine::Texture>& t);

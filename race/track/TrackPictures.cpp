@@ -4,10 +4,13 @@
 // or from the road, as the chase camera sees it, at the start (with cars on the grid) or half a lap on:
 //   ringroad_track_pictures S14 S14-start.png --view start [--quality N]
 //   ringroad_track_pictures S14 S14-mid.png --view mid [--quality N]
+// or from anywhere on the road: --view at --at METRES (past the start line) [--look DEGREES] (turned to the right
+// of the road's way by that much; negative to the left), to look at a corner or at what stands beside it.
 // and two pictures put side by side into one (the detailed look beside the low quality's):
 //   ringroad_track_pictures --beside LEFT.png RIGHT.png OUT.png
 // Needs a display (xvfb-run will do), except --beside.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -54,17 +57,22 @@ int main(int argc, char** argv) {
     }
     const std::string scene = argv[1];
     std::string mapPath, view;
+    float atMetres = 0.f, lookDegrees = 0.f;
     for (int i = 3; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--view" && i + 1 < argc)
             view = argv[++i];
+        else if (a == "--at" && i + 1 < argc)
+            atMetres = static_cast<float>(std::atof(argv[++i]));
+        else if (a == "--look" && i + 1 < argc)
+            lookDegrees = static_cast<float>(std::atof(argv[++i]));
         else if (a == "--quality" && i + 1 < argc)
             engine::QualitySettings::SetQualityLevel(std::atoi(argv[++i]));
         else
             mapPath = a;
     }
-    if (!view.empty() && view != "start" && view != "mid") {
-        std::fprintf(stderr, "ringroad_track_pictures: --view is start or mid\n");
+    if (!view.empty() && view != "start" && view != "mid" && view != "at") {
+        std::fprintf(stderr, "ringroad_track_pictures: --view is start, mid or at\n");
         return 2;
     }
     engine::DesktopOptions options;
@@ -82,7 +90,9 @@ int main(int argc, char** argv) {
             const TrackLayout& l = *art.layout;
             if (!view.empty()) {
                 const float line = l.Pieces().front().length * 0.5f;
-                const float at = view == "start" ? line - 40.f : line + l.Length() * 0.5f;
+                const float at = view == "start" ? line - 40.f
+                                 : view == "at"  ? line + atMetres
+                                                 : line + l.Length() * 0.5f;
                 const TrackPose pose = l.PoseAt(at);
                 if (view == "start") {
                     // Four cars on the grid ahead of the camera, in two columns as the race lines them up.
@@ -102,7 +112,12 @@ int main(int argc, char** argv) {
                 }
                 engine::GameObject* eye = engine::GameObject::Create("Main Camera");
                 eye->tag = "MainCamera";
-                const engine::Vector3 target = l.PoseAt(at + 9.f).position + engine::Vector3(0.f, 1.f, 0.f);
+                const float turn = lookDegrees * 3.14159265f / 180.f;
+                const engine::Vector3 ahead = l.PoseAt(at + 9.f).position - pose.position;
+                const engine::Vector3 turned = pose.forward() * (ahead.magnitude() * std::cos(turn)) +
+                                               pose.right() * (ahead.magnitude() * std::sin(turn));
+                const engine::Vector3 target =
+                    pose.position + (lookDegrees == 0.f ? ahead : turned) + engine::Vector3(0.f, 1.f, 0.f);
                 eye->transform().SetPosition(pose.position + engine::Vector3(0.f, 3.5f, 0.f));
                 eye->transform().LookAt(target);
                 auto* camera = eye->AddComponent<engine::Camera>();
