@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -256,10 +257,10 @@ void BuildShadowPass(const Camera& cam, CameraPass& pass, const std::vector<Rend
 // default) would show it as large. A zoomed camera (a trackside lens) brings things nearer; an orthographic one
 // shows everything as large as its view's height does.
 float SightDistance(const Camera& cam, float distance) {
-    constexpr float TAN_30 = 0.57735027f;
-    if (cam.orthographic) return cam.orthographicSize / TAN_30;
+    const float tan30 = std::tan(30.f * Mathf::Deg2Rad);
+    if (cam.orthographic) return cam.orthographicSize / tan30;
     const float fov = std::clamp(cam.fieldOfView, 1.f, 179.f);
-    return distance * std::tan(fov * 0.5f * 0.017453293f) / TAN_30;
+    return distance * std::tan(fov * 0.5f * Mathf::Deg2Rad) / tan30;
 }
 
 // Builds the items one camera draws.
