@@ -92,6 +92,25 @@ void Arrow(Canvas& c, bool left) {
         c.FillPolygon({{w * 0.75f, h / 2}, {w * 0.3f, h * 0.2f}, {w * 0.3f, h * 0.8f}}, WHITE);
 }
 
+// A car-class badge ("Icon" + the class letter): a rounded shield in the class's colour with the letter in white.
+void ClassBadge(Canvas& c, char letter, Rgba8 colour) {
+    const float w = c.width(), h = c.height();
+    c.FillRoundRect(0, 0, w, h, w * 0.22f, {20, 22, 28, 235});
+    c.FillRoundRect(3, 3, w - 6, h - 6, w * 0.18f, colour);
+    c.FillRoundRect(5, h * 0.5f, w - 10, h * 0.5f - 6, w * 0.14f, {255, 255, 255, 45});
+    const char* g = BlockGlyph(letter);
+    if (g == nullptr) return;
+    const float cell = std::min((w - 16) / 5.f, (h - 14) / 7.f);
+    const float x0 = (w - cell * 5) / 2, y0 = (h - cell * 7) / 2;
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 5; ++col)
+            if (g[row * 5 + col] == '1') {
+                const float x = x0 + col * cell, y = y0 + (6 - row) * cell;
+                c.FillRect(x + 1.2f, y - 1.2f, cell + 0.5f, cell + 0.5f, {0, 0, 0, 110});
+                c.FillRect(x, y, cell + 0.5f, cell + 0.5f, WHITE);
+            }
+}
+
 std::vector<SpriteRecipe> Recipes() {
     std::vector<SpriteRecipe> r;
     r.push_back({"white", 8, 8, [](Canvas& c) { c.Clear(WHITE); }});
@@ -140,6 +159,14 @@ std::vector<SpriteRecipe> Recipes() {
                          c.FillCircle(24, 24, 23, colour);
                          c.Ring(24, 24, 23, 3, WHITE);
                      }});
+    }
+    // The car classes, fastest first: S red, A orange, B blue, C green.
+    const std::pair<char, Rgba8> classes[] = {
+        {'S', {200, 40, 60, 255}}, {'A', {230, 130, 20, 255}}, {'B', BLUE}, {'C', {50, 170, 80, 255}}};
+    for (const auto& [letter, col] : classes) {
+        const char l = letter;
+        const Rgba8 colour = col;
+        r.push_back({std::string("Icon") + l, 48, 48, [l, colour](Canvas& c) { ClassBadge(c, l, colour); }});
     }
     r.push_back({"ico_light_go", 64, 64, [](Canvas& c) { Light(c, {40, 230, 70, 255}); }});
     r.push_back({"light_1", 64, 64, [](Canvas& c) { Light(c, {230, 40, 40, 255}); }});

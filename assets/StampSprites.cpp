@@ -8,8 +8,9 @@ namespace {
 
 using engine::Rgba8;
 
-// Block letters on a 5 x 7 grid, top row first.
-const char* Glyph(char c) {
+}  // namespace
+
+const char* BlockGlyph(char c) {
     switch (c) {
         case 'P':
             return "11110"
@@ -43,6 +44,22 @@ const char* Glyph(char c) {
                    "10000"
                    "10000"
                    "11111";
+        case 'B':
+            return "11110"
+                   "10001"
+                   "10001"
+                   "11110"
+                   "10001"
+                   "10001"
+                   "11110";
+        case 'C':
+            return "01111"
+                   "10000"
+                   "10000"
+                   "10000"
+                   "10000"
+                   "10000"
+                   "01111";
         case 'D':
             return "11110"
                    "10001"
@@ -56,6 +73,8 @@ const char* Glyph(char c) {
     }
 }
 
+namespace {
+
 // A stamp: a double frame and the word in block letters, centred.
 void Stamp(Canvas& c, const char* word, Rgba8 ink) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
@@ -68,7 +87,7 @@ void Stamp(Canvas& c, const char* word, Rgba8 ink) {
     const float cell = std::min((w - 36) / (letters * 6.f - 1.f), (h - 28) / 7.f);
     const float x0 = (w - cell * (letters * 6.f - 1.f)) / 2, y0 = (h - cell * 7.f) / 2;
     for (int i = 0; i < letters; ++i) {
-        const char* g = Glyph(word[i]);
+        const char* g = BlockGlyph(word[i]);
         if (g == nullptr) continue;
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col)

@@ -18,4 +18,8 @@ struct StampSprite {
 
 std::vector<StampSprite> StampSprites();
 
+// Block letters on a 5 x 7 grid, top row first ('1' is ink): the letters the stamps and the class badges use,
+// nullptr for any other character.
+const char* BlockGlyph(char c);
+
 }  // namespace assets
