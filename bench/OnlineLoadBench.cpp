@@ -6,11 +6,20 @@
 // client process's memory, and the server's as one line "server memory: start A MiB, end B MiB": start once every
 // client has registered and the first seconds have warmed the server up, end when the run is over. The server runs
 // in a child process; it ends with the run (and on its own a minute after the run's time at the latest).
+//
+// Beside the clients, 40 slow connections drip their requests at the server a byte a second for the whole run
+// (each reconnects when the server cuts it off at its request deadline). The line "waited: median A ms, 99th
+// percentile B ms, longest C ms (N dripping connections, M cut off)" says how long the clients' requests took
+// meanwhile, from sending to the whole answer.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +55,66 @@ struct Client {
     std::string key;  // issued with the user id
     std::shared_ptr<engine::HttpRequest> transfer;
     std::string kind;  // "update", "userQuery" or "hostile"
+    Clock::time_point sent;
+};
+
+// Slow connections that send a request's bytes one a second, never finishing; a connection the server closes is
+// opened again. Counts the connections the server cut off.
+class Drippers {
+public:
+    Drippers(int port, int count) : port(port), fds(static_cast<std::size_t>(count), -1) {
+        thread = std::thread([this] { Run(); });
+    }
+    ~Drippers() {
+        done = true;
+        thread.join();
+        for (int fd : fds)
+            if (fd >= 0) close(fd);
+    }
+    long CutOff() const { return cut.load(); }
+    int Count() const { return static_cast<int>(fds.size()); }
+
+private:
+    int Connect() const {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    void Run() {
+        const std::string request =
+            "POST /vq/userQuery HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+            "Content-Length: 100000\r\n\r\n";
+        std::vector<std::size_t> sent(fds.size(), 0);
+        while (!done) {
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                if (fds[i] < 0) {
+                    fds[i] = Connect();
+                    sent[i] = 0;
+                    continue;
+                }
+                const char c = sent[i] < request.size() ? request[sent[i]] : 'A';
+                ++sent[i];
+                if (send(fds[i], &c, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) {
+                    close(fds[i]);
+                    fds[i] = -1;
+                    ++cut;
+                }
+            }
+            for (int t = 0; t < 10 && !done; ++t) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    int port;
+    std::vector<int> fds;
+    std::atomic<bool> done{false};
+    std::atomic<long> cut{0};
+    std::thread thread;
 };
 
 // Resident memory of a process, in KiB.
@@ -93,6 +162,8 @@ int main(int argc, char** argv) {
     }
     close(ports[0]);
     const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/vq/";
+    Drippers drippers(port, 40);
+    std::vector<double> waits;  // ms, every client request from sending to its whole answer
 
     const long rssBefore = StatusKb("VmRSS:");
     engine::HttpOptions http;
@@ -134,9 +205,11 @@ int main(int argc, char** argv) {
                 client.Post(base + "userQuery", Body(ToJsonText(query)), "application/x-www-form-urlencoded", extra);
         }
         ++c.step;
+        c.sent = Clock::now();
     };
     auto finish = [&](Client& c) {
         auto t = std::move(c.transfer);
+        waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - c.sent).count());
         if (c.kind == "hostile") {
             // Refused whole, with its status; the body went nowhere.
             t->Status() == 422 || t->Status() == 413 ? ++refused : ++taken;
@@ -215,6 +288,13 @@ int main(int argc, char** argv) {
         static_cast<double>(answered + refused) / elapsed, answered, refused, errors, failed, lost, mixed, taken);
     std::printf("  client memory: RSS %ld KiB before, %ld KiB peak, %ld KiB after (high-water %ld KiB)\n", rssBefore,
                 peakRss, StatusKb("VmRSS:"), StatusKb("VmHWM:"));
+    std::sort(waits.begin(), waits.end());
+    auto at = [&](double q) {
+        return waits.empty() ? 0.0 : waits[std::min(waits.size() - 1, static_cast<std::size_t>(q * waits.size()))];
+    };
+    std::printf(
+        "  waited: median %.1f ms, 99th percentile %.1f ms, longest %.1f ms (%d dripping connections, %ld cut off)\n",
+        at(0.5), at(0.99), waits.empty() ? 0.0 : waits.back(), drippers.Count(), drippers.CutOff());
     std::printf("server memory: start %.1f MiB, end %.1f MiB\n", static_cast<double>(serverStart) / 1024.0,
                 static_cast<double>(serverEnd) / 1024.0);
     return errors == 0 ? 0 : 1;

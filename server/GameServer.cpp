@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "online/client/JsonCodec.h"
 #include "profile/DesUtil.h"
+#include "server/RequestGate.h"
 
 namespace ringroad::server {
 
@@ -167,6 +168,49 @@ std::string UsableKey(const std::string& key) {
     return key;
 }
 
+// The device ids a request names in the device header ("imei=..&imsi=..&mac=..", percent-escaped). A value that is
+// longer than any such id, or a header that does not parse, names nothing.
+struct DeviceIds {
+    std::optional<std::string> imei, imsi, mac;
+};
+
+DeviceIds ParseDeviceIds(const std::string& header) {
+    DeviceIds ids;
+    if (header.empty() || header.size() > 1024) return ids;
+    auto unescape = [](const std::string& text) -> std::optional<std::string> {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '%') {
+                out += text[i];
+                continue;
+            }
+            if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+                !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+                return std::nullopt;
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        if (out.size() > GameServer::Limits::DEVICE_TEXT) return std::nullopt;
+        return out;
+    };
+    std::size_t at = 0;
+    while (at <= header.size()) {
+        const std::size_t end = std::min(header.find('&', at), header.size());
+        const std::string pair = header.substr(at, end - at);
+        const std::size_t eq = pair.find('=');
+        if (eq != std::string::npos) {
+            const std::string name = pair.substr(0, eq);
+            auto value = unescape(pair.substr(eq + 1));
+            if (!value) return {};
+            if (name == "imei") ids.imei = value;
+            if (name == "imsi") ids.imsi = value;
+            if (name == "mac") ids.mac = value;
+        }
+        at = end + 1;
+    }
+    return ids;
+}
+
 // Characters (code points) of UTF-8 text; a stray byte counts as one.
 std::size_t CharCount(const std::string& text) {
     std::size_t n = 0;
@@ -260,14 +304,17 @@ std::optional<std::string> OverLimit(const std::string& name, const Json& in) {
 // One request on the interface port: the key it came with, and the key a registration issues.
 struct GameServer::CallContext {
     std::string key;
+    DeviceIds device;  // as the device header names them
     std::string issuedKey;
     std::optional<int> registeredId;
+    bool keyBound = false;  // the key was found to be the bound key of a player the request wrote
 };
 
 struct GameServer::Served {
     int status = 200;
     std::string body;
     std::string issuedKey;
+    bool keyBound = false;
 };
 
 struct GameServer::Impl {
@@ -275,7 +322,9 @@ struct GameServer::Impl {
     std::string key, iv;
     sqlite3* db = nullptr;
     std::mutex dbMutex;
+    // Each port's HTTP server listens on a loopback port of its own, behind the port's request gate.
     httplib::Server api, upload, download;
+    std::vector<std::unique_ptr<RequestGate>> gates;
     std::vector<std::thread> threads;
 
     std::mutex faultMutex;
@@ -365,23 +414,42 @@ struct GameServer::Impl {
 
     // ---- player keys ----
 
-    // Whether the request's key is the player's. A player from before keys (none stored) takes the first key that
-    // comes with a request for them, once; from then on only that key writes their data.
-    bool Owns(std::optional<int> userId, const CallContext& call) {
+    // Whether the request's key is the player's. A player from before keys (none stored) is bound to the key of a
+    // request that proves it comes from the player's own device, once; from then on only that key writes their
+    // data. User ids are public (every ranking row shows them), so a key alone proves nothing for such a player.
+    bool Owns(std::optional<int> userId, CallContext& call) {
         if (!userId) return false;
         if (call.registeredId && *call.registeredId == *userId) return true;
-        Statement st(db, "SELECT secret FROM users WHERE id=?");
+        Statement st(db, "SELECT secret, imei, imsi, mac FROM users WHERE id=?");
         st.Bind(1, userId);
         if (!st.Step()) return false;
         const auto stored = st.Text(0);
         if (call.key.empty()) return false;
         const std::string hash = Sha256Hex(call.key);
         if (!stored) {
+            if (!SameDevice({st.Text(1), st.Text(2), st.Text(3)}, call.device)) return false;
             Statement bind(db, "UPDATE users SET secret=? WHERE id=? AND secret IS NULL");
             bind.Bind(1, hash).Bind(2, userId).Run();
-            return sqlite3_changes(db) == 1;
+            call.keyBound = sqlite3_changes(db) == 1;
+            return call.keyBound;
         }
-        return SameText(*stored, hash);
+        if (!SameText(*stored, hash)) return false;
+        call.keyBound = true;
+        return true;
+    }
+
+    // Whether the ids a request names are the player's: every id stored for the player must come, and match; a
+    // player with no stored id (or only empty ones) cannot be matched at all.
+    bool SameDevice(const DeviceIds& stored, const DeviceIds& sent) const {
+        const auto empty = DeviceHash(std::string());
+        int matched = 0;
+        for (auto [mine, theirs] : {std::pair{&stored.imei, &sent.imei}, std::pair{&stored.imsi, &sent.imsi},
+                                    std::pair{&stored.mac, &sent.mac}}) {
+            if (!*mine || SameText(**mine, *empty)) continue;
+            if (!*theirs || (*theirs)->empty() || !SameText(**mine, *DeviceHash(*theirs))) return false;
+            ++matched;
+        }
+        return matched > 0;
     }
 
     // ---- faults and calls ----
@@ -569,8 +637,7 @@ struct GameServer::Impl {
         return ToJson(out);
     }
 
-    online::ResponseRecordUpdate SaveRecord(const online::EntityRecord& r, std::optional<int> uid,
-                                            const CallContext& call) {
+    online::ResponseRecordUpdate SaveRecord(const online::EntityRecord& r, std::optional<int> uid, CallContext& call) {
         online::ResponseRecordUpdate v;
         const auto status = UserStatus(uid);
         if (!status || !Owns(uid, call)) {
@@ -762,7 +829,7 @@ struct GameServer::Impl {
         return ToJson(out);
     }
 
-    Json GetAward(const online::RequestGetAwardQuery& q, const CallContext& call) {
+    Json GetAward(const online::RequestGetAwardQuery& q, CallContext& call) {
         online::ResponseQueryBase out;
         const auto status = UserStatus(q.userId);
         auto match = Match(q.matchId);
@@ -811,7 +878,7 @@ struct GameServer::Impl {
         return ToJson(out);
     }
 
-    Json MatchFinish(const online::RequestUploadAwardRankRecode& q, const CallContext& call) {
+    Json MatchFinish(const online::RequestUploadAwardRankRecode& q, CallContext& call) {
         online::ResponseAwardRankRecode out;
         const auto status = UserStatus(q.userId);
         auto match = Match(q.matchId);
@@ -898,31 +965,48 @@ struct GameServer::Impl {
     // ---- the three ports ----
 
     void Routes() {
-        api.Post(R"(/vq/([A-Za-z]+))", [this](const httplib::Request& req, httplib::Response& res) {
-            const std::string name = req.matches[1];
-            // The body is raw Base64, not form data: "+" stays "+".
-            auto json = DesUtil::Decrypt(req.body, key, iv);
-            if (options.recordCalls > 0) {
-                ReceivedCall call;
-                call.path = req.path;
-                call.contentType = req.get_header_value("Content-Type");
-                call.hadExpect = req.has_header("Expect");
-                call.hadUserAgent = req.has_header("User-Agent");
-                call.hadKey = req.has_header(KEY_HEADER);
-                call.json = json.value_or("");
-                Record(std::move(call));
-            }
-            if (!kInterfaces.count(name)) {
-                res.status = 404;
-                return;
-            }
-            const auto fault = TakeFault(name);
-            if (ApplyBefore(fault, res)) return;
-            const Served served = Serve(name, json, UsableKey(req.get_header_value(KEY_HEADER)), fault);
-            res.status = served.status;
-            if (!served.issuedKey.empty()) res.set_header(KEY_HEADER, served.issuedKey);
-            res.set_content(served.body, "text/plain");
-        });
+        // The body is read through a content reader: the HTTP library would refuse a plain handler's form body (the
+        // game's content type) over its own 8 KiB, whatever the configured limit. The limit itself is kept in front
+        // of the library, by the request gate, for every content type.
+        api.Post(R"(/vq/([A-Za-z]+))",
+                 [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& content) {
+                     const std::string name = req.matches[1];
+                     std::string body;
+                     const bool whole = content([&](const char* data, std::size_t size) {
+                         if (body.size() + size > options.maxRequestBytes) return false;
+                         body.append(data, size);
+                         return true;
+                     });
+                     if (!whole) {
+                         res.status = 413;
+                         return;
+                     }
+                     // The body is raw Base64, not form data: "+" stays "+".
+                     auto json = DesUtil::Decrypt(body, key, iv);
+                     if (options.recordCalls > 0) {
+                         ReceivedCall call;
+                         call.path = req.path;
+                         call.contentType = req.get_header_value("Content-Type");
+                         call.hadExpect = req.has_header("Expect");
+                         call.hadUserAgent = req.has_header("User-Agent");
+                         call.hadKey = req.has_header(KEY_HEADER);
+                         call.hadDevice = req.has_header(DEVICE_HEADER);
+                         call.json = json.value_or("");
+                         Record(std::move(call));
+                     }
+                     if (!kInterfaces.count(name)) {
+                         res.status = 404;
+                         return;
+                     }
+                     const auto fault = TakeFault(name);
+                     if (ApplyBefore(fault, res)) return;
+                     const Served served = Serve(name, json, UsableKey(req.get_header_value(KEY_HEADER)),
+                                                 ParseDeviceIds(req.get_header_value(DEVICE_HEADER)), fault);
+                     res.status = served.status;
+                     if (!served.issuedKey.empty()) res.set_header(KEY_HEADER, served.issuedKey);
+                     if (served.keyBound) res.set_header(BOUND_HEADER, "1");
+                     res.set_content(served.body, "text/plain");
+                 });
 
         upload.Post("/Vq-replay_fo/replay", [this](const httplib::Request& req, httplib::Response& res) {
             ReceivedCall call;
@@ -957,6 +1041,7 @@ struct GameServer::Impl {
                 // Only the player whose result named the file, with that player's key, puts a recording there.
                 CallContext call;
                 call.key = UsableKey(req.get_header_value(KEY_HEADER));
+                call.device = ParseDeviceIds(req.get_header_value(DEVICE_HEADER));
                 Statement named(db, "SELECT 1 FROM results WHERE matchId=? AND userId=? AND replayFile=?");
                 named.Bind(1, matchId).Bind(2, userId).Bind(3, fileName);
                 if (!named.Step() || !Owns(userId, call)) {
@@ -968,6 +1053,7 @@ struct GameServer::Impl {
                     .Bind(2, fileName)
                     .BindBlob(3, std::vector<std::uint8_t>(part.content.begin(), part.content.end()));
                 st.Run();
+                if (call.keyBound) res.set_header(BOUND_HEADER, "1");
             }
             res.set_content("ok", "text/plain");
         });
@@ -999,11 +1085,12 @@ struct GameServer::Impl {
     // answers it: an HTTP status, the enciphered answer (or a plain reason for a refusal) and a key when the
     // request registered a player.
     Served Serve(const std::string& name, const std::optional<std::string>& json, const std::string& playerKey,
-                 const std::optional<Fault>& fault) {
+                 const DeviceIds& device, const std::optional<Fault>& fault) {
         if (!json) return {400, "the body is not an enciphered request", {}};
         Json in, answer;
         CallContext call;
         call.key = playerKey;
+        call.device = device;
         try {
             in = Json::parse(*json);
         } catch (const std::exception&) {
@@ -1020,7 +1107,8 @@ struct GameServer::Impl {
         }
         if (fault && fault->kind == Fault::Kind::Status) answer["status"] = fault->status;
         if (fault && fault->kind == Fault::Kind::NoStatus) answer.erase("status");
-        return {200, Encode(answer.dump(-1, ' ', true, Json::error_handler_t::replace), fault), call.issuedKey};
+        return {200, Encode(answer.dump(-1, ' ', true, Json::error_handler_t::replace), fault), call.issuedKey,
+                call.keyBound};
     }
 
     static std::optional<int> ParseInt(const std::string& text) {
@@ -1060,32 +1148,31 @@ bool GameServer::Open() {
 }
 
 GameServer::Answer GameServer::Serve(const std::string& interfaceName, const std::string& body,
-                                     const std::string& playerKey) {
+                                     const std::string& playerKey, const std::string& device) {
     if (!Open()) return {500, {}, {}};
     if (!kInterfaces.count(interfaceName)) return {404, {}, {}};
-    const Served s = impl->Serve(interfaceName, DesUtil::Decrypt(body, impl->key, impl->iv), UsableKey(playerKey), {});
-    return {s.status, s.body, s.issuedKey};
+    const Served s = impl->Serve(interfaceName, DesUtil::Decrypt(body, impl->key, impl->iv), UsableKey(playerKey),
+                                 ParseDeviceIds(device), {});
+    return {s.status, s.body, s.issuedKey, s.keyBound};
 }
 
 bool GameServer::Start() {
     if (!Open()) return false;
     impl->Routes();
-    auto bind = [&](httplib::Server& s, int wanted, int& got) {
-        const int threads = std::max(1, options.threads);
+    const int threads = std::max(1, options.threads);
+    auto bind = [&](httplib::Server& s, std::size_t maxBody, int& got) {
         s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
         s.set_keep_alive_max_count(1);
         s.set_read_timeout(10, 0);
         s.set_write_timeout(10, 0);
-        s.set_payload_max_length(&s == &impl->api ? options.maxRequestBytes : options.maxUploadBytes + 65536);
-        if (wanted == 0) {
-            got = s.bind_to_any_port(options.host.c_str());
-            return got > 0;
-        }
-        got = wanted;
-        return s.bind_to_port(options.host.c_str(), wanted);
+        s.set_payload_max_length(maxBody);
+        got = s.bind_to_any_port("127.0.0.1");
+        return got > 0;
     };
-    if (!bind(impl->api, options.port, port) || !bind(impl->upload, options.uploadPort, uploadPort) ||
-        !bind(impl->download, options.downloadPort, downloadPort)) {
+    const std::size_t uploadBody = options.maxUploadBytes + 65536;  // the form's own lines around the file
+    int apiBack = 0, uploadBack = 0, downloadBack = 0;
+    if (!bind(impl->api, options.maxRequestBytes, apiBack) || !bind(impl->upload, uploadBody, uploadBack) ||
+        !bind(impl->download, 4096, downloadBack)) {
         engine::Log("ringroad-server: a port cannot be bound");
         return false;
     }
@@ -1099,6 +1186,33 @@ bool GameServer::Start() {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    struct Door {
+        int wanted, backend;
+        std::size_t maxBody;
+        int deadlineMs;
+        int* got;
+    };
+    const Door doors[] = {{options.port, apiBack, options.maxRequestBytes, options.requestDeadlineMs, &port},
+                          {options.uploadPort, uploadBack, uploadBody, options.uploadDeadlineMs, &uploadPort},
+                          {options.downloadPort, downloadBack, 4096, options.requestDeadlineMs, &downloadPort}};
+    for (const Door& d : doors) {
+        RequestGate::Options g;
+        g.host = options.host;
+        g.port = d.wanted;
+        g.backendPort = d.backend;
+        g.maxBodyBytes = d.maxBody;
+        g.deadlineMs = d.deadlineMs;
+        g.relays = threads;
+        g.maxPending = std::max<std::size_t>(1, options.maxPendingConnections);
+        auto gate = std::make_unique<RequestGate>(g);
+        if (!gate->Start()) {
+            engine::Log("ringroad-server: a port cannot be bound");
+            Stop();
+            return false;
+        }
+        *d.got = gate->Port();
+        impl->gates.push_back(std::move(gate));
+    }
     return true;
 }
 
@@ -1109,6 +1223,9 @@ void GameServer::Stop() {
         impl->stopping = true;
     }
     impl->stopCv.notify_all();
+    // The gates first: what they relay ends as the servers behind them finish their answers.
+    for (auto& gate : impl->gates) gate->Stop();
+    impl->gates.clear();
     impl->api.stop();
     impl->upload.stop();
     impl->download.stop();

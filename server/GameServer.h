@@ -50,6 +50,7 @@ struct ReceivedCall {
     bool hadExpect = false;   // an Expect header came
     bool hadUserAgent = false;
     bool hadKey = false;                                  // an X-Ringroad-Key header came (its value is never kept)
+    bool hadDevice = false;                               // an X-Ringroad-Device header came (nor is its value)
     std::map<std::string, std::string> query;             // the upload's query values
     std::string partName, partFileName, partContentType;  // the upload's form part
     std::size_t partBytes = 0;
@@ -69,6 +70,13 @@ public:
     // every request. Every request that writes a player's data must carry that player's key.
     static constexpr const char* KEY_HEADER = "X-Ringroad-Key";
     static constexpr std::size_t MAX_KEY_LENGTH = 128;
+    // The header in which the game names its device ("imei=..&imsi=..&mac=..", each value percent-escaped) while
+    // its key is one it made itself, for a player registered before keys. Such a player is bound to that key only
+    // by a request whose device ids match the ones stored (as salted hashes) for the player.
+    static constexpr const char* DEVICE_HEADER = "X-Ringroad-Device";
+    // Sent back ("1") when the request's key is the one bound to the player it wrote: the game then stops naming
+    // its device.
+    static constexpr const char* BOUND_HEADER = "X-Ringroad-Bound";
 
     // The longest texts and lists a request may carry; a longer one is refused with HTTP 422 and a reason.
     struct Limits {
@@ -97,11 +105,19 @@ public:
         // The longest a hanging answer holds its connection, so nothing waits for ever.
         int hangLimitMs = 60000;
         // Worker threads per port; each connection is closed after its answer, so a worker is never held by an
-        // idle client.
+        // idle client. A request reaches a worker only once it has arrived whole, so a slow client never holds one
+        // either.
         int threads = 16;
+        // The longest a connection may take to send its whole request on the interface and download ports, and on
+        // the upload port (whose bodies are recordings); a slower one is closed.
+        int requestDeadlineMs = 10000;
+        int uploadDeadlineMs = 60000;
+        // Connections still sending their request, per port; when more come, the longest-sending one is dropped.
+        std::size_t maxPendingConnections = 512;
         // Largest accepted upload.
         std::size_t maxUploadBytes = 16u * 1024u * 1024u;
-        // Largest accepted request body on the interface port; the game's largest is a few KiB.
+        // Largest accepted request body on the interface port, whatever its content type; a longer one gets 413.
+        // The game's largest is a few KiB.
         std::size_t maxRequestBytes = 1024u * 1024u;
         // How many of the newest calls Calls() keeps, for tests; 0 (the default) keeps none.
         std::size_t recordCalls = 0;
@@ -112,6 +128,7 @@ public:
         int status = 200;       // HTTP status
         std::string body;       // the enciphered answer, or the reason of a refusal
         std::string issuedKey;  // the new player's key, when the request registered one
+        bool keyBound = false;  // the request's key is the one bound to the player it wrote
     };
 
     explicit GameServer(Options options);
@@ -126,8 +143,10 @@ public:
     // Opens the store only (Start does this too).
     bool Open();
     // Answers one request on interface `interfaceName` ("update") as the interface port would, without the
-    // network: `body` is the request body as sent, `playerKey` the key header's value (empty: none).
-    Answer Serve(const std::string& interfaceName, const std::string& body, const std::string& playerKey);
+    // network: `body` is the request body as sent, `playerKey` the key header's value (empty: none), `device` the
+    // device header's value (empty: none).
+    Answer Serve(const std::string& interfaceName, const std::string& body, const std::string& playerKey,
+                 const std::string& device = "");
 
     int Port() const { return port; }
     int UploadPort() const { return uploadPort; }

@@ -1,6 +1,7 @@
 #include "online/client/OnlineController.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -56,6 +57,24 @@ bool Failed(const engine::HttpRequest& transfer, std::string& why) {
         return true;
     }
     return false;
+}
+
+// The device ids as the device header carries them: every byte outside letters, digits and "-._:" escaped.
+std::string DeviceIdsText(const DeviceValues& device) {
+    auto escaped = [](const std::optional<std::string>& value) {
+        std::string out;
+        for (unsigned char c : value.value_or("")) {
+            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == ':') {
+                out += static_cast<char>(c);
+            } else {
+                char buf[4];
+                std::snprintf(buf, sizeof buf, "%%%02X", c);
+                out += buf;
+            }
+        }
+        return out;
+    };
+    return "imei=" + escaped(device.imei) + "&imsi=" + escaped(device.imsi) + "&mac=" + escaped(device.mac);
 }
 
 }  // namespace
@@ -297,6 +316,8 @@ engine::HttpRequestOptions OnlineController::RequestOptions() {
     engine::HttpRequestOptions o;
     o.deadlineMs = requestDeadlineMs;
     if (auto key = OnlineSettings::KeyToSend()) o.headers.push_back(std::string(KEY_HEADER) + ": " + *key);
+    if (instance && OnlineSettings::KeyNeedsBinding())
+        o.headers.push_back(std::string(DEVICE_HEADER) + ": " + DeviceIdsText(instance->device));
     return o;
 }
 
@@ -402,6 +423,7 @@ engine::Routine OnlineController::RequestServerEnumerator(InterfaceEnum, std::sh
     }
     // A registration's answer brings the new player's key; the user answer keeps it with the id.
     issuedKey = transfer->Header(KEY_HEADER);
+    if (transfer->Header(BOUND_HEADER) == "1") OnlineSettings::SetKeyBound();
     FireCallback(callback, request, answer, Error::SUCCESS);
     issuedKey.clear();
 }

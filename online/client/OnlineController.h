@@ -105,6 +105,10 @@ public:
     static constexpr int DOWNLOAD_ATTEMPTS = 3;
     // The header that carries the player's key with every request.
     static constexpr const char* KEY_HEADER = "X-Ringroad-Key";
+    // While the key is one the game made for a player from before keys: the device ids the server binds it by
+    // ("imei=..&imsi=..&mac=..", percent-escaped), and the answer's word that it is bound.
+    static constexpr const char* DEVICE_HEADER = "X-Ringroad-Device";
+    static constexpr const char* BOUND_HEADER = "X-Ringroad-Bound";
     // The longest any one request (or one download attempt) may take, however slowly the answer trickles in; it
     // then ends as a network error.
     static constexpr long REQUEST_DEADLINE_MS = 30000;

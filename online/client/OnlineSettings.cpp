@@ -78,7 +78,16 @@ std::optional<std::string> OnlineSettings::KeyToSend() {
         key += hex[b & 15];
     }
     SetPlayerKey(key);
+    SetIntProperty(KEY_PLAYER_KEY_UNBOUND, 1);
     return key;
+}
+
+bool OnlineSettings::KeyNeedsBinding() {
+    return GetIntProperty(KEY_PLAYER_KEY_UNBOUND) == 1;
+}
+
+void OnlineSettings::SetKeyBound() {
+    if (KeyNeedsBinding()) SetIntProperty(KEY_PLAYER_KEY_UNBOUND, 0);
 }
 
 }  // namespace online

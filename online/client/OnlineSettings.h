@@ -40,6 +40,9 @@ public:
     static constexpr const char* KEY_VER = "OL_VER";
     // The player's key: issued by the server with the user id, sent with every request, never logged or shown.
     static constexpr const char* KEY_PLAYER_KEY = "OL_KEY";
+    // 1 while the key is one the game made itself (for a player registered before keys) and the server has not yet
+    // said it is bound to the player: until then the requests name the device, which is what binds it.
+    static constexpr const char* KEY_PLAYER_KEY_UNBOUND = "OL_KEY_UNBOUND";
 
     // Absent when the key holds NOT_EXISTS or nothing.
     static std::optional<int> GetIntProperty(std::string_view key);
@@ -60,10 +63,13 @@ public:
     // is not stored, and false comes back.
     static bool SetPlayerKey(const std::string& key);
     // The key to send with a request: the stored one; for a player registered before keys (a user id but no key),
-    // a new random key, stored at once, which the server binds to that player with the player's next request.
-    // Absent for a player without id.
+    // a new random key, stored at once and marked unbound, which the server binds to that player with the first
+    // request that names the player's device. Absent for a player without id.
     static std::optional<std::string> KeyToSend();
     static bool IsUsableKey(const std::string& key);
+    // Whether the requests are to name the device (the key is still unbound), and the server's word that it is bound.
+    static bool KeyNeedsBinding();
+    static void SetKeyBound();
 };
 
 }  // namespace online

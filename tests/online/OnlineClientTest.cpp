@@ -107,6 +107,25 @@ TEST_F(OnlineClient, ABlackListedPlayerSendsNothingAndARefusedDeltaIsNotTakenAsK
     EXPECT_EQ(Sent("update").size(), before);
 }
 
+TEST_F(OnlineClient, AnUpdateTheServerRefusesFailsLikeAnyRequestAndGoesOutAgainOnceItFits) {
+    Register();
+    engine::LogCapture log;
+    // A nickname longer than the server takes: the whole update is refused (HTTP 422), which the game treats as
+    // any failed request, and nothing of it counts as known.
+    GameSettings::SetHeroName(std::string(25, 'n'));
+    controller->UpdateAll();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(log.Contains("request User info fail : HTTP status 422"));
+    EXPECT_TRUE(log.Contains("OnUpdateAllCallback error!"));
+    EXPECT_NE(OnlineSettings::GetStringProperty(OnlineSettings::KEY_USERNAME), std::string(25, 'n'));
+    // Once it fits, the next update carries it and the server takes it.
+    GameSettings::SetHeroName(std::string(20, 'n'));
+    controller->UpdateAll();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(OnlineSettings::GetStringProperty(OnlineSettings::KEY_USERNAME), std::string(20, 'n'));
+    EXPECT_EQ(OnlineSettings::GetIntProperty("OL_STATUS"), 0);
+}
+
 TEST_F(OnlineClient, EveryInterfaceRoundTripsWithTheKeysItsBuilderSets) {
     const int id = Register();
     UseMatch(1207);

@@ -108,37 +108,65 @@ TEST_F(OnlineDeadline, TheKeyComesWithTheIdAndGoesWithEveryRequestButNeverIntoTh
     for (const auto& line : log.Lines()) EXPECT_EQ(line.find(*key), std::string::npos) << line;
 }
 
-TEST_F(OnlineDeadline, AProfileFromBeforeKeysIsBoundToANewKeyWithItsNextRequest) {
-    // A player the server knows, whose profile (and the server's record) are from before keys.
-    const auto registered = server->Serve(
-        "matchNewUser",
-        *DesUtil::Encrypt(R"({"userUpdateReq":{"name":"Old"}})", DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()), "");
-    ASSERT_EQ(registered.status, 200);
-    const int id = FromJsonText<ResponseAwardRankUpdate>(
-                       *DesUtil::Decrypt(registered.body, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()))
-                       .userUpdateRsp->userId.value();
-    server->ForgetKeyForTests(id);
-    OnlineSettings::SetUserID(id);
-    ASSERT_FALSE(OnlineSettings::PlayerKey());
-
-    GameSettings::AddCountCoin(5);
-    controller->UpdateAll();
-    ASSERT_TRUE(Settle());
-    const auto key = OnlineSettings::PlayerKey();
-    ASSERT_TRUE(key);  // made on the device, and now the server's too
-    EXPECT_EQ(OnlineSettings::GetIntProperty(OnlineSettings::KEY_USER_STATUS), 0);
-    EXPECT_EQ(OnlineSettings::GetIntProperty(OnlineSettings::KEY_COINCOUNT), GameSettings::CountCoin());
-
-    // From now on a request for that player without the key is refused.
-    const std::string write = R"({"id":)" + std::to_string(id) + R"(,"coinCount":0})";
-    const auto body = *DesUtil::Encrypt(write, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV());
-    const auto statusOf = [](const ringroad::server::GameServer::Answer& a) {
-        return FromJsonText<ResponseUserUpdate>(
-                   *DesUtil::Decrypt(a.body, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()))
-            .status;
+TEST_F(OnlineDeadline, AProfileFromBeforeKeysIsBoundToANewKeyByARequestFromItsOwnDevice) {
+    const DeviceValues& device = controller->Device();
+    const struct {
+        const char* what;
+        std::string imei;  // as the server stored it at the player's registration
+        bool bound;
+    } cases[] = {
+        {"registered from this device", device.imei.value_or(""), true},
+        {"registered from another phone", "356938035643809", false},
     };
-    EXPECT_EQ(statusOf(server->Serve("user", body, "00000000000000000000000000000000")), -2);
-    EXPECT_EQ(statusOf(server->Serve("user", body, *key)), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnlineSettings::SetUserID(std::nullopt);
+        engine::Prefs::SetString(OnlineSettings::KEY_PLAYER_KEY, "");
+        engine::Prefs::SetInt(OnlineSettings::KEY_PLAYER_KEY_UNBOUND, OnlineSettings::NOT_EXISTS);
+        server->ClearCalls();
+        // A player the server knows, whose profile (and the server's record) are from before keys.
+        const std::string user = R"({"userUpdateReq":{"name":"Old","imei":")" + c.imei + R"(","imsi":")" +
+                                 device.imsi.value_or("") + R"(","mac":")" + device.mac.value_or("") + R"("}})";
+        const auto registered =
+            server->Serve("matchNewUser", *DesUtil::Encrypt(user, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()), "");
+        ASSERT_EQ(registered.status, 200);
+        const int id = FromJsonText<ResponseAwardRankUpdate>(
+                           *DesUtil::Decrypt(registered.body, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()))
+                           .userUpdateRsp->userId.value();
+        server->ForgetKeyForTests(id);
+        OnlineSettings::SetUserID(id);
+        ASSERT_FALSE(OnlineSettings::PlayerKey());
+
+        GameSettings::AddCountCoin(5);
+        controller->UpdateAll();
+        ASSERT_TRUE(Settle());
+        const auto key = OnlineSettings::PlayerKey();
+        ASSERT_TRUE(key);  // made on the device; the server's too only when the device proved the player
+        EXPECT_EQ(OnlineSettings::GetIntProperty(OnlineSettings::KEY_USER_STATUS), c.bound ? 0 : -2);
+        EXPECT_EQ(OnlineSettings::KeyNeedsBinding(), !c.bound);
+        if (c.bound) {
+            EXPECT_EQ(OnlineSettings::GetIntProperty(OnlineSettings::KEY_COINCOUNT), GameSettings::CountCoin());
+        }
+        // The device is named while the key is unbound, and no longer once it is.
+        Answer answer;
+        controller->ListAwardRank(Into(answer));
+        ASSERT_TRUE(Settle());
+        const auto calls = server->Calls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_TRUE(calls[0].hadDevice);
+        EXPECT_EQ(calls[1].hadDevice, !c.bound);
+
+        // A request for that player with another key is refused; with the bound key it writes.
+        const std::string write = R"({"id":)" + std::to_string(id) + R"(,"coinCount":0})";
+        const auto body = *DesUtil::Encrypt(write, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV());
+        const auto statusOf = [](const ringroad::server::GameServer::Answer& a) {
+            return FromJsonText<ResponseUserUpdate>(
+                       *DesUtil::Decrypt(a.body, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()))
+                .status;
+        };
+        EXPECT_EQ(statusOf(server->Serve("user", body, "00000000000000000000000000000000")), -2);
+        EXPECT_EQ(statusOf(server->Serve("user", body, *key)), c.bound ? 0 : -2);
+    }
 }
 
 }  // namespace

@@ -199,20 +199,25 @@ TEST_F(PlayerKeys, EveryWriteOfAPlayersDataNeedsThatPlayersKey) {
     EXPECT_EQ(Call("matchStart", R"({"userId":)" + a + R"(,"matchId":1201})", "")["status"], 0);
 }
 
-TEST_F(PlayerKeys, APlayerFromBeforeKeysIsBoundOnceToTheKeyOfTheirNextRequest) {
-    // The seeded players have no key yet, as the players of a store from before keys.
-    const Json users = Call("userQuery", R"({"queryType":1,"pageOffset":0,"pageSize":100})", "");
-    int old = 0;
-    for (const auto& u : users["userList"])
-        if (u["id"] != alice.id && u["id"] != bob.id) old = u["id"];
-    ASSERT_NE(old, 0);
+TEST_F(PlayerKeys, APlayerFromBeforeKeysIsBoundOnceToTheKeyOfARequestFromTheirOwnDevice) {
+    // A player registered from a phone, whose key the store forgot, as a store from before keys would have it.
+    const Json registered = Call("user", R"({"name":"Old","imei":"356938035643809","mac":"02:00:4c:4f:4f:50"})", "");
+    const int old = registered["userId"];
+    server.ForgetKeyForTests(old);
+    const std::string device = "imei=356938035643809&mac=02:00:4c:4f:4f:50";
     const std::string write = R"({"id":)" + std::to_string(old) + R"(,"coinCount":7})";
     const std::string first = "0123456789abcdef0123456789abcdef", second = "fedcba9876543210fedcba9876543210";
-    EXPECT_EQ(Call("user", write, "")["status"], -2);      // no key: nothing to bind, refused
-    EXPECT_EQ(Call("user", write, first)["status"], 0);    // the first key binds
-    EXPECT_EQ(Call("user", write, second)["status"], -2);  // once bound, only that key writes
-    EXPECT_EQ(Call("user", write, first)["status"], 0);
-    EXPECT_EQ(Call("user", write, alice.key)["status"], -2);  // nor does another player's key
+    auto status = [&](const std::string& key, const std::string& ids) {
+        const auto body = DesUtil::Encrypt(write, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV());
+        const auto answer = server.Serve("user", *body, key, ids);
+        return Json::parse(*DesUtil::Decrypt(answer.body, DesUtil::DEFAULT_KEY(), DesUtil::DEFAULT_IV()))["status"];
+    };
+    EXPECT_EQ(status("", device), -2);      // no key: nothing to bind, refused
+    EXPECT_EQ(status(first, ""), -2);       // a key alone proves nothing: user ids are public
+    EXPECT_EQ(status(first, device), 0);    // the player's own device binds the key
+    EXPECT_EQ(status(second, device), -2);  // once bound, only that key writes
+    EXPECT_EQ(status(first, ""), 0);
+    EXPECT_EQ(status(alice.key, ""), -2);  // nor does another player's key
 }
 
 TEST_F(PlayerKeys, TextsLongerThanTheGamesDialogsTakeAreRefusedAndNothingIsStored) {
