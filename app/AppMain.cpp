@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/DataFolderLock.h"
+#include "engine/store/Prefs.h"
 
 namespace ringroad::app {
 
@@ -189,22 +190,17 @@ int Main(int argc, char** argv) {
 
     // One game at a time on the data folder: two would write the same recording and profile over each other.
     const std::filesystem::path folder = engine::DataFolder::Path();
-    // Something else where the lock file belongs (a folder of that name) would leave the game with no lock at all.
-    {
-        std::error_code ec;
-        const auto lockPath = folder / engine::DataFolderLock::FILE_NAME;
-        const auto kind = std::filesystem::status(lockPath, ec).type();
-        if (!ec && kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found) {
-            std::fprintf(stderr,
-                         "ringroad: %s is not a lock file (it is a folder or another kind of file); remove it\n",
-                         lockPath.c_str());
-            return 1;
-        }
-    }
     long holder = 0;
     std::string lockError;
-    auto lock = engine::DataFolderLock::Acquire(folder, holder, lockError);
-    if (!lock && (holder != 0 || lockError.find("another game") != std::string::npos)) {
+    engine::DataFolderLock::Refusal refusal = engine::DataFolderLock::Refusal::None;
+    auto lock = engine::DataFolderLock::Acquire(folder, holder, lockError, &refusal);
+    // Something else where the lock file belongs (a folder, a symbolic link) would leave the game with no lock at
+    // all, or have it write a file outside the data folder.
+    if (refusal == engine::DataFolderLock::Refusal::NotALockFile) {
+        std::fprintf(stderr, "ringroad: %s; remove it\n", lockError.c_str());
+        return 1;
+    }
+    if (refusal == engine::DataFolderLock::Refusal::Held) {
         const std::string who = holder != 0 ? " (process " + std::to_string(holder) + ")" : "";
         std::fprintf(stderr, "ringroad: another game%s is running on the data folder %s; close it first\n", who.c_str(),
                      folder.c_str());
@@ -242,6 +238,9 @@ int Main(int argc, char** argv) {
     ConnectGameServices(engine);
     if (flow && !flow->start(options)) return 1;
     engine.Run(options.frames);
+    // What was set after the store's last try at a disk that refused it gets one more chance before the game goes.
+    if (!engine::Prefs::RetrySave())
+        engine::LogWarning("ringroad: the progress of this run could not be saved: " + engine::Prefs::SaveProblem());
     // Closing the mixer completes the sound file.
     if (!options.soundOut.empty()) engine::AudioSystem::SetDevice(nullptr);
     if (options.headless) {

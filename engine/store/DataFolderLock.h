@@ -14,10 +14,20 @@ class DataFolderLock {
 public:
     static constexpr const char* FILE_NAME = "ringroad.lock";
 
+    // Why there is no lock.
+    enum class Refusal {
+        None,
+        Held,          // another process holds it (`holder` names it when the file says)
+        NotALockFile,  // something else stands in its place: a folder, a symbolic link, a pipe, a device
+        CannotMake,    // the file cannot be made (a folder that cannot be written)
+    };
+
     // Takes the lock of the folder. Null when another process holds it (`holder` gets its process id, 0 if
-    // unknown) or the lock file cannot be made (`error` says why).
+    // unknown), when something other than a plain file stands in the lock file's place, or when the lock file
+    // cannot be made; `error` says why and `why` (when given) which. A symbolic link is never followed, so
+    // nothing outside the folder is ever written.
     static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& folder, long& holder,
-                                                   std::string& error);
+                                                   std::string& error, Refusal* why = nullptr);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,6 +143,25 @@ sqlite3* OpenMemory() {
     }
     sqlite3_extended_result_codes(mem, 1);
     return mem;
+}
+
+// Whether a store holds any key: an empty file (as a first start leaves behind when the disk is full) is no
+// profile, though SQLite reads it as an empty database.
+bool HasKeys(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    const bool any = sqlite3_prepare_v2(db, "SELECT 1 FROM prefs LIMIT 1", -1, &st, nullptr) == SQLITE_OK &&
+                     sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return any;
+}
+
+// Whether the file system holding the folder has room for a few pages and their log again. When it cannot be
+// asked, the answer is yes: trying the file is the real test.
+bool HasRoom(const fs::path& folder) {
+    constexpr unsigned long long ROOM_BYTES = 256u * 1024u;
+    struct statvfs fsInfo {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &fsInfo) != 0) return true;
+    return static_cast<unsigned long long>(fsInfo.f_bavail) * fsInfo.f_frsize >= ROOM_BYTES;
 }
 
 bool CopyDatabase(sqlite3* from, sqlite3* to) {
@@ -419,7 +439,7 @@ void PreferenceStore::StartInMemory(SaveState why, const std::string& what, bool
         std::error_code ec;
         if (fs::is_regular_file(file, ec)) {
             if (sqlite3* source = OpenReadOnly(file, vfs)) {
-                read = CopyDatabase(source, db);
+                read = HasKeys(source) && CopyDatabase(source, db);
                 sqlite3_close(source);
             }
         }
@@ -631,7 +651,22 @@ bool PreferenceStore::Write(std::string_view key, Kind kind, const void* value, 
     if (file.empty()) return true;  // a store asked to live in memory
     if (state == SaveState::NewerLayout) return false;
     if (std::find(unsaved.begin(), unsaved.end(), key) == unsaved.end()) unsaved.emplace_back(key);
-    return NowSeconds() >= nextRetry && TryFile();
+    return WorthTrying() && TryFile();
+}
+
+bool PreferenceStore::WorthTrying() const {
+    switch (state) {
+        case SaveState::DiskFull:
+            // Asking the file system is far cheaper than opening the file; once there is room, this very set
+            // saves everything.
+            return HasRoom(file.parent_path());
+        case SaveState::ReadOnly:
+            // The file or folder may have been made writable at any moment; opening it to see costs little.
+            return true;
+        default:
+            // A failing disk is not pressed at every set.
+            return NowSeconds() >= nextRetry;
+    }
 }
 
 bool PreferenceStore::SetInt(std::string_view key, int value) {

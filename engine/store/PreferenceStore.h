@@ -10,8 +10,10 @@
 //    with its log). The keys that can still be read from it are carried into the fresh store that takes its place.
 //  - A file that cannot be written (read-only, a full disk, a folder that cannot be written, any other I/O error) is
 //    left untouched: its keys are read into memory, the game runs on them, one warning says progress cannot be
-//    saved and why, and the store tries the file again now and then (RetrySave). Sets made meanwhile are written
-//    once it can.
+//    saved and why (and whether the game goes on with the profile it read or a fresh one), and the store tries the
+//    file again: at every set once the disk has room again or the file may be writable, at most every
+//    RETRY_SECONDS after another error, and when the game exits (RetrySave). Sets made meanwhile are written once
+//    it can.
 //  - A file written by a newer game (a later layout) is read if it can be and never written to.
 #pragma once
 
@@ -82,8 +84,9 @@ public:
     bool CanSave() const { return State() == SaveState::Saving; }
     // One sentence on why progress cannot be saved; empty while it can.
     std::string SaveProblem() const;
-    // Tries the file again at once (sets also try it, at most every RETRY_SECONDS): when it can be written, the
-    // values set meanwhile are written and the store goes on from the file. True when saving works now.
+    // Tries the file again at once (sets also try it: see the top of this file): when it can be written, the values
+    // set meanwhile are written and the store goes on from the file. True when saving works now. The game calls it
+    // as it exits, so what was set after the last try is not lost.
     bool RetrySave();
     static constexpr int RETRY_SECONDS = 30;
 
@@ -105,6 +108,8 @@ private:
     void StartInMemory(SaveState why, const std::string& problem, bool readFile);
     void Degrade(SaveState why, const std::string& problem);
     bool TryFile();
+    // Whether a set should try the file: the cause may have gone.
+    bool WorthTrying() const;
     void Close();
     bool Prepare();
     // Looks the key up; true with the statement on its row when the key holds a value of the kind.

@@ -32,6 +32,13 @@ PreferenceStore& Prefs::Store() {
     return *s.store;
 }
 
+bool Prefs::RetrySave() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.store || !s.store->InMemory() || s.store->File().empty()) return true;
+    return s.store->RetrySave();
+}
+
 void Prefs::ResetForTests(std::optional<std::filesystem::path> folder) {
     auto& s = State();
     std::lock_guard lock(s.mutex);

@@ -28,6 +28,10 @@ public:
     static bool CanSave();
     static std::string SaveProblem();
 
+    // Tries once more to write what could not be saved (the game's clean exit calls it). True when everything is
+    // saved, or no store was opened; a store is not opened for it.
+    static bool RetrySave();
+
     // The store behind the facade (opened now if it was not yet).
     static PreferenceStore& Store();
 

@@ -165,15 +165,29 @@ TEST_F(AppMain, ASecondGameOnTheDataFolderSaysSoAndExitsWithOne) {
     EXPECT_NE(out.find("ran the game flow headless"), std::string::npos) << out;
 }
 
-TEST_F(AppMain, ALockFileThatIsAFolderIsSaidAndExitsWithOne) {
-    // With a folder in its place the lock cannot be taken, and a second game would not be kept out.
-    std::filesystem::create_directories(folder / engine::DataFolderLock::FILE_NAME);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Run({"--headless", "--frames", "1"}), 1);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("is not a lock file"), std::string::npos) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    std::filesystem::remove(folder / engine::DataFolderLock::FILE_NAME);
+TEST_F(AppMain, ALockFileThatIsAFolderOrALinkIsSaidAndExitsWithOne) {
+    // With a folder in its place the lock cannot be taken, and a second game would not be kept out; through a link
+    // the game would write into (and at exit empty) a file outside the data folder.
+    const auto lock = folder / engine::DataFolderLock::FILE_NAME;
+    const auto outside = folder.parent_path() / (folder.filename().string() + "-outside.txt");
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a symbolic link" : "a folder");
+        { std::ofstream(outside) << "keep me\n"; }
+        if (link) {
+            std::filesystem::create_symlink(outside, lock);
+        } else {
+            std::filesystem::create_directories(lock);
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run({"--headless", "--frames", "1"}), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("is not a lock file"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        std::ifstream in(outside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me\n");
+        std::filesystem::remove(lock);
+    }
+    std::filesystem::remove(outside);
 }
 
 TEST_F(AppMain, WithoutADisplayTheWindowedGameSaysSoAndExitsWithOne) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 #include "StoreTestSupport.h"
 
@@ -69,6 +71,46 @@ TEST(DataFolderLock, TheLockOfAKilledGameIsTakenOver) {
     EXPECT_EQ(LockFileText(folder.path), std::to_string(::getpid()) + "\n");
 }
 
+// Anything but a plain file of its own in the lock's place is refused, and nothing it points at is touched: the
+// game would otherwise write its process id into (and at exit empty) a file anywhere on the disk.
+TEST(DataFolderLock, ALinkOrFolderInTheLocksPlaceIsRefusedAndWhatItNamesIsUnchanged) {
+    TempFolder folder, elsewhere;
+    const auto lock = folder.path / DataFolderLock::FILE_NAME;
+    const auto target = elsewhere.path / "notes.txt";
+    const std::string text = "the player's own notes\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a symbolic link to a file elsewhere", [&] { std::filesystem::create_symlink(target, lock); }},
+        {"a symbolic link to nothing yet",
+         [&] { std::filesystem::create_symlink(elsewhere.path / "made-by-the-game", lock); }},
+        {"a hard link to a file elsewhere", [&] { std::filesystem::create_hard_link(target, lock); }},
+        {"a folder", [&] { std::filesystem::create_directory(lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        { std::ofstream(target) << text; }
+        c.make();
+        long holder = -1;
+        std::string error;
+        auto refusal = DataFolderLock::Refusal::None;
+        EXPECT_EQ(DataFolderLock::Acquire(folder.path, holder, error, &refusal), nullptr);
+        EXPECT_EQ(refusal, DataFolderLock::Refusal::NotALockFile);
+        EXPECT_NE(error.find("is not a lock file"), std::string::npos) << error;
+        EXPECT_EQ(holder, 0);
+        std::ifstream in(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere.path / "made-by-the-game"));
+        std::filesystem::remove_all(lock);
+    }
+    // With the thing gone, the folder locks as usual.
+    long holder = 0;
+    std::string error;
+    EXPECT_NE(DataFolderLock::Acquire(folder.path, holder, error), nullptr) << error;
+}
+
 TEST(DataFolderLock, AFolderWhereNoLockFileCanBeMadeIsReported) {
     TempFolder folder;
     long holder = -1;
@@ -76,6 +118,9 @@ TEST(DataFolderLock, AFolderWhereNoLockFileCanBeMadeIsReported) {
     EXPECT_EQ(DataFolderLock::Acquire(folder.path / "missing", holder, error), nullptr);
     EXPECT_EQ(holder, 0);
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    auto refusal = DataFolderLock::Refusal::None;
+    DataFolderLock::Acquire(folder.path / "missing", holder, error, &refusal);
+    EXPECT_EQ(refusal, DataFolderLock::Refusal::CannotMake);
 }
 
 }  // namespace

@@ -285,6 +285,42 @@ TEST_F(PreferenceStoreTest, TheOpenPathSetsAsideOnlyWhatSqliteCallsCorruptAndNev
     }
 }
 
+// A first start on a full disk: the game runs on a fresh profile in memory and says so; once space is freed,
+// the next set writes everything set meanwhile, and without another set the game's exit (RetrySave) does.
+TEST_F(PreferenceStoreTest, AFirstStartOnAFullDiskSavesEverythingOnceSpaceIsFreed) {
+    for (const bool exitsFirst : {false, true}) {
+        SCOPED_TRACE(exitsFirst ? "the game exits before it sets anything more" : "the game sets one more key");
+        std::filesystem::remove_all(folder.path);
+        std::filesystem::create_directories(folder.path);
+        FaultyVfs::Set({.writeError = SQLITE_FULL, .writeErrno = ENOSPC});
+        engine::LogCapture log;
+        auto store = PreferenceStore::Open(File(), PreferenceStore::Durability::Process, FaultyVfs::NAME);
+        EXPECT_EQ(store->State(), PreferenceStore::SaveState::DiskFull);
+        // The folder was empty: there was no profile to read, and the warning does not claim one.
+        ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains("the disk is full"));
+        EXPECT_TRUE(log.Contains("a fresh profile"));
+        EXPECT_FALSE(log.Contains("the profile it read"));
+        for (int i = 0; i < 30; ++i) EXPECT_FALSE(store->SetInt("level" + std::to_string(i), i));
+        EXPECT_FALSE(store->SetString("name", "Ada"));
+
+        FaultyVfs::Clear();  // space is freed
+        if (exitsFirst) {
+            EXPECT_TRUE(store->RetrySave());
+        } else {
+            EXPECT_TRUE(store->SetInt("coins", 4600));
+        }
+        EXPECT_TRUE(store->CanSave());
+        EXPECT_TRUE(log.Contains("saved to"));
+        store.reset();
+
+        auto reopened = Open();
+        for (int i = 0; i < 30; ++i) EXPECT_EQ(reopened->GetInt("level" + std::to_string(i), -1), i);
+        EXPECT_EQ(reopened->GetString("name"), "Ada");
+        EXPECT_EQ(reopened->GetInt("coins", -1), exitsFirst ? -1 : 4600);
+    }
+}
+
 TEST_F(PreferenceStoreTest, TheKeysStillReadableInADamagedProfileAreCarriedIntoTheFreshOne) {
     WriteProfile(File());
     DamageMiddlePage(File());
