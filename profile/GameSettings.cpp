@@ -10,6 +10,7 @@
 #include "engine/store/Prefs.h"
 #include "profile/Constant.h"
 #include "profile/GameData.h"
+#include "profile/Utf8.h"
 #include "profile/Utils.h"
 #include "profile/services/CatalogueServices.h"
 #include "profile/services/ProfilePlatform.h"
@@ -38,6 +39,16 @@ bool ReadFlag(const std::string& key, int def) {
 
 services::ProfilePlatform& Platform() {
     return services::Registered<services::ProfilePlatform>::Get();
+}
+
+// The device model as a nickname: well-formed UTF-8 of at most HERO_NAME_MAX_CHARS characters (not bytes, so a
+// Chinese model name is cut between characters).
+std::string DefaultNickname(const std::optional<std::string>& model) {
+    if (!model) return Constant::VAL_DEFAULT_HERO_NAME;
+    std::string name = utf8::Sanitize(*model);
+    const std::size_t bytes = utf8::PrefixBytes(name, GameSettings::HERO_NAME_MAX_CHARS);
+    if (bytes != std::string::npos) name.resize(bytes);
+    return name;
 }
 
 }  // namespace
@@ -72,9 +83,10 @@ void GameSettings::LoadData() {
     indexExamPage = Prefs::GetInt(Constant::KEY_INDEX_EXAM_ITEM, 0);
     chapterNew = Prefs::GetString(Constant::KEY_CHAPTER_NEW, "");
     indexCarItem = Prefs::GetInt(Constant::KEY_INDEX_CAR_ITEM, 0);
-    // The first nickname is the device model as the device gives it; a device that gives none at all gets the
-    // fallback name. The setter stores it and tells the push service, on every load.
-    SetHeroName(Prefs::GetString(Constant::KEY_HERO_NAME, deviceModel.value_or(Constant::VAL_DEFAULT_HERO_NAME)));
+    // The first nickname is the device model as the device gives it, cut to the nickname's limit (the server
+    // refuses a longer one, so a phone with a long model name could never register); a device that gives none at
+    // all gets the fallback name. The setter stores it and tells the push service, on every load.
+    SetHeroName(Prefs::GetString(Constant::KEY_HERO_NAME, DefaultNickname(deviceModel)));
     avatarIndex = Prefs::GetInt(Constant::AVATAR_INDEX, 0);
     loginDayCount = Prefs::GetInt(Constant::LOGIN_DAY_COUNT, Constant::LOGIN_DAY_COUNT_MAX);
     realName = Prefs::GetString(Constant::KEY_HERO_REAL_NAME, "");

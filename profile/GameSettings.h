@@ -33,6 +33,8 @@ public:
     static inline bool isLoaded = false;
     // Default of the date-time texts.
     static constexpr const char* ZERO_TIME = "01/01/2000 00:00:00";
+    // The longest nickname, in characters: what the nickname field takes and the server accepts.
+    static constexpr std::size_t HERO_NAME_MAX_CHARS = 20;
 
     // ---- Lifecycle -------------------------------------------------------------------------------------------
     // The one load per process: reads every profile key with its default (asking the platform for the device

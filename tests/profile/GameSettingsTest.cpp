@@ -187,7 +187,12 @@ TEST_F(GameSettingsTest, TheFirstNicknameFollowsWhatTheDeviceGives) {
     } cases[] = {
         {std::nullopt, "Hero", "unknown"},  // a device that tells nothing
         {std::string(), "", "unknown"},     // an empty model is taken as given
-        {std::string("Pixel 7 Pro Max Ultra"), "Pixel 7 Pro Max Ultra", "Pixel 7 Pro Max Ultra"},  // not shortened
+        {std::string("Galaxy S24 Ultra 5G+"), "Galaxy S24 Ultra 5G+", "Galaxy S24 Ultra 5G+"},  // 20: as given
+        // Longer: the nickname is cut to the 20 characters the server takes; the phone model stays whole.
+        {std::string("Pixel 7 Pro Max Ultra"), "Pixel 7 Pro Max Ultr", "Pixel 7 Pro Max Ultra"},
+        // Cut by characters, never inside one: 22 three-byte characters become 20 of them.
+        {std::string("华为华为华为华为华为华为华为华为华为华为华为"), "华为华为华为华为华为华为华为华为华为华为",
+         "华为华为华为华为华为华为华为华为华为华为华为"},
     };
     for (const auto& c : cases) {
         FreshStoreTest::TearDown();
