@@ -77,8 +77,17 @@ void Playback::PlayReset() {
 
 // ---- recording ----
 
-void Playback::Abandon(std::string_view why) {
-    engine::Log(std::string("Playback: recording given up: ") + std::string(why));
+void Playback::Abandon(std::string_view why, bool written) {
+    // A file that refuses a write loses the race's replay: said as a warning, so it shows on the console too, once,
+    // as the recording stops here.
+    const std::string line = written ? "Playback: this race's recording is lost: " + std::string(why) +
+                                           " (the disk may be full); the race goes on without it"
+                                     : "Playback: recording given up: " + std::string(why);
+    if (written) {
+        engine::LogWarning(line);
+    } else {
+        engine::Log(line);
+    }
     sizeLimit = FPS_BUFFER_LIMIT_LENGTH;
     DeleteRecodeFile();
 }
@@ -152,7 +161,7 @@ bool Playback::WriteRecodeHead() {
     }
     const int headLength = FPS_BUFFER_HEAD_LENGTH + FPS_BUFFER_EACH_HEAD_LENGTH * n;
     if (!WriteFile(Filepath(), _data.data(), headLength)) {
-        Abandon("the head cannot be written");
+        Abandon("the head cannot be written", true);
         return false;
     }
     std::fill(_data.begin(), _data.begin() + headLength, std::uint8_t{0});
@@ -233,7 +242,7 @@ bool Playback::WriteRecodeBody() {
     const int used = fpsBufferUsed;
     fpsBufferUsed = 0;
     if (!WriteFile(Filepath(), _data.data(), used)) {
-        Abandon("the frames cannot be written");
+        Abandon("the frames cannot be written", true);
         return false;
     }
     return true;
@@ -251,11 +260,11 @@ void Playback::WriteRecodeEnd() {
         return;
     }
     if (!WriteFile(Filepath(), END_MARKER, FPS_BUFFER_END_LENGTH)) {
-        Abandon("the end cannot be written");
+        Abandon("the end cannot be written", true);
         return;
     }
     if (!WriteTimeRecoder()) {
-        Abandon("the lap times cannot be written");
+        Abandon("the lap times cannot be written", true);
     }
 }
 

@@ -152,7 +152,8 @@ public:
     const std::vector<PBData>& PrewList() const { return prewList; }
 
 private:
-    void Abandon(std::string_view why);
+    // `written`: the file refused a write (a full disk, most often), which the player is told on the console.
+    void Abandon(std::string_view why, bool written = false);
     bool AppendFrame();
     bool LoadWindow(const std::filesystem::path& path, std::int64_t offset, std::int64_t count);
     // Parses the frame at searchStart into pbdata; false (nothing taken) when the frame is cut by the window's end,

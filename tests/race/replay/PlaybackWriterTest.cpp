@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
 #include "race/replay/Playback.h"
 #include "tests/race/replay/RecodeFakes.h"
@@ -257,6 +259,22 @@ TEST_F(PlaybackWriter, ARecordingOverTheCapIsDroppedWithItsEnd) {
     playback.UpdateRecode(true);
     playback.WriteRecodeEnd();
     EXPECT_FALSE(engine::Files::Exists(Playback::Filepath()));
+}
+
+TEST_F(PlaybackWriter, ARecordingTheDiskRefusesMidRaceIsSaidOnceAsAWarning) {
+    engine::LogCapture log;
+    playback.Init(&race);
+    for (int i = 0; i < 3; ++i) playback.UpdateRecode(false);
+    // The disk refuses the rest (here: something that cannot be appended to stands where the file was).
+    std::filesystem::remove(Playback::Filepath());
+    std::filesystem::create_directory(Playback::Filepath());
+    playback.WriteRecodeEnd();
+    for (int i = 0; i < 30; ++i) playback.UpdateRecode(true);
+    playback.WriteRecodeEnd();
+    EXPECT_TRUE(playback.IsAbandoned());
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("this race's recording is lost: the frames cannot be written"));
+    std::filesystem::remove_all(Playback::Filepath());
 }
 
 TEST_F(PlaybackWriter, ARaceWithoutItsGridIsNotRecorded) {
