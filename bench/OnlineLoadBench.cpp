@@ -7,10 +7,11 @@
 // client has registered and the first seconds have warmed the server up, end when the run is over. The server runs
 // in a child process; it ends with the run (and on its own a minute after the run's time at the latest).
 //
-// Beside the clients, 40 slow connections drip their requests at the server a byte a second for the whole run
-// (each reconnects when the server cuts it off at its request deadline). The line "waited: median A ms, 99th
-// percentile B ms, longest C ms (N dripping connections, M cut off)" says how long the clients' requests took
-// meanwhile, from sending to the whole answer.
+// Beside the clients, 40 slow connections (or as many as the second argument says, 0 for none) drip their requests
+// at the server a byte a second for the whole run (each reconnects when the server cuts it off at its request
+// deadline). The line "waited: median A ms, 99th
+// percentile B ms, longest C ms" says how long the clients' requests took meanwhile, from sending to the whole
+// answer (the hostile ones on a line of their own), and the next line how often the drippers were cut off.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -162,8 +163,8 @@ int main(int argc, char** argv) {
     }
     close(ports[0]);
     const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/vq/";
-    Drippers drippers(port, 40);
-    std::vector<double> waits;  // ms, every client request from sending to its whole answer
+    Drippers drippers(port, argc > 2 ? std::clamp(std::atoi(argv[2]), 0, 500) : 40);
+    std::vector<double> waits, hostileWaits;  // ms, from sending a request to its whole answer
 
     const long rssBefore = StatusKb("VmRSS:");
     engine::HttpOptions http;
@@ -172,19 +173,22 @@ int main(int argc, char** argv) {
     engine::HttpClient client(http);
     std::vector<Client> sims(clients);
     long answered = 0, lost = 0, mixed = 0, failed = 0, refused = 0, taken = 0;
-    const std::string hostileName(900 * 1024, 'n');
+    // Enciphering 900 KiB takes the client a good part of a second: done once, or the clients' own loop would stall
+    // on it. The server refuses the name before it looks at whose it is.
+    const std::vector<std::uint8_t> hostileBody = [] {
+        RequestUpdate update;
+        update.user = std::make_shared<RequestUserUpdate>();
+        update.user->id = 1;
+        update.user->name = std::string(900 * 1024, 'n');
+        return Body(ToJsonText(update));
+    }();
 
     auto start = [&](Client& c) {
         engine::HttpRequestOptions extra;
         if (!c.key.empty()) extra.headers.push_back("X-Ringroad-Key: " + c.key);
         if (c.userId >= 0 && c.step % 25 == 24) {
-            RequestUpdate update;
-            update.user = std::make_shared<RequestUserUpdate>();
-            update.user->id = c.userId;
-            update.user->name = hostileName;
             c.kind = "hostile";
-            c.transfer =
-                client.Post(base + "update", Body(ToJsonText(update)), "application/x-www-form-urlencoded", extra);
+            c.transfer = client.Post(base + "update", hostileBody, "application/x-www-form-urlencoded", extra);
         } else if (c.userId < 0 || c.step % 2 == 0) {
             RequestUpdate update;
             update.user = std::make_shared<RequestUserUpdate>();
@@ -209,7 +213,8 @@ int main(int argc, char** argv) {
     };
     auto finish = [&](Client& c) {
         auto t = std::move(c.transfer);
-        waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - c.sent).count());
+        const double waited = std::chrono::duration<double, std::milli>(Clock::now() - c.sent).count();
+        (c.kind == "hostile" ? hostileWaits : waits).push_back(waited);
         if (c.kind == "hostile") {
             // Refused whole, with its status; the body went nowhere.
             t->Status() == 422 || t->Status() == 413 ? ++refused : ++taken;
@@ -288,13 +293,18 @@ int main(int argc, char** argv) {
         static_cast<double>(answered + refused) / elapsed, answered, refused, errors, failed, lost, mixed, taken);
     std::printf("  client memory: RSS %ld KiB before, %ld KiB peak, %ld KiB after (high-water %ld KiB)\n", rssBefore,
                 peakRss, StatusKb("VmRSS:"), StatusKb("VmHWM:"));
-    std::sort(waits.begin(), waits.end());
-    auto at = [&](double q) {
-        return waits.empty() ? 0.0 : waits[std::min(waits.size() - 1, static_cast<std::size_t>(q * waits.size()))];
+    auto report = [&](const char* what, std::vector<double>& w) {
+        std::sort(w.begin(), w.end());
+        auto at = [&](double q) {
+            return w.empty() ? 0.0 : w[std::min(w.size() - 1, static_cast<std::size_t>(q * w.size()))];
+        };
+        std::printf("  %s waited: median %.1f ms, 99th percentile %.1f ms, longest %.1f ms\n", what, at(0.5), at(0.99),
+                    w.empty() ? 0.0 : w.back());
     };
-    std::printf(
-        "  waited: median %.1f ms, 99th percentile %.1f ms, longest %.1f ms (%d dripping connections, %ld cut off)\n",
-        at(0.5), at(0.99), waits.empty() ? 0.0 : waits.back(), drippers.Count(), drippers.CutOff());
+    report("requests", waits);
+    report("hostile requests", hostileWaits);
+    std::printf("  beside %d dripping connections, cut off %ld times at the request deadline\n", drippers.Count(),
+                drippers.CutOff());
     std::printf("server memory: start %.1f MiB, end %.1f MiB\n", static_cast<double>(serverStart) / 1024.0,
                 static_cast<double>(serverEnd) / 1024.0);
     return errors == 0 ? 0 : 1;

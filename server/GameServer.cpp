@@ -3,6 +3,7 @@
 #include <nettle/sha2.h>
 #include <sqlite3.h>
 #include <sys/random.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -1162,11 +1163,19 @@ bool GameServer::Start() {
     const int threads = std::max(1, options.threads);
     auto bind = [&](httplib::Server& s, std::size_t maxBody, int& got) {
         s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+        // The library listens with a backlog of 5; the gate's relays connect many at once, and a connection the
+        // full queue drops waits a second for its retry. The socket is noted as it is made and its queue widened.
+        int listening = -1;
+        s.set_socket_options([&listening](int fd) {
+            httplib::default_socket_options(fd);
+            listening = fd;
+        });
         s.set_keep_alive_max_count(1);
         s.set_read_timeout(10, 0);
         s.set_write_timeout(10, 0);
         s.set_payload_max_length(maxBody);
         got = s.bind_to_any_port("127.0.0.1");
+        if (got > 0 && listening >= 0) ::listen(listening, 1024);
         return got > 0;
     };
     const std::size_t uploadBody = options.maxUploadBytes + 65536;  // the form's own lines around the file
