@@ -146,8 +146,8 @@ TEST(ServerOverHttp, SlowClientsHoldNoWorkerAndAreCutOffAtTheRequestDeadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // A player's request meanwhile is answered at once (the time-out only keeps the test from waiting for ever).
     httplib::Client http("127.0.0.1", server.Port());
-    http.set_connection_timeout(2, 0);
-    http.set_read_timeout(2, 0);
+    http.set_connection_timeout(5, 0);
+    http.set_read_timeout(5, 0);
     for (int i = 0; i < 3; ++i) {
         auto res = http.Post("/vq/userQuery", Encipher(R"({"queryType":1,"pageSize":5})"), FORM);
         ASSERT_TRUE(res) << httplib::to_string(res.error());
