@@ -16,6 +16,8 @@
 #include "catalogue/ShopInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/gui/UIEvents.h"
 #include "engine/store/Prefs.h"
 #include "platform/UrlOpener.h"
 #include "profile/GameSettings.h"
@@ -42,7 +44,7 @@ ScreenData Data(float lap) {
     ScreenData d;
     d.circles = 1;
     d.laps[0] = {lap, 1, 2};
-    d.racers = {{true, "Player", "Comet", lap, true}};
+    d.racers = {{true, "Player", "Comet", lap, true, ""}};
     d.n2oFireCount = 1;
     d.crashCount = 2;
     return d;
@@ -108,7 +110,7 @@ protected:
         const Report& r =
             SceneConstant::isAwardRank ? screen->Rules().ApplyPrize(level, hero) : screen->Rules().Apply(level, hero);
         data.grades.skillPoints = ArchiveInfoManager::SkillPoint();
-        screen->Fill(data, r, hero.standing + 1, levelId);
+        screen->UpdateResult(data, r, hero.standing + 1, levelId, level.GID());
         return screen;
     }
 };
@@ -407,3 +409,32 @@ TEST_F(ResultScreenTest, AnExamWinOpensTheExamPanelWithItsGradeAndALossOpensNone
     lost->ShowPanelBenefit();
     EXPECT_FALSE(lost->BenefitOpen());
 }
+
+namespace {
+
+// A tap off the buttons (on the screen's mask) brings what the reveal still holds at once, on the result and on
+// the reward panel, so nobody waits for the buttons.
+TEST_F(ResultScreenTest, ATapOffTheButtonsBringsTheRestOfTheRevealAtOnce) {
+    NewResultView* screen = Open(0, Hero(0, 60.f), Data(60.f));
+    ASSERT_EQ(screen->GetReport().outcome.stars, 3);
+    screen->Advance(0.25f);
+    ASSERT_FALSE(screen->Revealed(RevealStep::Buttons));
+    auto* mask = screen->gameObject()->transform().Find("Mask");
+    ASSERT_NE(mask, nullptr);
+    auto* listener = mask->gameObject()->GetComponent<engine::UIEventListener>();
+    ASSERT_NE(listener, nullptr);
+    listener->OnClick();
+    for (RevealStep step : {RevealStep::Star3, RevealStep::Left, RevealStep::Right, RevealStep::Buttons})
+        EXPECT_TRUE(screen->Revealed(step)) << static_cast<int>(step);
+
+    screen->ShowPanelBenefit();
+    screen->Advance(0.25f);
+    ASSERT_FALSE(screen->Revealed(RevealStep::BenefitButtons));
+    listener->OnClick();
+    for (RevealStep step : {RevealStep::Benefit1, RevealStep::Badge, RevealStep::BenefitButtons})
+        EXPECT_TRUE(screen->Revealed(step)) << static_cast<int>(step);
+    listener->OnClick();  // nothing left to bring
+    EXPECT_TRUE(screen->Revealed(RevealStep::BenefitButtons));
+}
+
+}  // namespace
