@@ -364,12 +364,12 @@ void NewResultView::UpdateResult(const ScreenData& data, const Report& report, i
     texts = BuildTexts(data, r, rank);
     isCurrentWin = r.outcome.win;
     savedRecordTime = r.priorRecord;
+    // Stars are revealed after a career win only.
     starsCount = r.outcome.win && !r.exam && !SceneConstant::isAwardRank ? r.outcome.stars : 0;
     for (int i = 0; i < 3; ++i) needShowBenefit[i] = texts.rewards[i].shown;
     needShowLevelUp = texts.needShowLevelUp;
     betterCarId = data.advice.betterCarExists ? data.advice.betterCarId : -1;
     if (labelTitle) labelTitle->text = texts.title;
-    const bool showStars = r.outcome.win && !r.exam && !SceneConstant::isAwardRank;
     if (panelStar) panelStar->SetActive(!r.exam && !SceneConstant::isAwardRank);
     const bool prizeRace = SceneConstant::isAwardRank;
     if (r.exam && !prizeRace) SetStamp(imgPass, r.outcome.win ? SPRITE_TEXT_PASS : SPRITE_TEXT_FAIL);
@@ -514,7 +514,7 @@ void NewResultView::UpdateResult(const ScreenData& data, const Report& report, i
             },
             nullptr);
     }
-    schedule = RevealSchedule(showStars ? r.outcome.stars : 0);
+    schedule = RevealSchedule(starsCount);
     nextReveal = 0;
     clock = 0.f;
     Advance(0.f);
