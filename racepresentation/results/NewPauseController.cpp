@@ -16,6 +16,9 @@ namespace {
 constexpr int kDepth = 30;  // over the HUD
 }
 
+std::function<void()> NewPauseController::sendPause = [] { UMengConstant::Pause(); };
+std::function<void()> NewPauseController::sendResume = [] { UMengConstant::Resume(); };
+
 void NewPauseController::RegisterTemplate() {
     engine::Resources::Register(RES_VIEW_PAUSE, [](engine::GameObject& root) {
         root.AddComponent<engine::UIRoot>();
@@ -45,7 +48,7 @@ void NewPauseController::Awake() {
 
 void NewPauseController::Start() {
     PushView(this);
-    UMengConstant::Pause();
+    if (sendPause) sendPause();
 }
 
 void NewPauseController::Back(engine::GameObject*) {
@@ -55,7 +58,7 @@ void NewPauseController::Back(engine::GameObject*) {
 void NewPauseController::Resume() {
     if (done) return;
     done = true;
-    UMengConstant::Resume();
+    if (sendResume) sendResume();
     // The HUD removes this screen as it continues the race.
     if (onResume) onResume();
 }
@@ -63,7 +66,7 @@ void NewPauseController::Resume() {
 void NewPauseController::Restart() {
     if (done) return;
     done = true;
-    UMengConstant::Resume();
+    if (sendResume) sendResume();
     if (onRestart) onRestart();
 }
 

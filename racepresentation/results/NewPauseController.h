@@ -21,6 +21,10 @@ public:
     static void RegisterTemplate();
     static NewPauseController* Create();
 
+    // The analytics' pause and resume hooks, sent as the screen opens and as it resumes or restarts the race
+    // (the platform's own do nothing on the desktop; a test listens in here).
+    static std::function<void()> sendPause, sendResume;
+
     // What resume and restart do (the HUD gives them: they remove this screen first).
     std::function<void()> onResume;
     std::function<void()> onRestart;

@@ -3,6 +3,7 @@
 #include "assets/ResultSoundSynth.h"
 #include "catalogue/ArchiveInfoManager.h"
 #include "catalogue/CarInfo.h"
+#include "catalogue/ClassInfo.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "engine/core/GameObject.h"
@@ -43,29 +44,46 @@ NewResultController* NewResultController::Create(RaceManager& mgr) {
     return controller;
 }
 
+RacerData RacerOf(const RaceRegister& reg) {
+    RacerData racer;
+    const VehicleInfo* v = reg.vehicle.get();
+    racer.isHero = v && v->isHero;
+    racer.name = v ? v->namePlayer : "";
+    racer.carName = v ? v->carName : "";
+    racer.totalTime = reg.totalTime;
+    racer.finishedLaps = reg.isFinishedLaps;
+    if (v && v->carInfo)
+        if (const ClassInfo* c = v->carInfo->ClassType()) racer.classType = c->ClassTypeName();
+    return racer;
+}
+
 void NewResultController::Init(RaceManager& mgr) {
+    registers.clear();
+    hero = nullptr;
+    for (const auto& reg : mgr.registers) {
+        if (!reg) continue;
+        registers.push_back(reg.get());
+        // The player's register; should there be more than one, the last counts.
+        if (reg->vehicle && reg->vehicle->isHero) hero = reg.get();
+    }
+    AnalyzeResult(mgr);
+}
+
+void NewResultController::AnalyzeResult(RaceManager& mgr) {
     NewResultView* view = resultView;
     if (!view) return;
     LevelInfo* level =
         mgr.levelConfig && mgr.levelConfig->info ? mgr.levelConfig->info : LevelInfoManager::GetSelectedLevelInfo();
     const int circles = mgr.Circles();
-    const RaceRegister* hero = nullptr;
     ScreenData data;
     data.modeId = mgr.ModeId();
     data.circles = circles;
-    for (const auto& reg : mgr.registers) {
-        if (!reg) continue;
-        const bool isHero = reg->vehicle && reg->vehicle->isHero;
-        if (isHero) hero = reg.get();
-        RacerData racer;
-        racer.isHero = isHero;
-        racer.name = reg->vehicle ? reg->vehicle->namePlayer : "";
-        racer.carName = reg->vehicle ? reg->vehicle->carName : "";
-        racer.totalTime = reg->totalTime;
-        racer.finishedLaps = reg->isFinishedLaps;
-        data.racers.push_back(racer);
+    for (const RaceRegister* reg : registers) data.racers.push_back(RacerOf(*reg));
+    if (!level || !hero) {
+        // Nothing to decide or pay; the screen still leads back to the lists or runs the race again.
+        view->ShowWithoutResult(level ? level->Id() : 0, level ? level->GID() : 0);
+        return;
     }
-    if (!level || !hero) return;
     for (std::size_t c = 0; c < data.laps.size() && c < hero->laps.size(); ++c)
         data.laps[c] = {hero->laps[c].time, hero->laps[c].n2oFireCount, hero->laps[c].crashRoadSideCount};
     data.timeLimits = level->TimeLimitPassStandard();
@@ -83,14 +101,14 @@ void NewResultController::Init(RaceManager& mgr) {
         isWinner = rules.ApplyPrize(*level, result).outcome.win;
         Play(isWinner ? winAudio : loseAudio);
         data.grades.skillPoints = ArchiveInfoManager::SkillPoint();
-        view->Fill(data, rules.Last(), hero->standing + 1, level->Id());
+        view->UpdateResult(data, rules.Last(), hero->standing + 1, level->Id(), level->GID());
     } else {
         const Report& report = rules.Apply(*level, result);
         isWinner = report.outcome.win;
         Play(resultAudio);
         SendOutcomeEvents(*level, report, carGid);
         data.grades.skillPoints = ArchiveInfoManager::SkillPoint();
-        view->Fill(data, report, hero->standing + 1, level->Id());
+        view->UpdateResult(data, report, hero->standing + 1, level->Id(), level->GID());
         Play(isWinner ? winAudio : loseAudio);
     }
     // The advert page between races, where the platform has one.

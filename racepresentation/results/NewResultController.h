@@ -12,8 +12,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "racepresentation/results/ResultTexts.h"
 
 class RaceManager;
+class RaceRegister;
 
 namespace ringroad::racepresentation {
 class UiOneShots;
@@ -23,6 +25,9 @@ namespace ringroad::results {
 
 class NewResultView;
 
+// One racer's row of the results table, from the racer's register (its car's class included).
+RacerData RacerOf(const RaceRegister& reg);
+
 class NewResultController : public engine::Component {
 public:
     // Applies the race's result (once) and opens the screen over the race; null when the template is missing.
@@ -31,6 +36,9 @@ public:
     void Awake() override;
 
     NewResultView* resultView = nullptr;
+    // Every racer's register in final standing order, and the player's among them (null when none is).
+    std::vector<const RaceRegister*> registers;
+    const RaceRegister* hero = nullptr;
     bool isWinner = false;
     std::shared_ptr<engine::AudioClip> resultAudio, winAudio, loseAudio, starAudio;
 
@@ -39,8 +47,13 @@ public:
     // The clips played so far, in order (the view's stars included).
     const std::vector<std::string>& PlayedClips() const;
 
-private:
+    // Takes the race's registers and the player's, then decides the outcome: the rules pay it, the analytics
+    // and the sounds follow, and the view shows it. Without a level or a player's register nothing is decided,
+    // and the screen offers only its way out.
     void Init(RaceManager& mgr);
+    void AnalyzeResult(RaceManager& mgr);
+
+private:
     void Play(const std::shared_ptr<engine::AudioClip>& clip);
     racepresentation::UiOneShots* sounds = nullptr;
 };

@@ -20,10 +20,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/UIEvents.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UIPanel.h"
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
+#include "engine/gui/UITexture.h"
 #include "platform/PlatformUtil.h"
 #include "platform/Plexa.h"
 #include "platform/UMengConstant.h"
@@ -67,6 +69,8 @@ constexpr float kLapTop = 182.f;
 constexpr float kLapStep = 78.f;
 constexpr float kLimitTop = -114.f;
 constexpr float kLimitStep = 34.f;
+// A car-class badge in the racers' table.
+constexpr float kClassIcon = 40.f;
 
 engine::UILabel* Line(engine::GameObject* parent, const std::string& name, engine::Vector3 at, int size,
                       engine::Color color, float pivotX) {
@@ -175,7 +179,9 @@ void NewResultView::Build() {
     const float colX = w / 4.f;
     frameWidth = w;
 
-    ui::build::Dim(root, 0);
+    // A tap anywhere off the buttons brings the rest of the reveal at once: the buttons wait for nobody.
+    ui::build::Dim(root, 0)->gameObject()->AddComponent<engine::UIEventListener>()->onClick =
+        [this](engine::GameObject*) { SkipReveal(); };
     panelResult = ui::build::Child(root, "PanelResult");
     ui::build::Frame(panelResult, "Frame", {w, h}, 1);
     ui::build::Sprite(panelResult, "Header", SPRITE_PANEL_HEADER, {w - 24.f, 184.f}, {0, h / 2 - 104.f, 0}, 2,
@@ -194,42 +200,51 @@ void NewResultView::Build() {
     }
 
     // Left: the player's laps, the total against the record, the time race's star limits.
-    panelLeft = ui::build::Child(panelResult, "PanelResultLeft", {-colX, 0, 0});
-    ui::build::Sprite(panelLeft, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, kTableHeight}, {0, kTableY, 0}, 2,
+    panelResultLeft = ui::build::Child(panelResult, "PanelResultLeft", {-colX, 0, 0});
+    ui::build::Sprite(panelResultLeft, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, kTableHeight}, {0, kTableY, 0}, 2,
                       BORDER_PANEL);
     const float left = -(w / 4 - 60.f), right = w / 4 - 60.f;
     for (int c = 0; c < kLapRows; ++c) {
-        lapRows[c] = ui::build::Child(panelLeft, "Lap", {0, kLapTop - c * kLapStep, 0});
-        lapName[c] = Line(lapRows[c], "Name", {left, 14.f, 0}, FONT_BODY, TEXT, 0.f);
-        lapTime[c] = Line(lapRows[c], "Time", {right, 14.f, 0}, FONT_BODY, TEXT, 1.f);
-        lapDetail[c] = Line(lapRows[c], "Detail", {left, -22.f, 0}, FONT_CAPTION, TEXT_SECONDARY, 0.f);
+        widgetLabelLap[c] = ui::build::Child(panelResultLeft, "Lap", {0, kLapTop - c * kLapStep, 0});
+        labelLap1[c] = Line(widgetLabelLap[c], "Name", {left, 14.f, 0}, FONT_BODY, TEXT, 0.f);
+        labelLap2[c] = Line(widgetLabelLap[c], "Time", {right, 14.f, 0}, FONT_BODY, TEXT, 1.f);
+        labelLap3[c] = Line(widgetLabelLap[c], "Detail", {left, -22.f, 0}, FONT_CAPTION, TEXT_SECONDARY, 0.f);
     }
-    totalRow = ui::build::Child(panelLeft, "Total", {0, kLapTop - kLapRows * kLapStep, 0});
-    totalTitle = Line(totalRow, "Title", {left, 14.f, 0}, FONT_TITLE, GOLD, 0.f);
-    totalTime = Line(totalRow, "Time", {right, 14.f, 0}, FONT_TITLE, GOLD, 1.f);
-    totalRecord = Line(totalRow, "Record", {left, -26.f, 0}, FONT_CAPTION, TEXT_SECONDARY, 0.f);
+    widgetLabelTotal = ui::build::Child(panelResultLeft, "Total", {0, kLapTop - kLapRows * kLapStep, 0});
+    labelTotal = Line(widgetLabelTotal, "Title", {left, 14.f, 0}, FONT_TITLE, GOLD, 0.f);
+    labelTotalTime = Line(widgetLabelTotal, "Time", {right, 14.f, 0}, FONT_TITLE, GOLD, 1.f);
+    labelTotalRecord = Line(widgetLabelTotal, "Record", {left, -26.f, 0}, FONT_CAPTION, TEXT_SECONDARY, 0.f);
+    widgetLapMode = ui::build::Child(panelResultLeft, "WidgetLapMode");
     for (int i = 0; i < 3; ++i)
-        limits[i] = Line(panelLeft, "Limit", {left, kLimitTop - i * kLimitStep, 0}, FONT_SMALL, TEXT, 0.f);
+        labelLapMode[i] =
+            Line(widgetLapMode, "LabelLapMode", {left, kLimitTop - i * kLimitStep, 0}, FONT_SMALL, TEXT, 0.f);
 
     // Right: every racer in final order.
-    panelRight = ui::build::Child(panelResult, "PanelResultRight", {colX, 0, 0});
-    ui::build::Sprite(panelRight, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, kTableHeight}, {0, kTableY, 0}, 2,
+    panelResultRight = ui::build::Child(panelResult, "PanelResultRight", {colX, 0, 0});
+    ui::build::Sprite(panelResultRight, "Back", SPRITE_PANEL_INNER, {w / 2 - 48.f, kTableHeight}, {0, kTableY, 0}, 2,
                       BORDER_PANEL);
     // Every racer's row inside the plate, the eighth too.
-    rowHeight = (kTableHeight - 2.f * kTableMargin) / static_cast<float>(racerRows.size());
+    rowHeight = (kTableHeight - 2.f * kTableMargin) / static_cast<float>(widgetResults.size());
     const float firstRow = kTableY + kTableHeight / 2.f - kTableMargin - rowHeight / 2.f;
-    for (std::size_t i = 0; i < racerRows.size(); ++i) {
-        racerRows[i] = ui::build::Child(panelRight, "Racer", {0, firstRow - static_cast<float>(i) * rowHeight, 0});
-        racerIndex[i] = Line(racerRows[i], "Index", {left, 0, 0}, FONT_SMALL, TEXT, 0.f);
-        racerName[i] = Line(racerRows[i], "Name", {left + 56.f, 0, 0}, FONT_SMALL, TEXT, 0.f);
-        racerCar[i] = Line(racerRows[i], "Car", {right - 190.f, 0, 0}, FONT_CAPTION, TEXT_SECONDARY, 1.f);
-        racerTime[i] = Line(racerRows[i], "Time", {right, 0, 0}, FONT_SMALL, TEXT, 1.f);
+    for (std::size_t i = 0; i < widgetResults.size(); ++i) {
+        widgetResults[i] =
+            ui::build::Child(panelResultRight, "Racer", {0, firstRow - static_cast<float>(i) * rowHeight, 0});
+        labelPlayerIndex[i] = Line(widgetResults[i], "Index", {left, 0, 0}, FONT_SMALL, TEXT, 0.f);
+        // The car's class badge between the place and the name.
+        imgCarClass[i] = ui::build::Sprite(widgetResults[i], "ImgCarClass", "", {kClassIcon, kClassIcon},
+                                           {left + 40.f + kClassIcon / 2.f, 0, 0}, 4);
+        imgCarClass[i]->atlas = assets::SharedGameAtlas();
+        imgCarClass[i]->gameObject()->SetActive(false);
+        labelPlayerNames[i] = Line(widgetResults[i], "Name", {left + 52.f + kClassIcon, 0, 0}, FONT_SMALL, TEXT, 0.f);
+        labelPlayerCarNames[i] =
+            Line(widgetResults[i], "Car", {right - 190.f, 0, 0}, FONT_CAPTION, TEXT_SECONDARY, 1.f);
+        labelTimes[i] = Line(widgetResults[i], "Time", {right, 0, 0}, FONT_SMALL, TEXT, 1.f);
     }
 
     // After a win the result leads on to the reward panel; a prize race leaves by the same place.
-    panelSuccess = ui::build::Child(root, "PanelSuccessButtons", {0, -h / 2 + 70.f, 0});
+    panelSuccessButtons = ui::build::Child(root, "PanelSuccessButtons", {0, -h / 2 + 70.f, 0});
     {
-        auto* b = ui::dialog::Button(panelSuccess, "BtnShowBenefit", SPRITE_BUTTON_PRIMARY, i18n::GetString(131),
+        auto* b = ui::dialog::Button(panelSuccessButtons, "BtnShowBenefit", SPRITE_BUTTON_PRIMARY, i18n::GetString(131),
                                      {0, 0, 0}, {340, 88});
         b->SetDelegate([this](engine::GameObject*) {
             if (shown.exam && shown.outcome.win)
@@ -248,86 +263,113 @@ void NewResultView::Build() {
     Line(panelBenefit, "LabelBenefitTitle", {0, h / 2 - 72.f, 0}, FONT_HEADLINE, TEXT, 0.5f)->text =
         i18n::GetString(131);
     imgHint = MakeStamp(panelBenefit, "ImgHint", {w / 2 - 210.f, h / 2 - 72.f, 0}, {290, 76}, 6);
-    widgetRegular = ui::build::Child(panelBenefit, "WidgetRegularBenefit");
+    widgetRegularBenefit = ui::build::Child(panelBenefit, "WidgetRegularBenefit");
     const float rowW = w / 2 - 80.f;
     for (int i = 0; i < 3; ++i) {
         rowX = -colX + 20.f;
-        rewardRows[i] = ui::build::Child(widgetRegular, "WidgetBenefit", {rowX, kSlotY[i], 0});
-        ui::build::Sprite(rewardRows[i], "Back", SPRITE_PANEL_INNER, {rowW, 112.f}, {}, 2, BORDER_PANEL);
+        widgetBenefit[i] = ui::build::Child(widgetRegularBenefit, "WidgetBenefit", {rowX, kSlotY[i], 0});
+        ui::build::Sprite(widgetBenefit[i], "Back", SPRITE_PANEL_INNER, {rowW, 112.f}, {}, 2, BORDER_PANEL);
         const float l = -rowW / 2 + 32.f;
-        rewardTitle[i] = Line(rewardRows[i], "LabelBenefitTitle", {l, 24.f, 0}, FONT_BODY, TEXT, 0.f);
-        ui::build::Sprite(rewardRows[i], "Coin", SPRITE_ICON_COIN, {40, 40}, {l + 20.f, -24.f, 0}, 4);
-        rewardCoins[i] = Line(rewardRows[i], "LabelBenefitCoin", {l + 50.f, -24.f, 0}, FONT_SMALL, GOLD, 0.f);
-        rewardSkillIcon[i] =
-            ui::build::Sprite(rewardRows[i], "Skill", SPRITE_ICON_SKILL, {40, 40}, {l + 240.f, -24.f, 0}, 4);
-        rewardPoints[i] = Line(rewardRows[i], "LabelBenefitSkillPoint", {l + 270.f, -24.f, 0}, FONT_SMALL, N2O, 0.f);
-        rewardNote[i] = Line(rewardRows[i], "LabelBenefitSkillPointGet", {rowW / 2 - 28.f, -24.f, 0}, FONT_CAPTION,
-                             TEXT_SECONDARY, 1.f);
-        rewardRows[i]->SetActive(false);
+        labelBenefitTitle[i] = Line(widgetBenefit[i], "LabelBenefitTitle", {l, 24.f, 0}, FONT_BODY, TEXT, 0.f);
+        ui::build::Sprite(widgetBenefit[i], "Coin", SPRITE_ICON_COIN, {40, 40}, {l + 20.f, -24.f, 0}, 4);
+        labelBenefitCoin[i] = Line(widgetBenefit[i], "LabelBenefitCoin", {l + 50.f, -24.f, 0}, FONT_SMALL, GOLD, 0.f);
+        imgBenefitBarge[i] = ui::build::Sprite(widgetBenefit[i], "ImgBenefitBarge", SPRITE_ICON_SKILL, {32, 40},
+                                               {l + 240.f, -24.f, 0}, 4);
+        labelBenefitSkillPoint[i] =
+            Line(widgetBenefit[i], "LabelBenefitSkillPoint", {l + 270.f, -24.f, 0}, FONT_SMALL, N2O, 0.f);
+        labelBenefitSkillPointGet[i] = Line(widgetBenefit[i], "LabelBenefitSkillPointGet", {rowW / 2 - 28.f, -24.f, 0},
+                                            FONT_CAPTION, TEXT_SECONDARY, 1.f);
+        widgetBenefit[i]->SetActive(false);
     }
-    widgetBadge = ui::build::Child(widgetRegular, "WidgetBarge", {colX - 20.f, 20.f, 0});
-    ui::build::Sprite(widgetBadge, "Back", SPRITE_PANEL_INNER, {rowW, 372.f}, {0, 0, 0}, 2, BORDER_PANEL);
-    badgeBack = ui::build::Sprite(widgetBadge, "ImgBargeLargeBackground", "medal_01", {128, 160}, {0, 96.f, 0}, 4);
-    badgeBack->atlas = assets::SharedGameAtlas();
-    badgeFore =
-        ui::build::Sprite(widgetBadge, "ImgBargeLargeForeground", "medal_01_foreground", {128, 160}, {0, 96.f, 0}, 5);
-    badgeFore->atlas = assets::SharedGameAtlas();
-    labelGradeHint = Line(widgetBadge, "LabelBenefitHint", {0, -16.f, 0}, FONT_BODY, TEXT, 0.5f);
-    widgetBadge->SetActive(false);
+    // The first-pass row and the record row carry their stamps, smaller than the header's.
+    auto rowStamp = [&](engine::GameObject* row, const char* name, int textId) {
+        engine::UISprite* stamp = MakeStamp(row, name, {rowW / 2 - 150.f, 22.f, 0}, {240, 52}, 6);
+        SetStamp(stamp, i18n::GetString(textId));
+        if (auto* words = stamp->transform().Find("Label"))
+            if (auto* label = words->gameObject()->GetComponent<engine::UILabel>()) label->fontSize = FONT_SMALL;
+        return stamp;
+    };
+    spriteFirstPass = rowStamp(widgetBenefit[0], "SpriteFirstPass", 640);
+    spriteNewRecord = rowStamp(widgetBenefit[2], "SpriteNewRecord", 641);
+    widgetBarge = ui::build::Child(widgetRegularBenefit, "WidgetBarge", {colX - 20.f, 20.f, 0});
+    ui::build::Sprite(widgetBarge, "Back", SPRITE_PANEL_INNER, {rowW, 372.f}, {0, 0, 0}, 2, BORDER_PANEL);
+    imgBargeLargeBackground =
+        ui::build::Sprite(widgetBarge, "ImgBargeLargeBackground", "medal_01", {128, 160}, {0, 96.f, 0}, 4);
+    imgBargeLargeBackground->atlas = assets::SharedGameAtlas();
+    imgBargeLargeForeground =
+        ui::build::Sprite(widgetBarge, "ImgBargeLargeForeground", "medal_01_foreground", {128, 160}, {0, 96.f, 0}, 5);
+    imgBargeLargeForeground->atlas = assets::SharedGameAtlas();
+    labelBenefitHint = Line(widgetBarge, "LabelBenefitHint", {0, -16.f, 0}, FONT_BODY, TEXT, 0.5f);
+    widgetBarge->SetActive(false);
 
-    widgetExam = ui::build::Child(panelBenefit, "WidgetExamBenefit", {0, 40.f, 0});
-    ui::build::Sprite(widgetExam, "Back", SPRITE_PANEL_INNER, {std::min(900.f, w - 120.f), 420.f}, {0, 0, 0}, 2,
+    widgetExamBenefit = ui::build::Child(panelBenefit, "WidgetExamBenefit", {0, 40.f, 0});
+    ui::build::Sprite(widgetExamBenefit, "Back", SPRITE_PANEL_INNER, {std::min(900.f, w - 120.f), 420.f}, {0, 0, 0}, 2,
                       BORDER_PANEL);
-    examBack = ui::build::Sprite(widgetExam, "ImgExamBargeBackground", "medal_01", {128, 160}, {0, 100.f, 0}, 4);
-    examBack->atlas = assets::SharedGameAtlas();
-    examFore =
-        ui::build::Sprite(widgetExam, "ImgExamBargeForeground", "medal_01_foreground", {128, 160}, {0, 100.f, 0}, 5);
-    examFore->atlas = assets::SharedGameAtlas();
-    labelArchive = Line(widgetExam, "LabelArchive", {0, -24.f, 0}, FONT_TITLE, GOLD, 0.5f);
-    imgArchive = ui::build::Sprite(widgetExam, "ImgArchive", "medal_01", {48, 60}, {0, -24.f, 0}, 4);
+    imgExamBargeBackground =
+        ui::build::Sprite(widgetExamBenefit, "ImgExamBargeBackground", "medal_01", {128, 160}, {0, 100.f, 0}, 4);
+    imgExamBargeBackground->atlas = assets::SharedGameAtlas();
+    imgExamBargeForeground = ui::build::Sprite(widgetExamBenefit, "ImgExamBargeForeground", "medal_01_foreground",
+                                               {128, 160}, {0, 100.f, 0}, 5);
+    imgExamBargeForeground->atlas = assets::SharedGameAtlas();
+    labelArchive = Line(widgetExamBenefit, "LabelArchive", {0, -24.f, 0}, FONT_TITLE, GOLD, 0.5f);
+    imgArchive = ui::build::Sprite(widgetExamBenefit, "ImgArchive", "medal_01", {48, 60}, {0, -24.f, 0}, 4);
     imgArchive->atlas = assets::SharedGameAtlas();
-    labelExamArchive = Line(widgetExam, "LabelExamArchive", {0, -96.f, 0}, FONT_BODY, TEXT, 0.5f);
+    labelExamArchive = Line(widgetExamBenefit, "LabelExamArchive", {0, -96.f, 0}, FONT_BODY, TEXT, 0.5f);
     labelLevelUp = ui::build::Label(panelBenefit, "LabelLevelUp", "", FONT_SMALL, {0, 0, 0}, 4, TEXT, rowW - 40.f);
     labelLevelUp->gameObject()->SetActive(false);
 
     // Bottom: the suggestion after a loss, then the buttons (over the result, or over the reward panel).
     panelButtons = ui::build::Child(root, "PanelButtons", {0, -h / 2 + 70.f, 0});
-    labelSuggestion = Line(panelButtons, "Suggestion", {0, 104.f, 0}, FONT_BODY, TEXT, 0.5f);
+    labelLoseTop = Line(panelButtons, "LabelLoseTop", {0, 118.f, 0}, FONT_BODY, TEXT, 0.5f);
+    labelLoseBottom = Line(panelButtons, "LabelLoseBottom", {0, 78.f, 0}, FONT_CAPTION, TEXT_SECONDARY, 0.5f);
+    labelOnline = Line(panelButtons, "LabelOnline", {0, 104.f, 0}, FONT_BODY, GOLD, 0.5f);
+    labelOnline->gameObject()->SetActive(false);
     auto button = [&](const char* name, const char* sprite, const std::string& text, std::function<void()> tap) {
         auto* b = ui::dialog::Button(panelButtons, name, sprite, text, {0, 0, 0}, {290, 88});
         b->SetDelegate([tap](engine::GameObject*) { tap(); });
         return b->gameObject();
     };
     btnRetry = button("BtnRetry", SPRITE_BUTTON_SECONDARY, i18n::GetString(154), [this] { Retry(); });
-    btnSuggestion = button("BtnUpload", SPRITE_BUTTON_SECONDARY, "Use N2O", [this] { Suggestion(); });
-    btnOnline = button("BtnOnline", SPRITE_BUTTON_SECONDARY, i18n::GetString(153), [this] { ShowOnlineView(); });
-    btnVideo = button("BtnVideo", SPRITE_BUTTON_SECONDARY, "+200", [this] { ShowVideoAds(); });
-    ui::build::Sprite(btnVideo, "Icon", SPRITE_ICON_COIN, {40, 40}, {-90.f, 0, 0}, 6);
+    btnUpload = button("BtnUpload", SPRITE_BUTTON_SECONDARY, Caption("Use N2O", "使用氮气"), [this] {
+        if (uploadAction) uploadAction();
+    });
+    btnUpload->SetActive(false);
+    btnVideo = button("BtnVideo", SPRITE_BUTTON_SECONDARY, std::to_string(ResultRules::kVideoCoins),
+                      [this] { ShowVideoAds(); });
+    if (auto* b = btnVideo->GetComponent<LabelButtonWidget>()) labelVideoReward = b->label.Get();
+    spriteVideoIcon = ui::build::Sprite(btnVideo, "SpriteVideoIcon", SPRITE_ICON_COIN, {40, 40}, {-90.f, 0, 0}, 6);
     btnNext = button("BtnNext", SPRITE_BUTTON_PRIMARY, Caption("Next Level", "下一关"), [this] { NextLevel(); });
     btnContinue = button("BtnContinue", SPRITE_BUTTON_PRIMARY, i18n::GetString(1), [this] { Continue(); });
 
     // The prize race's upload: a waiting line over the buttons while it runs.
-    panelWaiting = ui::build::Child(panelResult, "PanWaiting", {0, -h / 2 + 70.f, 0});
-    ui::build::Sprite(panelWaiting, "Plate", SPRITE_TOAST, {620, 90}, {}, 6, 20.f);
-    labelWaiting = Line(panelWaiting, "LabelWaiting", {0, 0, 0}, FONT_BODY, TEXT, 0.5f);
-    panelWaiting->SetActive(false);
-    panelRoot = root;
+    panWaiting = ui::build::Child(panelResult, "PanWaiting", {0, -h / 2 + 70.f, 0});
+    ui::build::Sprite(panWaiting, "Plate", SPRITE_TOAST, {620, 90}, {}, 6, 20.f);
+    labelWaiting = Line(panWaiting, "LabelWaiting", {0, 0, 0}, FONT_BODY, TEXT, 0.5f);
+    panWaiting->SetActive(false);
+    parentPan = root;
 
     panelResult->SetActive(false);
-    panelLeft->SetActive(false);
-    panelRight->SetActive(false);
+    panelResultLeft->SetActive(false);
+    panelResultRight->SetActive(false);
     panelButtons->SetActive(false);
-    panelSuccess->SetActive(false);
+    panelSuccessButtons->SetActive(false);
     panelBenefit->SetActive(false);
 }
 
-void NewResultView::Fill(const ScreenData& data, const Report& report, int rank, int id) {
+void NewResultView::UpdateResult(const ScreenData& data, const Report& report, int rank, int id, int gid) {
     levelId = id;
+    levelGid = gid;
     shown = report;
     const Report& r = shown;
     texts = BuildTexts(data, r, rank);
+    isCurrentWin = r.outcome.win;
+    savedRecordTime = r.priorRecord;
+    // Stars are revealed after a career win only.
+    starsCount = r.outcome.win && !r.exam && !SceneConstant::isAwardRank ? r.outcome.stars : 0;
+    for (int i = 0; i < 3; ++i) needShowBenefit[i] = texts.rewards[i].shown;
+    needShowLevelUp = texts.needShowLevelUp;
+    betterCarId = data.advice.betterCarExists ? data.advice.betterCarId : -1;
     if (labelTitle) labelTitle->text = texts.title;
-    const bool showStars = r.outcome.win && !r.exam && !SceneConstant::isAwardRank;
     if (panelStar) panelStar->SetActive(!r.exam && !SceneConstant::isAwardRank);
     const bool prizeRace = SceneConstant::isAwardRank;
     if (r.exam && !prizeRace) SetStamp(imgPass, r.outcome.win ? SPRITE_TEXT_PASS : SPRITE_TEXT_FAIL);
@@ -337,59 +379,65 @@ void NewResultView::Fill(const ScreenData& data, const Report& report, int rank,
         SetStamp(textRecord, i18n::GetString(!prizeRace && r.outcome.firstPass ? 640 : 641));
     if (r.outcome.win && !r.exam && !prizeRace) SetStamp(imgHint, i18n::GetString(636 + r.outcome.stars));
     for (int c = 0; c < kLapRows; ++c) {
-        if (!lapRows[c]) continue;
-        lapRows[c]->SetActive(texts.laps[c].shown);
-        lapName[c]->text = texts.laps[c].name;
-        lapTime[c]->text = texts.laps[c].time;
-        lapDetail[c]->text = texts.laps[c].detail;
+        if (!widgetLabelLap[c]) continue;
+        widgetLabelLap[c]->SetActive(texts.laps[c].shown);
+        labelLap1[c]->text = texts.laps[c].name;
+        labelLap2[c]->text = texts.laps[c].time;
+        labelLap3[c]->text = texts.laps[c].detail;
     }
-    if (totalRow && texts.totalRow < kLapRows && lapRows[texts.totalRow])
-        totalRow->transform().SetLocalPosition(lapRows[texts.totalRow]->transform().localPosition());
-    if (totalTitle) totalTitle->text = texts.totalTitle;
-    if (totalTime) totalTime->text = texts.totalTime;
-    if (totalRecord) {
-        totalRecord->text = texts.totalRecord;
-        totalRecord->gameObject()->SetActive(texts.recordShown);
+    if (widgetLabelTotal && texts.totalRow < kLapRows && widgetLabelLap[texts.totalRow])
+        widgetLabelTotal->transform().SetLocalPosition(widgetLabelLap[texts.totalRow]->transform().localPosition());
+    if (labelTotal) labelTotal->text = texts.totalTitle;
+    if (labelTotalTime) labelTotalTime->text = texts.totalTime;
+    if (labelTotalRecord) {
+        labelTotalRecord->text = texts.totalRecord;
+        labelTotalRecord->gameObject()->SetActive(texts.recordShown);
     }
-    for (int i = 0; i < 3; ++i) {
-        if (!limits[i]) continue;
-        limits[i]->text = texts.limits[i];
-        limits[i]->gameObject()->SetActive(texts.limitsShown);
-    }
+    if (widgetLapMode) widgetLapMode->SetActive(texts.limitsShown);
+    for (int i = 0; i < 3; ++i)
+        if (labelLapMode[i]) labelLapMode[i]->text = texts.limits[i];
     for (int i = 0; i < 8; ++i) {
-        if (!racerRows[i]) continue;
-        racerRows[i]->SetActive(texts.racers[i].shown);
-        racerIndex[i]->text = texts.racers[i].index;
-        racerName[i]->text = texts.racers[i].name;
-        racerCar[i]->text = texts.racers[i].car;
-        racerTime[i]->text = texts.racers[i].time;
+        if (!widgetResults[i]) continue;
+        widgetResults[i]->SetActive(texts.racers[i].shown);
+        labelPlayerIndex[i]->text = texts.racers[i].index;
+        labelPlayerNames[i]->text = texts.racers[i].name;
+        labelPlayerCarNames[i]->text = texts.racers[i].car;
+        labelTimes[i]->text = texts.racers[i].time;
+        imgCarClass[i]->spriteName = texts.racers[i].classIcon;
+        imgCarClass[i]->gameObject()->SetActive(!texts.racers[i].classIcon.empty());
     }
     for (int i = 0; i < 3; ++i) {
-        if (!rewardRows[i]) continue;
+        if (!widgetBenefit[i]) continue;
         const auto& row = texts.rewards[i];
-        rewardRows[i]->SetActive(false);
-        auto at = rewardRows[i]->transform().localPosition();
+        widgetBenefit[i]->SetActive(false);
+        auto at = widgetBenefit[i]->transform().localPosition();
         at.y = kSlotY[texts.rewardSlot[i]];
-        rewardRows[i]->transform().SetLocalPosition(at);
-        rewardTitle[i]->text = row.title;
-        rewardCoins[i]->text = row.coins;
-        rewardPoints[i]->text = row.points;
+        widgetBenefit[i]->transform().SetLocalPosition(at);
+        labelBenefitTitle[i]->text = row.title;
+        labelBenefitCoin[i]->text = row.coins;
+        labelBenefitSkillPoint[i]->text = row.points;
         // Points given earlier are not paid again: the row says so in place of its figure.
         const bool note = !row.note.empty();
-        rewardPoints[i]->gameObject()->SetActive(!note);
-        rewardSkillIcon[i]->gameObject()->SetActive(!note);
-        rewardNote[i]->text = StripColourTags(row.note);
-        rewardNote[i]->gameObject()->SetActive(note);
+        labelBenefitSkillPoint[i]->gameObject()->SetActive(!note);
+        imgBenefitBarge[i]->gameObject()->SetActive(!note);
+        labelBenefitSkillPointGet[i]->text = StripColourTags(row.note);
+        labelBenefitSkillPointGet[i]->gameObject()->SetActive(note);
     }
-    if (labelGradeHint) labelGradeHint->text = texts.gradeHint;
+    if (labelBenefitHint) labelBenefitHint->text = texts.gradeHint;
     if (labelLevelUp) labelLevelUp->text = texts.levelUp;
     if (labelExamArchive) labelExamArchive->text = texts.examArchive;
     if (texts.badge) {
-        for (engine::UISprite* sp : {badgeBack, examBack})
+        for (engine::UISprite* sp : {imgBargeLargeBackground, imgExamBargeBackground})
             if (sp) sp->spriteName = texts.badge->iconLarge;
-        for (engine::UISprite* sp : {badgeFore, examFore})
+        for (engine::UISprite* sp : {imgBargeLargeForeground, imgExamBargeForeground})
             if (sp) sp->spriteName = texts.badge->iconForeground;
         if (imgArchive) imgArchive->spriteName = texts.badge->icon;
+        // The skill points of each reward row go to the grade the player holds now.
+        for (engine::UISprite* sp : imgBenefitBarge) {
+            if (!sp) continue;
+            sp->atlas = assets::SharedGameAtlas();
+            sp->spriteName = texts.badge->icon;
+        }
     }
     // The grade's name is written out, except in the language whose badge icon carries it.
     if (labelArchive) {
@@ -401,79 +449,101 @@ void NewResultView::Fill(const ScreenData& data, const Report& report, int rank,
         if (auto* b = btnShowBenefit->GetComponent<LabelButtonWidget>())
             b->SetLabel(i18n::GetString(SceneConstant::isAwardRank ? 0 : 131));
     }
-    if (labelSuggestion) {
-        labelSuggestion->text = texts.suggestion;
-        labelSuggestion->gameObject()->SetActive(!texts.suggestion.empty());
+    if (labelLoseTop) {
+        labelLoseTop->text = texts.suggestion;
+        labelLoseTop->gameObject()->SetActive(!texts.suggestion.empty());
     }
     advice = data.advice;
     prize = SceneConstant::isAwardRank;
-    if (btnSuggestion) {
-        btnSuggestion->SetActive(texts.action != SuggestionAction::None);
-        if (auto* b = btnSuggestion->GetComponent<LabelButtonWidget>()) {
-            switch (texts.action) {
-                case SuggestionAction::Upgrade:
-                    b->SetLabel(Caption("Upgrade", "升级"));
-                    break;
-                case SuggestionAction::BetterCar:
-                    b->SetLabel(Caption("Garage", "车库"));
-                    break;
-                default:
-                    b->SetLabel(Caption("Use N2O", "使用氮气"));
-                    break;
-            }
+    // After a loss `btnUpload` carries the suggestion; the line under it says what the button does.
+    if (btnUpload && texts.action != SuggestionAction::None) {
+        std::string caption, hint;
+        switch (texts.action) {
+            case SuggestionAction::Upgrade:
+                caption = Caption("Upgrade", "升级");
+                hint = Caption("More top speed in the garage", "去车库提升极速");
+                break;
+            case SuggestionAction::BetterCar:
+                caption = Caption("Garage", "车库");
+                hint = Caption("A faster car waits in the garage", "车库里有更快的车");
+                break;
+            default:
+                caption = Caption("Use N2O", "使用氮气");
+                hint = Caption("Run again and fire nitro on the straights", "再跑一次，在直道上使用氮气");
+                break;
         }
+        btnUpload->SetActive(true);
+        if (auto* b = btnUpload->GetComponent<LabelButtonWidget>()) b->SetLabel(caption);
+        uploadAction = [this] { Suggestion(); };
+        if (labelLoseBottom) labelLoseBottom->text = hint;
     }
+    if (labelLoseBottom) labelLoseBottom->gameObject()->SetActive(texts.action != SuggestionAction::None);
     next = NextLevelOf(id, r.outcome.win, prize);
     // Where "Continue" already leads to the same list, the button would only repeat it.
     if (btnNext) btnNext->SetActive(next.kind == NextStep::Kind::Level || next.kind == NextStep::Kind::CarScreen);
     // An exam passed is not run again, and a prize race is raced from its list.
     if (btnRetry) btnRetry->SetActive(!prize && !(r.exam && r.outcome.win));
-    if (btnVideo) {
-        btnVideo->SetActive(!prize && PlatformUtil::Nox_HasVideo());
-        if (auto* b = btnVideo->GetComponent<LabelButtonWidget>())
-            b->SetLabel(r.outcome.win ? "+" + std::to_string(ResultRules::kVideoCoins)
-                                      : "+" + std::to_string(ResultRules::kVideoN2O));
-        if (auto* icon = btnVideo->transform().Find("Icon"))
-            if (auto* sprite = icon->gameObject()->GetComponent<engine::UISprite>())
-                sprite->spriteName = r.outcome.win ? SPRITE_ICON_COIN : SPRITE_ICON_N2O;
-    }
-    // The rankings, after a win that set the level's record.
-    if (btnOnline)
-        btnOnline->SetActive(!prize && r.outcome.win && r.newRecord &&
-                             !services::Registered<services::OnlineServices>::Get().IsBlackUser());
+    // The video pays coins after a win and nitro after a loss; a prize race offers none.
+    ShowVideoButton(!prize && PlatformUtil::Nox_HasVideo(), r.outcome.win ? SPRITE_ICON_COIN : SPRITE_ICON_N2O,
+                    std::to_string(r.outcome.win ? ResultRules::kVideoCoins : ResultRules::kVideoN2O));
     if (btnContinue && prize) {
         if (auto* b = btnContinue->GetComponent<LabelButtonWidget>()) b->SetLabel(i18n::GetString(0));
     }
     LayoutButtons();
 
     if (prize) {
-        matchN2O = data.n2oFireCount;
-        matchCrashes = data.crashCount;
+        n2oCount = data.n2oFireCount;
+        crashCount = data.crashCount;
         // The player-info question is asked before a first upload elsewhere; here it counts as answered.
-        if (GameSettings::HasPopup() == 0) GameSettings::SetHasPopup(1);
-        if (r.newRecord) DoUploadMatchRecode();
+        if (GameSettings::HasPopup() == 0)
+            InputDialogConfirm(nullptr, ComponentConstant::UPDATE_INFO_TYPE_AFTER_GAME, 1);
+        if (r.newRecord) {
+            newRecodeTime = r.total;
+            if (GameSettings::HasPopup() == 1)
+                DoUploadMatchRecode();
+            else
+                needUpload = true;
+        }
     }
     if (r.rateOffer) {
         auto weak = std::weak_ptr<bool>(alive);
         ComponentConstant::CreateRateDialog(
-            nullptr, panelRoot, this, "",
+            nullptr, parentPan, this, "",
             [this, weak](engine::GameObject*) {
                 if (weak.lock()) RateGame();
             },
             nullptr);
     }
-    schedule = RevealSchedule(showStars ? r.outcome.stars : 0);
+    schedule = RevealSchedule(starsCount);
     nextReveal = 0;
     clock = 0.f;
     Advance(0.f);
 }
 
+void NewResultView::ShowWithoutResult(int id, int gid) {
+    levelId = id;
+    levelGid = gid;
+    prize = SceneConstant::isAwardRank;
+    if (labelTitle) labelTitle->text = Caption("No result", "没有成绩");
+    if (panelStar) panelStar->SetActive(false);
+    if (panelResult) panelResult->SetActive(true);
+    for (engine::GameObject* b : {btnUpload, btnVideo, btnNext})
+        if (b) b->SetActive(false);
+    if (labelLoseTop) labelLoseTop->gameObject()->SetActive(false);
+    if (labelLoseBottom) labelLoseBottom->gameObject()->SetActive(false);
+    // A prize race is raced from its list; anything else may be run again.
+    if (btnRetry) btnRetry->SetActive(!prize);
+    if (btnContinue && prize)
+        if (auto* b = btnContinue->GetComponent<LabelButtonWidget>()) b->SetLabel(i18n::GetString(0));
+    if (panelButtons) panelButtons->SetActive(true);
+    LayoutButtons();
+}
+
 void NewResultView::Start() {
     PushView(this);
-    // The first race a player ever ends is one step of the first-run funnel (counted once by the platform).
-    if (const LevelInfo* level = LevelInfoManager::GetLevelInfoByLevelId(levelId)) {
-        UMengConstant::CheckFirstEndRace(level->GID());
-    }
+    // The first race a player ever ends is one step of the first-run funnel (counted once by the platform),
+    // whatever kind of race it was.
+    UMengConstant::CheckFirstEndRace(levelGid);
 }
 
 void NewResultView::Update() {
@@ -489,66 +559,178 @@ void NewResultView::Advance(float seconds) {
         Show(schedule[nextReveal++].step);
     }
     for (int i = 0; i < 3; ++i) {
-        if (slideStart[i] < 0.f || !rewardRows[i]) continue;
+        if (slideStart[i] < 0.f || !widgetBenefit[i]) continue;
         const float t = std::min(1.f, (clock - slideStart[i]) / kSlideTime);
         const float eased = 1.f - (1.f - t) * (1.f - t) * (1.f - t);
-        auto at = rewardRows[i]->transform().localPosition();
+        auto at = widgetBenefit[i]->transform().localPosition();
         at.x = rowX - kSlideFrom * (1.f - eased);
-        rewardRows[i]->transform().SetLocalPosition(at);
+        widgetBenefit[i]->transform().SetLocalPosition(at);
         if (t >= 1.f) slideStart[i] = -1.f;
     }
+}
+
+void NewResultView::SkipReveal() {
+    if (nextReveal >= schedule.size()) return;
+    clock = std::max(clock, schedule.back().at);
+    Advance(0.f);
 }
 
 void NewResultView::Show(RevealStep step) {
     revealed[static_cast<int>(step)] = true;
     switch (step) {
         case RevealStep::Panel:
-            if (panelResult) panelResult->SetActive(true);
+            StartAnimationResult();
             break;
         case RevealStep::Star1:
-        case RevealStep::Star2:
-        case RevealStep::Star3: {
-            const int i = static_cast<int>(step) - static_cast<int>(RevealStep::Star1);
-            if (stars[i]) stars[i]->gameObject()->SetActive(true);
-            if (soundStar) soundStar();
+            AnimationStar1();
             break;
-        }
+        case RevealStep::Star2:
+            AnimationStar2();
+            break;
+        case RevealStep::Star3:
+            AnimationStar3();
+            break;
         case RevealStep::Left:
-            if (panelLeft) panelLeft->SetActive(true);
+            AnimationResultLeft();
             break;
         case RevealStep::Right:
-            if (panelRight) panelRight->SetActive(true);
+            AnimationResultRight();
             break;
         case RevealStep::Buttons:
-            // A win goes on to its rewards first; a prize race leaves from the same button.
-            if (prize || shown.outcome.win) {
-                if (panelSuccess) panelSuccess->SetActive(true);
-            } else if (panelButtons) {
-                panelButtons->SetActive(true);
-            }
+            AnimationResultBotton();
             break;
         case RevealStep::Benefit1:
-        case RevealStep::Benefit2:
-        case RevealStep::Benefit3: {
-            const int i = static_cast<int>(step) - static_cast<int>(RevealStep::Benefit1);
-            if (rewardRows[i]) rewardRows[i]->SetActive(true);
-            slideStart[i] = revealAt;
+            AnimationBenefit1();
             break;
-        }
+        case RevealStep::Benefit2:
+            AnimationBenefit2();
+            break;
+        case RevealStep::Benefit3:
+            AnimationBenefit3();
+            break;
         case RevealStep::Badge:
-            if (widgetBadge) widgetBadge->SetActive(true);
+            AnimationBenefitBarge();
             break;
         case RevealStep::LevelUp:
-            if (labelLevelUp) labelLevelUp->gameObject()->SetActive(true);
+            AnimationLevelUp();
             break;
         case RevealStep::BenefitButtons:
-            if (panelButtons) panelButtons->SetActive(true);
+            AnimationBenefitBotton();
             break;
     }
 }
 
+void NewResultView::StartAnimationResult() {
+    if (panelResult) panelResult->SetActive(true);
+}
+
+void NewResultView::ShowStar(int i) {
+    if (stars[i]) stars[i]->gameObject()->SetActive(true);
+    if (soundStar) soundStar();
+}
+
+void NewResultView::AnimationStar1() {
+    ShowStar(0);
+}
+
+void NewResultView::AnimationStar2() {
+    ShowStar(1);
+}
+
+void NewResultView::AnimationStar3() {
+    ShowStar(2);
+}
+
+void NewResultView::AnimationResultLeft() {
+    if (panelResultLeft) panelResultLeft->SetActive(true);
+}
+
+void NewResultView::AnimationResultRight() {
+    if (panelResultRight) panelResultRight->SetActive(true);
+}
+
+void NewResultView::AnimationResultBotton() {
+    // A win goes on to its rewards first; a prize race leaves from the same button.
+    if (prize || shown.outcome.win) {
+        if (panelSuccessButtons) panelSuccessButtons->SetActive(true);
+    } else if (panelButtons) {
+        panelButtons->SetActive(true);
+    }
+}
+
+void NewResultView::ShowBenefitRow(int i) {
+    if (widgetBenefit[i]) widgetBenefit[i]->SetActive(true);
+    slideStart[i] = revealAt;
+}
+
+void NewResultView::AnimationBenefit1() {
+    ShowBenefitRow(0);
+}
+
+void NewResultView::AnimationBenefit2() {
+    ShowBenefitRow(1);
+}
+
+void NewResultView::AnimationBenefit3() {
+    ShowBenefitRow(2);
+}
+
+void NewResultView::AnimationBenefitBarge() {
+    if (widgetBarge) widgetBarge->SetActive(true);
+}
+
+void NewResultView::AnimationLevelUp() {
+    if (labelLevelUp) labelLevelUp->gameObject()->SetActive(true);
+}
+
+void NewResultView::AnimationBenefitBotton() {
+    if (panelButtons) panelButtons->SetActive(true);
+    ShowOnlineButton();
+}
+
+void NewResultView::ShowOnlineButton() {
+    // Only after a win that set the level's record, and not for a black-listed player.
+    if (prize || !isCurrentWin || !shown.newRecord ||
+        services::Registered<services::OnlineServices>::Get().IsBlackUser())
+        return;
+    if (labelLoseTop) labelLoseTop->gameObject()->SetActive(false);
+    if (labelLoseBottom) labelLoseBottom->gameObject()->SetActive(false);
+    if (labelOnline) {
+        labelOnline->text = i18n::GetString(153);
+        labelOnline->gameObject()->SetActive(true);
+    }
+    if (btnUpload) {
+        btnUpload->SetActive(true);
+        if (auto* b = btnUpload->GetComponent<LabelButtonWidget>()) b->SetLabel(Caption("Rankings", "排行榜"));
+    }
+    uploadAction = [this] { ShowOnlineView(); };
+    LayoutButtons();
+}
+
+bool NewResultView::OnlineButtonShown() const {
+    return labelOnline && labelOnline->gameObject()->activeSelf() && btnUpload && btnUpload->activeSelf();
+}
+
+void NewResultView::ShowVideoButton(bool show, const std::string& spriteName, const std::string& count) {
+    if (!btnVideo) return;
+    btnVideo->SetActive(show);
+    if (show) {
+        if (labelVideoReward) labelVideoReward->text = count;
+        if (spriteVideoIcon) spriteVideoIcon->spriteName = spriteName;
+    }
+    LayoutButtons();
+}
+
+std::string NewResultView::VideoRewardShown() const {
+    return labelVideoReward ? labelVideoReward->text : std::string();
+}
+
+const engine::UISprite* NewResultView::CarClassIcon(int row) const {
+    return row >= 0 && row < static_cast<int>(imgCarClass.size()) ? imgCarClass[row] : nullptr;
+}
+
 int NewResultView::RewardSlotShown(int row) const {
-    if (row < 0 || row > 2 || !rewardRows[row] || !rewardRows[row]->activeSelf()) return -1;
+    if (row < 0 || row > 2 || !widgetBenefit[row] || !widgetBenefit[row]->activeSelf()) return -1;
     return texts.rewardSlot[row];
 }
 
@@ -585,24 +767,34 @@ void NewResultView::OpenBenefit(bool exam) {
     if (left || benefitOpened || !shown.outcome.win) return;
     benefitOpened = true;
     if (panelResult) panelResult->SetActive(false);
-    if (panelSuccess) panelSuccess->SetActive(false);
-    if (widgetRegular) widgetRegular->SetActive(!exam);
-    if (widgetExam) widgetExam->SetActive(exam);
+    if (panelSuccessButtons) panelSuccessButtons->SetActive(false);
+    if (widgetRegularBenefit) widgetRegularBenefit->SetActive(!exam);
+    if (widgetExamBenefit) widgetExamBenefit->SetActive(exam);
     if (panelBenefit) panelBenefit->SetActive(true);
     // The grade-up line sits under the badge, or under the exam's grade.
     if (labelLevelUp)
         labelLevelUp->transform().SetLocalPosition(exam ? engine::Vector3{0, -120.f, 0}
                                                         : engine::Vector3{frameWidth / 4.f - 20.f, -70.f, 0});
-    const std::array<bool, 3> rows{texts.rewards[0].shown, texts.rewards[1].shown, texts.rewards[2].shown};
-    auto steps = exam ? ExamBenefitSchedule(texts.needShowLevelUp) : BenefitSchedule(rows, texts.needShowLevelUp);
+    if (exam) {
+        Schedule(ExamBenefitSchedule(needShowLevelUp));
+    } else {
+        StartAnimationBenefit();
+    }
+}
+
+void NewResultView::StartAnimationBenefit() {
+    Schedule(BenefitSchedule(needShowBenefit, needShowLevelUp));
+}
+
+void NewResultView::Schedule(const std::vector<RevealItem>& steps) {
     // The result's own reveal has run by the time its button is tapped; these follow on the same clock.
-    for (auto& item : steps) schedule.push_back({clock + item.at, item.step});
+    for (const auto& item : steps) schedule.push_back({clock + item.at, item.step});
     Advance(0.f);
 }
 
 void NewResultView::LayoutButtons() {
     std::vector<engine::GameObject*> shown;
-    for (engine::GameObject* b : {btnRetry, btnSuggestion, btnOnline, btnVideo, btnNext, btnContinue})
+    for (engine::GameObject* b : {btnRetry, btnUpload, btnVideo, btnNext, btnContinue})
         if (b && b->activeSelf()) shown.push_back(b);
     if (shown.empty()) return;
     // A row wider than the frame (a narrow screen with every button offered) is shrunk to fit.
@@ -635,9 +827,19 @@ void NewResultView::Continue() {
             onContinue(levelId);
             return;
         }
-        SceneConstant::ShowCommonScene(levelId >= LevelInfo::FIRST_EXAM_ID ? SceneConstant::Exam
-                                                                           : SceneConstant::Level);
+        if (levelId >= LevelInfo::FIRST_EXAM_ID)
+            SceneConstant::ShowCommonScene(SceneConstant::Exam);
+        else
+            ReturnToLevel();
     });
+}
+
+void NewResultView::ReturnToLevel() {
+    SceneConstant::ShowCommonScene(SceneConstant::Level);
+}
+
+void NewResultView::BackToCarView() {
+    SceneConstant::ShowCommonScene(SceneConstant::Car);
 }
 
 void NewResultView::Retry() {
@@ -674,18 +876,31 @@ void NewResultView::Suggestion() {
     if (left) return;
     switch (texts.action) {
         case SuggestionAction::Upgrade:
-        case SuggestionAction::BetterCar: {
-            const int car = texts.action == SuggestionAction::BetterCar ? advice.betterCarId : -1;
-            Leave([car] {
-                services::Registered<services::FrontendServices>::Get().SuggestFromResult(car);
-                SceneConstant::ShowCommonScene(SceneConstant::Car);
-            });
+            BackToCarViewForUpgrade();
             break;
-        }
+        case SuggestionAction::BetterCar:
+            BackToCarViewForBetterCar();
+            break;
         default:
             Retry();
             break;
     }
+}
+
+void NewResultView::BackToCarViewForUpgrade() {
+    // The car screen points at the current car's upgrade button (the front end notes the entry).
+    Leave([this] {
+        services::Registered<services::FrontendServices>::Get().SuggestFromResult(-1);
+        BackToCarView();
+    });
+}
+
+void NewResultView::BackToCarViewForBetterCar() {
+    const int car = betterCarId;
+    Leave([this, car] {
+        services::Registered<services::FrontendServices>::Get().SuggestFromResult(car);
+        BackToCarView();
+    });
 }
 
 void NewResultView::NextLevel() {
@@ -739,9 +954,8 @@ void NewResultView::ShowVideoAds() {
 void NewResultView::OnAdRewarded(const std::string&) {
     // A repeated message or a second video pays nothing more.
     if (!rules.PayVideoReward()) return;
-    ToastWidget::Toast(panelRoot, rules.Last().outcome.win ? "get 200 coins " : "get 3 N2Os ");
-    if (btnVideo) btnVideo->SetActive(false);
-    LayoutButtons();
+    ToastWidget::Toast(parentPan, rules.Last().outcome.win ? "get 200 coins " : "get 3 N2Os ");
+    ShowVideoButton(false, "", "");
 }
 
 void NewResultView::OnAdClosed(const std::string&) {}
@@ -751,7 +965,7 @@ void NewResultView::RateGame() {
     // The store page opens only where the platform knows its address.
     if (auto url = Plexa::GetGameUrl(); url && !url->empty()) Plexa::rateUs();
     if (!rules.PayRateReward()) return;
-    ToastWidget::Toast(panelRoot, "add 10000 coins and 10 nitros");
+    ToastWidget::Toast(parentPan, "add 10000 coins and 10 nitros");
 }
 
 void NewResultView::ShowLeave(bool on) {
@@ -761,31 +975,36 @@ void NewResultView::ShowLeave(bool on) {
     LayoutButtons();
 }
 
+bool NewResultView::WayOutShown() const {
+    return panelButtons && panelButtons->activeSelf() && btnContinue && btnContinue->activeSelf();
+}
+
 bool NewResultView::LeaveShown() const {
     engine::GameObject* leave = prize ? btnShowBenefit : btnContinue;
     return leave && leave->activeSelf();
 }
 
 void NewResultView::DoUploadMatchRecode() {
-    if (left || rules.Last().total <= 0.f) return;
+    if (left || newRecodeTime <= 0.f) return;
+    needUpload = false;
     uploading = true;
     ShowLeave(false);
-    if (panelWaiting) panelWaiting->SetActive(true);
+    if (panWaiting) panWaiting->SetActive(true);
     if (labelWaiting) labelWaiting->text = i18n::GetString(236);
     auto weak = std::weak_ptr<bool>(alive);
     services::Registered<services::OnlineServices>::Get().UploadMatchRecode(
-        matchN2O, matchCrashes, rules.Last().total, [this, weak](const services::MatchUploadAnswer& answer) {
-            if (weak.lock()) OnMatchAnswer(answer);
+        n2oCount, crashCount, newRecodeTime, [this, weak](const services::MatchUploadAnswer& answer) {
+            if (weak.lock()) OnRequestCallback(answer);
         });
 }
 
-void NewResultView::OnMatchAnswer(const services::MatchUploadAnswer& answer) {
+void NewResultView::OnRequestCallback(const services::MatchUploadAnswer& answer) {
     auto& online = services::Registered<services::OnlineServices>::Get();
     auto weak = std::weak_ptr<bool>(alive);
     if (answer.error != 0) {
-        if (panelWaiting) panelWaiting->SetActive(false);
+        if (panWaiting) panWaiting->SetActive(false);
         online.ShowErrorMessage(
-            answer.error, panelRoot,
+            answer.error, parentPan,
             [this, weak] {
                 if (weak.lock()) DoUploadMatchRecode();
             },
@@ -795,12 +1014,12 @@ void NewResultView::OnMatchAnswer(const services::MatchUploadAnswer& answer) {
         return;
     }
     if (answer.status.value_or(-1) != 0) {
-        if (panelWaiting) panelWaiting->SetActive(false);
+        if (panWaiting) panWaiting->SetActive(false);
         const int status = answer.status.value_or(-1);
         auto cancel = [this, weak] {
             if (weak.lock()) DoCancelMatch();
         };
-        online.ShowErrorMessage(status, panelRoot, cancel, cancel);
+        online.ShowErrorMessage(status, parentPan, cancel, cancel);
         return;
     }
     if (answer.recordPath.empty()) {
@@ -814,23 +1033,23 @@ void NewResultView::OnMatchAnswer(const services::MatchUploadAnswer& answer) {
 void NewResultView::DoUploadMatchFile() {
     if (left) return;
     uploading = true;
-    if (panelWaiting) panelWaiting->SetActive(true);
+    if (panWaiting) panWaiting->SetActive(true);
     if (labelWaiting) labelWaiting->text = i18n::GetString(236) + "...";
     auto weak = std::weak_ptr<bool>(alive);
     services::Registered<services::OnlineServices>::Get().UploadRecodeFile(recordPath, [this, weak](int error) {
-        if (weak.lock()) OnFileUploaded(error);
+        if (weak.lock()) OnUploadCallback(error);
     });
 }
 
-void NewResultView::OnFileUploaded(int error) {
-    if (panelWaiting) panelWaiting->SetActive(false);
+void NewResultView::OnUploadCallback(int error) {
+    if (panWaiting) panWaiting->SetActive(false);
     if (error == 0) {
         DoCancelMatch();
         return;
     }
     auto weak = std::weak_ptr<bool>(alive);
     services::Registered<services::OnlineServices>::Get().ShowErrorMessage(
-        error, panelRoot,
+        error, parentPan,
         [this, weak] {
             if (weak.lock()) DoUploadMatchFile();
         },
@@ -839,10 +1058,15 @@ void NewResultView::OnFileUploaded(int error) {
         });
 }
 
+void NewResultView::InputDialogConfirm(engine::GameObject*, int type, int confirm) {
+    if (type == ComponentConstant::UPDATE_INFO_TYPE_AFTER_GAME && confirm == 1) GameSettings::SetHasPopup(1);
+    if (needUpload) DoUploadMatchRecode();
+}
+
 void NewResultView::DoCancelMatch() {
     // Done, refused or given up: the result is not sent again later.
     uploading = false;
-    if (panelWaiting) panelWaiting->SetActive(false);
+    if (panWaiting) panWaiting->SetActive(false);
     ShowLeave(true);
 }
 

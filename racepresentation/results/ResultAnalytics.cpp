@@ -44,7 +44,7 @@ std::string FailLabel(int failTimes) {
     return failTimes < 11 ? "10" : "20";
 }
 
-void SendRaceEvents(const LevelInfo& level, const HeroResult& hero) {
+void UpdateResultUMeng(const LevelInfo& level) {
     const int gid = level.GID();
     const int quality = QualityManager::GetQualityLevel();
     // The race's own frame rate (the sampler's) per level where slow machines show first, and once the quality
@@ -63,6 +63,11 @@ void SendRaceEvents(const LevelInfo& level, const HeroResult& hero) {
                    UMengConstant::FormatFPS(QualityManager::minimumFPS, QualityManager::averageFPS),
                    UMengConstant::FormatFPS(FPSCounter2::minimumFPS, FPSCounter2::averageFPS), quality));
     }
+}
+
+void SendRaceEvents(const LevelInfo& level, const HeroResult& hero) {
+    const int gid = level.GID();
+    UpdateResultUMeng(level);
     UMengConstant::OnEvent(UMengConstant::EVENT_ID_TOOL,
                            Format(UMengConstant::VAL_TOOL_N2O, gid, CountLabel(hero.n2oFireCount)));
     UMengConstant::OnEvent(UMengConstant::EVENT_ID_CRUSH,

@@ -21,7 +21,10 @@ std::string CountLabel(int count);
 // The failures before a first pass as its label writes them: "00" to "05", then "10" up to ten, else "20".
 std::string FailLabel(int failTimes);
 
-// Before the outcome is decided: "FPSR" and "FPSC" when due, "Tool", "Crash" and the two "Drive" events.
+// The frame-rate figures: "FPSR" once per level of the first and the exam chapters, "FPSC" once per installation.
+void UpdateResultUMeng(const LevelInfo& level);
+// Before the outcome is decided: "FPSR" and "FPSC" when due (UpdateResultUMeng), "Tool", "Crash" and the two "Drive"
+// events.
 void SendRaceEvents(const LevelInfo& level, const HeroResult& hero);
 // After a normal race's result was applied: a win's "Pass" and FinishLevel, a first pass's "CarUse" with its
 // once-only pass events and stars, a loss's FailLevel and "Pass", and "Rank" with the player level when the grade

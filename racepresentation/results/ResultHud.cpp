@@ -18,7 +18,7 @@ void ResultHud::ShowFinishedWindow() {
     FlashScreen([this] {
         if (RaceManager::IsNormal() && raceMgr && raceMgr->carCamera) raceMgr->carCamera->StartFinishedCarObserver();
         HideRacingWindow();
-        OpenResult();
+        ShowSettlementWindow();
     });
 }
 
@@ -29,7 +29,7 @@ void ResultHud::Reset() {
     StopHelp();
 }
 
-void ResultHud::OpenResult() {
+void ResultHud::ShowSettlementWindow() {
     // However often the finish is reported, one run opens one screen and pays once.
     if (resultOpen || !raceMgr) return;
     resultOpen = true;

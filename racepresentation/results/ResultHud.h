@@ -39,7 +39,8 @@ public:
     void ShowShitMessage(int heroEvent) override;
 
 private:
-    void OpenResult();
+    // The result screen over the race, once per run however often the finish is reported.
+    void ShowSettlementWindow();
     bool resultOpen = false;
     NewResultView* result = nullptr;
     NewPauseController* pause = nullptr;

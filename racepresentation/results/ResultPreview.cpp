@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "catalogue/ChapterInfo.h"
+#include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -26,16 +27,17 @@ ScreenData Race(bool win) {
     if (win) {
         // A full grid of eight over three laps: every row of both tables in use.
         d.laps = {LapData{41.37f, 2, 0}, LapData{39.92f, 1, 1}, LapData{40.05f, 0, 0}};
-        d.racers = {{true, "Player", "Comet", 121.34f, true},   {false, "Viktor", "Hawk GT", 121.88f, true},
-                    {false, "Mia", "Falcon S", 122.40f, true},  {false, "Kenji", "Arrow R", 123.15f, true},
-                    {false, "Lena", "Falcon S", 124.02f, true}, {false, "Oskar", "Comet", 125.77f, true},
-                    {false, "Sara", "Comet", 127.03f, true},    {false, "Alexandra", "Hawk GT", 129.61f, true}};
+        d.racers = {
+            {true, "Player", "Comet", 121.34f, true, "B"},   {false, "Viktor", "Hawk GT", 121.88f, true, "A"},
+            {false, "Mia", "Falcon S", 122.40f, true, "S"},  {false, "Kenji", "Arrow R", 123.15f, true, "A"},
+            {false, "Lena", "Falcon S", 124.02f, true, "S"}, {false, "Oskar", "Comet", 125.77f, true, "B"},
+            {false, "Sara", "Pony", 127.03f, true, "C"},     {false, "Alexandra", "Hawk GT", 129.61f, true, "A"}};
     } else {
         d.laps = {LapData{43.55f, 0, 2}, LapData{43.16f, 1, 3}};
-        d.racers = {{false, "Viktor", "Hawk GT", 80.64f, true}, {false, "Mia", "Falcon S", 81.02f, true},
-                    {false, "Kenji", "Arrow R", 82.15f, true},  {false, "Lena", "Falcon S", 83.40f, true},
-                    {false, "Oskar", "Comet", 84.77f, true},    {false, "Sara", "Comet", 86.03f, true},
-                    {true, "Player", "Comet", 86.71f, true}};
+        d.racers = {{false, "Viktor", "Hawk GT", 80.64f, true, "A"}, {false, "Mia", "Falcon S", 81.02f, true, "S"},
+                    {false, "Kenji", "Arrow R", 82.15f, true, "A"},  {false, "Lena", "Falcon S", 83.40f, true, "S"},
+                    {false, "Oskar", "Comet", 84.77f, true, "B"},    {false, "Sara", "Comet", 86.03f, true, "B"},
+                    {true, "Player", "Comet", 86.71f, true, "B"}};
     }
     d.advice = {true, "Comet", true, "Arrow R", 3};
     return d;
@@ -101,7 +103,8 @@ bool StartPreview(const std::string& name) {
             report.gradeAfter = 1;
             if (data.grades.grades.size() > 1) data.grades.skillPoints = data.grades.grades[1].skillPoint + 20;
         }
-        screen->Fill(data, report, win ? 1 : 7, 0);
+        const LevelInfo* level0 = LevelInfoManager::GetLevelInfoByLevelId(0);
+        screen->UpdateResult(data, report, win ? 1 : 7, 0, level0 ? level0->GID() : 0);
         if (rewards) {
             screen->Advance(10.f);
             screen->ShowPanelBenefit();

@@ -12,6 +12,7 @@
 #include "catalogue/LevelInfoData.h"
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/LimitInfoData.h"
+#include "engine/core/Log.h"
 #include "profile/GameSettings.h"
 #include "profile/services/OnlineServices.h"
 #include "race/common/RaceConst.h"
@@ -132,6 +133,13 @@ const Report& ResultRules::ApplyPrize(LevelInfo& level, const HeroResult& hero) 
     return report;
 }
 
+bool ResultRules::UnlockNextLevel(const LevelInfo& level) {
+    ChapterInfo* chapter = LevelInfoManager::GetChapterInfoById(level.ChapterId());
+    if (!chapter || chapter->CurrentUnlockLevel() != level.Id() % kLevelsPerChapter) return false;
+    LevelInfoManager::UnlockNextLevel(level.ChapterId());
+    return true;
+}
+
 const Report& ResultRules::Apply(LevelInfo& level, const HeroResult& hero) {
     if (applied) return report;
     applied = true;
@@ -148,7 +156,10 @@ const Report& ResultRules::Apply(LevelInfo& level, const HeroResult& hero) {
 
     r.outcome = Decide(level.RaceTypeId(), exam, hero, level.TimeLimitPassStandard(), priorStars);
     const Outcome& o = r.outcome;
-    if (!exam && IsRateLevel(level.Id()) && GameSettings::IsRated() != 1) r.rateOffer = true;
+    if (!exam) {
+        engine::Log(" ==================== currentLevel:" + std::to_string(level.Id()));
+        if (IsRateLevel(level.Id()) && GameSettings::IsRated() != 1) r.rateOffer = true;
+    }
 
     const float record = r.priorRecord;
     const bool timed = r.total > 0.f;
@@ -183,11 +194,7 @@ const Report& ResultRules::Apply(LevelInfo& level, const HeroResult& hero) {
         const int star = 3 - o.stars;
         r.rows[1] = {true, level.StarRewardCoin()[star], level.StarRewardSkillPoint()[star]};
         pay(r.rows[1].coins, r.rows[1].skillPoints);
-        ChapterInfo* chapter = LevelInfoManager::GetChapterInfoById(level.ChapterId());
-        if (chapter && chapter->CurrentUnlockLevel() == level.Id() % kLevelsPerChapter) {
-            LevelInfoManager::UnlockNextLevel(level.ChapterId());
-            r.unlockedNext = true;
-        }
+        r.unlockedNext = UnlockNextLevel(level);
     } else {
         const bool counted = exam ? [&] {
             ArchiveInfo* grade = ArchiveInfoManager::GetArchivementById(r.gradeBefore);

@@ -82,6 +82,9 @@ public:
     // stored here; an untimed run is never a new best.
     const Report& ApplyPrize(LevelInfo& level, const HeroResult& hero);
     bool Applied() const { return applied; }
+    // A win on the chapter's furthest open level opens the chapter's next level (after its sixth, the next
+    // chapter); replaying an earlier level opens nothing. True when something was opened.
+    static bool UnlockNextLevel(const LevelInfo& level);
     bool VideoPaid() const { return videoPaid; }
     const Report& Last() const { return report; }
 

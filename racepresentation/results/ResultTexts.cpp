@@ -135,6 +135,7 @@ ScreenTexts BuildTexts(const ScreenData& d, const Report& r, int rank) {
         row.name = mark(racer.name);
         row.car = mark(racer.carName);
         row.time = mark(time);
+        if (!racer.classType.empty()) row.classIcon = "Icon" + racer.classType;
     }
 
     if (r.outcome.win && !r.exam) {

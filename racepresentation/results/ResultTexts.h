@@ -26,6 +26,7 @@ struct RacerData {
     std::string carName;
     float totalTime = -1.f;
     bool finishedLaps = true;
+    std::string classType;  // the car's class letter ("S", "A", "B", "C"); empty when the car is not known
 };
 
 // What decides the suggestion after a loss.
@@ -89,6 +90,7 @@ struct ScreenTexts {
         bool shown = false;
         bool hero = false;
         std::string index, name, car, time;
+        std::string classIcon;  // "Icon" + the class letter; empty when the class is not known
     };
     std::array<Racer, 8> racers{};
 

@@ -5,16 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "catalogue/LevelInfoManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gui/UILabel.h"
 #include "profile/Constant.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 #include "tests/catalogue/CatalogueFixture.h"
+#include "ui/widgets/ImageButtonWidget.h"
 
 namespace {
 
@@ -40,6 +46,63 @@ TEST_F(PauseScreenTest, TheBackKeyResumesOnceLikeTheResumeButton) {
     p->Restart();
     EXPECT_EQ(resumed, 1);
     EXPECT_EQ(restarted, 0);
+}
+
+TEST_F(PauseScreenTest, TheAnalyticsHearThePauseAsItOpensAndTheResumeAsItResumesOrRestarts) {
+    struct Case {
+        const char* button;
+        std::function<void(NewPauseController*)> press;
+        std::vector<std::string> heard;  // after the screen opened
+    } cases[] = {
+        {"resume", [](NewPauseController* p) { p->Resume(); }, {"pause", "resume"}},
+        {"restart", [](NewPauseController* p) { p->Restart(); }, {"pause", "resume"}},
+        {"back key", [](NewPauseController* p) { p->Back(nullptr); }, {"pause", "resume"}},
+        {"quit", [](NewPauseController* p) { p->Quit(); }, {"pause"}},
+    };
+    std::vector<std::string> heard;
+    const auto pause = NewPauseController::sendPause, resume = NewPauseController::sendResume;
+    NewPauseController::sendPause = [&] { heard.push_back("pause"); };
+    NewPauseController::sendResume = [&] { heard.push_back("resume"); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        heard.clear();
+        NewPauseController* p = NewPauseController::Create();
+        EXPECT_TRUE(heard.empty()) << "nothing before the screen is first active";
+        Step();
+        EXPECT_EQ(heard, std::vector<std::string>{"pause"});
+        c.press(p);
+        c.press(p);  // a second tap
+        EXPECT_EQ(heard, c.heard);
+        engine::Destroy(p->gameObject());
+        Step();
+    }
+    NewPauseController::sendPause = pause;
+    NewPauseController::sendResume = resume;
+}
+
+TEST_F(PauseScreenTest, EachSwitchShowsExactlyOneOfItsTwoWidgetsAsStored) {
+    struct Case {
+        int music, sound;
+    } cases[] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.music * 10 + c.sound);
+        GameSettings::SetMusicSwitch(c.music);
+        GameSettings::SetSoundSwitch(c.sound);
+        NewPauseView* v = Open()->pauseView;
+        auto shown = [](ImageButtonWidget* w) { return w->gameObject()->activeSelf(); };
+        EXPECT_EQ(shown(v->widgetMusicOn), c.music == 1);
+        EXPECT_EQ(shown(v->widgetMusicOff), c.music == 0);
+        EXPECT_EQ(shown(v->widgetSoundOn), c.sound == 1);
+        EXPECT_EQ(shown(v->widgetSoundOff), c.sound == 0);
+        EXPECT_EQ(v->labelBgMusicOnOn->text, "On");
+        EXPECT_EQ(v->labelSoundOffOff->text, "Off");
+        // A tap on the shown widget swaps the pair.
+        v->MusicChange();
+        EXPECT_EQ(shown(v->widgetMusicOn), c.music == 0);
+        EXPECT_EQ(shown(v->widgetMusicOff), c.music == 1);
+        engine::Destroy(v->gameObject());
+        Step();
+    }
 }
 
 TEST_F(PauseScreenTest, TheSwitchesStoreTheirSettingsAtOnce) {

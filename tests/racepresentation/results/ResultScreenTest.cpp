@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "catalogue/ShopInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/gui/UIEvents.h"
 #include "engine/store/Prefs.h"
 #include "platform/UrlOpener.h"
 #include "profile/GameSettings.h"
@@ -23,6 +27,7 @@
 #include "profile/services/FrontendServices.h"
 #include "profile/services/OnlineServices.h"
 #include "tests/catalogue/CatalogueFixture.h"
+#include "tests/support/UiTap.h"
 #include "ui/UiRegistration.h"
 
 namespace {
@@ -42,7 +47,7 @@ ScreenData Data(float lap) {
     ScreenData d;
     d.circles = 1;
     d.laps[0] = {lap, 1, 2};
-    d.racers = {{true, "Player", "Comet", lap, true}};
+    d.racers = {{true, "Player", "Comet", lap, true, ""}};
     d.n2oFireCount = 1;
     d.crashCount = 2;
     return d;
@@ -61,6 +66,13 @@ public:
     std::function<void(const services::MatchUploadAnswer&)> answer;
     std::function<void(int)> fileDone;
     std::function<void()> retry, cancel;
+    bool black = false;
+    std::vector<int> rankingsOpened;  // the level each opening names
+
+    bool IsBlackUser() override { return black; }
+    void OpenRankings(int, std::optional<int> levelId, std::optional<int>) override {
+        rankingsOpened.push_back(levelId.value_or(-1));
+    }
 
     void UploadMatchRecode(int n2o, int crashes, float seconds,
                            std::function<void(const services::MatchUploadAnswer&)> done) override {
@@ -108,7 +120,7 @@ protected:
         const Report& r =
             SceneConstant::isAwardRank ? screen->Rules().ApplyPrize(level, hero) : screen->Rules().Apply(level, hero);
         data.grades.skillPoints = ArchiveInfoManager::SkillPoint();
-        screen->Fill(data, r, hero.standing + 1, levelId);
+        screen->UpdateResult(data, r, hero.standing + 1, levelId, level.GID());
         return screen;
     }
 };
@@ -407,3 +419,80 @@ TEST_F(ResultScreenTest, AnExamWinOpensTheExamPanelWithItsGradeAndALossOpensNone
     lost->ShowPanelBenefit();
     EXPECT_FALSE(lost->BenefitOpen());
 }
+
+namespace {
+
+// A tap off the buttons (on the screen's mask) brings what the reveal still holds at once, on the result and on
+// the reward panel, so nobody waits for the buttons.
+TEST_F(ResultScreenTest, ATapOffTheButtonsBringsTheRestOfTheRevealAtOnce) {
+    NewResultView* screen = Open(0, Hero(0, 60.f), Data(60.f));
+    ASSERT_EQ(screen->GetReport().outcome.stars, 3);
+    screen->Advance(0.25f);
+    ASSERT_FALSE(screen->Revealed(RevealStep::Buttons));
+    auto* mask = screen->gameObject()->transform().Find("Mask");
+    ASSERT_NE(mask, nullptr);
+    auto* listener = mask->gameObject()->GetComponent<engine::UIEventListener>();
+    ASSERT_NE(listener, nullptr);
+    listener->OnClick();
+    for (RevealStep step : {RevealStep::Star3, RevealStep::Left, RevealStep::Right, RevealStep::Buttons})
+        EXPECT_TRUE(screen->Revealed(step)) << static_cast<int>(step);
+
+    screen->ShowPanelBenefit();
+    screen->Advance(0.25f);
+    ASSERT_FALSE(screen->Revealed(RevealStep::BenefitButtons));
+    listener->OnClick();
+    for (RevealStep step : {RevealStep::Benefit1, RevealStep::Badge, RevealStep::BenefitButtons})
+        EXPECT_TRUE(screen->Revealed(step)) << static_cast<int>(step);
+    listener->OnClick();  // nothing left to bring
+    EXPECT_TRUE(screen->Revealed(RevealStep::BenefitButtons));
+}
+
+}  // namespace
+
+namespace {
+
+// The rankings' button comes with the reward panel's last step, only after a win that set the level's record and
+// only for a player who is not black-listed; it opens the rankings on the level just raced.
+TEST_F(ResultScreenTest, TheRankingsAreOfferedAfterAWinThatSetTheRecordToAPlayerNotBlackListed) {
+    struct Case {
+        const char* what;
+        int standing;
+        float priorRecord;
+        bool black;
+        bool offered;
+    } cases[] = {
+        {"a first win sets the record", 0, -1.f, false, true},
+        {"a win slower than the record", 0, 30.f, false, false},
+        {"a loss", 5, -1.f, false, false},
+        {"a black-listed player", 0, -1.f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        ui::RegisterUi();
+        NewResultView::RegisterTemplate();
+        auto online = std::make_unique<FakeOnline>();
+        FakeOnline* fake = online.get();
+        fake->black = c.black;
+        services::Registered<services::OnlineServices>::Register(std::move(online));
+        engine::Prefs::SetFloat("LevelRecordTime0", c.priorRecord);
+        NewResultView* screen = Open(0, Hero(c.standing, 60.f), Data(60.f));
+        screen->Advance(10.f);
+        if (screen->GetReport().outcome.win) {
+            screen->ShowPanelBenefit();
+            screen->Advance(10.f);
+        }
+        ASSERT_TRUE(
+            screen->Revealed(screen->GetReport().outcome.win ? RevealStep::BenefitButtons : RevealStep::Buttons));
+        EXPECT_EQ(screen->OnlineButtonShown(), c.offered);
+        if (!c.offered) continue;
+        auto* button = screen->gameObject()->transform().Find("PanelButtons/BtnUpload");
+        ASSERT_NE(button, nullptr);
+        Step();
+        Tap(button->gameObject());
+        Step(2);
+        EXPECT_EQ(fake->rankingsOpened, std::vector<int>{0});
+    }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/LevelInfo.h"
+#include "catalogue/LevelInfoManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -38,7 +39,7 @@ protected:
     NewResultView* Show(const ScreenData& data, const Report& report, int levelId) {
         auto* screen =
             engine::Instantiate(engine::Resources::Load(NewResultView::RES_VIEW_RESULT))->GetComponent<NewResultView>();
-        screen->Fill(data, report, 1, levelId);
+        screen->UpdateResult(data, report, 1, levelId, LevelInfoManager::GetLevelInfoByLevelId(levelId)->GID());
         return screen;
     }
     // The sprite a stamp shows with its words, or "-" while it is not pressed.
@@ -79,7 +80,7 @@ TEST_F(ResultStampsTest, EachRaceEndPressesItsStamps) {
         ScreenData data;
         data.circles = 1;
         data.laps[0] = {60.f, 0, 0};
-        data.racers = {{true, "Player", "Comet", 60.f, true}};
+        data.racers = {{true, "Player", "Comet", 60.f, true, ""}};
         Report r;
         r.exam = c.level >= LevelInfo::FIRST_EXAM_ID;
         r.outcome = {c.win, c.stars, c.firstPass};
@@ -97,7 +98,7 @@ TEST_F(ResultStampsTest, EachRaceEndPressesItsStamps) {
 TEST_F(ResultStampsTest, TheChineseRowNamesTheStampsWithoutTheEnglishEnding) {
     i18n::SetCurrentLanguage(0);
     ScreenData data;
-    data.racers = {{true, "Player", "Comet", 60.f, true}};
+    data.racers = {{true, "Player", "Comet", 60.f, true, ""}};
     Report r;
     r.outcome = {true, 3, true};
     r.newRecord = true;
@@ -140,7 +141,7 @@ TEST_F(ResultStampsTest, EveryLapRowAndEveryRacerRowStaysInsideItsPlate) {
             data.timeLimits = {100.f, 110.f, 120.f};
             for (int c = 0; c < laps; ++c) data.laps[c] = {30.f + c, 1, 1};
             for (int i = 0; i < 8; ++i)
-                data.racers.push_back({i == 7, "Racer " + std::to_string(i + 1), "Hawk GT", 90.f + i, true});
+                data.racers.push_back({i == 7, "Racer " + std::to_string(i + 1), "Hawk GT", 90.f + i, true, ""});
             Report r;
             r.total = 30.f * laps;
             r.priorRecord = 100.f;

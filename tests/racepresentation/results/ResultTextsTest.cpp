@@ -63,8 +63,9 @@ TEST_F(ResultTextsTest, AnEliminationLostAfterTheFirstLapShowsOutForTheRest) {
     d.modeId = kModeElimination;
     d.circles = 3;
     d.laps[0] = {40.f};
-    d.racers = {
-        {false, "Ann", "Car A", 120.f, true}, {false, "Bo", "Car B", 121.f, true}, {true, "Me", "Car C", -1.f, false}};
+    d.racers = {{false, "Ann", "Car A", 120.f, true, ""},
+                {false, "Bo", "Car B", 121.f, true, ""},
+                {true, "Me", "Car C", -1.f, false, ""}};
     const ScreenTexts t = BuildTexts(d, Lost(-1.f), 3);
     EXPECT_EQ(t.laps[0].time, "00:40.00");
     EXPECT_EQ(t.laps[1].time, "OUT");
