@@ -264,6 +264,8 @@ std::shared_ptr<engine::SpriteAtlas> Paint(const std::string& trackPic, const Tr
 
     auto texture = engine::Texture::Create(std::move(image), "track picture " + trackPic);
     texture->wrapMode = engine::TextureWrapMode::Clamp;
+    // Shown at under half its size on the level tiles: mipmaps keep the thin road lines from shimmering.
+    texture->filterMode = engine::FilterMode::Trilinear;
     auto atlas = std::make_shared<engine::SpriteAtlas>(trackPic, texture);
     atlas->Add(trackPic, 0, 0, PICTURE_W, PICTURE_H);
     return atlas;
