@@ -11,9 +11,12 @@
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/TrackInfo.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UISprite.h"
+#include "frontend/common/CarScreen.h"
 #include "frontend/common/ExamList.h"
 #include "frontend/common/LevelMap.h"
 #include "profile/GameSettings.h"
@@ -174,6 +177,44 @@ TEST_F(Carousel, TheExamPageShowsItsTrackItsBadgeInTwoLayersAndTheRankIcon) {
     ASSERT_NE(exam, nullptr);
     EXPECT_EQ(page->imgLevel.Get()->spriteName, exam->TrackInfo().TrackPic());
     EXPECT_NEAR(v->StripX(), page->transform().localPosition().x, 1.f);
+}
+
+TEST_F(Carousel, TheExamListLogsItsWrapAndLongSwipesAndLeavesTheFirstCarChoiceEventToTheMap) {
+    GameSettings::SetIndexExamPage(0);
+    engine::LogCapture opening;
+    Open(SceneConstant::Exam);
+    StepSeconds(1.f);
+    ExamController* list = ExamController::instance.Get();
+    ASSERT_TRUE(ui::IsAlive(list));
+    // On page 0 the far half of the strip moved to its left, each page with its line.
+    for (int moved : {4, 5, 6, 7, 8}) EXPECT_TRUE(opening.Contains("Update tranform moved : " + std::to_string(moved)));
+
+    // A long mouse swipe to the right (the previous page) writes how far it went.
+    engine::LogCapture swipe;
+    engine::Input::FeedMousePosition({500, 300});
+    engine::Input::FeedMouseButton(0, true);
+    Step();
+    engine::Input::FeedMousePosition({800, 300});
+    Step();
+    engine::Input::FeedMouseButton(0, false);
+    Step(2);
+    EXPECT_EQ(GameSettings::IndexExamPage(), 8);
+    EXPECT_TRUE(swipe.Contains("absDistance : 300"));
+
+    // With the ticket held the exam opens the car screen straight away, and the first car choice is not counted.
+    LevelInfoManager::BuyExam(ExamView::ExamLevelId(8));
+    engine::LogCapture exam;
+    list->BuyTicket(8);
+    Step(3);
+    ASSERT_TRUE(ui::IsAlive(frontend::CarController::instance.Get()));
+    EXPECT_FALSE(exam.Contains("41-Car_Start"));
+
+    // The map's level choice counts it.
+    Open(SceneConstant::Level);
+    engine::LogCapture map;
+    LevelController::instance.Get()->ShowCarSelect(0);
+    Step(3);
+    EXPECT_TRUE(map.Contains("41-Car_Start"));
 }
 
 }  // namespace
