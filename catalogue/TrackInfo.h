@@ -24,6 +24,21 @@ public:
           mN2OCounts(std::move(n2oCounts)),
           mTimeCheckPoints(timeCheckPoints) {}
 
+    // The same row written out place by place, as the table is laid out: five nitro places (distance, lanes) and
+    // five checkpoints. `difficulty` is not kept either.
+    TrackInfo(int id, int gid, int nameStringId, std::string modelName, std::string trackPic, int duration,
+              int difficulty, int n2oPoint1, std::optional<std::string> n2oCount1, int n2oPoint2,
+              std::optional<std::string> n2oCount2, int n2oPoint3, std::optional<std::string> n2oCount3, int n2oPoint4,
+              std::optional<std::string> n2oCount4, int n2oPoint5, std::optional<std::string> n2oCount5,
+              int timeCheckPoint1, int timeCheckPoint2, int timeCheckPoint3, int timeCheckPoint4, int timeCheckPoint5)
+        : TrackInfo(id, gid, nameStringId, std::move(modelName), std::move(trackPic), duration,
+                    {n2oPoint1, n2oPoint2, n2oPoint3, n2oPoint4, n2oPoint5},
+                    {std::move(n2oCount1), std::move(n2oCount2), std::move(n2oCount3), std::move(n2oCount4),
+                     std::move(n2oCount5)},
+                    {timeCheckPoint1, timeCheckPoint2, timeCheckPoint3, timeCheckPoint4, timeCheckPoint5}) {
+        (void)difficulty;
+    }
+
     int TrackNameStringId() const { return mTrackNameStringId; }
     // Name in the current language.
     const std::string& TrackName() const;

@@ -74,8 +74,9 @@ public:
     }
     void SetLevelViewMoveable(engine::GameObject*, bool moveable) override {
         if (auto* c = LevelController::instance.Get(); ui::IsAlive(c))
-            if (auto* v = c->levelView.Get()) v->SetMoveable(moveable);
+            if (auto* v = c->levelView.Get()) v->SetIsMoveable(moveable);
     }
+    void SetLevelPanMainShown(engine::GameObject*, bool shown) override { LevelView::SetPanMainShown(shown); }
 
 private:
     static CommonController* AsOurs(services::CommonController* c) { return dynamic_cast<CommonController*>(c); }
@@ -656,6 +657,7 @@ void StartCommonScene(int levelId, bool playerDrives) {
         SceneConstant::ShowCommonScene(SceneConstant::Exam);
         return;
     }
+    LevelView::holdMidSlideForScreenshots = key == "map-slide";  // the map stopped on its way to the next page
     if (key == "map-locked") {
         // The map on the first chapter a new player has not opened yet.
         GameSettings::SetIndexLevelPage(1);

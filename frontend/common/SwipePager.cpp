@@ -13,28 +13,29 @@ int SwipePager::Update(float threshold) {
         const engine::Touch touch = engine::Input::GetTouch(0);
         if (touch.position.y < posMaxY) {
             if (touch.phase == engine::TouchPhase::Began) {
-                begin = touch.position.x;
-                tracking = true;
-            } else if (touch.phase == engine::TouchPhase::Ended && tracking) {
-                end = touch.position.x;
-                tracking = false;
+                posClickXBegin = touch.position.x;
+                isBegin = true;
+            } else if (touch.phase == engine::TouchPhase::Ended && isBegin) {
+                posClickXEnd = touch.position.x;
+                isBegin = false;
             }
         }
     } else if (engine::Input::touchCount() == 0) {
         // The window's mouse already stands in for a finger; this reads a mouse with no finger behind it. The
-        // touch path has cleared `tracking` when the finger came up, so one swipe never pages twice.
+        // touch path has cleared `isBegin` when the finger came up, so one swipe never pages twice.
         const engine::Vector3 mouse = engine::Input::mousePosition();
         if (engine::Input::GetMouseButtonDown(0) && mouse.y < posMaxY) {
-            begin = mouse.x;
-            tracking = true;
-        } else if (engine::Input::GetMouseButtonUp(0) && tracking) {
-            end = mouse.x;
-            tracking = false;
+            posClickXBegin = mouse.x;
+            isBegin = true;
+        } else if (engine::Input::GetMouseButtonUp(0) && isBegin) {
+            posClickXEnd = mouse.x;
+            isBegin = false;
         }
     }
-    if (begin == 0.f || end == 0.f) return 0;
-    const int turn = Direction(begin, end, threshold);
-    begin = end = 0.f;
+    if (posClickXBegin == 0.f || posClickXEnd == 0.f) return 0;
+    lastDistance = std::fabs(posClickXEnd - posClickXBegin);
+    const int turn = Direction(posClickXBegin, posClickXEnd, threshold);
+    posClickXBegin = posClickXEnd = 0.f;
     return turn;
 }
 

@@ -11,16 +11,19 @@ public:
     int Update(float threshold);
     // The page a swipe from x `begin` to x `end` turns (-1, 0 or +1, as Update); an x of exactly 0 is "not set".
     static int Direction(float begin, float end, float threshold);
+    // |end - begin| of the last swipe evaluated, in screen pixels.
+    float LastDistance() const { return lastDistance; }
     // Forgets a swipe under way (the screen cannot page now, or a dialog took the finger).
-    void Cancel() { tracking = false; }
+    void Cancel() { isBegin = false; }
     void Reset() {
-        begin = end = 0.f;
-        tracking = false;
+        posClickXBegin = posClickXEnd = 0.f;
+        isBegin = false;
     }
 
 private:
-    float begin = 0.f, end = 0.f;  // where the swipe went down and came up, 0 when not set
-    bool tracking = false;
+    float posClickXBegin = 0.f, posClickXEnd = 0.f;  // screen x where the swipe went down and came up, 0 = not set
+    bool isBegin = false;                            // a swipe has begun and waits for its end
+    float lastDistance = 0.f;
 };
 
 }  // namespace frontend

@@ -93,6 +93,21 @@ TEST_F(RaceContentTables, EmptyNitroPlacesHaveNoDistanceAndNoLanes) {
     EXPECT_EQ(tokyo.TimeCheckPoints()[3], 0);
 }
 
+TEST_F(RaceContentTables, ATrackWrittenPlaceByPlaceIsTheRowOfTheTableAndKeepsNoDifficulty) {
+    // Tokyo as the table lays it out: four nitro places, three checkpoints; the difficulty argument is dropped.
+    const TrackInfo written(4, 21005, 390, "S16", "track_5", 3910, 7, 500, "LMR", 1100, "R", 2400, "LR", 3075, "R", 0,
+                            std::nullopt, 940, 1910, 2900, 0, 0);
+    const TrackInfo* row = TrackInfoData::GetById(TrackInfoData::TRACK_NA4);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(written.GID(), row->GID());
+    EXPECT_EQ(written.ModelName(), row->ModelName());
+    EXPECT_EQ(written.TrackPic(), row->TrackPic());
+    EXPECT_EQ(written.Duration(), row->Duration());
+    EXPECT_EQ(written.N2OPoints(), row->N2OPoints());
+    EXPECT_EQ(written.N2OCounts(), row->N2OCounts());
+    EXPECT_EQ(written.TimeCheckPoints(), row->TimeCheckPoints());
+}
+
 TEST_F(RaceContentTables, TracksLayOutFortyOneBottlesAndTwoOrThreeCheckpointsEach) {
     int bottles = 0;
     for (const auto& track : TrackInfoData::datas()) {

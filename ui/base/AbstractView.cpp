@@ -11,38 +11,37 @@ void AbstractView::Hide(bool destroy) {
         gameObject()->SetActive(false);
 }
 
-std::vector<engine::Ref<AbstractView>>& AbstractView::Registry() {
-    static std::vector<engine::Ref<AbstractView>> views;
-    return views;
-}
-
 void AbstractView::AddView(AbstractView* view) {
-    if (view != nullptr) Registry().emplace_back(view);
+    if (view == nullptr) return;
+    viewList.emplace_back(view);
+    viewCount = static_cast<int>(viewList.size());
 }
 
 void AbstractView::RemoveView(AbstractView* view) {
-    auto& views = Registry();
     const engine::Ref<AbstractView> ref(view);
-    auto it = std::find(views.begin(), views.end(), ref);
-    if (it != views.end()) views.erase(it);
+    auto it = std::find(viewList.begin(), viewList.end(), ref);
+    if (it == viewList.end()) return;
+    viewList.erase(it);
+    viewCount = static_cast<int>(viewList.size());
 }
 
 int AbstractView::ViewCount() {
-    return static_cast<int>(Registry().size());
+    return viewCount;
 }
 
 AbstractView* AbstractView::GetView(int index) {
-    if (index < 0 || index >= ViewCount()) return nullptr;
-    return Registry()[static_cast<std::size_t>(index)].Get();
+    if (index < 0 || index >= viewCount) return nullptr;
+    return viewList[static_cast<std::size_t>(index)].Get();
 }
 
 AbstractView* AbstractView::GetTopView() {
-    if (Registry().empty()) return nullptr;
-    return Registry().back().Get();
+    if (viewCount < 1) return nullptr;
+    return viewList.back().Get();
 }
 
 void AbstractView::ResetForTests() {
-    Registry().clear();
+    viewList.clear();
+    viewCount = 0;
 }
 
 void AbstractView::OnEnable() {

@@ -34,5 +34,7 @@ public:
     void OnDisable() override;
 
 private:
-    static std::vector<engine::Ref<AbstractView>>& Registry();
+    // The registry, in order of enabling, and how many views it holds (kept equal to its size).
+    static inline std::vector<engine::Ref<AbstractView>> viewList;
+    static inline int viewCount = 0;
 };

@@ -13,6 +13,7 @@
 #include "frontend/common/CommonScene.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
+#include "profile/services/RaceServices.h"
 #include "race/control/RaceStatics.h"
 #include "tests/ui/UiFixture.h"
 
@@ -34,6 +35,8 @@ protected:
     void TearDown() override {
         UiFixture::TearDown();
         RaceStatics::ResetForTests();
+        // A race started from the car screen leaves its level as the one a prize race would read.
+        services::RaceGhostManager::ResetForTests();
         SceneConstant::ResetForTests();
         GameSettings::ResetForTests();
         engine::Prefs::ResetForTests();

@@ -37,7 +37,7 @@ protected:
         return c;
     }
     static const frontend::ItemExamWidget& Page(int k) {
-        return ExamController::instance.Get()->examView.Get()->pages[static_cast<std::size_t>(k)];
+        return *ExamController::instance.Get()->examView.Get()->GetItemExamWidget(k);
     }
     static std::string Ticket(int k) { return Page(k).labelLevelTicketCurrency.Get()->text; }
     void MouseSwipe(float fromX, float toX) {
@@ -64,8 +64,11 @@ TEST_F(ExamList, AStoredPageOutsideTheListIsClampedAndTheArrowsWrapAround) {
     ASSERT_NE(list, nullptr);
     list->SelectPrev();
     EXPECT_EQ(GameSettings::IndexExamPage(), 8);
-    EXPECT_TRUE(Page(8).root.Get()->activeSelf());
-    EXPECT_FALSE(Page(0).root.Get()->activeSelf());
+    // The page and its neighbours are shown, page 0 across the wrap; the pages farther off are not.
+    EXPECT_TRUE(Page(8).gameObject()->activeSelf());
+    EXPECT_TRUE(Page(7).gameObject()->activeSelf());
+    EXPECT_TRUE(Page(0).gameObject()->activeSelf());
+    EXPECT_FALSE(Page(4).gameObject()->activeSelf());
     list->SelectNext();
     EXPECT_EQ(GameSettings::IndexExamPage(), 0);
 }

@@ -77,8 +77,8 @@ TEST_F(Routes, TheLockPanelOffersCoinsTheOpeningExamAndTheChapterStillToWin) {
     // Chapter 3 is locked; the panel names the rank whose exam opens it and carries all three buttons.
     LevelController* map = Map(3);
     ASSERT_NE(map, nullptr);
-    frontend::ItemChapterWidget& page = MapView()->pages[3];
-    ASSERT_TRUE(page.lockPanel.Get()->activeInHierarchy());
+    frontend::ItemChapterWidget& page = *MapView()->GetItemChapterWidget(3);
+    ASSERT_TRUE(page.panLock.Get()->activeInHierarchy());
     EXPECT_NE(page.labelExamHint.Get()->text.find(" Exam"), std::string::npos) << page.labelExamHint.Get()->text;
     EXPECT_EQ(page.labelBackHint.Get()->text, i18n::GetString(86));
     EXPECT_FALSE(page.imgExamBargeBackground.Get()->spriteName.empty());
@@ -90,27 +90,27 @@ TEST_F(Routes, TheLockPanelOffersCoinsTheOpeningExamAndTheChapterStillToWin) {
     EXPECT_EQ(LevelController::FirstUnfinishedChapter(), 2);
     Press(page.btnBackToUnlockedChapter);
     EXPECT_EQ(GameSettings::IndexLevelPage(), 2);
-    EXPECT_TRUE(MapView()->pages[2].root.Get()->activeSelf());
+    EXPECT_TRUE(MapView()->GetItemChapterWidget(2)->gameObject()->activeSelf());
 
     // With every open chapter won the page stays where it is.
     WinChapter(2, 6);
     GameSettings::SetIndexLevelPage(5);
     MapView()->ShowPage();
     EXPECT_EQ(LevelController::FirstUnfinishedChapter(), -1);
-    Press(MapView()->pages[5].btnBackToUnlockedChapter);
+    Press(MapView()->GetItemChapterWidget(5)->btnBackToUnlockedChapter);
     EXPECT_EQ(GameSettings::IndexLevelPage(), 5);
 
     // The coins line opens the chapter and its first level.
     GameSettings::SetCountCoin(10000000);
-    Press(MapView()->pages[5].buyButton);
+    Press(MapView()->GetItemChapterWidget(5)->btnBuyChapter);
     Step(2);
     EXPECT_FALSE(LevelInfoManager::GetChapterInfoById(5)->IsLocked());
-    EXPECT_FALSE(MapView()->pages[5].lockPanel.Get()->activeSelf());
+    EXPECT_FALSE(MapView()->GetItemChapterWidget(5)->panLock.Get()->activeSelf());
 
     // The exam line reloads the scene on the exam list, on the exam of the rank numbered as the chapter.
     GameSettings::SetIndexLevelPage(3);
     MapView()->ShowPage();
-    Press(MapView()->pages[3].btnLockChapter);
+    Press(MapView()->GetItemChapterWidget(3)->btnLockChapter);
     Step(3);
     EXPECT_EQ(GameSettings::IndexExamPage(), 2);
     ASSERT_TRUE(ui::IsAlive(ExamController::instance.Get()));

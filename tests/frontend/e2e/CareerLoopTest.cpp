@@ -12,7 +12,9 @@
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "frontend/common/CarScreen.h"
 #include "frontend/common/CommonScene.h"
@@ -77,8 +79,9 @@ protected:
     }
     void TapLevel(LevelController* map, int place) {
         ASSERT_NE(map, nullptr);
-        auto* tile =
-            map->gameObject()->transform().Find("PanMain/ItemGrid/ItemChapter0/NewItemLevel" + std::to_string(place));
+        StepSeconds(0.5f);  // the map's main panel has slid into place
+        auto* tile = map->gameObject()->transform().Find("PanMain/ViewScroll/ItemGrid/ItemChapter0/NewItemLevel" +
+                                                         std::to_string(place));
         ASSERT_NE(tile, nullptr);
         Tap(tile->gameObject());
         Step(3);
@@ -257,6 +260,40 @@ TEST_F(CareerLoop, AWonRaceContinuesToTheLevelListWithTheNextLevelOpen) {
     TapLevel(map, 1);
     ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
     EXPECT_EQ(LevelInfoManager::GetSelectedLevelInfo()->Id(), 1);
+}
+
+TEST_F(CareerLoop, TheLevelMapDraggedByAFingerTurnsToTheNextChapter) {
+    Launch(false);
+    LevelController* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    StepSeconds(0.5f);
+    ASSERT_EQ(GameSettings::IndexLevelPage(), 0);
+    frontend::LevelView* view = map->levelView.Get();
+    auto* tile = map->gameObject()->transform().Find("PanMain/ViewScroll/ItemGrid/ItemChapter0/NewItemLevel4");
+    ASSERT_NE(tile, nullptr);
+    // A finger down on a tile, moved left by a third of the screen over ten frames, then lifted.
+    const engine::Vector2 from = ScreenPointOf(*tile->gameObject());
+    const float pixelsPerUnit = static_cast<float>(engine::Screen::height()) / 1080.f;
+    engine::Input::FeedTouchDown(0, from);
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        engine::Input::FeedTouchMove(0, {from.x - 60.f * pixelsPerUnit * static_cast<float>(i), from.y});
+        Step();
+    }
+    EXPECT_NEAR(view->StripX(), 600.f, 1.f) << "the strip follows the finger";
+    EXPECT_TRUE(view->GetItemChapterWidget(1)->gameObject()->activeInHierarchy()) << "the next chapter slides in";
+    engine::Input::FeedTouchUp(0, {from.x - 600.f * pixelsPerUnit, from.y});
+    Step();
+    StepSeconds(1.5f);
+    EXPECT_EQ(GameSettings::IndexLevelPage(), 1);
+    EXPECT_NEAR(view->StripX(), view->GetItemChapterWidget(1)->transform().localPosition().x, 1.f);
+    EXPECT_TRUE(view->GetItemChapterWidget(1)->panLock.Get()->activeInHierarchy())
+        << "a new player's chapter 2 is shut";
+    EXPECT_FALSE(ui::IsAlive(CarController::instance.Get())) << "a drag is no tap on the tile it began on";
+    // Back on the first chapter with the arrow, its first level still opens the car screen.
+    map->SelectPrevPage();
+    TapLevel(map, 0);
+    EXPECT_TRUE(ui::IsAlive(CarController::instance.Get()));
 }
 
 }  // namespace

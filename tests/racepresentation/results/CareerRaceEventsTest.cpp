@@ -83,9 +83,9 @@ TEST_F(CareerRaceEvents, TheFirstLevelsResultReportsTheRaceAndItsFirstPassInOrde
     }
     Tap(TaggedChild(Constant::TAG_PANEL_ROOT, "PanelMain/BtnOffline"));
     ASSERT_TRUE(StepUntil([] { return ui::IsAlive(LevelController::instance.Get()); }, 200));
-    Step(3);
-    auto* tile =
-        LevelController::instance.Get()->gameObject()->transform().Find("PanMain/ItemGrid/ItemChapter0/NewItemLevel0");
+    StepSeconds(0.5f);  // the map's main panel has slid into place
+    auto* tile = LevelController::instance.Get()->gameObject()->transform().Find(
+        "PanMain/ViewScroll/ItemGrid/ItemChapter0/NewItemLevel0");
     ASSERT_NE(tile, nullptr);
     Tap(tile->gameObject());
     Step(3);
