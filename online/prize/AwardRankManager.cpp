@@ -126,7 +126,10 @@ bool AwardRankManager::PrepareMatchLevel() {
     if (!match || !match->HasRaceableTrack() || !match->matchId) return false;
     const int track = GhostGameSetup::GetTrackIdByGid(*match->trackId);
     if (track < 0) return false;
-    // Id 63 is one past the level table, so nothing of the career is keyed by it.
+    // Id 63 is one past the level table, so nothing of the career is keyed by it. The record time is the player's
+    // stored time as driven, not cut to whole seconds: the result screen shows it as the record and tests a new
+    // best against it, and a cut time (61.99 s read as 61 s) would show a record never driven and call a faster
+    // run (61.50 s) slower than it. A match never raced keeps -1.
     CurrentLevel = std::make_shared<LevelInfoMatch>(63, 20001, *match->matchId, ModeInfoData::RACE_RANK, track,
                                                     match->trackDir == 1 ? 1 : 0, *match->trackLap,
                                                     EntityAwardRank::GetUserRecode(*match->matchId));
