@@ -32,11 +32,12 @@ namespace online {
 
 namespace {
 constexpr float SCROLL_Y = 0.f;
-constexpr float PAGE_Y = -20.f;           // the pages' height in the carousel
-constexpr float PANEL_OUT_Y = -1200.f;    // where the main panel slides in from (below the screen)
-constexpr float PANEL_ASIDE_X = -1000.f;  // where it slides to while another panel covers it
-constexpr float CENTRE_SPRING = 9.f;      // how briskly the strip settles on a page
-constexpr float SPINNER_RATE = -180.f;    // degrees a second: the waiting spinner turns clockwise
+constexpr float PAGE_Y = ItemAwardRankWidget::CARD_Y;  // the pages' height in the carousel
+constexpr float DOTS_BELOW_CARD = 60.f;                // the dots' distance under the card
+constexpr float PANEL_OUT_Y = -1200.f;                 // where the main panel slides in from (below the screen)
+constexpr float PANEL_ASIDE_X = -1000.f;               // where it slides to while another panel covers it
+constexpr float CENTRE_SPRING = 9.f;                   // how briskly the strip settles on a page
+constexpr float SPINNER_RATE = -180.f;                 // degrees a second: the waiting spinner turns clockwise
 }  // namespace
 
 bool AwardRankView::LeftArrowShown(int n, int current) {
@@ -218,15 +219,23 @@ void AwardRankView::FitToScreen() {
     const float s = std::min(1.f, (visible - 260.f) / 1600.f);
     if (auto* grid = itemGrid.Get()) grid->transform().SetLocalScale({s, s, 1.f});
     itemWidth = static_cast<int>(ITEM_WIDTH * s);
-    // The window the strip slides in: the whole width of the screen, so the neighbours show as it moves.
+    // The window the strip slides in: the width of the screen, so the neighbours come into view as it moves, but
+    // no wider than keeps them out of it while a page stands centred (a very wide screen).
+    const float card = ItemAwardRankWidget::CARD_W * s;
+    const float window = std::min(visible, 2.f * static_cast<float>(itemWidth) - card);
     if (auto* scroll = viewScroll.Get())
         if (auto* panel = scroll->GetComponent<engine::UIPanel>()) {
             const engine::Vector3 at = scroll->transform().localPosition();
             panel->clipping = true;
-            panel->baseClipRegion = {-visible / 2, PAGE_Y * s - CLIP_HEIGHT / 2, visible, CLIP_HEIGHT};
+            panel->baseClipRegion = {-window / 2, PAGE_Y * s - CLIP_HEIGHT / 2, window, CLIP_HEIGHT};
             panel->clipOffset = {-at.x, -(at.y - SCROLL_Y)};
         }
-    const float arrowX = std::min(880.f, visible / 2.f - 60.f);
+    // The dots sit under the card, whatever its scale.
+    if (auto* dots = itemIndex.Get())
+        dots->transform().SetLocalPosition(
+            {0.f, (ItemAwardRankWidget::CARD_Y - ItemAwardRankWidget::CARD_H / 2.f) * s - DOTS_BELOW_CARD, 0.f});
+    // The arrows keep inside the screen as they nudge outwards.
+    const float arrowX = std::min(880.f, visible / 2.f - 60.f - ARROW_NUDGE);
     if (auto* b = imgPrev.Get()) {
         b->transform().SetLocalPosition({-arrowX, -60.f, 0.f});
         SetupArrowTweens(b, -1.f);
@@ -392,12 +401,14 @@ void AwardRankView::BuildTemplate(engine::GameObject& root) {
     view->labelEmpty =
         ui::build::Label(main, "LabelEmpty", i18n::GetString(197), FONT_BODY, {0, -40, 0}, 3, TEXT_SECONDARY);
     view->labelEmpty->gameObject()->SetActive(false);
-    engine::GameObject* prev =
-        ui::build::Button(main, "ImgPrev", SPRITE_BUTTON_SECONDARY, "<", {-880, -60, 0}, 6, {100, 200}, FONT_HEADLINE);
+    // The arrows stand over the strip, whose window is as wide as the screen.
+    engine::GameObject* arrows = ui::build::PanelChild(main, "Arrows", DEPTH_VIEW_SCROLL + 2);
+    engine::GameObject* prev = ui::build::Button(arrows, "ImgPrev", SPRITE_BUTTON_SECONDARY, "<", {-880, -60, 0}, 6,
+                                                 {100, 200}, FONT_HEADLINE);
     view->imgPrev = prev->AddComponent<ImageButtonWidget>();
     view->imgPrev->needAdapt = false;  // placed by FitToScreen
     engine::GameObject* next =
-        ui::build::Button(main, "ImgNext", SPRITE_BUTTON_SECONDARY, ">", {880, -60, 0}, 6, {100, 200}, FONT_HEADLINE);
+        ui::build::Button(arrows, "ImgNext", SPRITE_BUTTON_SECONDARY, ">", {880, -60, 0}, 6, {100, 200}, FONT_HEADLINE);
     view->imgNext = next->AddComponent<ImageButtonWidget>();
     view->imgNext->needAdapt = false;
     engine::GameObject* dots = ui::build::Child(main, "ItemIndex", {0, -480, 0});

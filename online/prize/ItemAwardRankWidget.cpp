@@ -31,8 +31,6 @@ namespace online {
 
 namespace {
 
-constexpr float CARD_W = 1600.f;
-constexpr float CARD_H = 760.f;
 constexpr float LEFT_X = -400.f;
 constexpr float RIGHT_X = 400.f;
 constexpr float ROW_W = 740.f;
@@ -185,7 +183,7 @@ ItemAwardRankWidget* ItemAwardRankWidget::Create(AwardRankView* view, engine::Ga
                                                  ClickDelegate start) {
     if (!grid) return nullptr;
     engine::GameObject* page = ui::build::Child(grid, "ItemAwardRank" + std::to_string(index),
-                                                {static_cast<float>(index) * AwardRankView::ITEM_WIDTH, -20.f, 0.f});
+                                                {static_cast<float>(index) * AwardRankView::ITEM_WIDTH, CARD_Y, 0.f});
     auto* w = page->AddComponent<ItemAwardRankWidget>();
     w->needAdapt = false;  // the carousel places and scales its pages itself
 

@@ -40,6 +40,10 @@ struct AwardRankRow {
 class ItemAwardRankWidget : public AbstractWidget {
 public:
     static constexpr int AWARD_ROWS = 5;
+    // The page's card, in grid units, and its centre's height in the carousel.
+    static constexpr float CARD_W = 1600.f;
+    static constexpr float CARD_H = 760.f;
+    static constexpr float CARD_Y = -20.f;
     static constexpr int BADGES = 3;
 
     // ---- the rules ------------------------------------------------------------------------------------------

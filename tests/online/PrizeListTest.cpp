@@ -3,6 +3,8 @@
 // leaving and coming back.
 #include <gtest/gtest.h>
 
+#include "assets/MenuSoundSynth.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/gui/UISprite.h"
@@ -11,7 +13,9 @@
 #include "frontend/common/CarScreen.h"
 #include "online/client/OnlineSettings.h"
 #include "online/prize/ItemAwardRankWidget.h"
+#include "online/prize/TabMatch.h"
 #include "profile/Constant.h"
+#include "profile/Waiting.h"
 #include "tests/online/PrizeFixture.h"
 #include "ui/widgets/ImageButtonWidget.h"
 #include "ui/widgets/ItemIndexWidget.h"
@@ -409,6 +413,39 @@ TEST_F(PrizeList, TheArrowsSlideTheCarouselAPageAtATime) {
     EXPECT_LT(std::abs(between), static_cast<float>(v->ItemWidth()));
     ASSERT_TRUE(StepUntil([&] { return std::abs(v->ScrollX() + v->PageX(*Page(1))) < 0.5f; }, 600));
     EXPECT_EQ(AwardRankManager::Instance().CurrentItem(), 1);
+}
+
+TEST_F(PrizeList, TheWayToTheCarScreenPlaysTheContinueSoundWhileTheWaitingSpinnersTurn) {
+    AddMatch(1201, 1, 0, 0);
+    GameSettings::SetSoundSwitch(1);
+    auto* c = OpenList();
+    ASSERT_NE(c, nullptr);
+    // The click voice the menus leave behind (it survives scene loads in the game).
+    engine::GameObject* voice = engine::GameObject::Create("SoundEffect");
+    voice->tag = Constant::TAG_SOUND_EFFECT;
+    const engine::Ref<engine::AudioSource> source = voice->AddComponent<engine::AudioSource>();
+    // Both waiting boxes of the prize screens turn their spinner.
+    engine::Transform* spinner = View()->panWaiting->transform().Find("Spinner");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_NE(spinner->gameObject()->GetComponent<Waiting>(), nullptr);
+    c->ShowAwardRank();
+    Step(2);
+    auto* detail = c->awardRankView.Get();
+    ASSERT_NE(detail, nullptr);
+    engine::Transform* tabSpinner = detail->tblAwarkRank->panWaiting->transform().Find("Spinner");
+    ASSERT_NE(tabSpinner, nullptr);
+    EXPECT_NE(tabSpinner->gameObject()->GetComponent<Waiting>(), nullptr);
+    ASSERT_TRUE(Settle());
+    detail->OnBackButtomClicked(nullptr);
+    Step(2);
+
+    c->ShowDetail();
+    ASSERT_TRUE(Settle());
+    Step(3);
+    ASSERT_EQ(SceneConstant::SceneCurrent(), SceneConstant::Car);
+    ASSERT_TRUE(source);
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_EQ(source->clip->name(), assets::SOUND_MENU_CONTINUE);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include "catalogue/LevelInfoManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UIMarkup.h"
 #include "engine/store/Prefs.h"
 #include "online/Online.h"
 #include "online/client/OnlineSettings.h"
+#include "online/rankings/RankingsFlow.h"
 #include "online/rankings/ViewOnline.h"
 #include "profile/Format.h"
 #include "profile/GameSettings.h"
@@ -288,6 +290,18 @@ TEST_F(RankingsScreen, AServerThatTricklesShowsTheNetworkErrorAfterOneDeadlineNo
     dialog->Confirm(nullptr);
     ASSERT_TRUE(Loaded(static_cast<online::TabContent*>(view->tabWidget->Page(ViewOnline::Skill)->tabContent.Get())));
     EXPECT_EQ(server->CallsTo("/vq/userQuery").size(), 1u);
+}
+
+TEST_F(RankingsScreen, StandingAloneTheScreenLeadsToTheMainMenuOnceClosed) {
+    online::StartRankings();
+    Step(3);
+    view = engine::GameObject::FindObjectOfType<ViewOnline>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(Settle());
+    Step(2);
+    view->OnBackButtomClicked(nullptr);
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_MAIN; }, 60));
+    EXPECT_NE(engine::GameObject::FindWithTag(Constant::TAG_PANEL_ROOT), nullptr);
 }
 
 }  // namespace
