@@ -28,6 +28,7 @@
 #include "profile/text/i18n.h"
 #include "race/control/RaceStatusItem.h"
 #include "ui/dialogs/ComponentConstant.h"
+#include "ui/dialogs/DialogCommon.h"
 #include "ui/dialogs/InputCommon.h"
 #include "ui/widgets/ImageButtonWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
@@ -382,7 +383,12 @@ void AwardRankController::OnGetAwardRequestCallback(const std::any&, const std::
     ClickDelegate after = std::move(delGetAwardBack);
     delGetAwardBack = nullptr;
     if (code == Error::NETWORK_ERROR || code == Error::SERVER_ERROR) {
-        OnlineController::ShowErrorMessage(code, gameObject(), nullptr, nullptr);
+        // A dialog whose buttons only close it: the claim is not repeated from here.
+        AwardRankView* v = rankView.Get();
+        if (auto* dialog = ComponentConstant::CreateDialog(nullptr, v ? v->panMain.Get() : nullptr, this,
+                                                           OnlineController::GetOnlineErrorTitle(code),
+                                                           OnlineController::GetOnlineErrorMsg(code), nullptr, nullptr))
+            dialog->SetDepth(3);
         return;
     }
     const int status = CodeOf<ResponseQueryBase>(answer, code);

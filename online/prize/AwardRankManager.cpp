@@ -62,8 +62,9 @@ void AwardRankManager::OnMatchList(const std::any& request, const std::any& answ
         if (rsp) {
             status = rsp->status;
             user = rsp->userUpdateRsp;
-            // Only a user part that went out is adopted; the list alone leaves the stored user as it was.
-            if (req && req->userUpdateReq) OnlineController::OnUpdateUserInfoCallback(req->userUpdateReq, user);
+            // The user part of the answer is applied as an update's would be: with a user part that went out it is
+            // adopted (the new id, the values sent); without one only its status is kept.
+            OnlineController::OnUpdateUserInfoCallback(req ? req->userUpdateReq : nullptr, user);
             Adopt(rsp->matchQueryRsp);
         } else {
             response.reset();
