@@ -181,6 +181,11 @@ std::vector<SpriteRecipe> Recipes() {
                      for (int k = 15; k > 0; --k) c.FillCircle(16, 16, static_cast<float>(k), {255, 255, 255, 18});
                  }});
     for (auto& stamp : StampSprites()) r.push_back({stamp.name, stamp.width, stamp.height, std::move(stamp.paint)});
+    // The replay button of a prize race's ranking: a blue button with a white "play" mark, no words.
+    r.push_back({"btn_replay", 96, 40, [](Canvas& c) {
+                     Button(c, BLUE, {15, 60, 120, 255});
+                     c.FillPolygon({{38, 9}, {38, 31}, {60, 20}}, WHITE);
+                 }});
     return r;
 }
 

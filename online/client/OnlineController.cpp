@@ -123,7 +123,7 @@ ServerAddress ServerAddress::FromSettings() {
     return a;
 }
 
-std::string ServerAddress::RequestBase() const {
+std::string ServerAddress::SERVER_PRE() const {
     return scheme + "://" + host + ":" + std::to_string(port) + "/vq/";
 }
 
@@ -144,14 +144,14 @@ std::string PercentEncode(const std::string& text) {
     return out;
 }
 
-std::string ServerAddress::UploadUrl(std::optional<int> matchId, std::optional<int> userId,
-                                     const std::string& name) const {
+std::string ServerAddress::POST_URL_RECODE(std::optional<int> matchId, std::optional<int> userId,
+                                           const std::string& name) const {
     return scheme + "://" + host + ":" + std::to_string(uploadPort) +
            "/Vq-replay_fo/replay?matchId=" + (matchId ? std::to_string(*matchId) : "") +
            "&userId=" + (userId ? std::to_string(*userId) : "") + "&fileName=" + PercentEncode(name);
 }
 
-std::optional<std::string> ServerAddress::DownloadUrl(std::optional<int> matchId, const std::string& name) const {
+std::optional<std::string> ServerAddress::GET_URL_RECODE(std::optional<int> matchId, const std::string& name) const {
     // A name from the server is one path segment: never empty, never a climb out of the match's folder.
     if (name.empty() || name == "." || name == "..") return std::nullopt;
     for (unsigned char c : name) {
@@ -184,6 +184,9 @@ void ErrorDialogs::ShowConfirm(engine::GameObject* parent, const std::string& ti
     if (auto* dialog = ComponentConstant::CreateDialog(nullptr, parent, nullptr, title, message, std::move(confirm),
                                                        std::move(cancel))) {
         dialog->SetDepth(depth);
+        // On no screen's back stack, the dialog keeps one of its own: the back key then reaches it (the newest
+        // controller on screen) and cancels it, as its cancel button does, instead of going to the screen below.
+        dialog->PushView(dialog);
     }
 }
 
@@ -323,10 +326,11 @@ engine::HttpRequestOptions OnlineController::RequestOptions() {
 
 void OnlineController::ResetForTests() {
     inFlight = 0;
+    lastHandedOutCode = 0;
     userUpdateInFlight = false;
     requestDeadlineMs = REQUEST_DEADLINE_MS;
     issuedKey.clear();
-    queue.clear();
+    queueCallback.clear();
     httpClient = nullptr;
 }
 
@@ -342,13 +346,13 @@ void OnlineController::RequestQueue(Constant::VoidVoidDelegate onFinish, const v
         onFinish();
         return;
     }
-    for (auto& waiting : queue) {
+    for (auto& waiting : queueCallback) {
         if (waiting.requester == requester) {
             waiting.run = std::move(onFinish);
             return;
         }
     }
-    queue.push_back({requester, std::move(onFinish)});
+    queueCallback.push_back({requester, std::move(onFinish)});
 }
 
 void OnlineController::Begin() {
@@ -357,22 +361,23 @@ void OnlineController::Begin() {
 
 void OnlineController::RunQueued() {
     auto runFront = [] {
-        Constant::VoidVoidDelegate run = std::move(queue.front().run);
-        queue.pop_front();
+        Constant::VoidVoidDelegate run = std::move(queueCallback.front().run);
+        queueCallback.pop_front();
         try {
             run();
         } catch (const std::exception& e) {
             engine::Log(std::string("JSON.ToObject Exception:") + e.what());
         }
     };
-    if (!queue.empty()) runFront();
+    if (!queueCallback.empty()) runFront();
     // An operation that started nothing leaves the line idle: the next one need not wait for an answer.
-    while (!queue.empty() && !HasUnfinishedRequest()) runFront();
+    while (!queueCallback.empty() && !HasUnfinishedRequest()) runFront();
 }
 
 void OnlineController::FireCallback(const Constant::VoidObjectDelegate& callback, const std::any& request,
                                     const std::any& response, int code) {
     if (inFlight > 0) --inFlight;
+    lastHandedOutCode = code;
     if (callback) {
         try {
             callback(request, response, code);
@@ -395,7 +400,7 @@ void OnlineController::Send(InterfaceEnum i, std::shared_ptr<Req> request, Const
         return;
     }
     auto transfer =
-        Http().Post(address.RequestBase() + InterfaceName(i), std::move(*body), CONTENT_TYPE, RequestOptions());
+        Http().Post(address.SERVER_PRE() + InterfaceName(i), std::move(*body), CONTENT_TYPE, RequestOptions());
     StartCoroutine(RequestServerEnumerator<Req, Rsp>(i, std::move(request), std::move(transfer), std::move(callback)));
 }
 
@@ -621,11 +626,11 @@ void OnlineController::UploadRecodeFile(Constant::VoidObjectDelegate callback, c
     std::vector<engine::HttpFormPart> parts;
     parts.push_back({PLAYBACK_UPLOAD_FILE_HEAD, std::string(PLAYBACK_UPLOAD_FILE_HEAD) + ".dat",
                      "application/octet-stream", std::move(*bytes)});
-    const std::string url = address.UploadUrl(CurrentMatchId(), OnlineSettings::UserID(), fileName);
-    StartCoroutine(DoUpload(Http().PostForm(url, std::move(parts), RequestOptions()), std::move(callback)));
+    const std::string url = address.POST_URL_RECODE(CurrentMatchId(), OnlineSettings::UserID(), fileName);
+    StartCoroutine(doUpload(Http().PostForm(url, std::move(parts), RequestOptions()), std::move(callback)));
 }
 
-engine::Routine OnlineController::DoUpload(std::shared_ptr<engine::HttpRequest> transfer,
+engine::Routine OnlineController::doUpload(std::shared_ptr<engine::HttpRequest> transfer,
                                            Constant::VoidObjectDelegate callback) {
     co_await transfer;
     co_await engine::WaitForEndOfFrame{};
@@ -637,7 +642,7 @@ engine::Routine OnlineController::DoUpload(std::shared_ptr<engine::HttpRequest> 
 void OnlineController::GetReplayFile(const std::string& filename, std::optional<int> filesize,
                                      Constant::VoidObjectDelegate callback) {
     Begin();
-    const auto url = address.DownloadUrl(CurrentMatchId(), filename);
+    const auto url = address.GET_URL_RECODE(CurrentMatchId(), filename);
     // The size comes from the server too: it must name something our recordings can be.
     if (!url || !filesize || *filesize <= 0 ||
         static_cast<std::uint64_t>(*filesize) > CompressAndDecompress::PACKED_SIZE_LIMIT) {
@@ -646,10 +651,10 @@ void OnlineController::GetReplayFile(const std::string& filename, std::optional<
         return;
     }
     engine::Log("file url:" + *url);
-    StartCoroutine(DoDownLoad(*url, static_cast<std::size_t>(*filesize), std::move(callback)));
+    StartCoroutine(doDownLoad(*url, static_cast<std::size_t>(*filesize), std::move(callback)));
 }
 
-engine::Routine OnlineController::DoDownLoad(std::string url, std::size_t filesize,
+engine::Routine OnlineController::doDownLoad(std::string url, std::size_t filesize,
                                              Constant::VoidObjectDelegate callback) {
     for (int i = 0; i < DOWNLOAD_ATTEMPTS; ++i) {
         auto transfer = Http().Get(url, RequestOptions());

@@ -57,11 +57,12 @@ struct ServerAddress {
 
     static ServerAddress FromSettings();
     // "http://host:9814/vq/"
-    std::string RequestBase() const;
+    std::string SERVER_PRE() const;
     // The upload address, its query values percent-encoded.
-    std::string UploadUrl(std::optional<int> matchId, std::optional<int> userId, const std::string& fileName) const;
+    std::string POST_URL_RECODE(std::optional<int> matchId, std::optional<int> userId,
+                                const std::string& fileName) const;
     // The download address; none when the name cannot be a file name on the replay server.
-    std::optional<std::string> DownloadUrl(std::optional<int> matchId, const std::string& fileName) const;
+    std::optional<std::string> GET_URL_RECODE(std::optional<int> matchId, const std::string& fileName) const;
 };
 
 // Text with every byte outside the unreserved characters (letters, digits, "-", ".", "_", "~") as %XX.
@@ -131,6 +132,9 @@ public:
     // Runs the operation now when nothing is in flight, else after an answer has been handed out. Operations wait in
     // the order they came, one per requester: a requester's newer operation replaces its older waiting one.
     static void RequestQueue(Constant::VoidVoidDelegate onFinish, const void* requester = nullptr);
+    // The result code of the answer handed out last (SUCCESS before any): a queued operation reads it to know
+    // whether the request it waited behind reached the server.
+    static int LastHandedOutCode() { return lastHandedOutCode; }
 
     // Senders of requests the caller built.
     void ListUsers(std::shared_ptr<RequestUserQuery> request, Constant::VoidObjectDelegate callback);
@@ -193,8 +197,8 @@ private:
     engine::Routine RequestServerEnumerator(InterfaceEnum i, std::shared_ptr<Req> request,
                                             std::shared_ptr<engine::HttpRequest> transfer,
                                             Constant::VoidObjectDelegate callback);
-    engine::Routine DoUpload(std::shared_ptr<engine::HttpRequest> transfer, Constant::VoidObjectDelegate callback);
-    engine::Routine DoDownLoad(std::string url, std::size_t filesize, Constant::VoidObjectDelegate callback);
+    engine::Routine doUpload(std::shared_ptr<engine::HttpRequest> transfer, Constant::VoidObjectDelegate callback);
+    engine::Routine doDownLoad(std::string url, std::size_t filesize, Constant::VoidObjectDelegate callback);
     static engine::HttpClient& Http();
     // The key header and the deadline every transfer goes with.
     static engine::HttpRequestOptions RequestOptions();
@@ -206,6 +210,7 @@ private:
     static inline OnlineController* instance = nullptr;
     static inline engine::HttpClient* httpClient = nullptr;
     static inline int inFlight = 0;
+    static inline int lastHandedOutCode = 0;
     static inline long requestDeadlineMs = REQUEST_DEADLINE_MS;
     // The key an answer that is being handed out came with (a registration's), for the user answer to keep.
     static inline std::string issuedKey;
@@ -216,7 +221,8 @@ private:
         const void* requester;
         Constant::VoidVoidDelegate run;
     };
-    static inline std::deque<Queued> queue;
+    // The operations waiting for an answer to be handed out, oldest first (one per requester).
+    static inline std::deque<Queued> queueCallback;
 
     DeviceValues device;
     ServerAddress address;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
+#include "frontend/Frontend.h"
 #include "frontend/common/CommonScene.h"
 #include "online/client/OnlineController.h"
 #include "online/client/OnlineSettings.h"
@@ -126,14 +127,17 @@ void StartPrizeRaces() {
     if (const char* lang = std::getenv("RINGROAD_LANG"); lang && std::string(lang) == "zh") i18n::SetCurrentLanguage(0);
     // The splash measures the screen in the game; this flow starts without it.
     Constant::SetScreenRatios(engine::Screen::width(), engine::Screen::height());
+    // The list's back (and the cancel of its error) lead to the main menu, as in the game.
+    frontend::RegisterFrontend();
     frontend::InstallFrontend();
     RegisterAll();
     // For screenshots: RINGROAD_PRIZE_OPEN=<match id> shows that match first, "rank" (or "<match id>:rank") opens
-    // the detailed ranking too.
+    // the detailed ranking too, "slide" holds the carousel part of the way to the next page.
     const char* env = std::getenv("RINGROAD_PRIZE_OPEN");
     const std::string open = env ? env : "";
     AwardRankController::openRankAtStart = open.find("rank") != std::string::npos;
     AwardRankController::openClaimAtStart = open.find("claim") != std::string::npos;
+    AwardRankController::openSlideAtStart = open.find("slide") != std::string::npos;
     AwardRankController::openMatchAtStart = OnlineController::ParseDigits(open.substr(0, open.find(':')));
     SceneConstant::ShowCommonScene(SceneConstant::Award);
 }

@@ -12,12 +12,14 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/gui/UIScrollView.h"
 #include "frontend/common/CarScreen.h"
 #include "online/client/OnlineController.h"
 #include "online/prize/AwardRankManager.h"
 #include "online/prize/AwardRankView.h"
 #include "online/prize/ViewAwardRankOnline.h"
 #include "platform/UMengConstant.h"
+#include "profile/AudioUtil.h"
 #include "profile/Constant.h"
 #include "profile/Format.h"
 #include "profile/GameSettings.h"
@@ -26,6 +28,7 @@
 #include "profile/text/i18n.h"
 #include "race/control/RaceStatusItem.h"
 #include "ui/dialogs/ComponentConstant.h"
+#include "ui/dialogs/DialogCommon.h"
 #include "ui/dialogs/InputCommon.h"
 #include "ui/widgets/ImageButtonWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
@@ -137,45 +140,40 @@ void AwardRankController::LoadList() {
         return;
     }
     AwardRankView::FromAwardRank = false;
-    engine::Ref<AwardRankController> ref(this);
+    engine::Ref<AwardRankView> ref(v);
     AwardRankManager::Instance().GetAwardRank([ref](const std::any& req, const std::any& rsp, int code) {
-        if (auto* c = ref.Get(); ui::IsAlive(c)) c->OnListAnswer(req, rsp, code);
+        if (auto* view = ref.Get(); ui::IsAlive(view)) view->OnRequestCallback(req, rsp, code);
     });
 }
 
-void AwardRankController::OnListAnswer(const std::any&, const std::any&, int code) {
+void AwardRankController::OnListLoaded() {
     AwardRankView* v = rankView.Get();
     if (!v) return;
-    if (code == Error::SUCCESS) {
-        AwardRankManager& m = AwardRankManager::Instance();
-        m.SetCurrentItem(m.GetFitFirstIndex());
-        if (openMatchAtStart) {
-            for (int i = 0; i < m.GetEntityAwardRankNum(); ++i)
-                if (m.GetEntityAwardRank(i)->matchId == openMatchAtStart) m.SetCurrentItem(i);
-            openMatchAtStart.reset();
-        }
-        v->Init();
-        if (openRankAtStart) {
-            openRankAtStart = false;
-            ShowAwardRank();
-        }
-        if (openClaimAtStart) {
-            openClaimAtStart = false;
-            AwardRankManager::SetCurrentEntity(m.GetCurrentEntity());
-            ShowInputDialog(nullptr);
-        }
-        return;
+    AwardRankManager& m = AwardRankManager::Instance();
+    m.SetCurrentItem(m.GetFitFirstIndex());
+    if (openMatchAtStart) {
+        for (int i = 0; i < m.GetEntityAwardRankNum(); ++i)
+            if (m.GetEntityAwardRank(i)->matchId == openMatchAtStart) m.SetCurrentItem(i);
+        openMatchAtStart.reset();
     }
-    v->SetWatting(false, "");
-    engine::Ref<AwardRankController> ref(this);
-    ClickDelegate retry = [ref](engine::GameObject*) {
-        if (auto* c = ref.Get(); ui::IsAlive(c)) c->LoadList();
-    };
-    ClickDelegate cancel = [](engine::GameObject*) {
-        if (engine::SceneManager::IsRegistered(Constant::SCENE_NAME_MAIN))
-            engine::SceneManager::LoadScene(Constant::SCENE_NAME_MAIN);
-    };
-    OnlineController::ShowErrorMessage(code, gameObject(), retry, cancel);
+    v->Init();
+    if (openRankAtStart) {
+        openRankAtStart = false;
+        ShowAwardRank();
+    }
+    if (openClaimAtStart) {
+        openClaimAtStart = false;
+        AwardRankManager::SetCurrentEntity(m.GetCurrentEntity());
+        ShowInputDialog(nullptr);
+    }
+    if (openSlideAtStart) {
+        openSlideAtStart = false;
+        if (auto* scroll = v->viewScroll.Get())
+            if (auto* drag = scroll->GetComponent<engine::UIScrollView>()) {
+                drag->Press(true);
+                drag->Drag({-0.42f * static_cast<float>(v->ItemWidth()), 0.f});
+            }
+    }
 }
 
 // ---- paging -------------------------------------------------------------------------------------------------
@@ -184,14 +182,14 @@ void AwardRankController::SelectPrev(engine::GameObject*) {
     AwardRankView* v = rankView.Get();
     if (!AwardRankManager::IsLoaded || !v || v->PageCount() == 0) return;
     AwardRankManager::Instance().PrewPage();
-    v->RestoreLevelPageIndex();
+    v->StartUpdatePageIndex();
 }
 
 void AwardRankController::SelectNext(engine::GameObject*) {
     AwardRankView* v = rankView.Get();
     if (!AwardRankManager::IsLoaded || !v || v->PageCount() == 0) return;
     AwardRankManager::Instance().NextPage();
-    v->RestoreLevelPageIndex();
+    v->StartUpdatePageIndex();
 }
 
 int AwardRankController::SwipeDirection(float x0, float x1) {
@@ -242,20 +240,29 @@ void AwardRankController::BuyMatchCoin() {
     const int fee = *match->costValue;
     auto info = std::make_shared<BuyInfo>(0, match->matchId.value_or(0), Format(i18n::GetString(234), fee), 1, fee, 6);
     engine::Ref<AwardRankController> ref(this);
-    // The buy flow only proves the balance covers the fee: what it takes goes back at once, and the fee itself is
-    // taken when the server has accepted the start.
+    // The buy flow only proves the balance covers the fee: what it takes goes back at once (BuySuccess), and the
+    // fee itself is taken when the server has accepted the start.
     BuyInfoModel::Buy(
         info, this,
-        [ref, fee](const std::optional<std::string>&) {
-            GameSettings::AddCountCoin(fee);
-            auto* c = ref.Get();
-            if (ui::IsAlive(c) && GameSettings::CountCoin() >= fee) c->DoGetMatchStartInfo();
+        [ref](const std::optional<std::string>& result) {
+            if (auto* c = ref.Get(); ui::IsAlive(c)) c->BuySuccess(result);
         },
-        [ref](engine::GameObject*) {
-            if (auto* c = ref.Get(); ui::IsAlive(c))
-                OnlineController::ShowErrorMessage(Error::COIN_LACK_ERROR, c->gameObject(), nullptr, nullptr);
+        [ref](engine::GameObject* sender) {
+            if (auto* c = ref.Get(); ui::IsAlive(c)) c->BuyError(sender);
         },
         false);
+}
+
+void AwardRankController::BuySuccess(const std::optional<std::string>&) {
+    auto match = AwardRankManager::CurrentEntity();
+    if (!match || !match->costValue) return;
+    const int fee = *match->costValue;
+    GameSettings::AddCountCoin(fee);
+    if (GameSettings::CountCoin() >= fee) DoGetMatchStartInfo();
+}
+
+void AwardRankController::BuyError(engine::GameObject*) {
+    OnlineController::ShowErrorMessage(Error::COIN_LACK_ERROR, gameObject(), nullptr, nullptr);
 }
 
 void AwardRankController::DoGetMatchStartInfo() {
@@ -316,12 +323,17 @@ std::string AwardRankController::JoinLabel(int matchId, bool paid) {
     return Format("{0:D2}_{1}", matchId % 100, paid ? 1 : 0);
 }
 
+void AwardRankController::ShowCarSelect() {
+    ShowCarSelectInvoke();
+}
+
 void AwardRankController::ShowCarSelectInvoke() {
     awardRankView = nullptr;
     leaving = true;
     CarInfoManager::ChangeCarById(CarInfoManager::AwardRankFitCarIndex());
     frontend::CarController::entry = frontend::CarController::awardrank;
     frontend::CarView::entry = frontend::CarView::normal;
+    if (auto* v = rankView.Get()) AudioUtil::PlaySoundEffect(v->soundContinue);
     SceneConstant::ReplaceScene(this, SceneConstant::Award, SceneConstant::Car);
 }
 
@@ -371,7 +383,12 @@ void AwardRankController::OnGetAwardRequestCallback(const std::any&, const std::
     ClickDelegate after = std::move(delGetAwardBack);
     delGetAwardBack = nullptr;
     if (code == Error::NETWORK_ERROR || code == Error::SERVER_ERROR) {
-        OnlineController::ShowErrorMessage(code, gameObject(), nullptr, nullptr);
+        // A dialog whose buttons only close it: the claim is not repeated from here.
+        AwardRankView* v = rankView.Get();
+        if (auto* dialog = ComponentConstant::CreateDialog(nullptr, v ? v->panMain.Get() : nullptr, this,
+                                                           OnlineController::GetOnlineErrorTitle(code),
+                                                           OnlineController::GetOnlineErrorMsg(code), nullptr, nullptr))
+            dialog->SetDepth(3);
         return;
     }
     const int status = CodeOf<ResponseQueryBase>(answer, code);
@@ -438,6 +455,7 @@ void AwardRankController::ResetForTests() {
     openRankAtStart = false;
     openMatchAtStart.reset();
     openClaimAtStart = false;
+    openSlideAtStart = false;
     AwardRankView::FromAwardRank = false;
 }
 

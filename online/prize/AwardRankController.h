@@ -35,6 +35,9 @@ public:
     // The development flow: claim the prize of the match shown first once the list is in (screenshots of the
     // user-info form).
     static inline bool openClaimAtStart = false;
+    // And its request to hold the carousel part of the way to the next page, as a finger dragging it would
+    // (screenshots of the strip mid-slide).
+    static inline bool openSlideAtStart = false;
 
     // Re-shows the live screen or instantiates "Prefab/View/ViewAwardRank".
     static AwardRankController* Create(services::CommonController* common);
@@ -48,9 +51,10 @@ public:
     void Update() override;
     void Back(engine::GameObject* button) override;
 
-    // The first load (or the kept list); the view's answer handler and its dialog buttons.
+    // The first load (or the kept list); the answer goes to the view (AwardRankView::OnRequestCallback).
     void LoadList();
-    void OnListAnswer(const std::any& request, const std::any& answer, int code);
+    // The list arrived: the first match to show, the carousel, and the development flow's requests.
+    void OnListLoaded();
 
     void SelectPrev(engine::GameObject* = nullptr);
     void SelectNext(engine::GameObject* = nullptr);
@@ -60,6 +64,10 @@ public:
     void BackFromRankView(engine::GameObject* sender, bool rebuild);
 
     void BuyMatchCoin();
+    // The buy flow's answers for the fee: the balance covers it (the fee goes back until the start is accepted),
+    // or it does not (the not-enough-coins alert).
+    void BuySuccess(const std::optional<std::string>& result);
+    void BuyError(engine::GameObject* sender);
     void DoGetMatchStartInfo();
     void OnMatchStartAnswer(const std::any& request, const std::any& answer, int code);
     void RetryStart(engine::GameObject* = nullptr);
@@ -79,6 +87,9 @@ public:
     bool IsStarting() const { return starting; }
     bool IsClaiming() const { return claiming; }
     static void ResetForTests();
+
+    // The hand-over to the car screen, as after an accepted start.
+    void ShowCarSelect();
 
 private:
     void ShowCarSelectInvoke();

@@ -62,8 +62,9 @@ void AwardRankManager::OnMatchList(const std::any& request, const std::any& answ
         if (rsp) {
             status = rsp->status;
             user = rsp->userUpdateRsp;
-            // Only a user part that went out is adopted; the list alone leaves the stored user as it was.
-            if (req && req->userUpdateReq) OnlineController::OnUpdateUserInfoCallback(req->userUpdateReq, user);
+            // The user part of the answer is applied as an update's would be: with a user part that went out it is
+            // adopted (the new id, the values sent); without one only its status is kept.
+            OnlineController::OnUpdateUserInfoCallback(req ? req->userUpdateReq : nullptr, user);
             Adopt(rsp->matchQueryRsp);
         } else {
             response.reset();
@@ -126,7 +127,10 @@ bool AwardRankManager::PrepareMatchLevel() {
     if (!match || !match->HasRaceableTrack() || !match->matchId) return false;
     const int track = GhostGameSetup::GetTrackIdByGid(*match->trackId);
     if (track < 0) return false;
-    // Id 63 is one past the level table, so nothing of the career is keyed by it.
+    // Id 63 is one past the level table, so nothing of the career is keyed by it. The record time is the player's
+    // stored time as driven, not cut to whole seconds: the result screen shows it as the record and tests a new
+    // best against it, and a cut time (61.99 s read as 61 s) would show a record never driven and call a faster
+    // run (61.50 s) slower than it. A match never raced keeps -1.
     CurrentLevel = std::make_shared<LevelInfoMatch>(63, 20001, *match->matchId, ModeInfoData::RACE_RANK, track,
                                                     match->trackDir == 1 ? 1 : 0, *match->trackLap,
                                                     EntityAwardRank::GetUserRecode(*match->matchId));

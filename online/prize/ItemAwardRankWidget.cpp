@@ -1,15 +1,24 @@
 #include "online/prize/ItemAwardRankWidget.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "catalogue/ArchiveInfo.h"
 #include "catalogue/ArchiveInfoManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/UIEvents.h"
 #include "engine/gui/UILabel.h"
+#include "engine/gui/UIScrollView.h"
 #include "engine/gui/UISprite.h"
+#include "engine/render/SpriteAtlas.h"
+#include "frontend/common/TrackPicture.h"
+#include "online/prize/AwardRankController.h"
 #include "online/prize/AwardRankManager.h"
 #include "online/prize/AwardRankView.h"
 #include "profile/Format.h"
 #include "profile/GameSettings.h"
+#include "profile/services/FrontendServices.h"
 #include "profile/text/i18n.h"
 #include "racepresentation/hud/RaceHud.h"
 #include "ui/UiBuild.h"
@@ -22,13 +31,12 @@ namespace online {
 
 namespace {
 
-constexpr float CARD_W = 1600.f;
-constexpr float CARD_H = 760.f;
 constexpr float LEFT_X = -400.f;
 constexpr float RIGHT_X = 400.f;
 constexpr float ROW_W = 740.f;
 constexpr float ROW_H = 104.f;
 constexpr float ROW_TOP = 200.f;
+constexpr float TRACK_PIC_Y = 80.f;
 
 bool Has(const std::optional<int>& v) {
     return v && *v != 0;
@@ -171,25 +179,33 @@ ItemAwardRankWidget::ConditionPlan ItemAwardRankWidget::Condition(const EntityAw
 // ---- the page -----------------------------------------------------------------------------------------------
 
 ItemAwardRankWidget* ItemAwardRankWidget::Create(AwardRankView* view, engine::GameObject* grid, int index,
+                                                 AwardRankController* controller, services::CommonController* common,
                                                  ClickDelegate start) {
     if (!grid) return nullptr;
     engine::GameObject* page = ui::build::Child(grid, "ItemAwardRank" + std::to_string(index),
-                                                {static_cast<float>(index) * AwardRankView::ITEM_WIDTH, -20.f, 0.f});
+                                                {static_cast<float>(index) * AwardRankView::ITEM_WIDTH, CARD_Y, 0.f});
     auto* w = page->AddComponent<ItemAwardRankWidget>();
     w->needAdapt = false;  // the carousel places and scales its pages itself
 
     ui::build::Frame(page, "Frame", {CARD_W, CARD_H}, 1);
+    // The whole card takes the finger: dragging anywhere on it slides the carousel.
+    page->AddComponent<engine::UICollider>()->size = {CARD_W, CARD_H};
+    page->AddComponent<engine::UIDragScrollView>();
     ui::build::Sprite(page, "Divider", SPRITE_WHITE, {4, CARD_H - 120}, {0, -10, 0}, 2, 0.f,
                       engine::Color(STEEL.r, STEEL.g, STEEL.b, 0.6f));
     w->labelTitle = ui::build::Label(page, "LabelTitle", "", FONT_TITLE, {LEFT_X, 300, 0}, 4);
     Plain(w->labelTitle.Get());
     w->labelValidityTime =
         ui::build::Label(page, "LabelValidityTime", "", FONT_SMALL, {LEFT_X, 244, 0}, 4, TEXT_SECONDARY);
+    // The track's picture in a frame, and the track line on a strip across its foot.
+    ui::build::Sprite(page, "ImgLevelFrame", SPRITE_PANEL_INNER, {TRACK_PIC_W + 20, TRACK_PIC_H + 20},
+                      {LEFT_X, TRACK_PIC_Y, 0}, 2, BORDER_PANEL, STEEL);
     w->imgLevel =
-        ui::build::Sprite(page, "ImgLevel", SPRITE_PANEL_INNER, {680, 250}, {LEFT_X, 80, 0}, 3, BORDER_PANEL, STEEL);
-    ui::build::Sprite(page, "ImgLevelGlow", SPRITE_GLOW, {640, 220}, {LEFT_X, 80, 0}, 4, 0.f,
-                      engine::Color(N2O.r, N2O.g, N2O.b, 0.35f));
-    w->labelRoadName = ui::build::Label(page, "LabelRoadName", "", FONT_BODY, {LEFT_X, 80, 0}, 5);
+        ui::build::Sprite(page, "ImgLevel", SPRITE_WHITE, {TRACK_PIC_W, TRACK_PIC_H}, {LEFT_X, TRACK_PIC_Y, 0}, 3, 0.f);
+    ui::build::Sprite(page, "RoadNameStrip", SPRITE_WHITE, {TRACK_PIC_W, 50},
+                      {LEFT_X, TRACK_PIC_Y - TRACK_PIC_H / 2 + 25, 0}, 4, 0.f, engine::Color(0.f, 0.f, 0.f, 0.55f));
+    w->labelRoadName =
+        ui::build::Label(page, "LabelRoadName", "", FONT_SMALL, {LEFT_X, TRACK_PIC_Y - TRACK_PIC_H / 2 + 25, 0}, 5);
     engine::GameObject* fee = ui::build::Child(page, "Fee", {LEFT_X, -86, 0});
     ui::build::Sprite(fee, "IconCoin", SPRITE_ICON_COIN, {48, 48}, {-250, 0, 0}, 4);
     w->labelCost = LeftLabel(fee, "LabelCost", FONT_BODY, {-210, 0, 0}, 4, GOLD);
@@ -203,6 +219,7 @@ ItemAwardRankWidget* ItemAwardRankWidget::Create(AwardRankView* view, engine::Ga
     w->objStart = holder;
     engine::GameObject* button =
         ui::build::Button(holder, "BtnStart", SPRITE_BUTTON_PRIMARY, " ", {0, 0, 0}, 4, {520, BUTTON_HEIGHT});
+    button->AddComponent<engine::UIDragScrollView>();
     auto* b = button->AddComponent<LabelButtonWidget>();
     if (auto* l = button->transform().Find("Label")) {
         b->label = l->gameObject()->GetComponent<engine::UILabel>();
@@ -237,14 +254,20 @@ ItemAwardRankWidget* ItemAwardRankWidget::Create(AwardRankView* view, engine::Ga
         row.labels[4] = ui::build::Label(o, "LabelPrize", "", FONT_SMALL, {250, 0, 0}, 5, GOLD);
         Plain(row.labels[2].Get());
     }
-    w->Init(view, index, std::move(start));
+    w->Init(grid->transform().parent() ? grid->transform().parent()->gameObject() : nullptr, view, index, controller,
+            common, std::move(start));
     w->ShowInfo();
     return w;
 }
 
-void ItemAwardRankWidget::Init(AwardRankView* owner, int itemIndex, ClickDelegate start) {
+void ItemAwardRankWidget::Init(engine::GameObject* scroll, AwardRankView* owner, int itemIndex,
+                               AwardRankController* owningController, services::CommonController* common,
+                               ClickDelegate start) {
+    viewScroll = scroll;
     view = owner;
     index = itemIndex;
+    controller = owningController;
+    commonController = common;
     delStart = std::move(start);
     entityAwardRank = AwardRankManager::Instance().GetEntityAwardRank(index);
 }
@@ -257,6 +280,7 @@ void ItemAwardRankWidget::ShowInfo() {
     if (auto* l = labelRoadName.Get())
         l->text = Format(i18n::GetString(230), m->GetRoadName(), m->trackLap ? std::to_string(*m->trackLap) : "",
                          i18n::GetString(m->trackDir == 1 ? 91 : 92));
+    ShowTrackPicture(m->GetRoadImageName());
     if (auto* l = labelCost.Get())
         l->text = m->costType == 0 ? i18n::GetString(235) : Format(i18n::GetString(234), m->costValue.value_or(0));
     const ConditionPlan c = Condition(*m);
@@ -348,6 +372,63 @@ void ItemAwardRankWidget::ShowDetail(engine::GameObject* sender) {
 
 void ItemAwardRankWidget::Show() {
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+}
+
+void ItemAwardRankWidget::ShowTrackPicture(const std::string& trackPic) {
+    engine::UISprite* sprite = imgLevel.Get();
+    if (!sprite) return;
+    frontend::ShowTrackPicture(sprite, trackPic);
+    // The picture keeps its own shape inside the box; until one is painted the box stays the frame's dark inside.
+    const engine::SpriteFrame* frame = sprite->atlas ? sprite->atlas->Find(sprite->spriteName) : nullptr;
+    if (!frame || frame->width <= 0 || frame->height <= 0) {
+        sprite->color = engine::Color(0.f, 0.f, 0.f, 0.f);
+        sprite->width = static_cast<int>(TRACK_PIC_W);
+        sprite->height = static_cast<int>(TRACK_PIC_H);
+        return;
+    }
+    sprite->color = engine::Color::white();
+    const float k =
+        std::min(TRACK_PIC_W / static_cast<float>(frame->width), TRACK_PIC_H / static_cast<float>(frame->height));
+    sprite->width = static_cast<int>(static_cast<float>(frame->width) * k);
+    sprite->height = static_cast<int>(static_cast<float>(frame->height) * k);
+}
+
+void ItemAwardRankWidget::OnFinished() {
+    AwardRankManager& manager = AwardRankManager::Instance();
+    manager.SetCurrentItem(index);
+    if (auto* v = view.Get()) {
+        v->UpdateIndexTip();
+        v->UpdateTransform();
+    }
+}
+
+void ItemAwardRankWidget::OnDragFinished() {
+    engine::GameObject* grid =
+        gameObject()->transform().parent() ? gameObject()->transform().parent()->gameObject() : nullptr;
+    if (auto* centre = grid ? grid->GetComponent<engine::UICenterOnChild>() : nullptr) centre->Recenter();
+}
+
+void ItemAwardRankWidget::UpdatePageInfo() {
+    if (auto* v = view.Get()) v->UpdateIndexTip();
+    ++count;
+}
+
+void ItemAwardRankWidget::Update() {
+    AwardRankView* v = view.Get();
+    if (!v || !viewScroll.Get()) return;
+    const float a = v->PageX(*this);
+    const float b = -v->ScrollX();
+    const float apart = std::abs(b - a);
+    if (apart <= NEAR_PAGE) {
+        if (count == 0) {
+            v->UpdateIndexTip();
+            count = 1;
+        }
+        if (apart <= NEAR_CENTRE && count <= NEAR_REFRESHES) UpdatePageInfo();
+    } else {
+        CancelInvoke("UpdatePageInfo");
+        count = 0;
+    }
 }
 
 }  // namespace online

@@ -15,6 +15,10 @@
 
 class LabelButtonWidget;
 
+namespace services {
+class CommonController;
+}
+
 namespace engine {
 class GameObject;
 class UILabel;
@@ -23,6 +27,7 @@ class UISprite;
 
 namespace online {
 
+class AwardRankController;
 class AwardRankView;
 
 // One award row of a page: an optional highlight and five labels (place, a second line, name, time, prize).
@@ -35,6 +40,10 @@ struct AwardRankRow {
 class ItemAwardRankWidget : public AbstractWidget {
 public:
     static constexpr int AWARD_ROWS = 5;
+    // The page's card, in grid units, and its centre's height in the carousel.
+    static constexpr float CARD_W = 1600.f;
+    static constexpr float CARD_H = 760.f;
+    static constexpr float CARD_Y = -20.f;
     static constexpr int BADGES = 3;
 
     // ---- the rules ------------------------------------------------------------------------------------------
@@ -68,6 +77,15 @@ public:
     static ConditionPlan Condition(const EntityAwardRank& match);
 
     // ---- the page -------------------------------------------------------------------------------------------
+    // Within this distance (panel units) of the page the carousel is near enough for the dots to follow it, and
+    // within NEAR_CENTRE it has arrived; the dots are refreshed at most NEAR_REFRESHES times on the way in.
+    static constexpr float NEAR_PAGE = 500.f;
+    static constexpr float NEAR_CENTRE = 5.f;
+    static constexpr int NEAR_REFRESHES = 5;
+    // The track picture's box on the page.
+    static constexpr float TRACK_PIC_W = 660.f;
+    static constexpr float TRACK_PIC_H = 230.f;
+
     engine::Ref<engine::UILabel> labelTitle, labelValidityTime, labelRoadName, labelCost, labelCondition, labelBtnText;
     engine::Ref<engine::UISprite> imgLevel, texLine;
     engine::Ref<engine::GameObject> panelObtained, objStart;
@@ -76,8 +94,11 @@ public:
     std::array<AwardRankRow, AWARD_ROWS> rankItems;
 
     // Builds a page for match `index` under the grid at its place in the carousel.
-    static ItemAwardRankWidget* Create(AwardRankView* view, engine::GameObject* grid, int index, ClickDelegate start);
-    void Init(AwardRankView* owner, int itemIndex, ClickDelegate start);
+    static ItemAwardRankWidget* Create(AwardRankView* view, engine::GameObject* grid, int index,
+                                       AwardRankController* controller, services::CommonController* common,
+                                       ClickDelegate start);
+    void Init(engine::GameObject* scroll, AwardRankView* owner, int itemIndex, AwardRankController* owningController,
+              services::CommonController* common, ClickDelegate start);
     int Index() const { return index; }
     const std::shared_ptr<EntityAwardRank>& AwardRankInfo() const { return entityAwardRank; }
 
@@ -88,11 +109,29 @@ public:
     void ShowMatchState(std::optional<int> state);
     void RefreshAwardRankList();
     void ShowDetail(engine::GameObject* sender);
-    void Show();
+    void Show() override;
+    // The carousel settled on this page: it becomes the current match, and the dots and arrows follow.
+    void OnFinished();
+    // A drag of the carousel ended: the grid centres the page nearest to the window's centre.
+    void OnDragFinished();
+    // The dots again, counted.
+    void UpdatePageInfo();
+    // Every frame: while the carousel comes near this page the dots follow it (see NEAR_PAGE).
+    void Update() override;
+    int RefreshCount() const { return count; }
+
+    // The carousel this page slides in (the grid's parent).
+    engine::Ref<engine::GameObject> viewScroll;
+    engine::Ref<AwardRankController> controller;
+    engine::Ref<services::CommonController> commonController;
 
 private:
+    // Puts the track picture on imgLevel, fitted into its box with the picture's own shape.
+    void ShowTrackPicture(const std::string& trackPic);
     engine::Ref<AwardRankView> view;
     int index = 0;
+    // How often the dots were refreshed as the carousel came near this page; 0 while it is far.
+    int count = 0;
     std::shared_ptr<EntityAwardRank> entityAwardRank;
     ClickDelegate delStart;
 };

@@ -10,12 +10,16 @@
 
 namespace online {
 
+std::string MatchDataProvider::AvatarSprite(const std::optional<int>& icon) {
+    return "Avatar_" + (icon ? std::to_string(*icon) : std::string());
+}
+
 std::vector<CellLayout> MatchDataProvider::Layouts() {
     using C = CellLayout;
     return {
-        {C::STR, C::CENTER, 0.07f, 0, 0}, {C::STR, C::LEFT, 0.22f, 0, 0},         {C::STR, C::CENTER, 0.14f, 0, 0},
+        {C::STR, C::CENTER, 0.07f, 0, 0}, {C::ICON, C::LEFT, 0.22f, 44, 44},      {C::STR, C::CENTER, 0.14f, 0, 0},
         {C::STR, C::CENTER, 0.14f, 0, 0}, {C::STR, C::CENTER, 0.17f, 0, 0},       {C::BOTH, C::CENTER, 0.08f, 40, 40},
-        {C::STR, C::CENTER, 0.07f, 0, 0}, {C::BUTTON, C::CENTER, 0.11f, 140, 44},
+        {C::STR, C::CENTER, 0.07f, 0, 0}, {C::BUTTON, C::CENTER, 0.11f, 100, 42},
     };
 }
 
@@ -50,14 +54,19 @@ std::optional<int> MatchDataProvider::ListLength(const ResponseQueryBase& answer
     return static_cast<int>(typed.rankList->size());
 }
 
-std::shared_ptr<ResponseAwarkRankQuery> MatchDataProvider::Response() const {
+std::shared_ptr<ResponseAwarkRankQuery> MatchDataProvider::GetResponse() const {
     return std::static_pointer_cast<ResponseAwarkRankQuery>(response);
 }
 
 std::shared_ptr<EntityAwardRankItem> MatchDataProvider::Item(int pageRow) const {
-    auto r = Response();
+    auto r = GetResponse();
     if (!r || !r->rankList || pageRow < 0 || pageRow >= static_cast<int>(r->rankList->size())) return nullptr;
     return (*r->rankList)[static_cast<std::size_t>(pageRow)];
+}
+
+void MatchDataProvider::DelClick(engine::GameObject* cell) {
+    ShowWaiting(true);
+    TableDataProvider::DelClick(cell);
 }
 
 bool MatchDataProvider::NeedClick(int pageRow) {
@@ -78,10 +87,12 @@ const std::vector<CellData>& MatchDataProvider::GetRowData(int absoluteRow) {
 const std::vector<CellData>& MatchDataProvider::SetRowData(int absoluteRow, const EntityAwardRankItem& item) {
     const std::vector<std::string> t = TabMatch::RowTexts(absoluteRow, item);
     for (int c = 0; c < TabMatch::COLUMNS && c < static_cast<int>(t.size()); ++c) {
-        if (c == 5)
+        if (c == 1)
+            SetColData(c, atlasAvatar, AvatarSprite(item.userIcon), t[1]);
+        else if (c == 5)
             SetColData(c, atlasIcons, ui::style::SPRITE_ICON_N2O, t[5]);
         else if (c == 7)
-            SetColData(c, atlasIcons, ui::style::SPRITE_BUTTON_SECONDARY, i18n::GetString(43));
+            SetColData(c, atlasMatch, SPRITE_REPLAY, std::string());
         else
             SetColData(c, t[static_cast<std::size_t>(c)]);
     }

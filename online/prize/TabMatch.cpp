@@ -23,6 +23,7 @@
 #include "profile/Constant.h"
 #include "profile/GameSettings.h"
 #include "profile/Utils.h"
+#include "profile/Waiting.h"
 #include "profile/text/i18n.h"
 #include "race/replay/RaceGhostManager.h"
 #include "ui/UiBuild.h"
@@ -38,6 +39,8 @@ namespace online {
 namespace {
 
 using Error = OnlineController::Error;
+
+constexpr float SPINNER_RATE = -180.f;  // degrees a second: the waiting spinner turns clockwise
 
 LabelButtonWidget* MakeButton(engine::GameObject* parent, const std::string& name, const char* sprite,
                               engine::Vector3 at, engine::Ref<engine::UILabel>* label) {
@@ -137,7 +140,7 @@ MatchDataProvider* TabMatch::Provider() const {
 
 std::shared_ptr<ResponseAwarkRankQuery> TabMatch::Response() const {
     MatchDataProvider* p = Provider();
-    return p ? p->Response() : nullptr;
+    return p ? p->GetResponse() : nullptr;
 }
 
 std::shared_ptr<EntityAwardRankItem> TabMatch::RowItem(int row) const {
@@ -168,12 +171,8 @@ void TabMatch::OnStart() {
                 rowSelf = row;
             }
     if (auto* o = ownRowAnchor.Get()) o->SetActive(false);
-    // A replay button shows the waiting box at once; the download follows.
-    if (MatchDataProvider* provider = Provider())
-        provider->SetClick(ui::WeakCall(this, [this](engine::GameObject* cell) {
-            ShowWaiting(true);
-            OnClick(cell);
-        }));
+    // A replay button shows the waiting box (the source's DelClick), then the download follows.
+    if (MatchDataProvider* provider = Provider()) provider->SetClick(ui::Weak(this, &TabMatch::OnClick));
     auto start = [this](engine::GameObject* sender) { ui::Call(delStartGame, sender); };
     if (auto* b = btnNew.Get()) b->SetDelegate(ui::WeakCall(this, start));
     if (auto* b = btnStart.Get()) b->SetDelegate(ui::WeakCall(this, start));
@@ -228,6 +227,14 @@ void TabMatch::Apply(const Plan& plan) {
     }
 }
 
+void TabMatch::ReferTabelButon() {
+    TableWidget* t = tableWidget.Get();
+    if (!t) return;
+    // Exactly the rows with a recording show their replay button.
+    for (int row = 0; row < t->pageSize; ++row)
+        for (int column = 0; column < COLUMNS; ++column) t->RefershTableButton(row, column, NeedClick(row));
+}
+
 void TabMatch::AfterRequestCallback(int code) {
     if (code != Error::SUCCESS) {
         SetShown(btnStart.Get(), false);
@@ -235,11 +242,7 @@ void TabMatch::AfterRequestCallback(int code) {
         if (auto* o = ownRowAnchor.Get()) o->SetActive(false);
         return;
     }
-    if (TableWidget* t = tableWidget.Get()) {
-        // Exactly the rows with a recording show their replay button.
-        for (int row = 0; row < t->pageSize; ++row)
-            for (int column = 0; column < COLUMNS; ++column) t->RefershTableButton(row, column, NeedClick(row));
-    }
+    ReferTabelButon();
     GetSelfInfo();
     if (TableRow* row = rowSelf.Get(); row && Provider()) {
         MatchDataProvider* p = Provider();
@@ -401,6 +404,7 @@ TabMatch* TabMatch::Build(engine::GameObject* body) {
     provider->columns = static_cast<int>(provider->rowLayouts.size());
     provider->atlasAvatar = assets::SharedGameAtlas();
     provider->atlasIcons = assets::SharedUiAtlas();
+    provider->atlasMatch = assets::SharedGameAtlas();
     tab->dataProvider = provider;
     // The own row hangs one template row below the visible rows (the table's height is the distance less a row).
     engine::GameObject* own = ui::build::Child(body, "OwnRow", {0, TABLE_TOP - visible - ROW_HEIGHT, 0});
@@ -441,7 +445,8 @@ TabMatch* TabMatch::Build(engine::GameObject* body) {
     provider->waitingBox = waiting;
     ui::build::Dim(waiting, 0);
     ui::build::Frame(waiting, "Frame", {700, 200}, 1);
-    ui::build::Sprite(waiting, "Spinner", SPRITE_SPINNER, {72, 72}, {-250, 0, 0}, 2);
+    auto* spinner = ui::build::Sprite(waiting, "Spinner", SPRITE_SPINNER, {72, 72}, {-250, 0, 0}, 2);
+    spinner->gameObject()->AddComponent<Waiting>()->rate = SPINNER_RATE;
     tab->labelWaiting = ui::build::Label(waiting, "Label", i18n::GetString(27) + "...", FONT_BODY, {40, 0, 0}, 2);
     waiting->SetActive(false);
     return tab;

@@ -92,6 +92,8 @@ public:
     void OnRequestCallback(const std::any& request, const std::any& answer, int code);
     void RefershStartButton(const std::string& text, bool enabled);
     void GetSelfInfo();
+    // Shows the replay button of every page row with a recording, hides the others.
+    void ReferTabelButon();
     void ShowWaiting(bool show);
     bool IsWaiting() const;
 

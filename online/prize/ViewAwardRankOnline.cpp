@@ -19,6 +19,7 @@
 #include "ui/UiStyle.h"
 #include "ui/widgets/LabelButtonWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
+#include "ui/widgets/SwitchWidget.h"
 
 using namespace ui::style;
 
@@ -43,7 +44,10 @@ ViewAwardRankOnline* ViewAwardRankOnline::Create(engine::GameObject* parentPanel
     }
     engine::GameObject* o = engine::Instantiate(t, parent);
     if (anchor) {
-        o->transform().SetLocalPosition(anchor->transform().localPosition());
+        // A panel that slides (its SwitchWidget) is placed where it comes to rest, not where the slide has it now.
+        const auto* slide = anchor->GetComponent<SwitchWidget>();
+        o->transform().SetLocalPosition(
+            slide && slide->HasPosIn() && slide->IsMoving() ? slide->PosIn() : anchor->transform().localPosition());
         o->transform().SetLocalScale(anchor->transform().localScale());
         o->transform().SetLocalRotation(anchor->transform().localRotation());
     }

@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/gui/UIRoot.h"
 #include "engine/render/Camera.h"
+#include "frontend/Frontend.h"
 #include "frontend/common/CommonScene.h"
 #include "online/Online.h"
 #include "online/client/OnlineController.h"
@@ -20,6 +21,26 @@
 
 namespace online {
 namespace {
+
+// Stand-alone, the rankings screen has no screen beneath it: once it is closed (its back button, or the cancel of
+// an error), the flow goes on to the main menu instead of leaving an empty window.
+class RankingsFlowReturn : public engine::Component {
+public:
+    void Update() override {
+        if (left) return;
+        if (engine::GameObject::FindObjectOfType<ViewOnline>() != nullptr) {
+            seen = true;
+            return;
+        }
+        if (!seen || !engine::SceneManager::IsRegistered(Constant::SCENE_NAME_MAIN)) return;
+        left = true;
+        engine::SceneManager::LoadScene(Constant::SCENE_NAME_MAIN);
+    }
+
+private:
+    bool seen = false;
+    bool left = false;
+};
 
 int EnvInt(const char* name, int def) {
     const char* v = std::getenv(name);
@@ -45,6 +66,7 @@ void BuildRankingsScene() {
     engine::GameObject* panelRoot = ui::build::PanelChild(uiRoot, "PanelRoot", 0);
     panelRoot->tag = Constant::TAG_PANEL_ROOT;
     OnlineController::Create();
+    cameraObject->AddComponent<RankingsFlowReturn>();
     const int tab = std::clamp(EnvInt("RINGROAD_RANKINGS_TAB", ViewOnline::Skill), 0, 3);
     ViewOnline::Show(nullptr, static_cast<ViewOnline::TabEnum>(tab),
                      EnvInt("RINGROAD_RANKINGS_LEVEL", ViewOnline::CurrentLevel()),
@@ -53,6 +75,8 @@ void BuildRankingsScene() {
 
 void StartRankings() {
     if (const char* lang = std::getenv("RINGROAD_LANG"); lang && std::string(lang) == "zh") i18n::SetCurrentLanguage(0);
+    // The main menu is where the screen's back leads.
+    frontend::RegisterFrontend();
     frontend::InstallFrontend();
     RegisterAll();
     engine::SceneManager::Register(SCENE_RANKINGS, [] { BuildRankingsScene(); });

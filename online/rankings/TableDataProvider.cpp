@@ -1,6 +1,7 @@
 #include "online/rankings/TableDataProvider.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,13 +15,27 @@ void TableDataProvider::RequestDatas(std::optional<int> offset, Constant::VoidIn
     onDataCallback = std::move(callback);
     pageOffset = offset;
     engine::Ref<TableDataProvider> self(this);
+    auto waited = std::make_shared<bool>(false);
     // One waiting query per provider: a newer one (a second drag) replaces this provider's older one, while the
     // other tabs' queries keep their places in the line.
     OnlineController::RequestQueue(
-        [self] {
-            if (TableDataProvider* p = self.Get(); ui::IsAlive(p)) p->PrepareCallServer();
+        [self, waited] {
+            TableDataProvider* p = self.Get();
+            if (!ui::IsAlive(p)) return;
+            // The request it waited behind could not reach the server (it failed, or ran out its deadline against
+            // a server that trickles): this one would only wait out a deadline of its own, so it fails at once
+            // and the tab offers the retry now.
+            if (*waited && OnlineController::LastHandedOutCode() == OnlineController::Error::NETWORK_ERROR) {
+                engine::Log("Rankings: the server could not be reached; the page is not asked for");
+                p->request = p->GetRequest();
+                p->askedOffset = p->pageOffset;
+                p->OnRequestCallback({}, {}, OnlineController::Error::NETWORK_ERROR);
+                return;
+            }
+            p->PrepareCallServer();
         },
         this);
+    *waited = true;
 }
 
 void TableDataProvider::PrepareCallServer() {

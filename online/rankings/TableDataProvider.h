@@ -9,6 +9,7 @@
 #include <any>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "online/client/OnlineRecords.h"
@@ -46,6 +47,10 @@ public:
     virtual std::optional<int> ListLength(const ResponseQueryBase& /*answer*/) const { return std::nullopt; }
 
     void ShowWaiting(bool show);
+    // The colour mark-up every text this source formats is wrapped in while set (the table sets it for the
+    // player's own row and for the headers).
+    const std::optional<std::string>& HiliColor() const { return hiliColor; }
+    void SetHiliColor(std::optional<std::string> colour) { hiliColor = std::move(colour); }
     const std::shared_ptr<ResponseQueryBase>& GetResponse() const { return response; }
 
     // An absent page offset reads as the offset that was asked for (0 when none), an absent own position as -1

@@ -21,9 +21,9 @@
 #include "engine/gui/UISprite.h"
 #include "online/rankings/ViewOnline.h"
 #include "profile/Constant.h"
+#include "profile/Waiting.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
-#include "ui/anim/SmallAnimations.h"
 #include "ui/dialogs/DialogTemplate.h"
 #include "ui/screens/DrawerAvatar.h"
 #include "ui/widgets/ImageButtonWidget.h"
@@ -144,7 +144,7 @@ Page BuildPage(GameObject* bar, ViewOnline* view, int index, float width, std::v
     GameObject* waiting = ui::build::PanelChild(bodyObject, "Waiting", DEPTH_CLIP + 1, {-10, TABLE_TOP - 200.f, 0});
     ui::build::Sprite(waiting, "Back", SPRITE_TOAST, {420, 110}, {}, 1, 20);
     auto* spinner = ui::build::Sprite(waiting, "Spinner", SPRITE_SPINNER, {56, 56}, {-140, 0, 0}, 2);
-    spinner->gameObject()->AddComponent<AutoRotation>()->speed = -180;
+    spinner->gameObject()->AddComponent<Waiting>()->rate = -180.f;  // degrees a second, clockwise
     view->labelWaiting.emplace_back(ui::build::Label(waiting, "Label", "", FONT_SMALL, {30, 0, 0}, 3));
     waiting->SetActive(false);
     provider->waitingBox = waiting;

@@ -52,6 +52,7 @@ TEST(GameAtlas, HasTheSpritesTheScreensAskFor) {
                           "btn_gravity",
                           "btn_cameraA",
                           "btn_cameraB",
+                          "btn_replay",
                           "mode_rank",
                           "mode_exam",
                           "mode_time",

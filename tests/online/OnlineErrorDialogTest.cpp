@@ -35,6 +35,18 @@ TEST_F(OnlineErrorDialog, ATransferFailureWithARetryAsksToRetryAboveEverything) 
     EXPECT_EQ(log, (std::vector<std::string>{"map frozen", "retry", "map released"}));
 }
 
+TEST_F(OnlineErrorDialog, TheBackKeyCancelsATransferFailureAsItsCancelButtonDoes) {
+    OnlineController::ShowErrorMessage(OnlineController::Error::NETWORK_ERROR, screen->gameObject(), Logs("retry"),
+                                       Logs("cancel"));
+    DialogCommonController* dialog = Shown();
+    ASSERT_NE(dialog, nullptr);
+    Step();
+    ReleaseBack();  // the dialog takes it, not the screen beneath
+    EXPECT_EQ(log, (std::vector<std::string>{"map frozen", "cancel", "map released"}));
+    Step(30);
+    EXPECT_EQ(Shown(), nullptr);
+}
+
 TEST_F(OnlineErrorDialog, AVerdictIsAOneButtonAlertOnTheScreensBackStack) {
     OnlineController::ShowErrorMessage(-6, screen->gameObject(), Logs("retry"), Logs("close"));
     DialogCommonController* alert = Shown();

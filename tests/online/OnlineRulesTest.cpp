@@ -44,16 +44,16 @@ TEST(OnlinePlatformText, OnlyTheDigitsOfAPlatformTextAreRead) {
 TEST(OnlineAddresses, ServerNamesArePercentEncodedAndNeverLeaveTheirSegment) {
     ServerAddress a;
     a.host = "127.0.0.1";
-    EXPECT_EQ(a.RequestBase(), "http://127.0.0.1:9814/vq/");
-    EXPECT_EQ(a.UploadUrl(1207, 5, "r12.z7"),
+    EXPECT_EQ(a.SERVER_PRE(), "http://127.0.0.1:9814/vq/");
+    EXPECT_EQ(a.POST_URL_RECODE(1207, 5, "r12.z7"),
               "http://127.0.0.1:8666/Vq-replay_fo/replay?matchId=1207&userId=5&fileName=r12.z7");
-    EXPECT_EQ(a.UploadUrl(1207, std::nullopt, "x&userId=9#"),
+    EXPECT_EQ(a.POST_URL_RECODE(1207, std::nullopt, "x&userId=9#"),
               "http://127.0.0.1:8666/Vq-replay_fo/replay?matchId=1207&userId=&fileName=x%26userId%3D9%23");
-    EXPECT_EQ(a.DownloadUrl(1207, "r12.z7").value_or(""), "http://127.0.0.1:8664/replay_fo/1207/r12.z7");
-    EXPECT_EQ(a.DownloadUrl(1207, "../../etc/passwd").value_or(""),
+    EXPECT_EQ(a.GET_URL_RECODE(1207, "r12.z7").value_or(""), "http://127.0.0.1:8664/replay_fo/1207/r12.z7");
+    EXPECT_EQ(a.GET_URL_RECODE(1207, "../../etc/passwd").value_or(""),
               "http://127.0.0.1:8664/replay_fo/1207/..%2F..%2Fetc%2Fpasswd");
-    EXPECT_EQ(a.DownloadUrl(1207, "名 1").value_or(""), "http://127.0.0.1:8664/replay_fo/1207/%E5%90%8D%201");
-    for (const char* bad : {"", ".", "..", "a\nb"}) EXPECT_FALSE(a.DownloadUrl(1207, bad)) << bad;
+    EXPECT_EQ(a.GET_URL_RECODE(1207, "名 1").value_or(""), "http://127.0.0.1:8664/replay_fo/1207/%E5%90%8D%201");
+    for (const char* bad : {"", ".", "..", "a\nb"}) EXPECT_FALSE(a.GET_URL_RECODE(1207, bad)) << bad;
 }
 
 TEST_F(OnlineRules, TheStoredUserReadsAbsentUntilTheServerGaveOne) {

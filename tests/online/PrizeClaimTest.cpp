@@ -13,6 +13,7 @@
 #include "online/prize/AwardRankController.h"
 #include "profile/text/i18n.h"
 #include "tests/online/PrizeFixture.h"
+#include "ui/dialogs/DialogCommon.h"
 #include "ui/dialogs/InputCommon.h"
 #include "ui/widgets/LabelButtonWidget.h"
 
@@ -189,6 +190,27 @@ TEST_F(PrizeClaim, APlayerWhoseDetailsAreKnownClaimsWithoutTheForm) {
     Step(2);
     EXPECT_EQ(CallsTo("getAward"), 1u);
     EXPECT_EQ(Granted(), 500);
+}
+
+TEST_F(PrizeClaim, AFailedTransferOfAKnownPlayersClaimSaysSoInADialogWhoseButtonsOnlyCloseIt) {
+    GameSettings::SetRealName("Li Lei");
+    GameSettings::SetPhoneNumber("13800138000");
+    server->InjectFault("getAward", {ringroad::server::Fault::Kind::Http500});
+    controller->ShowDetail();
+    ASSERT_TRUE(Settle());
+    Step(2);
+    auto* object = engine::GameObject::FindWithTag("DialogCommon");
+    ASSERT_NE(object, nullptr);
+    auto* dialog = object->GetComponent<DialogCommonController>();
+    EXPECT_EQ(dialog->View()->title->text, i18n::GetString(23));
+    EXPECT_EQ(dialog->View()->content->text, i18n::GetString(25));
+    EXPECT_TRUE(dialog->View()->btnCancel->gameObject()->activeSelf());
+    dialog->Confirm(nullptr);
+    Step(30);
+    EXPECT_EQ(engine::GameObject::FindWithTag("DialogCommon"), nullptr);
+    EXPECT_EQ(CallsTo("getAward"), 1u);  // nothing sent again
+    EXPECT_EQ(Granted(), 0);
+    EXPECT_FALSE(controller->IsClaiming());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "online/prize/AwardRankController.h"
 #include "online/prize/AwardRankManager.h"
 #include "online/prize/AwardRankView.h"
+#include "online/prize/ItemAwardRankWidget.h"
 #include "online/prize/ViewAwardRankOnline.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
@@ -28,6 +30,7 @@
 #include "server/GameServer.h"
 #include "tests/support/UiTap.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/widgets/SwitchWidget.h"
 
 // The online error dialogs a flow opened, with their buttons.
 class RecordedDialogs : public online::ErrorDialogs {
@@ -114,7 +117,25 @@ protected:
         Step(3);
         Settle();
         Step(2);
+        // The main panel slides up into place as the screen opens; a finger taps it once it is there.
+        if (auto* v = View())
+            if (auto* main = v->panMain.Get())
+                if (auto* slide = main->GetComponent<SwitchWidget>())
+                    StepUntil([slide] { return slide->HasPosIn() && !slide->IsMoving(); }, 300);
         return online::AwardRankController::instance.Get();
+    }
+    // Runs frames until the carousel stands centred on the current match (it slides there after an arrow or a
+    // swipe); whether it did.
+    bool SettleCarousel() {
+        return StepUntil(
+            [] {
+                auto* v = View();
+                const int i = online::AwardRankManager::Instance().CurrentItem();
+                if (!v || i < 0 || i >= v->PageCount()) return true;
+                auto* page = v->itemAwardRankList[static_cast<std::size_t>(i)].Get();
+                return page && std::abs(v->ScrollX() + v->PageX(*page)) < 0.5f;
+            },
+            600);
     }
     static online::AwardRankView* View() {
         auto* c = online::AwardRankController::instance.Get();

@@ -3,14 +3,22 @@
 // leaving and coming back.
 #include <gtest/gtest.h>
 
+#include "assets/MenuSoundSynth.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
+#include "engine/gui/UISprite.h"
+#include "engine/gui/UITweener.h"
 #include "engine/store/Prefs.h"
 #include "frontend/common/CarScreen.h"
 #include "online/client/OnlineSettings.h"
 #include "online/prize/ItemAwardRankWidget.h"
+#include "online/prize/TabMatch.h"
 #include "profile/Constant.h"
+#include "profile/Waiting.h"
 #include "tests/online/PrizeFixture.h"
+#include "ui/widgets/ImageButtonWidget.h"
+#include "ui/widgets/ItemIndexWidget.h"
 
 namespace {
 
@@ -334,6 +342,110 @@ TEST_F(PrizeList, SwipesPageTheCarouselButNotFromTheTopSixthOfTheScreen) {
     EXPECT_EQ(AwardRankManager::Instance().CurrentItem(), 1);
     swipe(low, 600, 1300);
     EXPECT_EQ(AwardRankManager::Instance().CurrentItem(), 0);
+}
+
+TEST_F(PrizeList, TheCarouselFollowsADragAndSettlesOnAPageWhenLetGo) {
+    for (int id = 1201; id <= 1205; ++id) AddMatch(id, 1, 0, 0);
+    ASSERT_NE(OpenList(), nullptr);
+    online::AwardRankView* v = View();
+    ASSERT_EQ(v->PageCount(), 5);
+    const float w = static_cast<float>(engine::Screen::width());
+    const float y = static_cast<float>(engine::Screen::height()) * 0.4f;  // over the pages
+    const float unitsPerPixel = 1080.f / static_cast<float>(engine::Screen::height());
+    const float pageWidth = static_cast<float>(v->ItemWidth());
+    auto page = [&](int i) { return Page(i); };
+    // How far the carousel stands from centring page i (panel units).
+    auto offCentre = [&](int i) { return v->ScrollX() + v->PageX(*page(i)); };
+    const struct {
+        const char* what;
+        float drag;  // of the screen's width; negative is to the left
+        int from, to;
+    } cases[] = {
+        {"a nudge springs back", -0.02f, 0, 0},
+        {"a swipe to the left shows the next page", -0.25f, 0, 1},
+        {"a swipe to the right shows the previous page", 0.25f, 1, 0},
+        {"with five matches the first page's left neighbour is the last", 0.25f, 0, 4},
+        {"past half a page the next page is the nearest", -0.6f, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(AwardRankManager::Instance().CurrentItem(), c.from);
+        ASSERT_NEAR(offCentre(c.from), 0.f, 1.f);
+        const float x0 = w * 0.5f, x1 = x0 + c.drag * w;
+        TouchDown(0, {x0, y});
+        Step();
+        for (int k = 1; k <= 4; ++k) {
+            TouchMove(0, {x0 + (x1 - x0) * static_cast<float>(k) / 4.f, y});
+            Step();
+        }
+        // Mid-slide the strip has moved with the finger, and the neighbour it uncovers is in the window.
+        EXPECT_NEAR(offCentre(c.from), (x1 - x0) * unitsPerPixel, 2.f);
+        if (std::abs(c.drag) >= 0.25f) {
+            const int n = v->PageCount();
+            const int neighbour = (c.from + (c.drag < 0 ? 1 : n - 1)) % n;
+            ASSERT_TRUE(page(neighbour)->gameObject()->activeInHierarchy());
+            EXPECT_LT(std::abs(offCentre(neighbour)), pageWidth);
+        }
+        TouchUp(0, {x1, y});
+        ASSERT_TRUE(StepUntil(
+            [&] { return AwardRankManager::Instance().CurrentItem() == c.to && std::abs(offCentre(c.to)) < 0.5f; },
+            600));
+        // The dots and the arrows follow the page it settled on.
+        const auto& dots = v->itemIndex->indexList;
+        EXPECT_EQ(dots[static_cast<std::size_t>(c.to)]->spriteName, v->itemIndex->imgDotSelected);
+        EXPECT_TRUE(v->imgPrev->gameObject()->activeSelf());
+        EXPECT_TRUE(v->imgNext->gameObject()->activeSelf());
+        EXPECT_TRUE(v->imgNext->GetComponent<engine::TweenPosition>()->enabled());
+        EXPECT_TRUE(v->imgNext->GetComponent<engine::TweenAlpha>()->enabled());
+    }
+}
+
+TEST_F(PrizeList, TheArrowsSlideTheCarouselAPageAtATime) {
+    for (int id = 1201; id <= 1203; ++id) AddMatch(id, 1, 0, 0);
+    auto* c = OpenList();
+    ASSERT_NE(c, nullptr);
+    online::AwardRankView* v = View();
+    c->SelectNext();
+    Step();
+    // On its way: neither on the first page nor yet on the second.
+    const float between = v->ScrollX() + v->PageX(*Page(1));
+    EXPECT_GT(std::abs(between), 1.f);
+    EXPECT_LT(std::abs(between), static_cast<float>(v->ItemWidth()));
+    ASSERT_TRUE(StepUntil([&] { return std::abs(v->ScrollX() + v->PageX(*Page(1))) < 0.5f; }, 600));
+    EXPECT_EQ(AwardRankManager::Instance().CurrentItem(), 1);
+}
+
+TEST_F(PrizeList, TheWayToTheCarScreenPlaysTheContinueSoundWhileTheWaitingSpinnersTurn) {
+    AddMatch(1201, 1, 0, 0);
+    GameSettings::SetSoundSwitch(1);
+    auto* c = OpenList();
+    ASSERT_NE(c, nullptr);
+    // The click voice the menus leave behind (it survives scene loads in the game).
+    engine::GameObject* voice = engine::GameObject::Create("SoundEffect");
+    voice->tag = Constant::TAG_SOUND_EFFECT;
+    const engine::Ref<engine::AudioSource> source = voice->AddComponent<engine::AudioSource>();
+    // Both waiting boxes of the prize screens turn their spinner.
+    engine::Transform* spinner = View()->panWaiting->transform().Find("Spinner");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_NE(spinner->gameObject()->GetComponent<Waiting>(), nullptr);
+    c->ShowAwardRank();
+    Step(2);
+    auto* detail = c->awardRankView.Get();
+    ASSERT_NE(detail, nullptr);
+    engine::Transform* tabSpinner = detail->tblAwarkRank->panWaiting->transform().Find("Spinner");
+    ASSERT_NE(tabSpinner, nullptr);
+    EXPECT_NE(tabSpinner->gameObject()->GetComponent<Waiting>(), nullptr);
+    ASSERT_TRUE(Settle());
+    detail->OnBackButtomClicked(nullptr);
+    Step(2);
+
+    c->ShowDetail();
+    ASSERT_TRUE(Settle());
+    Step(3);
+    ASSERT_EQ(SceneConstant::SceneCurrent(), SceneConstant::Car);
+    ASSERT_TRUE(source);
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_EQ(source->clip->name(), assets::SOUND_MENU_CONTINUE);
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ TEST_F(PrizeRaceEndToEnd, FromTheListThroughAPaidRaceToTheRankingAGhostRaceAndTh
     AwardRankController* list = OpenList();
     ASSERT_NE(list, nullptr);
     Tap(View()->imgPrev.Get()->gameObject());
+    ASSERT_TRUE(SettleCarousel());
     ASSERT_NE(CurrentPage(), nullptr);
     ASSERT_EQ(CurrentPage()->AwardRankInfo()->matchId, MATCH);
 

@@ -4,7 +4,10 @@
 
 #include <set>
 
+#include "assets/GameAtlas.h"
+#include "engine/render/SpriteAtlas.h"
 #include "online/prize/ItemAwardRankWidget.h"
+#include "online/prize/MatchDataProvider.h"
 #include "online/prize/TabMatch.h"
 #include "profile/text/i18n.h"
 #include "racepresentation/hud/RaceHud.h"
@@ -270,6 +273,33 @@ TEST_F(PrizePageTexts, ARankingRowShowsEmptyTextsForUnknownCarsAndAbsentNumbers)
     odd.matchTime = -100;  // the stored time of a match never raced
     t = TabMatch::RowTexts(0, odd);
     EXPECT_EQ(std::vector<std::string>(t.begin() + 1, t.end()), std::vector<std::string>(7, ""));
+}
+
+TEST_F(PrizePageTexts, ARankingRowShowsTheAvatarByTheNameAndAReplayButtonWithoutWords) {
+    auto* provider = engine::GameObject::Create("Ranking")->AddComponent<online::MatchDataProvider>();
+    provider->rowLayouts = online::MatchDataProvider::Layouts();
+    provider->columns = static_cast<int>(provider->rowLayouts.size());
+    provider->atlasAvatar = assets::SharedGameAtlas();
+    provider->atlasMatch = assets::SharedGameAtlas();
+    const struct {
+        std::optional<int> icon;
+        const char* sprite;
+    } cases[] = {{3, "Avatar_3"}, {0, "Avatar_0"}, {std::nullopt, "Avatar_"}};
+    for (const auto& c : cases) {
+        online::EntityAwardRankItem item;
+        item.userName = "Ace";
+        item.userIcon = c.icon;
+        item.replayFile = "r1.z7";
+        const auto& cells = provider->SetRowData(0, item);
+        EXPECT_EQ(cells[1].iconAtlas, provider->atlasAvatar);
+        EXPECT_EQ(cells[1].iconName.value_or(""), c.sprite);
+        EXPECT_EQ(cells[1].text.value_or(""), "Ace");
+        EXPECT_EQ(cells[7].iconAtlas, provider->atlasMatch);
+        EXPECT_EQ(cells[7].iconName.value_or(""), "btn_replay");
+        EXPECT_EQ(cells[7].text.value_or("none"), "");
+    }
+    EXPECT_NE(provider->atlasMatch->Find("btn_replay"), nullptr);
+    EXPECT_EQ(online::MatchDataProvider::Layouts()[1].type, CellLayout::ICON);
 }
 
 }  // namespace

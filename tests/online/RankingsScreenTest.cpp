@@ -10,11 +10,14 @@
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UIMarkup.h"
 #include "engine/store/Prefs.h"
 #include "online/Online.h"
 #include "online/client/OnlineSettings.h"
+#include "online/rankings/RankingsFlow.h"
 #include "online/rankings/ViewOnline.h"
 #include "profile/Format.h"
 #include "profile/GameSettings.h"
@@ -25,6 +28,7 @@
 #include "ui/UiRegistration.h"
 #include "ui/base/AbstractController.h"
 #include "ui/base/AbstractView.h"
+#include "ui/dialogs/DialogCommon.h"
 
 namespace {
 
@@ -256,6 +260,48 @@ TEST_F(RankingsScreen, TheBackKeyClosesTheScreen) {
     PressKey(engine::KeyCode::Escape);
     Step(3);
     EXPECT_FALSE(view);
+}
+
+TEST_F(RankingsScreen, AServerThatTricklesShowsTheNetworkErrorAfterOneDeadlineNotTwo) {
+    // The server trickles one byte every 200 ms, to the screen's first update and to the page behind it: only
+    // a deadline ends either.
+    online::OnlineController::SetRequestDeadlineMs(1500);
+    server->InjectFault("update", {ringroad::server::Fault::Kind::Drip, 200});
+    server->InjectFault("userQuery", {ringroad::server::Fault::Kind::Drip, 200});
+    engine::LogCapture log;
+    Open(ViewOnline::Skill, 0, 54);
+    DialogCommonController* dialog = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            auto* object = engine::GameObject::FindWithTag("DialogCommon");
+            dialog = object ? object->GetComponent<DialogCommonController>() : nullptr;
+            return dialog != nullptr;
+        },
+        20.0));
+    // The dialog came with the update's deadline: the page that waited behind it was not sent to wait out a
+    // deadline of its own.
+    EXPECT_TRUE(log.Contains("OnUpdateAllCallback error!"));
+    EXPECT_TRUE(server->CallsTo("/vq/userQuery").empty());
+    EXPECT_EQ(dialog->View()->title->text, i18n::GetString(23));
+    EXPECT_EQ(dialog->View()->content->text, i18n::GetString(25));
+    // Its retry asks for the page, which the server now answers.
+    server->ClearFaults();
+    Step();
+    dialog->Confirm(nullptr);
+    ASSERT_TRUE(Loaded(static_cast<online::TabContent*>(view->tabWidget->Page(ViewOnline::Skill)->tabContent.Get())));
+    EXPECT_EQ(server->CallsTo("/vq/userQuery").size(), 1u);
+}
+
+TEST_F(RankingsScreen, StandingAloneTheScreenLeadsToTheMainMenuOnceClosed) {
+    online::StartRankings();
+    Step(3);
+    view = engine::GameObject::FindObjectOfType<ViewOnline>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(Settle());
+    Step(2);
+    view->OnBackButtomClicked(nullptr);
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_MAIN; }, 60));
+    EXPECT_NE(engine::GameObject::FindWithTag(Constant::TAG_PANEL_ROOT), nullptr);
 }
 
 }  // namespace
