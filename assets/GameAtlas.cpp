@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/Canvas.h"
+#include "assets/CarScreenSprites.h"
 #include "assets/StampSprites.h"
 #include "engine/core/Application.h"
 
@@ -181,6 +182,7 @@ std::vector<SpriteRecipe> Recipes() {
                      for (int k = 15; k > 0; --k) c.FillCircle(16, 16, static_cast<float>(k), {255, 255, 255, 18});
                  }});
     for (auto& stamp : StampSprites()) r.push_back({stamp.name, stamp.width, stamp.height, std::move(stamp.paint)});
+    for (auto& s : CarScreenSprites()) r.push_back({s.name, s.width, s.height, std::move(s.paint)});
     return r;
 }
 
@@ -207,7 +209,7 @@ const std::shared_ptr<engine::SpriteAtlas>& SharedGameAtlas() {
 
 std::shared_ptr<engine::SpriteAtlas> BuildGameAtlas() {
     constexpr int SIZE = 1024;
-    constexpr int HEIGHT = 512;
+    constexpr int HEIGHT = 1024;
     // Unseen (engine::Application::isUnseen), the sprites keep their places and sizes on one unpainted pixel.
     const bool painted = !engine::Application::isUnseen();
     engine::Image image(painted ? SIZE : 1, painted ? HEIGHT : 1);
