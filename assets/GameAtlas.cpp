@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/Canvas.h"
+#include "assets/CarScreenSprites.h"
 #include "assets/StampSprites.h"
 #include "engine/core/Application.h"
 
@@ -186,6 +187,7 @@ std::vector<SpriteRecipe> Recipes() {
                      Button(c, BLUE, {15, 60, 120, 255});
                      c.FillPolygon({{38, 9}, {38, 31}, {60, 20}}, WHITE);
                  }});
+    for (auto& s : CarScreenSprites()) r.push_back({s.name, s.width, s.height, std::move(s.paint)});
     return r;
 }
 
@@ -212,7 +214,7 @@ const std::shared_ptr<engine::SpriteAtlas>& SharedGameAtlas() {
 
 std::shared_ptr<engine::SpriteAtlas> BuildGameAtlas() {
     constexpr int SIZE = 1024;
-    constexpr int HEIGHT = 512;
+    constexpr int HEIGHT = 1024;
     // Unseen (engine::Application::isUnseen), the sprites keep their places and sizes on one unpainted pixel.
     const bool painted = !engine::Application::isUnseen();
     engine::Image image(painted ? SIZE : 1, painted ? HEIGHT : 1);

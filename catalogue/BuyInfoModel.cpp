@@ -12,8 +12,8 @@
 // One purchase from Buy to its end. The not-enough-coins dialog keeps its own purchase, so a later purchase
 // cannot take over its Cancel and leave the first caller waiting for ever.
 struct BuyInfoModel::Purchase {
-    std::shared_ptr<BuyInfo> info;
-    services::AbstractController* parent = nullptr;  // used only while Buy runs
+    std::shared_ptr<BuyInfo> buyInfo;
+    services::AbstractController* parentController = nullptr;  // used only while Buy runs
     Constant::VoidStringDelegate delAfterSuccess;
     services::ClickDelegate delAfterFail;
     bool ended = false;
@@ -25,6 +25,8 @@ constexpr int TXT_COINS_BOUGHT = 453;
 constexpr int TXT_N2O_NAME = 454;
 constexpr int TXT_N2O_BOUGHT = 457;
 
+// The current purchase and the last top-level one: the latter holds the request, parent and callbacks that the
+// not-enough-coins dialog is titled by (buyInfoOriginal, delAfterSuccessOriginal, delAfterFailOriginal).
 struct FlowState {
     std::shared_ptr<BuyInfoModel::Purchase> current;
     std::shared_ptr<BuyInfoModel::Purchase> original;
@@ -38,7 +40,7 @@ content::LazyState<FlowState>& State() {
 }
 
 std::string NameOf(const std::shared_ptr<BuyInfoModel::Purchase>& purchase) {
-    return purchase && purchase->info ? purchase->info->Name() : std::string("none");
+    return purchase && purchase->buyInfo ? purchase->buyInfo->Name() : std::string("none");
 }
 }  // namespace
 
@@ -57,14 +59,14 @@ void BuyInfoModel::Buy(std::shared_ptr<BuyInfo> info, services::AbstractControll
         return;
     }
     auto purchase = std::make_shared<Purchase>();
-    purchase->info = std::move(info);
-    purchase->parent = parent;
+    purchase->buyInfo = std::move(info);
+    purchase->parentController = parent;
     purchase->delAfterSuccess = std::move(delAfterSuccessNew);
     purchase->delAfterFail = std::move(delAfterFailNew);
 
     FlowState& state = State().Get();
     state.current = purchase;
-    engine::Log("buyinfo : name :" + purchase->info->Name());
+    engine::Log("buyinfo : name :" + purchase->buyInfo->Name());
     if (!isInnerBuy) state.original = purchase;
     engine::Log("delAfterSuccess : " + NameOf(state.current) +
                 " , delAfterSuccessOriginal : " + NameOf(state.original));
@@ -73,7 +75,7 @@ void BuyInfoModel::Buy(std::shared_ptr<BuyInfo> info, services::AbstractControll
 
 void BuyInfoModel::BuyConfirm(const std::shared_ptr<Purchase>& purchase) {
     engine::Log("Buy Confirm =====================");
-    BuyInfo& info = *purchase->info;
+    BuyInfo& info = *purchase->buyInfo;
     const bool paid = GameSettings::SubCountCoin(info.Currency());
     if (paid) UMengConstant::Buy(info.Name(), 1, static_cast<float>(info.Currency()));
     engine::Log(std::string("isPaySuccess : ") + (paid ? "True" : "False"));
@@ -82,7 +84,7 @@ void BuyInfoModel::BuyConfirm(const std::shared_ptr<Purchase>& purchase) {
 
 void BuyInfoModel::BuyConfirmResult(const std::shared_ptr<Purchase>& purchase, bool isPaySuccess, int payCode) {
     if (isPaySuccess && payCode == BuyResultCode::Success) {
-        BuyInfo& info = *purchase->info;
+        BuyInfo& info = *purchase->buyInfo;
         std::optional<std::string> msg = GetItem(info);
         if (info.TypeCurrency() == TypeInfoData::T_COIN) {
             UMengConstant::OnEvent(UMengConstant::EVENT_ID_EXCHANGE, std::to_string(info.GID()));
@@ -95,14 +97,18 @@ void BuyInfoModel::BuyConfirmResult(const std::shared_ptr<Purchase>& purchase, b
         BuyCancel(purchase);
     } else if (payCode == BuyResultCode::LACK_COIN) {
         const auto& original = State().Get().original;
-        ShowDialogLackCoinFirst(purchase, original ? *original->info : *purchase->info);
+        ShowDialogLackCoinFirst(purchase, original ? *original->buyInfo : *purchase->buyInfo);
     }
 }
 
 void BuyInfoModel::ShowDialogLackCoinFirst(const std::shared_ptr<Purchase>& purchase, BuyInfo& orgInfo) {
-    services::ComponentConstant::CreateBuyDialog(SceneConstant::CommonController(), nullptr, purchase->parent,
+    services::ComponentConstant::CreateBuyDialog(SceneConstant::CommonController(), nullptr, purchase->parentController,
                                                  GetItemName(orgInfo), orgInfo.Currency(),
-                                                 [purchase](engine::GameObject*) { BuyCancel(purchase); });
+                                                 [purchase](engine::GameObject*) { BuyLackCurrencyCancel(purchase); });
+}
+
+void BuyInfoModel::BuyLackCurrencyCancel(const std::shared_ptr<Purchase>& purchase) {
+    BuyCancel(purchase);
 }
 
 void BuyInfoModel::BuyCancel(const std::shared_ptr<Purchase>& purchase) {
@@ -140,10 +146,10 @@ std::string BuyInfoModel::GetItemName(BuyInfo& info) {
 
 std::shared_ptr<BuyInfo> BuyInfoModel::CurrentBuyInfo() {
     const auto& current = State().Get().current;
-    return current ? current->info : nullptr;
+    return current ? current->buyInfo : nullptr;
 }
 
 std::shared_ptr<BuyInfo> BuyInfoModel::OriginalBuyInfo() {
     const auto& original = State().Get().original;
-    return original ? original->info : nullptr;
+    return original ? original->buyInfo : nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "catalogue/BuyInfo.h"
@@ -46,5 +47,12 @@ private:
     static void BuyConfirm(const std::shared_ptr<Purchase>& purchase);
     static void BuyConfirmResult(const std::shared_ptr<Purchase>& purchase, bool isPaySuccess, int payCode);
     static void ShowDialogLackCoinFirst(const std::shared_ptr<Purchase>& purchase, BuyInfo& orgInfo);
+    // The not-enough-coins dialog's Cancel (and back key): the failure callback of the dialog's own purchase.
+    static void BuyLackCurrencyCancel(const std::shared_ptr<Purchase>& purchase);
     static void BuyCancel(const std::shared_ptr<Purchase>& purchase);
+};
+
+// A static table of purchase requests, built empty: every request comes from the shop catalogue's rows instead.
+struct BuyInfoData {
+    static std::span<BuyInfo> datas() { return {}; }
 };

@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueEvents.h"
 
 #include "platform/UMengConstant.h"
+#include "profile/Format.h"
 
 namespace content {
 
@@ -24,6 +25,15 @@ void CheckFirstCarPaintView() {
         Hooks().firstCarPaintView();
     } else {
         UMengConstant::CheckFirstCarPaintView();
+    }
+}
+
+void PaintBought(int carGid, int paintGid) {
+    if (Hooks().paintBought) {
+        Hooks().paintBought(carGid, paintGid);
+    } else {
+        UMengConstant::OnEvent(UMengConstant::EVENT_ID_CAR_PAINT,
+                               Format(UMengConstant::VAL_CAR_PAINT_BUY, carGid, paintGid));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "catalogue/ContentMath.h"
 #include "catalogue/ContentTable.h"
 #include "catalogue/LevelInfoData.h"
+#include "catalogue/LevelInfoMatch.h"
 #include "engine/store/Prefs.h"
 #include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
@@ -85,7 +86,10 @@ LevelInfo* LevelInfoManager::GetLevelInfoByGID(int gid) {
 }
 
 LevelInfo* LevelInfoManager::GetSelectedLevelInfo() {
-    if (SceneConstant::isAwardRank) return services::RaceGhostManager::currentLevelInfo.get();
+    // In prize mode only a match counts: a career start also leaves its level with the race controller, and that
+    // level is no prize race's (none before the first match).
+    if (SceneConstant::isAwardRank)
+        return dynamic_cast<LevelInfoMatch*>(services::RaceGhostManager::currentLevelInfo.get());
     return &LevelInfoData::datas()[State().mSelectedLevelId];
 }
 

@@ -60,7 +60,12 @@ void PaintInfo::UnlockPaint(services::AbstractController* parent, services::Clic
     BuyInfoModel::Buy(
         mShopInfo->BuyInfo(), parent,
         [id](const std::optional<std::string>& msg) {
-            if (PaintInfo* paint = PaintInfoManager::GetPaintInfoById(id)) paint->UnlockPaintImmediately(msg);
+            PaintInfo* paint = PaintInfoManager::GetPaintInfoById(id);
+            if (!paint) return;
+            // Only a paint paid for is reported; the grants at start-up own paints without buying them.
+            const CarInfo* car = CarInfoManager::GetCarInfoById(paint->CarId());
+            content::PaintBought(car ? car->GID() : 0, paint->GID());
+            paint->UnlockPaintImmediately(msg);
         },
         [id](engine::GameObject* obj) {
             if (PaintInfo* paint = PaintInfoManager::GetPaintInfoById(id)) paint->UnlockFail(obj);

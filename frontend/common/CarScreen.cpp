@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "assets/GameAtlas.h"
 #include "catalogue/BuyInfoModel.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
@@ -21,6 +22,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/UIEvents.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UISprite.h"
 #include "frontend/common/CommonScene.h"
@@ -40,9 +42,16 @@
 #include "race/replay/RaceGhostManager.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
+#include "ui/dialogs/ComponentConstant.h"
+#include "ui/particles/ParticleConstant.h"
+#include "ui/widgets/BorderWidget.h"
+#include "ui/widgets/DrawerAnimationWidget.h"
 #include "ui/widgets/ImageButtonWidget.h"
 #include "ui/widgets/LabelButtonWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
+#include "ui/widgets/SwitchButtonWidget.h"
+#include "ui/widgets/SwitchWidget.h"
+#include "ui/widgets/SwitcherAnimationWidget.h"
 #include "ui/widgets/ToastWidget.h"
 
 using namespace ui::style;
@@ -57,9 +66,16 @@ LabelButtonWidget* AddLabelButton(engine::GameObject* object) {
     return b;
 }
 
-std::string ClassName(const CarInfo& car) {
-    const ClassInfo* c = car.ClassType();
-    return c ? Format(i18n::GetString(95), c->ClassTypeName()) : std::string();
+// The car panel's height with the lock row and without it.
+constexpr float INFO_LOCKED_HEIGHT = 250.f;
+constexpr float INFO_OWNED_HEIGHT = 170.f;
+
+// A text of the table without the spaces and line breaks around it (sprite names among them).
+std::string TrimmedText(int id) {
+    std::string t = i18n::GetString(id);
+    const auto first = t.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return t.substr(first, t.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 // The letter of a class id (S 0, A 1, B 2, C 3).
@@ -78,68 +94,215 @@ std::string CarNameOf(int carId) {
 // ---- view ---------------------------------------------------------------------------------------------------------
 
 void CarView::UpdateCar() {
+    UpdateBtnVideo();
+    if (auto* b = btnFreeN2O.Get()) b->gameObject()->SetActive(false);
     const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
     if (!car) return;
-    if (auto* l = labelName.Get()) l->text = car->CarName();
-    if (auto* l = labelClass.Get()) l->text = ClassName(*car);
-    if (auto* l = labelSpeed.Get())
-        l->text = i18n::GetString(97) + "  " + std::to_string(car->CurrentMaxSpeed()) + " / " +
-                  std::to_string(car->MaxMaxSpeed());
-    if (auto* l = labelAccele.Get())
-        l->text = i18n::GetString(96) + "  " + std::to_string(car->CurrentAccele()) + " / " +
-                  std::to_string(static_cast<int>(car->MaxAccele()));
-    const bool prize = SceneConstant::isAwardRank;
-    const LevelInfo* level = IsGarageEntry() || prize ? nullptr : LevelInfoManager::GetSelectedLevelInfo();
-    if (auto* l = labelLevel.Get()) {
-        l->gameObject()->SetActive(level != nullptr);
-        if (level)
-            l->text =
-                Format(i18n::GetString(79), level->ChapterId() + 1, level->Id() % 6 + 1, level->RaceType().ModeName()) +
-                "\n" + Format(i18n::GetString(81), level->TrackInfo().TrackName(), level->RoundAmount());
-    }
-    if (auto* l = labelLimit.Get()) {
-        const bool limited =
-            level && (level->LimitTypeId() == LimitInfoData::LMT_CAR || level->LimitTypeId() == LimitInfoData::LMT_LVL);
-        l->gameObject()->SetActive(level != nullptr);
-        // The advice or the free choice as the title bar says it; a hard limit turns red while the car breaks it.
-        if (level && !limited) l->text = CareerTitle(*level).bottom;
-        if (limited) {
-            const bool fits = CarController::CheckLimit(*level, *car);
-            if (level->LimitTypeId() == LimitInfoData::LMT_CAR) {
-                const CarInfo* need = CarInfoManager::GetCarInfoById(level->LimitId());
-                l->text = Format(i18n::GetString(fits ? 103 : 106), need ? need->CarName() : std::string());
-            } else {
-                static const char* classes[] = {"S", "A", "B", "C"};
-                const int id = level->LimitId();
-                l->text = Format(i18n::GetString(fits ? 102 : 105), id >= 0 && id < 4 ? classes[id] : "?");
-            }
-        }
+    ResetState(*car);
+    UpdateCarInfo();
+    if (auto* show = carShowWidget.Get()) show->ShowCar(car);
+}
+
+void CarView::UpdateCarInfo() {
+    CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+    if (!car) return;
+    if (auto* l = labelCarName.Get()) l->text = car->CarName();
+    if (auto* i = imgClass.Get()) {
+        const ClassInfo* c = car->ClassType();
+        i->gameObject()->SetActive(c != nullptr);
+        if (c) i->spriteName = std::string(STR_ICON_RANK) + c->ClassTypeName();
     }
     const bool isGarage = IsGarageEntry();
     if (auto* o = panLevel.Get()) o->SetActive(!isGarage);
     if (auto* o = panClasses.Get()) o->SetActive(isGarage);
-    ResetClassMarks(*car);
-    UpdatePerformance(*car);
-    UpdatePaintPanel(*car);
+    UpdateRacePanel(*car);
+    UpdateCarPerformance(*car);
+    UpdateCarPaintPaenl(*car);
+    ShowCarLocked(*car);
+}
+
+std::string CarView::RaceLine(const LevelInfo& level) {
+    // An exam names itself as the title bar does; a career level by its place and race mode.
+    if (level.IsExam()) return CareerTitle(level).top;
+    return Format(i18n::GetString(79), level.ChapterId() + 1, level.Id() % 6 + 1, level.RaceType().ModeName());
+}
+
+void CarView::UpdateRacePanel(const CarInfo& car) {
+    engine::UILabel* top = labelLevel.Get();
+    engine::UILabel* bottom = labelLimit.Get();
+    if (SceneConstant::isAwardRank) {
+        // The match: its name, track and laps, and its car limit as the title bar words it.
+        const auto& match = services::AwardRankManager::CurrentEntity;
+        if (top) {
+            top->gameObject()->SetActive(match != nullptr);
+            if (match) {
+                top->text = match->MatchName();
+                if (!match->MatchTrackName().empty() && match->MatchLaps() > 0)
+                    top->text += "\n" + Format(i18n::GetString(81), match->MatchTrackName(), match->MatchLaps());
+            }
+        }
+        if (bottom) {
+            bottom->gameObject()->SetActive(match != nullptr);
+            if (match) bottom->text = PrizeTitle(*match).bottom;
+        }
+        return;
+    }
+    const LevelInfo* level = IsGarageEntry() ? nullptr : LevelInfoManager::GetSelectedLevelInfo();
+    if (top) {
+        top->gameObject()->SetActive(level != nullptr);
+        if (level)
+            top->text = RaceLine(*level) + "\n" +
+                        Format(i18n::GetString(81), level->TrackInfo().TrackName(), level->RoundAmount());
+    }
+    if (!bottom) return;
+    bottom->gameObject()->SetActive(level != nullptr);
+    if (!level) return;
+    const bool limited =
+        level->LimitTypeId() == LimitInfoData::LMT_CAR || level->LimitTypeId() == LimitInfoData::LMT_LVL;
+    // The advice or the free choice as the title bar says it; a hard limit turns red while the car breaks it.
+    if (!limited) {
+        bottom->text = CareerTitle(*level).bottom;
+        return;
+    }
+    const bool fits = CarController::CheckLimit(*level, car);
+    if (level->LimitTypeId() == LimitInfoData::LMT_CAR)
+        bottom->text = Format(i18n::GetString(fits ? 103 : 106), CarNameOf(level->LimitId()));
+    else
+        bottom->text = Format(i18n::GetString(fits ? 102 : 105), ClassLetter(level->LimitId()));
+}
+
+void CarView::ShowCarLocked(const CarInfo& car) {
+    const bool locked = car.IsLocked();
+    // The car's panel: name and class, and under them the lock with the price while the car is not owned.
+    if (auto* f = frameInfo.Get()) {
+        f->height = locked ? INFO_LOCKED_HEIGHT : INFO_OWNED_HEIGHT;
+        f->transform().SetLocalPosition({0, locked ? 0.f : (INFO_LOCKED_HEIGHT - INFO_OWNED_HEIGHT) / 2.f, 0});
+    }
+    if (auto* i = imgClass.Get()) i->transform().SetLocalPosition({locked ? -150.f : 0.f, 0, 0});
+    if (auto* o = imgLock.Get()) o->SetActive(locked);
+    if (auto* b = btnUnlockCarCoin.Get()) {
+        b->gameObject()->SetActive(locked);
+        const ShopInfo* shop = locked ? const_cast<CarInfo&>(car).BuyShopInfo() : nullptr;
+        if (locked) b->SetLabel(shop ? std::to_string(shop->PharseCurrency()) : std::string());
+    }
     if (auto* b = btnMain.Get()) {
-        if (car->IsLocked()) {
-            const ShopInfo* shop = const_cast<CarInfo*>(car)->BuyShopInfo();
-            b->SetLabel(shop ? Format(i18n::GetString(84), std::to_string(shop->PharseCurrency()))
-                             : std::string("Buy"));
-        } else {
-            b->SetLabel(isGarage ? PlainText(i18n::GetString(82)) : std::string("START"));
+        // The button's picture is a sprite whose name the text table gives per language.
+        const int sprite = locked ? 643 : IsGarageEntry() ? 644 : 642;
+        b->SetFGImg(TrimmedText(sprite));
+        b->SetDelegate(locked ? delBuyCar : IsGarageEntry() ? delGotoLevelView : delStartGame);
+    }
+    if (auto* b = btnUnlockCarCoin.Get()) b->SetDelegate(delBuyCar);
+}
+
+void CarView::UpdateCarPaint(const PaintInfo* info) {
+    if (!info) return;
+    engine::Log("Current Paint Id is : " + std::to_string(info->Id()));
+    if (auto* show = carShowWidget.Get()) show->UpdateCarPaint(info);
+}
+
+void CarView::ChangeCarClassType(int type) {
+    if (auto* c = dynamic_cast<CarController*>(controller.Get()); ui::IsAlive(c)) c->ChangeCarClassType(type);
+}
+
+void CarView::SetNeededController(AbstractController* owner, services::CommonController* common) {
+    controller = owner;
+    if (auto* bar = titleBar.Get()) {
+        bar->SetNeededController(owner, common);
+        // The skill-rank dialog opens over this screen.
+        bar->parentPanel = gameObject();
+    }
+    if (auto* show = carShowWidget.Get()) show->ResetFieldOfView4OperateView();
+}
+
+void CarView::SwitchFunction(engine::GameObject*) {
+    UMengConstant::CheckFirstSwitch();
+    AudioUtil::PlaySoundEffect(soundSwitch);
+    if (isUpgradeMode) {
+        ShowPaintPanel();
+        if (auto* s = switchPaintAndUpgrade.Get()) s->On();
+    } else {
+        HidePaintPanel();
+        if (auto* s = switchPaintAndUpgrade.Get()) s->Off();
+    }
+    isUpgradeMode = !isUpgradeMode;
+    // A tap has lit the side already; a call from elsewhere lights it here.
+    if (auto* b = btnFunction.Get(); b && b->isOn == isUpgradeMode) {
+        if (isUpgradeMode)
+            b->TurnOff();
+        else
+            b->TurnOn();
+    }
+}
+
+namespace {
+
+// Shows a panel sliding in from its out place, or hides it.
+void ShowPanel(engine::GameObject* panel, bool shown) {
+    if (!panel) return;
+    panel->SetActive(shown);
+    if (!shown) return;
+    if (auto* slide = panel->GetComponent<SwitchWidget>()) slide->In();
+}
+
+}  // namespace
+
+void CarView::ShowPaintPanel() {
+    ShowPanel(panPerformance.Get(), false);
+    ShowPanel(panChangePaint.Get(), true);
+    ShowPanel(panChangePaintController.Get(), true);
+}
+
+void CarView::HidePaintPanel() {
+    ShowPanel(panChangePaint.Get(), false);
+    ShowPanel(panChangePaintController.Get(), false);
+    ShowPanel(panPerformance.Get(), true);
+    // Only owned paints leave the paint panel: one only tried on goes back to the car's first.
+    if (CarInfo* car = CarInfoManager::GetCurrentCarInfo()) {
+        PaintInfo* paint = car->GetCurrentSelectedPaint();
+        if (paint && paint->IsLocked()) {
+            car->ChangePaint(0);
+            UpdateCarPaint(car->GetCurrentSelectedPaint());
+            ResetBuyBtn(0);
         }
     }
-    if (auto* b = btnUpgrade.Get()) {
-        const bool top = car->CurrentMaxSpeedLevel() >= CarInfo::LEVEL_COUNT - 1 &&
-                         car->CurrentAcceleLevel() >= CarInfo::LEVEL_COUNT - 1;
-        b->SetLabel(top ? std::string("MAX") : i18n::GetString(98) + "  " + std::to_string(car->UpgradeCarCurrency()));
-        if (car->IsLocked() || top)
-            b->Disabled(true);
-        else
-            b->Enabled(true);
-    }
-    UpdateBtnVideo();
+}
+
+void CarView::SelectPrev(engine::GameObject* btn) {
+    HideHighlights();
+    ui::Call(delSelectPrev, btn);
+}
+
+void CarView::SelectNext(engine::GameObject* btn) {
+    HideHighlights();
+    ui::Call(delSelectNext, btn);
+}
+
+void CarView::DisableView() {
+    if (auto* show = carShowWidget.Get()) show->Disabled();
+}
+
+void CarView::EnableView() {
+    if (auto* show = carShowWidget.Get()) show->Enabled();
+}
+
+void CarView::Show4Paint() {
+    if (auto* m = panMain.Get()) m->Pos({-PAINT_VIEW_SHIFT, 0, 0});
+    if (auto* m = panSwitch.Get()) m->Pos({PAINT_VIEW_SHIFT, 0, 0});
+    if (auto* show = carShowWidget.Get())
+        if (auto* orbit = show->carShow.Get()) orbit->ShowMaxView();
+    if (auto* bar = titleBar.Get())
+        if (auto* drawer = bar->GetComponent<DrawerAnimationWidget>()) drawer->Out();
+    isPaintView = true;
+}
+
+void CarView::Hide4Paint() {
+    if (auto* m = panMain.Get()) m->Pos({0, 0, 0});
+    if (auto* m = panSwitch.Get()) m->Pos({0, 0, 0});
+    if (auto* show = carShowWidget.Get())
+        if (auto* orbit = show->carShow.Get()) orbit->ShowMiddleView();
+    if (auto* bar = titleBar.Get())
+        if (auto* drawer = bar->GetComponent<DrawerAnimationWidget>()) drawer->In();
+    isPaintView = false;
 }
 
 TitleLines CarView::CareerTitle(const LevelInfo& level) {
@@ -254,17 +417,47 @@ void CarView::Resume() {
     UpdateBtnVideo();
 }
 
+void ItemPaintWidget::UpdateInfo(const PaintInfo& paint) {
+    if (auto* c = colour.Get()) c->color = paint.ColorBlock();
+}
+
 void CarView::UnlockAllPaintSuccess(engine::GameObject*) {
-    if (const CarInfo* car = CarInfoManager::GetCurrentCarInfo()) UpdatePaintPanel(*car);
+    if (CarInfo* car = CarInfoManager::GetCurrentCarInfo()) UpdateCarPaintPaenl(*car);
 }
 
 void CarView::Awake() {
     entryCurrent = entry;
     entry = normal;
+    // The switch's sprites by the language's names.
+    spritePaint = TrimmedText(633);
+    spritePaintDisable = TrimmedText(632);
+    spriteUpgrade = TrimmedText(635);
+    spriteUpgradeDisable = TrimmedText(634);
 }
 
 void CarView::Start() {
     InvokeRepeating("Resume", 1.f, 1.f, &CarView::Resume);
+    for (auto [sprite, name] :
+         {std::pair{imgPaint.Get(), &spritePaint}, std::pair{imgPaintDisable.Get(), &spritePaintDisable},
+          std::pair{imgUpgrade.Get(), &spriteUpgrade}, std::pair{imgUpgradeDisable.Get(), &spriteUpgradeDisable}})
+        if (sprite) sprite->spriteName = *name;
+    // The MAX mark glows with the item light.
+    if (auto* max = textMax.Get()) ParticleConstant::ShowEffectItemLight(max, max->GetComponent<engine::UILabel>());
+    if (auto* l = labelUnlock.Get()) l->text = i18n::GetString(7);
+    // The switch starts on the performance side.
+    if (auto* b = btnFunction.Get()) {
+        b->InitDelegate(ui::Weak(this, &CarView::SwitchFunction), ui::Weak(this, &CarView::SwitchFunction));
+        b->TurnOff();
+    }
+    if (auto* s = switchPaintAndUpgrade.Get()) s->Init(false);
+    isUpgradeMode = true;
+    for (engine::GameObject* o : {panChangePaint.Get(), panChangePaintController.Get()})
+        if (o) o->SetActive(false);
+    if (auto* o = panPerformance.Get()) o->SetActive(true);
+    if (showPaintsForScreenshots) {
+        showPaintsForScreenshots = false;
+        SwitchFunction(nullptr);
+    }
 }
 
 void CarView::Update() {
@@ -288,10 +481,16 @@ float CarView::SwatchX(int index, int selected) {
     return ItemPaintWidget::Position(index) + (index > selected ? 200.f : 0.f);
 }
 
-void CarView::UpdatePerformance(const CarInfo& car) {
+void CarView::UpdateCarPerformance(const CarInfo& car) {
     // Both rows follow the top-speed level: an upgrade raises both together.
     const int level = car.CurrentMaxSpeedLevel();
     const bool top = level >= CarInfo::LEVEL_COUNT - 1;
+    if (auto* l = labelSpeed.Get())
+        l->text = i18n::GetString(97) + "  " + std::to_string(car.CurrentMaxSpeed()) + " / " +
+                  std::to_string(car.MaxMaxSpeed());
+    if (auto* l = labelAccele.Get())
+        l->text = i18n::GetString(96) + "  " + std::to_string(car.CurrentAccele()) + " / " +
+                  std::to_string(static_cast<int>(car.MaxAccele()));
     const int gainSpeed = top ? 0 : CarInfoManager::GetCarMaxSpeed(car.Id(), level + 1) - car.CurrentMaxSpeed();
     const int gainAccele = top ? 0 : CarInfoManager::GetCarAccele(car.Id(), level + 1) - car.CurrentAccele();
     struct Row {
@@ -315,10 +514,28 @@ void CarView::UpdatePerformance(const CarInfo& car) {
             l->text = "+" + std::to_string(r.gain);
         }
     }
+    // The last level: the upgrade button gives way to the MAX mark.
+    const bool max = car.UpgradeCarCurrency() < 1;
+    if (auto* o = textMax.Get()) o->SetActive(max);
+    if (auto* b = btnUpgrade.Get()) {
+        b->gameObject()->SetActive(!max);
+        b->SetLabel(i18n::GetString(98) + "  " + std::to_string(car.UpgradeCarCurrency()));
+        if (car.IsLocked())
+            b->Disabled(true);
+        else
+            b->Enabled(true);
+    }
+    if (max)
+        if (auto* o = upgradeHighLight.Get()) o->SetActive(false);
 }
 
-void CarView::UpdatePaintPanel(const CarInfo& car) {
+void CarView::UpdateCarPaintPaenl(CarInfo& car) {
     auto paints = car.PaintArray();
+    // A paint only tried on is not kept: the rebuilt panel starts from the car's first paint.
+    if (PaintInfo* chosen = car.GetCurrentSelectedPaint(); chosen && chosen->IsLocked()) {
+        car.ChangePaint(0);
+        UpdateCarPaint(car.GetCurrentSelectedPaint());
+    }
     int selected = car.GetCurrentSelectedPaintIndex();
     if (selected < 0 || static_cast<std::size_t>(selected) >= paints.size()) selected = 0;
     for (std::size_t i = 0; i < swatches.size(); ++i) {
@@ -327,7 +544,7 @@ void CarView::UpdatePaintPanel(const CarInfo& car) {
         if (!root) continue;
         root->SetActive(i < paints.size());
         if (i >= paints.size()) continue;
-        if (auto* c = w.colour.Get()) c->color = paints[i].ColorBlock();
+        w.UpdateInfo(paints[i]);
     }
     ResetBuyBtn(selected);
 }
@@ -354,6 +571,11 @@ void CarView::ResetBuyBtn(int selected) {
             p.x = SwatchX(selected, selected) + 155.f;
             l->transform().SetLocalPosition(p);
         }
+        // The paint panel's chip and name follow the choice.
+        if (auto* chip = imgPaintChosen.Get(); chip && shown)
+            chip->color = paints[static_cast<std::size_t>(selected)].ColorBlock();
+        if (auto* name = labelPaintChosen.Get(); name && shown)
+            name->text = paints[static_cast<std::size_t>(selected)].PaintName();
     }
 }
 
@@ -362,7 +584,7 @@ void CarView::HideHighlights() {
     if (auto* o = imgBuyCar.Get()) o->SetActive(false);
 }
 
-void CarView::ResetClassMarks(const CarInfo& car) {
+void CarView::ResetState(const CarInfo& car) {
     // The selector runs C B A S; class ids run S 0 ... C 3.
     const int place = 3 - car.ClassTypeId();
     for (int i = 0; i < CLASS_COUNT; ++i)
@@ -408,12 +630,22 @@ void CarController::Init(CommonController* common) {
     // The garage narrows nothing: its cars are browsed without a level's limits.
     if (v && v->IsGarageEntry()) LevelInfoManager::SetSelectedLevelInfo(0);
     if (common) common->ShowOperateView();
+    if (v) v->carShowWidget = common ? common->carShowWidget.Get() : nullptr;
     if (v) v->UpdateCar();
 }
 
 void CarController::Awake() {
     carView = GetComponent<CarView>();
     if (auto* v = carView.Get()) {
+        v->delSelectPrev = ui::Weak(this, &CarController::SelectPrev);
+        v->delSelectNext = ui::Weak(this, &CarController::SelectNext);
+        v->delBuyCar = ui::Weak(this, &CarController::BuyCar);
+        v->delChangePaint =
+            ui::Weak(this, static_cast<void (CarController::*)(engine::GameObject*)>(&CarController::ChangePaint));
+        v->delUpgrade = ui::Weak(this, &CarController::Upgrade);
+        v->delStartGame = ui::Weak(this, &CarController::StartGame);
+        v->delGotoLevelView = ui::Weak(this, &CarController::GotoLevelView);
+        v->delBack = ui::Weak(this, &CarController::Back);
         v->delFreeCoins = ui::Weak(this, &CarController::OnVideoButtonClicked);
         v->delFreeN2O = ui::Weak(this, &CarController::OnFreeN2OClicked);
     }
@@ -424,24 +656,23 @@ void CarController::Start() {
     CarView* v = carView.Get();
     if (v) {
         FitToScreenWidth(v->panContent.Get());
-        if (auto* b = v->btnPrev.Get()) b->SetDelegate(ui::Weak(this, &CarController::SelectPrev));
-        if (auto* b = v->btnNext.Get()) b->SetDelegate(ui::Weak(this, &CarController::SelectNext));
-        if (auto* b = v->btnMain.Get()) b->SetDelegate(ui::Weak(this, &CarController::MainButton));
-        if (auto* b = v->btnUpgrade.Get()) b->SetDelegate(ui::Weak(this, &CarController::Upgrade));
-        engine::Ref<CarController> ref(this);
+        if (auto* b = v->btnPrev.Get()) b->SetDelegate(ui::Weak(v, &CarView::SelectPrev));
+        if (auto* b = v->btnNext.Get()) b->SetDelegate(ui::Weak(v, &CarView::SelectNext));
+        if (auto* b = v->btnUpgrade.Get()) b->SetDelegate(v->delUpgrade);
+        // The class buttons run C B A S.
+        const ClickDelegate classes[CarView::CLASS_COUNT] = {
+            ui::Weak(v, &CarView::ChangeCarClassTypeC), ui::Weak(v, &CarView::ChangeCarClassTypeB),
+            ui::Weak(v, &CarView::ChangeCarClassTypeA), ui::Weak(v, &CarView::ChangeCarClassTypeS)};
         for (int i = 0; i < CarView::CLASS_COUNT; ++i)
             if (auto* b = v->btnClasses[static_cast<std::size_t>(i)].Get())
-                b->SetDelegate([ref, i](engine::GameObject*) {
-                    if (auto* c = ref.Get(); ui::IsAlive(c)) c->ChangeCarClassType(i);
-                });
+                b->SetDelegate(classes[static_cast<std::size_t>(i)]);
+        engine::Ref<CarController> ref(this);
         for (std::size_t i = 0; i < v->swatches.size(); ++i)
             if (auto* b = v->swatches[i].button.Get())
                 b->SetDelegate([ref, i](engine::GameObject*) {
                     if (auto* c = ref.Get(); ui::IsAlive(c)) c->ChangePaint(static_cast<int>(i));
                 });
-        if (auto* bar = v->titleBar.Get()) bar->SetNeededController(this, commonController.Get());
-        if (auto* c = commonController.Get())
-            if (auto* show = c->carShowWidget.Get()) show->ResetFieldOfView4OperateView();
+        v->SetNeededController(this, commonController.Get());
         v->SetTitleBar(this);
         if (entry == level || entry == exam || v->entryCurrent == CarView::normal) UMengConstant::CheckFirstIntoCar();
         ShowCurrentCar();
@@ -502,9 +733,18 @@ void CarController::ChangePaint(int index) {
         if (static_cast<std::size_t>(index) < v->swatches.size())
             AudioUtil::PlaySoundEffect(v->swatches[static_cast<std::size_t>(index)].soundChangePaint);
     car->ChangePaint(index);
-    if (auto* c = commonController.Get())
-        if (auto* show = c->carShowWidget.Get()) show->Paint(car->GetCurrentSelectedPaint());
-    if (auto* v = carView.Get()) v->ResetBuyBtn(index);
+    if (auto* v = carView.Get()) {
+        v->UpdateCarPaint(car->GetCurrentSelectedPaint());
+        v->ResetBuyBtn(index);
+    }
+}
+
+void CarController::ChangePaint(engine::GameObject*) {
+    if (auto* v = carView.Get()) v->Show4Paint();
+}
+
+void CarController::CloseDialog(engine::GameObject*) {
+    ComponentConstant::RemoveDialog();
 }
 
 void CarController::MainButton(engine::GameObject* button) {
@@ -647,7 +887,7 @@ void CarController::StartGameInvoke() {
         if (paint && paint->IsLocked()) {
             car->ChangePaint(0);
             if (auto* c = commonController.Get())
-                if (auto* show = c->carShowWidget.Get()) show->Paint(car->GetCurrentSelectedPaint());
+                if (auto* show = c->carShowWidget.Get()) show->UpdateCarPaint(car->GetCurrentSelectedPaint());
         }
     }
     if (auto* v = carView.Get()) AudioUtil::PlaySoundEffect(v->soundContinue);
@@ -682,6 +922,7 @@ bool CarController::StartCareerRace() {
 
 void CarController::Back(engine::GameObject*) {
     if (leaving || starting || IsInvoking("BackInvoke")) return;
+    if (auto* v = carView.Get()) v->MoveOut();
     Invoke("BackInvoke", 0.1f, &CarController::BackInvoke);
 }
 
@@ -695,6 +936,8 @@ CarController::BackTarget CarController::BackDestination(int entry, int sceneLas
 void CarController::BackInvoke() {
     if (leaving) return;
     leaving = true;
+    // A video offer opened in the moment before the way back leaves with the screen.
+    CloseDialog();
     switch (BackDestination(entry, SceneConstant::SceneLast(), LevelInfoManager::GetSelectedLevelInfo(),
                             SceneConstant::isAwardRank)) {
         case BackTarget::Last:
@@ -717,6 +960,36 @@ void CarController::BackInvoke() {
 
 namespace {
 
+// How far the side columns slide in from as the screen opens, and the paint panel rises, design units.
+constexpr float SLIDE_IN = 700.f;
+constexpr float SLIDE_UP = 300.f;
+// Width of the left column's panels: clear of the arrow at the screen's edge.
+constexpr float COLUMN_WIDTH = 460.f;
+// The switch's sides stand this far left and right of its middle.
+constexpr float SWITCH_SIDE = 115.f;
+
+// A sprite of the game atlas (the class icons, the lock, the switch icons, the main button's words).
+engine::UISprite* GameSprite(engine::GameObject* parent, const std::string& name, const std::string& sprite,
+                             engine::Vector2 size, engine::Vector3 at, int depth, float border = 0.f) {
+    engine::UISprite* s = ui::build::Sprite(parent, name, sprite, size, at, depth, border);
+    s->atlas = assets::SharedGameAtlas();
+    return s;
+}
+
+// A panel that slides to its template place from `out`: when the screen opens (playOnStart), or each time the
+// screen shows it.
+SwitchWidget* SlideIn(engine::GameObject* panel, engine::Vector3 out, bool playOnStart = true) {
+    auto* slide = panel->AddComponent<SwitchWidget>();
+    // The content is fitted to the screen as a whole: the panel keeps its design place.
+    slide->needAdapt = false;
+    slide->posOut = out;
+    slide->playOnStart = playOnStart;
+    // The in place is the template's, whenever the panel first becomes active.
+    slide->isPosFix = true;
+    slide->posFix = panel->transform().localPosition();
+    return slide;
+}
+
 PerformanceRow BuildRow(engine::GameObject* parent, const std::string& name, float y) {
     PerformanceRow row;
     for (int i = 0; i < CarView::SEGMENTS; ++i)
@@ -735,17 +1008,100 @@ void CarController::BuildTemplate(engine::GameObject& root) {
     // Everything but the title bar; narrower screens than 16:9 show it scaled down to their width.
     engine::GameObject* content = ui::build::Child(&root, "PanContent");
     view->panContent = content;
-    // The car stands in the middle of the screen; the panels keep to the sides and the bottom.
-    engine::GameObject* info = ui::build::PanelChild(content, "PanInfo", 2, {-610, 140, 0});
-    ui::build::Frame(info, "Frame", {500, 480}, 0);
-    view->labelName = ui::build::Label(info, "LabelName", "", FONT_HEADLINE, {0, 175, 0}, 2);
-    view->labelClass = ui::build::Label(info, "LabelClass", "", FONT_BODY, {0, 112, 0}, 2, GOLD);
-    view->labelSpeed = ui::build::Label(info, "LabelSpeed", "", FONT_BODY, {0, 45, 0}, 2, TEXT_SECONDARY);
-    view->rowSpeed = BuildRow(info, "Speed", -5);
-    view->labelAccele = ui::build::Label(info, "LabelAccele", "", FONT_BODY, {0, -80, 0}, 2, TEXT_SECONDARY);
-    view->rowAccele = BuildRow(info, "Accele", -130);
+    // The car stands in the middle of the screen; the panels keep to the sides and the bottom. The left column
+    // (PanMain) and the right one (PanSwitch) slide in from their sides as the screen opens.
+    engine::GameObject* main = ui::build::Child(content, "PanMain");
+    view->panMain = SlideIn(main, {-SLIDE_IN, 0, 0});
+    engine::GameObject* side = ui::build::Child(content, "PanSwitch");
+    view->panSwitch = SlideIn(side, {SLIDE_IN, 0, 0});
 
-    engine::GameObject* level = ui::build::PanelChild(content, "PanLevel", 2, {610, 210, 0});
+    // The car: its name, class icon and, while not owned, the lock with its price.
+    engine::GameObject* info = ui::build::PanelChild(main, "PanInfo", 2, {-600, 265, 0});
+    view->frameInfo = ui::build::Frame(info, "Frame", {COLUMN_WIDTH, 250}, 0);
+    view->labelCarName = ui::build::Label(info, "LabelCarName", "", FONT_HEADLINE, {0, 70, 0}, 2);
+    view->imgClass = GameSprite(info, "ImgClass", "IconC", {64, 64}, {0, 0, 0}, 3);
+    engine::GameObject* lock = ui::build::Child(info, "ImgLock", {60, 0, 0});
+    view->imgLock = lock;
+    GameSprite(lock, "Icon", "IconLock", {40, 46}, {-55, 0, 0}, 3);
+    view->labelUnlock = ui::build::Label(lock, "LabelUnlock", "", FONT_BODY, {40, 0, 0}, 3, GOLD);
+    engine::GameObject* price =
+        ui::build::Button(info, "BtnUnlockCarCoin", SPRITE_BUTTON_SECONDARY, " ", {0, -78, 0}, 3, {280, 68});
+    ui::build::Sprite(price, "Icon", SPRITE_ICON_COIN, {44, 44}, {-90, 0, 0}, 5);
+    view->btnUnlockCarCoin = AddLabelButton(price);
+    if (auto* l = view->btnUnlockCarCoin.Get()->label.Get()) l->transform().SetLocalPosition({20, 0, 0});
+
+    // The paint/upgrade switch: a track with the two sides and the knob that slides to the side shown.
+    engine::GameObject* function = ui::build::Child(main, "BtnFunction", {-600, 70, 0});
+    ui::build::Panel(function, 3);
+    ui::build::Sprite(function, "Track", SPRITE_SWITCH_TRACK, {COLUMN_WIDTH, 84}, {}, 0, 24);
+    engine::GameObject* knob = ui::build::Child(function, "Knob");
+    GameSprite(knob, "Background", "SwitchKnob", {2 * SWITCH_SIDE - 6.f, 70}, {}, 1, 22);
+    auto* slide = knob->AddComponent<SwitcherAnimationWidget>();
+    slide->positionOffSetOff = {-SWITCH_SIDE, 0, 0};
+    slide->positionOffSetOn = {SWITCH_SIDE, 0, 0};
+    view->switchPaintAndUpgrade = slide;
+    struct SideIcons {
+        engine::GameObject* lit;
+        engine::GameObject* dim;
+    };
+    auto sideOf = [&](const char* name, float x, int text, const char* litSprite, const char* dimSprite) {
+        engine::GameObject* o = ui::build::Child(function, name, {x, 0, 0});
+        auto* b = o->AddComponent<LabelButtonWidget>();
+        b->needAdapt = false;
+        b->label = ui::build::Label(o, "Label", PlainText(i18n::GetString(text)), FONT_SMALL, {}, 3);
+        SideIcons icons{GameSprite(o, "IconLit", litSprite, {48, 48}, {-88, 0, 0}, 3)->gameObject(),
+                        GameSprite(o, "IconDim", dimSprite, {48, 48}, {-88, 0, 0}, 3)->gameObject()};
+        return std::make_pair(b, icons);
+    };
+    const auto [upgradeSide, upgradeIcons] =
+        sideOf("BtnUpgradeSide", -SWITCH_SIDE, 98, "BtnUpgradeEnabled", "BtnUpgradeDisabled");
+    const auto [paintSide, paintIcons] =
+        sideOf("BtnPaintSide", SWITCH_SIDE, 99, "BtnChangePaintEnabled", "BtnChangePaintDisabled");
+    // On shows the paints: the paint icon lit, the upgrade icon dim; off the other way round.
+    slide->itemsOnEnable = {paintIcons.lit};
+    slide->itemsOffDisable = {upgradeIcons.dim};
+    slide->itemsOffEnable = {upgradeIcons.lit};
+    slide->itemsOnDisable = {paintIcons.dim};
+    function->AddComponent<engine::UICollider>()->size = {COLUMN_WIDTH, 84};
+    auto* toggle = function->AddComponent<SwitchButtonWidget>();
+    toggle->needAdapt = false;
+    toggle->btnOn = paintSide;
+    toggle->btnOff = upgradeSide;
+    view->btnFunction = toggle;
+    view->imgPaint = paintIcons.lit->GetComponent<engine::UISprite>();
+    view->imgPaintDisable = paintIcons.dim->GetComponent<engine::UISprite>();
+    view->imgUpgrade = upgradeIcons.lit->GetComponent<engine::UISprite>();
+    view->imgUpgradeDisable = upgradeIcons.dim->GetComponent<engine::UISprite>();
+    view->soundSwitch = MenuClip(CLIP_SWITCH);
+
+    // The performance side: the two rows of steps, the upgrade button, and MAX at the last level.
+    engine::GameObject* performance = ui::build::Child(main, "PanPerformance");
+    view->panPerformance = SlideIn(performance, {-SLIDE_IN, 0, 0}, false)->gameObject();
+    engine::GameObject* rows = ui::build::PanelChild(performance, "PanRows", 2, {-600, -100, 0});
+    ui::build::Frame(rows, "Frame", {COLUMN_WIDTH, 240}, 0);
+    view->labelSpeed = ui::build::Label(rows, "LabelSpeed", "", FONT_BODY, {0, 80, 0}, 2, TEXT_SECONDARY);
+    view->rowSpeed = BuildRow(rows, "Speed", 35);
+    view->labelAccele = ui::build::Label(rows, "LabelAccele", "", FONT_BODY, {0, -30, 0}, 2, TEXT_SECONDARY);
+    view->rowAccele = BuildRow(rows, "Accele", -75);
+    engine::GameObject* upgrade = ui::build::PanelChild(performance, "PanUpgrade", 3);
+    view->upgradeHighLight = ui::build::Sprite(upgrade, "UpgradeHighLight", SPRITE_GLOW, {560, 200}, {-420, -435, 0}, 2,
+                                               0.f, engine::Color(GOLD.r, GOLD.g, GOLD.b, 0.8f))
+                                 ->gameObject();
+    view->btnUpgrade = AddLabelButton(ui::build::Button(upgrade, "BtnUpgrade", SPRITE_BUTTON_SECONDARY, " ",
+                                                        {-420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
+    view->textMax = ui::build::Label(upgrade, "TextMax", "MAX", FONT_HEADLINE, {-420, -435, 0}, 6, GOLD)->gameObject();
+
+    // The paint side: the chosen paint's chip and name on the left, the swatches under the turntable.
+    engine::GameObject* chosen = ui::build::PanelChild(main, "PanChangePaintController", 2, {-600, -100, 0});
+    view->panChangePaintController = SlideIn(chosen, {-SLIDE_IN - 600.f, -100, 0}, false)->gameObject();
+    ui::build::Frame(chosen, "Frame", {COLUMN_WIDTH, 240}, 0);
+    ui::build::Label(chosen, "LabelCaption", PlainText(i18n::GetString(99)), FONT_BODY, {0, 82, 0}, 2, TEXT_SECONDARY);
+    ui::build::Sprite(chosen, "ChipFrame", SPRITE_RANK_FRAME, {104, 104}, {0, 2, 0}, 1, 10, GOLD);
+    view->imgPaintChosen = ui::build::Sprite(chosen, "Chip", SPRITE_WHITE, {78, 78}, {0, 2, 0}, 2);
+    view->labelPaintChosen =
+        ui::build::Label(chosen, "LabelPaint", "", FONT_BODY, {0, -82, 0}, 2, TEXT, COLUMN_WIDTH - 40.f);
+
+    engine::GameObject* level = ui::build::PanelChild(side, "PanLevel", 2, {610, 210, 0});
     view->panLevel = level;
     ui::build::Frame(level, "Frame", {500, 250}, 0, {0, 20, 0});
     // The race's emblem: two rings turning against each other round a flag.
@@ -761,12 +1117,12 @@ void CarController::BuildTemplate(engine::GameObject& root) {
 
     // The free-video offers under the level panel, shown only while a video is ready.
     engine::GameObject* freeCoins =
-        ui::build::Button(content, "BtnFreeCoins", SPRITE_BUTTON_PRIMARY, "+300", {680, 20, 0}, 3, {240, 80});
+        ui::build::Button(side, "BtnFreeCoins", SPRITE_BUTTON_PRIMARY, "+300", {680, 20, 0}, 3, {240, 80});
     ui::build::Sprite(freeCoins, "Icon", SPRITE_ICON_COIN, {52, 52}, {-80, 0, 0}, 5);
     view->btnFreeCoins = AddLabelButton(freeCoins);
     freeCoins->SetActive(false);
     engine::GameObject* freeN2O =
-        ui::build::Button(content, "BtnFreeN2O", SPRITE_BUTTON_SECONDARY, "+3", {420, 20, 0}, 3, {240, 80});
+        ui::build::Button(side, "BtnFreeN2O", SPRITE_BUTTON_SECONDARY, "+3", {420, 20, 0}, 3, {240, 80});
     ui::build::Sprite(freeN2O, "Icon", SPRITE_ICON_N2O, {52, 52}, {-80, 0, 0}, 5);
     view->btnFreeN2O = AddLabelButton(freeN2O);
     freeN2O->SetActive(false);
@@ -774,10 +1130,13 @@ void CarController::BuildTemplate(engine::GameObject& root) {
     view->soundContinue = MenuClip(CLIP_CONTINUE);
 
     // The garage's class selector stands where a race's level is shown.
-    engine::GameObject* classes = ui::build::PanelChild(content, "PanClasses", 2, {610, 210, 0});
+    engine::GameObject* classes = ui::build::PanelChild(side, "PanClasses", 2, {610, 210, 0});
     view->panClasses = classes;
     ui::build::Frame(classes, "Frame", {500, 240}, 0);
-    ui::build::Label(classes, "LabelClasses", "Class", FONT_BODY, {0, 70, 0}, 2, TEXT_SECONDARY);
+    // The caption is the class text without a letter ("Class", or the Chinese word for it).
+    std::string caption = Format(i18n::GetString(95), "");
+    caption.erase(0, caption.find_first_not_of(' '));
+    ui::build::Label(classes, "LabelClasses", caption, FONT_BODY, {0, 70, 0}, 2, TEXT_SECONDARY);
     static const char* letters[CarView::CLASS_COUNT] = {"C", "B", "A", "S"};
     for (int i = 0; i < CarView::CLASS_COUNT; ++i) {
         const float x = -165.f + 110.f * static_cast<float>(i);
@@ -789,9 +1148,12 @@ void CarController::BuildTemplate(engine::GameObject& root) {
         view->btnClasses[static_cast<std::size_t>(i)] = AddLabelButton(b);
     }
 
-    // The paints of the current car, under the turntable.
+    // The paints of the current car, under the turntable; the panel rises from the bottom edge when shown.
     engine::GameObject* paints = ui::build::PanelChild(content, "ContainerItemPaint", 3, {-40, -285, 0});
     view->containerItemPaint = paints;
+    view->panChangePaint = paints;
+    SlideIn(paints, {-40, -285 - SLIDE_UP, 0}, false);
+    paints->AddComponent<BorderWidget>()->isBottom = true;
     for (int i = 0; i < 7; ++i) {
         ItemPaintWidget w;
         engine::GameObject* swatch = ui::build::Button(paints, "ItemPaint" + std::to_string(i), SPRITE_PANEL_INNER, "",
@@ -811,20 +1173,18 @@ void CarController::BuildTemplate(engine::GameObject& root) {
     engine::GameObject* next = ui::build::Button(content, "BtnNext", SPRITE_BUTTON_SECONDARY, ">", {890, -180, 0}, 3,
                                                  {110, 200}, FONT_HEADLINE);
     view->btnNext = next->AddComponent<ImageButtonWidget>();
-    view->upgradeHighLight = ui::build::Sprite(content, "UpgradeHighLight", SPRITE_GLOW, {560, 200}, {-420, -435, 0}, 2,
-                                               0.f, engine::Color(GOLD.r, GOLD.g, GOLD.b, 0.8f))
-                                 ->gameObject();
-    view->imgBuyCar = ui::build::Sprite(content, "ImgBuyCar", SPRITE_GLOW, {560, 200}, {420, -435, 0}, 2, 0.f,
+    view->imgBuyCar = ui::build::Sprite(side, "ImgBuyCar", SPRITE_GLOW, {560, 200}, {420, -435, 0}, 2, 0.f,
                                         engine::Color(GOLD.r, GOLD.g, GOLD.b, 0.8f))
                           ->gameObject();
-    view->btnUpgrade = AddLabelButton(ui::build::Button(content, "BtnUpgrade", SPRITE_BUTTON_SECONDARY, "Upgrade",
-                                                        {-420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
-    view->btnMain = AddLabelButton(
-        ui::build::Button(content, "BtnMain", SPRITE_BUTTON_PRIMARY, "START", {420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
+    // The main button shows a word picture (start, unlock, to the levels) in place of a caption.
+    engine::GameObject* mainButton =
+        ui::build::Button(side, "BtnMain", SPRITE_BUTTON_PRIMARY, "", {420, -435, 0}, 3, {440, BUTTON_HEIGHT});
+    view->btnMain = AddLabelButton(mainButton);
+    view->btnMain.Get()->imgFG = GameSprite(mainButton, "Foreground", "TextstartgameEn", {320, 64}, {0, 2, 0}, 5);
     // The content is fitted to the screen as a whole; buttons moving themselves by the ratios as well would
     // slide under the swatches on wide screens.
-    for (LabelButtonWidget* b :
-         {view->btnUpgrade.Get(), view->btnMain.Get(), view->btnFreeCoins.Get(), view->btnFreeN2O.Get()})
+    for (LabelButtonWidget* b : {view->btnUpgrade.Get(), view->btnMain.Get(), view->btnFreeCoins.Get(),
+                                 view->btnFreeN2O.Get(), view->btnUnlockCarCoin.Get()})
         if (b) b->needAdapt = false;
     view->btnPrev.Get()->needAdapt = false;
     view->btnNext.Get()->needAdapt = false;

@@ -17,10 +17,15 @@ class LabelButtonWidget;
 class ImageButtonWidget;
 class LevelInfo;
 class NewTitleBarInfoWidget;
+class PaintInfo;
+class SwitchButtonWidget;
+class SwitcherAnimationWidget;
+class SwitchWidget;
 
 namespace services {
+class CommonController;
 class EntityAwardRank;
-}
+}  // namespace services
 
 namespace engine {
 class AudioClip;
@@ -31,6 +36,7 @@ class UISprite;
 
 namespace frontend {
 
+class CarShowWidget;
 class CommonController;
 
 // One step of a performance row: filled (bought), the next step to buy (shows its gain) or still empty.
@@ -51,6 +57,8 @@ struct ItemPaintWidget {
     std::shared_ptr<engine::AudioClip> soundChangePaint;
     // Where swatch `index` of the paint panel stands before any is chosen.
     static float Position(int index) { return 110.f * static_cast<float>(index) - 430.f; }
+    // The swatch shows the paint's colour.
+    void UpdateInfo(const PaintInfo& paint);
 };
 
 // The two lines of the title bar before a race: the race (a career level, an exam, a prize match) and the car
@@ -66,11 +74,17 @@ public:
     static inline int entry = normal;
     // With entry resultFailBetterCar: the car the results suggest, or -1 to point at the upgrade instead.
     static inline int rmdCarId = -1;
+    // The next view opens on its paints (for screenshots).
+    static inline bool showPaintsForScreenshots = false;
     static constexpr int SEGMENTS = 5;
     static constexpr int CLASS_COUNT = 4;
     // Degrees a second the two rings of the level panel turn, the inner one and the middle one.
     static constexpr float CIRCLE_INSIDE_SPEED = 40.f;
     static constexpr float CIRCLE_MIDDLE_SPEED = -36.f;
+    // Prefix of the class icon's sprite ("Icon" + the class letter).
+    static constexpr const char* STR_ICON_RANK = "Icon";
+    // Where the paint close-up pushes the main panel and the switch panel, design units.
+    static constexpr float PAINT_VIEW_SHIFT = 1000.f;
 
     // The entry this view was made with; the static goes back to normal as soon as a view exists.
     int entryCurrent = normal;
@@ -78,24 +92,51 @@ public:
     bool IsResultFailEntry() const { return entryCurrent == resultFailBetterCar; }
 
     engine::Ref<NewTitleBarInfoWidget> titleBar;
+    // The common scene's turntable, handed over by the controller.
+    engine::Ref<CarShowWidget> carShowWidget;
     engine::Ref<engine::GameObject> panContent;
-    engine::Ref<engine::UILabel> labelName, labelClass, labelSpeed, labelAccele, labelLevel, labelLimit;
+    engine::Ref<engine::UILabel> labelCarName, labelSpeed, labelAccele, labelLevel, labelLimit;
+    // The class icon ("Icon" + letter), and a car not owned: the lock mark with "Unlock" and the price button.
+    engine::Ref<engine::UISprite> imgClass, frameInfo;
+    engine::Ref<engine::GameObject> imgLock;
+    engine::Ref<engine::UILabel> labelUnlock;
+    engine::Ref<LabelButtonWidget> btnUnlockCarCoin;
     engine::Ref<ImageButtonWidget> btnPrev, btnNext;
+    // The main button's picture says start, unlock or to the levels (sprites named by texts 642, 643, 644).
     engine::Ref<LabelButtonWidget> btnMain, btnUpgrade;
+    // The upgrade button's price; at the last level the button hides and the glowing "MAX" mark shows.
+    engine::Ref<engine::GameObject> textMax;
     // The marks the results' suggestion lights: on the upgrade, or on the suggested car's buy button.
     engine::Ref<engine::GameObject> upgradeHighLight, imgBuyCar;
     PerformanceRow rowSpeed, rowAccele;
+    // The paint/upgrade switch: one side shows the performance panel (rows and upgrade), the other the paint
+    // panels (the swatches and the chosen paint). The knob slides and the side icons change as it lands.
+    engine::Ref<SwitchButtonWidget> btnFunction;
+    engine::Ref<SwitcherAnimationWidget> switchPaintAndUpgrade;
+    bool isUpgradeMode = true;
+    engine::Ref<engine::GameObject> panPerformance, panChangePaint, panChangePaintController;
+    // The switch's side icons, sprites named by texts 633, 632, 635, 634.
+    std::string spritePaint, spritePaintDisable, spriteUpgrade, spriteUpgradeDisable;
+    engine::Ref<engine::UISprite> imgPaint, imgPaintDisable, imgUpgrade, imgUpgradeDisable;
     engine::Ref<engine::GameObject> containerItemPaint;
     engine::Ref<engine::UILabel> labelPaintName;
+    // The paint panel's big chip and name of the chosen paint.
+    engine::Ref<engine::UISprite> imgPaintChosen;
+    engine::Ref<engine::UILabel> labelPaintChosen;
+    // The paint close-up: the main panel and the switch panel slide aside (nothing in the screen opens it).
+    engine::Ref<SwitchWidget> panMain, panSwitch;
+    bool isPaintView = false;
     std::vector<ItemPaintWidget> swatches;
     // The free-video offers: coins while a video is ready; the N2O offer stays hidden.
     engine::Ref<LabelButtonWidget> btnFreeCoins, btnFreeN2O;
     // The rings behind the race's emblem.
     engine::Ref<engine::GameObject> circleInside, circleMiddle;
-    std::shared_ptr<engine::AudioClip> soundUpgrade, soundContinue;
+    std::shared_ptr<engine::AudioClip> soundUpgrade, soundContinue, soundSwitch;
     // The prize match's entry-fee toast has been shown for this opening.
     bool hasDeductFee = false;
-    ClickDelegate delFreeCoins, delFreeN2O;
+    // The controller's operations the view's buttons call, filled by the controller when it is made.
+    ClickDelegate delSelectPrev, delSelectNext, delBuyCar, delChangePaint, delUpgrade, delStartGame, delGotoLevelView,
+        delBack, delFreeCoins, delFreeN2O;
     // The garage's class selector, C B A S from left to right, and the mark of the current car's class.
     engine::Ref<engine::GameObject> panClasses, panLevel;
     std::array<engine::Ref<LabelButtonWidget>, CLASS_COUNT> btnClasses;
@@ -117,13 +158,53 @@ public:
     void UpdateBtnVideo();
     void Update() override;
 
-    // Shows the current car: name, class, performance, paints, the main button's and the upgrade button's texts.
+    // Shows the current car: the video button, the class marks, the car's info and the showroom's car.
     void UpdateCar();
-    void UpdatePerformance(const CarInfo& car);
-    void UpdatePaintPanel(const CarInfo& car);
+    // The car's name, class icon, the race panel, performance, paints and lock state.
+    void UpdateCarInfo();
+    void UpdateCarPerformance(const CarInfo& car);
+    // Rebuilds the swatches for the car; a paint only tried on (not owned) goes back to paint 0.
+    void UpdateCarPaintPaenl(CarInfo& car);
+    // The main button by ownership: start (or to the levels in the garage), or unlock with the lock mark.
+    void ShowCarLocked(const CarInfo& car);
+    // The race panel: the career level or exam with its track and laps, or the prize match.
+    void UpdateRacePanel(const CarInfo& car);
+    // The panel's first line for a career level or an exam ("10-1 Rank Race", "L-1 Skill Level Exam").
+    static std::string RaceLine(const LevelInfo& level);
     // Places the swatches around the selected one and shows its name.
     void ResetBuyBtn(int selected);
-    void ResetClassMarks(const CarInfo& car);
+    // The mark of the current car's class on the garage's class buttons.
+    void ResetState(const CarInfo& car);
+    // Repaints the showroom car.
+    void UpdateCarPaint(const PaintInfo* info);
+    // The garage's class buttons: the first car of the class becomes current (C 0, B 1, A 2, S 3).
+    void ChangeCarClassType(int type);
+    void ChangeCarClassTypeC(engine::GameObject*) { ChangeCarClassType(0); }
+    void ChangeCarClassTypeB(engine::GameObject*) { ChangeCarClassType(1); }
+    void ChangeCarClassTypeA(engine::GameObject*) { ChangeCarClassType(2); }
+    void ChangeCarClassTypeS(engine::GameObject*) { ChangeCarClassType(3); }
+    // The screen's controller and the common scene's root, handed to the title bar too.
+    void SetNeededController(AbstractController* owner, services::CommonController* common);
+    engine::Ref<AbstractController> controller;
+
+    // The paint/upgrade switch: the first use is reported once; plays its sound and shows the other side.
+    void SwitchFunction(engine::GameObject* btn);
+    // Performance panel out, paint panels in; and back (a paint only tried on falls back to paint 0).
+    void ShowPaintPanel();
+    void HidePaintPanel();
+    // The arrows: both suggestion marks off, then the controller's browse.
+    void SelectPrev(engine::GameObject* btn);
+    void SelectNext(engine::GameObject* btn);
+    // The showroom off and on.
+    void DisableView();
+    void EnableView();
+    // The way in and out have no animation of their own.
+    void MoveIn() {}
+    void MoveOut() {}
+    // The paint close-up layout and back.
+    void Show4Paint();
+    void Hide4Paint();
+    bool IsPaintView() const { return isPaintView; }
     // Both suggestion marks off (browsing to another car).
     void HideHighlights();
     void Resume();
@@ -156,6 +237,10 @@ public:
     void ChangeCarClassType(int type);
     // A swatch: the paint at that place of the current car's list becomes its paint, stored at once.
     void ChangePaint(int index);
+    // The paint close-up; no button of the screen fires it.
+    void ChangePaint(engine::GameObject* button);
+    // Removes an open confirm dialog (the screen's video offers); no button of the screen fires it.
+    void CloseDialog(engine::GameObject* obj = nullptr);
     // The main button: buys a car not owned, leads the garage to the level map, or starts the race.
     void MainButton(engine::GameObject* = nullptr);
     void BuyCar(engine::GameObject* = nullptr);

@@ -13,6 +13,7 @@
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -172,6 +173,9 @@ void BuildShowroom(CommonController& root) {
     ringQuad->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({ringMat});
     widget->rings = ring->AddComponent<Rings>();
     ring->SetActive(false);
+    // Hidden until a screen asks for it: the first frames of the scene, before any screen is built and filled,
+    // show the backdrop rather than an empty plinth.
+    widget->Disabled();
 }
 
 void BuildCommonScene() {
@@ -278,11 +282,11 @@ void CarShowWidget::ShowCar(const CarInfo* car) {
         shownAlias = car->Alias();
         if (auto* r = rings.Get(); r && showing) r->PlayParticle(m->transform());
     }
-    Paint(car->GetCurrentSelectedPaint());
+    UpdateCarPaint(car->GetCurrentSelectedPaint());
     if (auto* m = model.Get()) m->SetActive(showing);
 }
 
-void CarShowWidget::Paint(const PaintInfo* paint) {
+void CarShowWidget::UpdateCarPaint(const PaintInfo* paint) {
     engine::GameObject* m = model.Get();
     if (!m || !paint) return;
     MaterialFactory::SetupForView(*m, paint);
@@ -356,7 +360,8 @@ void CarShowWidget::Setup() {
     }
     if (auto* r = carShow.Get()) {
         r->Setup();
-        r->ResetAngleRangeY(10.f, 25.f);
+        r->ResetAngleRangeY(CAMERA_ANGLE_MIN_OPERATE, CAMERA_ANGLE_MAX_OPERATE);
+        r->ResetAngleRangeX(CAMERA_ANGLE_MIN_BACKGROUND_X, CAMERA_ANGLE_MAX_BACKGROUND_X);
     }
 }
 
@@ -374,7 +379,8 @@ void CarShowWidget::ResetCarView4OperateView() {
     if (auto* r = carShow.Get()) {
         r->StopView();
         r->ResetFieldOfViewRange(CAMERA_VIEW_FIELD_OPERATE - 5.f, CAMERA_VIEW_FIELD_OPERATE + 5.f);
-        r->ResetAngleRangeY(10.f, 25.f);
+        r->ResetAngleRangeY(CAMERA_ANGLE_MIN_OPERATE, CAMERA_ANGLE_MAX_OPERATE);
+        r->ResetAngleRangeX(CAMERA_ANGLE_MIN_BACKGROUND_X, CAMERA_ANGLE_MAX_BACKGROUND_X);
     }
 }
 
@@ -392,6 +398,25 @@ void CarShowWidget::Disabled() {
     if (auto* c = camera.Get()) c->SetEnabled(false);
     if (auto* m = model.Get()) m->SetActive(false);
     if (auto* s = stand.Get()) s->SetActive(false);
+}
+
+void CarShowWidget::ShowStartGameAnimation() {
+    if (auto* m = model.Get()) m->transform().SetLocalEulerAngles({0.f, 225.f, 0.f});
+    if (auto* a = startGameAudio.Get()) a->Play();
+    Invoke("StartCar", delay, &CarShowWidget::StartCar);
+}
+
+void CarShowWidget::StartCar() {
+    startGameAnimationStart = true;
+    Invoke("StopAnimation", 1.f, &CarShowWidget::StopAnimation);
+}
+
+void CarShowWidget::StopAnimation() {
+    startGameAnimationStart = false;
+}
+
+void CarShowWidget::ShowOperateView() {
+    if (auto* r = carShow.Get()) r->ShowOperateView();
 }
 
 void CarShowWidget::Update() {
@@ -446,6 +471,20 @@ void RotateWithMouse::Setup() {
     posYMax = h * 0.8888889f;
     minView /= Constant::ratioWidth;
     maxView /= Constant::ratioWidth;
+}
+
+void RotateWithMouse::ShowMaxView() {
+    TargetView(minView);
+}
+
+void RotateWithMouse::ShowMiddleView() {
+    TargetView((minView + maxView) / 2.f);
+}
+
+void RotateWithMouse::TargetView(float fieldOfView) {
+    // Recorded only: the control has no zoom animation, so nothing moves toward it.
+    targetView = fieldOfView;
+    if (auto* cam = carCamera.Get()) targetViewStart = cam->fieldOfView;
 }
 
 void RotateWithMouse::ResetFieldOfViewRange(float minViewDeg, float maxViewDeg) {
@@ -662,6 +701,15 @@ void StartCommonScene(int levelId, bool playerDrives) {
         // The map on the first chapter a new player has not opened yet.
         GameSettings::SetIndexLevelPage(1);
         SceneConstant::ShowCommonScene(SceneConstant::Level);
+        return;
+    }
+    if (key == "switch") {
+        // The car screen of the level (the first one by default) turned to its paints.
+        LevelInfoManager::SetSelectedLevelInfo(known ? levelId : 0);
+        CarController::entry = CarController::level;
+        CarView::entry = CarView::normal;
+        CarView::showPaintsForScreenshots = true;
+        SceneConstant::ShowCommonScene(SceneConstant::Car);
         return;
     }
     if (key == "garage") {

@@ -4,6 +4,7 @@
 // over to each other without reloading the scene. The race is started from the car screen and comes back here.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@ class PaintInfo;
 
 namespace engine {
 class AudioClip;
+class AudioSource;
 class Camera;
 class GameObject;
 class Light;
@@ -70,6 +72,25 @@ public:
         minAngleY = minAngle;
         maxAngleY = maxAngle;
     }
+    // A sideways range the control keeps but does not use.
+    void ResetAngleRangeX(float minAngle, float maxAngle) {
+        minAngleX = minAngle;
+        maxAngleX = maxAngle;
+    }
+    // The paint close-up's zoom targets (the closest view, or the middle of the range), recorded with the field
+    // of view they start from; the control has no zoom animation, so the camera does not move.
+    void ShowMaxView();
+    void ShowMiddleView();
+    void TargetView(float fieldOfView);
+    float Target() const { return targetView; }
+    // The control never has an upgrade view; the background and upgrade presentations have no effect.
+    bool IsUpgradeView() const { return false; }
+    void InitBackgroundView(const engine::Vector3&, const engine::Vector3&) {}
+    void ShowBackgroundView(std::function<void(float, int)>) {}
+    void ShowUpgradeView() {}
+    void ShowUpgradeAnimation() {}
+    void ShowUnlockAnimation() {}
+    void ShowOperateView() { on = isOperateView = true; }
     void StopView() { rotationX = 0.f; }
     void Enabled();
     void Disabled();
@@ -84,6 +105,8 @@ private:
     void ReviseView();
     bool setUp = false;
     bool on = true, isOperateView = false;
+    float minAngleX = 0.f, maxAngleX = 0.f;
+    float targetView = 0.f, targetViewStart = 0.f;
     bool mouseHeld = false;
     engine::Vector3 lastMouse;
 };
@@ -115,6 +138,15 @@ class CarShowWidget : public engine::Component {
 public:
     // The car screen's field of view, degrees at 16:9.
     static constexpr float CAMERA_VIEW_FIELD_OPERATE = 55.f;
+    // The car screen's tilt range, degrees.
+    static constexpr float CAMERA_ANGLE_MIN_OPERATE = 10.f;
+    static constexpr float CAMERA_ANGLE_MAX_OPERATE = 25.f;
+    static constexpr float CAMERA_ANGLE_MIN_BACKGROUND_X = 0.f;
+    static constexpr float CAMERA_ANGLE_MAX_BACKGROUND_X = 0.f;
+    // The stage camera's place for the car screen on a stage whose camera is a child of the pivot. Ours looks
+    // from a home place of its own (a plinth three times as wide), so ResetCarView4OperateView returns there.
+    static constexpr engine::Vector3 CAMERA_POS_OPERATE{-4.85f, 1.48f, 0.f};
+    static constexpr engine::Vector3 CAMERA_ROT_OPERATE{11.5f, 90.f, 0.f};
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::GameObject> stand;  // parent of the car model
     engine::Ref<RotateWithMouse> carShow;
@@ -137,7 +169,19 @@ public:
     // The showroom car's glows, or null before the first car.
     CarLightRotation* Glows() const;
     // Repaints the car on the turntable.
-    void Paint(const PaintInfo* paint);
+    void UpdateCarPaint(const PaintInfo* paint);
+    // The start presentation: the car turned to 225 degrees, the start sound, and 2.5 s later the start flag
+    // raised for 1 s. Nothing in the screens plays it.
+    void ShowStartGameAnimation();
+    void StartCar();
+    void StopAnimation();
+    bool IsStartAnimating() const { return startGameAnimationStart; }
+    // Seconds from the start presentation to the car's start, and the sound it plays.
+    float delay = 2.5f;
+    engine::Ref<engine::AudioSource> startGameAudio;
+    // Orbit control on; Hide is Disabled.
+    void ShowOperateView();
+    void Hide() { Disabled(); }
     engine::GameObject* CarObject() const { return model.Get(); }
     void Enabled();
     void Disabled();
@@ -151,6 +195,7 @@ private:
     std::string shownAlias;
     bool showing = false;
     bool setUp = false;
+    bool startGameAnimationStart = false;
     engine::Vector3 cameraHome;
     engine::Quaternion cameraHomeRotation;
 };
@@ -186,6 +231,7 @@ int ContinueScene(int levelId);
 inline constexpr const char* CLIP_CONTINUE = assets::SOUND_MENU_CONTINUE;
 inline constexpr const char* CLIP_UPGRADE = assets::SOUND_MENU_UPGRADE;
 inline constexpr const char* CLIP_CHANGE_PAINT = assets::SOUND_CHANGE_PAINT;
+inline constexpr const char* CLIP_SWITCH = assets::SOUND_MENU_SWITCH;
 std::shared_ptr<engine::AudioClip> MenuClip(const char* name);
 
 // Everything the menus need once per process: the catalogue and profile, the UI templates, the car models and
@@ -193,8 +239,9 @@ std::shared_ptr<engine::AudioClip> MenuClip(const char* name);
 void InstallFrontend();
 // InstallFrontend, then opens the common scene on the level map, or with a level id on the car screen with that
 // level chosen. RINGROAD_FRONTEND_OPEN=exam opens the exam list (on the exam page of an exam's level id), garage
-// the garage, map-locked the map on a locked chapter, loading the loading scene's briefing of the level, held there
-// (for screenshots). Without playerDrives the auto-pilot drives the player's car in the races (headless runs).
+// the garage, switch the car screen turned to its paints, map-locked the map on a locked chapter, loading the loading
+// scene's briefing of the level, held there (for screenshots). Without playerDrives the auto-pilot drives the player's
+// car in the races (headless runs).
 void StartCommonScene(int levelId = -1, bool playerDrives = true);
 
 }  // namespace frontend

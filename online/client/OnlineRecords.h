@@ -92,6 +92,8 @@ struct EntityAwardRank : services::EntityAwardRank {
     std::string MatchName() const override { return name.value_or(""); }
     bool MatchIsFree() const override { return isMatchFree(); }
     int MatchFee() const override { return costValue.value_or(0); }
+    std::string MatchTrackName() const override { return GetRoadName(); }
+    int MatchLaps() const override { return trackLap.value_or(0); }
     int GetEntityAwardRankResultNum() const;
     // The entry at the index; none outside the list.
     std::shared_ptr<EntityAwardRankResult> GetEntityAwardRankResult(int index) const;

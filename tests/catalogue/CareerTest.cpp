@@ -120,6 +120,10 @@ TEST_F(Career, InPrizeRaceModeTheSelectedLevelIsTheMatchLevel) {
     LevelInfoManager::Init();
     SceneConstant::isAwardRank = true;
     EXPECT_EQ(LevelInfoManager::GetSelectedLevelInfo(), nullptr);
+    // A career race started before leaves its level with the race controller: still no match.
+    services::RaceGhostManager::currentLevelInfo =
+        std::shared_ptr<LevelInfo>(std::shared_ptr<LevelInfo>(), &LevelInfoData::datas()[4]);
+    EXPECT_EQ(LevelInfoManager::GetSelectedLevelInfo(), nullptr);
     services::RaceGhostManager::currentLevelInfo = std::make_shared<LevelInfoMatch>(63, 20001, 5, 0, 2, 1, 2, 0.f);
     EXPECT_EQ(LevelInfoManager::GetSelectedLevelInfo(), services::RaceGhostManager::currentLevelInfo.get());
     SceneConstant::isAwardRank = false;

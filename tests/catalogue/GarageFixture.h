@@ -50,7 +50,10 @@ protected:
         auto ui = std::make_unique<GarageScreens>();
         screens = ui.get();
         services::Registered<services::UIServices>::Register(std::move(ui));
-        content::SetCatalogueEventHooks({[this] { ++firstUpgradeEvents; }, [this] { ++firstPaintEvents; }});
+        content::SetCatalogueEventHooks({[this] { ++firstUpgradeEvents; }, [this] { ++firstPaintEvents; },
+                                         [this](int car, int paint) {
+                                             paintsBought.push_back(std::to_string(car) + "_" + std::to_string(paint));
+                                         }});
     }
 
     void TearDown() override {
@@ -71,4 +74,6 @@ protected:
     GarageScreens* screens = nullptr;
     int firstUpgradeEvents = 0;
     int firstPaintEvents = 0;
+    // The paint-purchase events, "carGid_paintGid" each.
+    std::vector<std::string> paintsBought;
 };

@@ -103,6 +103,7 @@ TEST_F(Paints, OwnershipIsReadFromTheStoreUntilStartUpGrantsEveryPaint) {
     EXPECT_EQ(PaintInfoManager::GetUnlockedPaints(), std::vector<int>{-1});
     EXPECT_EQ(PaintInfoManager::GetUnlockedPaintsWealth(), 500000);
     EXPECT_EQ(firstPaintEvents, 0) << "the start-up grant is not the player's first paint";
+    EXPECT_TRUE(paintsBought.empty()) << "nor a purchase";
     EXPECT_TRUE(Toasts().empty());
 }
 
@@ -146,6 +147,10 @@ TEST_F(Paints, BuyingAPaintOwnsItOnceAndAPendingOneRefusesASecond) {
     EXPECT_FALSE(Paint(40).IsLocked());
     EXPECT_EQ(done, 1);
     EXPECT_EQ(firstPaintEvents, 1);
+    // One purchase event, for the one paid purchase: the car's global id and the paint's.
+    EXPECT_EQ(paintsBought,
+              std::vector<std::string>{std::to_string(CarInfoManager::GetCarInfoById(Paint(40).CarId())->GID()) + "_" +
+                                       std::to_string(Paint(40).GID())});
     ASSERT_EQ(Toasts().size(), 1u);
     EXPECT_NE(Toasts()[0].find(Paint(40).PaintName()), std::string::npos);
 }

@@ -172,6 +172,7 @@ TEST_F(PrizeRaceEndToEnd, FromTheListThroughAPaidRaceToTheRankingAGhostRaceAndTh
     EXPECT_EQ(GameSettings::CountCoin(), 50);
     EXPECT_EQ(frontend::CarController::entry, frontend::CarController::awardrank);
     Step(3);
+    StepSeconds(0.4f);  // the car screen's columns slide in as it opens
 
     // The race: through the loading scene, the opponents held back, to the finish and the results.
     Tap(frontend::CarController::instance.Get()->carView.Get()->btnMain.Get()->gameObject());
@@ -385,6 +386,7 @@ TEST_F(PrizeRaceEndToEnd, APausedPrizeRaceShowsItsAlertWhoseButtonLeadsBackToThe
     Tap(CurrentPage()->btnStart.Get()->gameObject());
     ASSERT_TRUE(WaitFor([] { return ui::IsAlive(frontend::CarController::instance.Get()); }, 20.0));
     Step(3);
+    StepSeconds(0.4f);  // the car screen's columns slide in as it opens
     Tap(frontend::CarController::instance.Get()->carView.Get()->btnMain.Get()->gameObject());
     ASSERT_TRUE(StepUntil([] { return RaceManager::instance != nullptr; }, 1200));
     ASSERT_TRUE(

@@ -12,6 +12,8 @@
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
 #include "catalogue/CatalogueStartup.h"
+#include "catalogue/ClassInfo.h"
+#include "catalogue/ContentTable.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/LimitInfoData.h"
@@ -22,15 +24,22 @@
 #include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UISprite.h"
+#include "engine/store/Prefs.h"
 #include "frontend/common/CarScreen.h"
 #include "frontend/common/ExamList.h"
 #include "frontend/common/LevelMap.h"
+#include "platform/PlatformUtil.h"
+#include "platform/UMengConstant.h"
 #include "profile/Format.h"
 #include "profile/services/OnlineServices.h"
 #include "profile/text/i18n.h"
 #include "tests/frontend/common/CommonSceneFixture.h"
+#include "tests/platform/FakePlatform.h"
+#include "tests/support/UiTap.h"
 #include "ui/widgets/LabelButtonWidget.h"
 #include "ui/widgets/NewTitleBarInfoWidget.h"
+#include "ui/widgets/SwitchButtonWidget.h"
+#include "ui/widgets/SwitcherAnimationWidget.h"
 #include "ui/widgets/ToastWidget.h"
 
 namespace {
@@ -406,6 +415,181 @@ TEST_F(CarScreen, TheRingsTurnAgainstEachOtherAndTheRefreshPointsAnOwnedCarAtIts
     ASSERT_FALSE(CarInfoManager::GetCurrentCarInfo()->IsLocked());
     Step(2);
     EXPECT_TRUE(View()->upgradeHighLight.Get()->activeSelf());
+}
+
+// A text of the table without the line breaks around it, as sprite names are read.
+std::string Trimmed(int id) {
+    std::string t = i18n::GetString(id);
+    while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
+    return t;
+}
+
+TEST_F(CarScreen, TheSwitchTradesThePerformanceForThePaintsAndItsFirstUseIsReportedOnce) {
+    auto owned = std::make_unique<FakePlatform>();
+    FakePlatform* platform = owned.get();
+    PlatformUtil::SetInstanceForTests(std::move(owned));
+    UMengConstant::ResetForTests();
+    ASSERT_NE(OpenFor(0, CarController::level), nullptr);
+    CarView* v = View();
+    engine::GameObject* button = v->btnFunction.Get()->gameObject();
+    auto expectSide = [&](bool paints) {
+        EXPECT_EQ(v->isUpgradeMode, !paints);
+        EXPECT_EQ(v->panPerformance.Get()->activeSelf(), !paints);
+        EXPECT_EQ(v->btnUpgrade.Get()->gameObject()->activeInHierarchy(), !paints);
+        EXPECT_EQ(v->panChangePaint.Get()->activeSelf(), paints);
+        EXPECT_EQ(v->panChangePaintController.Get()->activeSelf(), paints);
+        // The knob stands on the side shown, whose icon is lit and whose label is the lit one.
+        EXPECT_EQ(v->switchPaintAndUpgrade.Get()->enableState, paints);
+        EXPECT_EQ(v->imgPaint.Get()->gameObject()->activeSelf(), paints);
+        EXPECT_EQ(v->imgPaintDisable.Get()->gameObject()->activeSelf(), !paints);
+        EXPECT_EQ(v->imgUpgrade.Get()->gameObject()->activeSelf(), !paints);
+        EXPECT_EQ(v->imgUpgradeDisable.Get()->gameObject()->activeSelf(), paints);
+        EXPECT_EQ(v->btnFunction.Get()->isOn, paints);
+    };
+    expectSide(false);
+    StepSeconds(0.5f);  // the columns slide in as the screen opens
+    EXPECT_EQ(v->imgPaint.Get()->spriteName, Trimmed(633));
+    EXPECT_EQ(v->imgPaintDisable.Get()->spriteName, Trimmed(632));
+    EXPECT_EQ(v->imgUpgrade.Get()->spriteName, Trimmed(635));
+    EXPECT_EQ(v->imgUpgradeDisable.Get()->spriteName, Trimmed(634));
+    for (bool paints : {true, false, true}) {
+        SCOPED_TRACE(paints);
+        Tap(button);
+        StepSeconds(0.5f);
+        expectSide(paints);
+    }
+    // The paint chosen is the one the paint side shows.
+    CarController::instance.Get()->ChangePaint(2);
+    EXPECT_EQ(v->labelPaintChosen.Get()->text, CarInfoManager::GetCurrentCarInfo()->PaintArray()[2].PaintName());
+    int switches = 0;
+    for (const std::string& e : platform->events) switches += e == "Visit|Switch";
+    EXPECT_EQ(switches, 1) << "three uses, one first use";
+    PlatformUtil::ResetForTests();
+    UMengConstant::ResetForTests();
+}
+
+TEST_F(CarScreen, APaintOnlyTriedOnGoesBackToTheFirstWhenTheSwatchesAreRebuiltOrThePaintsAreLeft) {
+    enum class Way { Rebuild, SwitchBack };
+    for (Way way : {Way::Rebuild, Way::SwitchBack}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        ASSERT_NE(OpenFor(0, CarController::level), nullptr);
+        // Take one paint of the current car back, so it can only be tried on.
+        const int paintId = CarInfoManager::GetCurrentCarInfo()->PaintArray()[3].Id();
+        engine::Prefs::SetInt("PaintUnlocked" + std::to_string(paintId), 0);
+        content::ResetForTests();
+        CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+        ASSERT_TRUE(car->PaintArray()[3].IsLocked());
+        CarView* v = View();
+        v->SwitchFunction(nullptr);
+        CarController::instance.Get()->ChangePaint(3);
+        ASSERT_EQ(car->GetCurrentSelectedPaintIndex(), 3);
+        if (way == Way::Rebuild)
+            v->UpdateCar();
+        else
+            v->SwitchFunction(nullptr);
+        EXPECT_EQ(car->GetCurrentSelectedPaintIndex(), 0);
+        EXPECT_EQ(v->labelPaintName.Get()->text, car->PaintArray()[0].PaintName());
+        // An owned paint stays chosen through both.
+        CarController::instance.Get()->ChangePaint(2);
+        v->UpdateCar();
+        EXPECT_EQ(car->GetCurrentSelectedPaintIndex(), 2);
+        engine::Prefs::SetInt("PaintUnlocked" + std::to_string(paintId), 1);
+        content::ResetForTests();
+        SceneConstant::ReplaceScene(CarController::instance.Get(), SceneConstant::Car, SceneConstant::Level);
+        Step(3);
+    }
+}
+
+TEST_F(CarScreen, TheMainButtonShowsItsWordInTheLanguageAndACarNotOwnedShowsItsLockAndPrice) {
+    struct Case {
+        int language;  // 0 Chinese, 1 English
+        bool garage, locked;
+        int sprite;  // the text naming the main button's picture
+    };
+    const Case cases[] = {{1, false, false, 642}, {1, true, false, 644}, {1, false, true, 643},
+                          {0, false, false, 642}, {0, true, false, 644}, {0, true, true, 643}};
+    const int lockedCar = 1, ownedCar = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + (c.garage ? " garage" : " race") + (c.locked ? " locked" : ""));
+        i18n::SetCurrentLanguage(c.language);
+        CarInfoManager::ChangeCarById(c.locked ? lockedCar : ownedCar);
+        CarController::entry = c.garage ? CarController::main : CarController::level;
+        CarView::entry = c.garage ? CarView::garage : CarView::normal;
+        LevelInfoManager::SetSelectedLevelInfo(0);
+        Open(SceneConstant::Car);
+        ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
+        CarView* v = View();
+        const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+        ASSERT_EQ(car->IsLocked(), c.locked);
+        EXPECT_EQ(v->btnMain.Get()->imgFG.Get()->spriteName, Trimmed(c.sprite));
+        EXPECT_EQ(v->btnMain.Get()->label.Get(), nullptr) << "a picture, no caption";
+        EXPECT_EQ(v->imgLock.Get()->activeSelf(), c.locked);
+        EXPECT_EQ(v->btnUnlockCarCoin.Get()->gameObject()->activeSelf(), c.locked);
+        EXPECT_EQ(v->labelUnlock.Get()->text, i18n::GetString(7));
+        if (c.locked) {
+            EXPECT_EQ(v->btnUnlockCarCoin.Get()->label.Get()->text,
+                      std::to_string(const_cast<CarInfo*>(car)->BuyShopInfo()->PharseCurrency()));
+        }
+        // The class shows as its icon.
+        EXPECT_EQ(v->imgClass.Get()->spriteName, std::string("Icon") + car->ClassType()->ClassTypeName());
+        SceneConstant::ReplaceScene(CarController::instance.Get(), SceneConstant::Car, SceneConstant::Level);
+        Step(3);
+    }
+    i18n::SetCurrentLanguage(1);
+}
+
+TEST_F(CarScreen, TheRacePanelNamesTheCareerLevelTheExamOrThePrizeMatch) {
+    const LevelInfo* first = LevelInfoManager::GetLevelInfoByLevelId(0);
+    const LevelInfo* exam = LevelInfoManager::GetLevelInfoByLevelId(LevelInfo::FIRST_EXAM_ID);
+    ASSERT_TRUE(first && exam);
+    const std::string examTop = "L-1 " + i18n::GetString(383);
+    EXPECT_EQ(CarView::RaceLine(*exam), examTop);
+    EXPECT_EQ(CarView::RaceLine(*first), Format(i18n::GetString(79), 1, 1, first->RaceType().ModeName()));
+    for (const LevelInfo* level : {first, exam}) {
+        SCOPED_TRACE(level->Id());
+        ASSERT_NE(OpenFor(level->Id(), level->IsExam() ? CarController::exam : CarController::level), nullptr);
+        EXPECT_EQ(View()->labelLevel.Get()->text,
+                  CarView::RaceLine(*level) + "\n" +
+                      Format(i18n::GetString(81), level->TrackInfo().TrackName(), level->RoundAmount()));
+        EXPECT_TRUE(View()->labelLimit.Get()->gameObject()->activeSelf());
+    }
+
+    // A prize match: its name, track and laps, and its limit.
+    class Cup : public services::EntityAwardRank {
+    public:
+        std::string MatchName() const override { return "Winter Cup"; }
+        std::string MatchTrackName() const override { return "London"; }
+        int MatchLaps() const override { return 2; }
+    };
+    CatalogueStartup::Register();
+    auto match = std::make_shared<Cup>();
+    services::AwardRankManager::CurrentEntity = match;
+    SceneConstant::isAwardRank = true;
+    CarController::entry = CarController::awardrank;
+    CarView::entry = CarView::normal;
+    Open(SceneConstant::Car);
+    ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
+    EXPECT_TRUE(View()->labelLevel.Get()->gameObject()->activeSelf());
+    EXPECT_EQ(View()->labelLevel.Get()->text, "Winter Cup\n" + Format(i18n::GetString(81), "London", 2));
+    EXPECT_EQ(View()->labelLimit.Get()->text, CarView::PrizeTitle(*match).bottom);
+    services::AwardRankManager::ResetForTests();
+    services::Registered<services::EntityAwardRank::Lookups>::ResetForTests();
+}
+
+TEST_F(CarScreen, AtTheLastLevelTheUpgradeGivesWayToTheGlowingMax) {
+    ASSERT_NE(OpenFor(0, CarController::level), nullptr);
+    CarView* v = View();
+    EXPECT_FALSE(v->textMax.Get()->activeSelf());
+    EXPECT_TRUE(v->btnUpgrade.Get()->gameObject()->activeSelf());
+    // The item light stands under the MAX mark from the first run on.
+    EXPECT_FALSE(v->textMax.Get()->transform().Children().empty());
+    CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+    while (car->UpgradeCarCurrency() >= 1) car->UpgradeImmediately(std::nullopt);
+    v->UpdateCar();
+    EXPECT_TRUE(v->textMax.Get()->activeSelf());
+    EXPECT_FALSE(v->btnUpgrade.Get()->gameObject()->activeSelf());
+    for (const frontend::PerformanceRow* row : {&v->rowSpeed, &v->rowAccele})
+        EXPECT_FALSE(row->gain.Get()->gameObject()->activeSelf());
 }
 
 }  // namespace

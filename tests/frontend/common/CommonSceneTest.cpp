@@ -15,6 +15,7 @@
 #include "catalogue/LimitInfoData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/Settings.h"
 #include "frontend/common/CarScreen.h"
@@ -42,6 +43,18 @@ TEST_F(CommonSceneTest, OpeningTheSceneBuildsTheLevelMapWithTheShowroomOffAndCon
     EXPECT_TRUE(LevelController::instance.Get()->gameObject()->activeInHierarchy());
     EXPECT_FALSE(ShowroomOn());
     EXPECT_EQ(SceneConstant::sceneIndex, 0);
+}
+
+TEST_F(CommonSceneTest, TheShowroomIsBuiltOffSoTheSceneNeverShowsAnEmptyPlinth) {
+    SceneConstant::ShowCommonScene(SceneConstant::Level);
+    // The frame that builds the scene: nothing of it has started yet, no screen is filled.
+    Step();
+    auto* show = engine::GameObject::FindObjectOfType<frontend::CarShowWidget>();
+    ASSERT_NE(show, nullptr);
+    EXPECT_FALSE(show->camera.Get()->enabled());
+    EXPECT_FALSE(show->stand.Get()->activeSelf());
+    Step(3);
+    EXPECT_FALSE(ShowroomOn()) << "the level map leaves it off";
 }
 
 TEST_F(CommonSceneTest, ChoosingALevelKeepsTheMapAndTheCarScreenBackReactivatesTheSameMap) {

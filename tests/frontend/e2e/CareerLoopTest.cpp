@@ -85,6 +85,8 @@ protected:
         ASSERT_NE(tile, nullptr);
         Tap(tile->gameObject());
         Step(3);
+        // The car screen's columns slide in as it opens.
+        StepSeconds(0.4f);
     }
     static engine::GameObject* CarButton(const char* name) {
         CarController* car = CarController::instance.Get();
@@ -101,7 +103,7 @@ protected:
     // Presses start and runs the race, its replay (skipped by a tap) and the results' reveal. `hold` slows the
     // opponents (true) or the player's car (false) down every frame.
     void Race(bool holdOpponents) {
-        Tap(CarButton("BtnMain"));
+        Tap(CarButton("PanSwitch/BtnMain"));
         bool sawLoading = false;
         ASSERT_TRUE(StepUntil(
             [&] {
@@ -177,9 +179,23 @@ TEST_F(CareerLoop, AWonFirstLevelPaysOpensTheNextAndIsKeptWithTheUpgradeForTheNe
     ASSERT_NE(car, nullptr);
     const int price = car->UpgradeCarCurrency();
     const int carId = car->Id();
-    Tap(CarButton("BtnUpgrade"));
+    Tap(CarButton("PanMain/PanPerformance/PanUpgrade/BtnUpgrade"));
     EXPECT_EQ(car->CurrentMaxSpeedLevel(), 1);
     EXPECT_EQ(GameSettings::CountCoin(), coins0 + won - price);
+
+    // The switch trades the performance for the paints: a swatch then paints the car; the switch turns back.
+    Tap(CarButton("PanMain/BtnFunction"));
+    StepSeconds(0.5f);
+    frontend::CarView* view = CarController::instance.Get()->carView.Get();
+    EXPECT_FALSE(view->panPerformance.Get()->activeSelf());
+    ASSERT_TRUE(view->panChangePaint.Get()->activeSelf());
+    Tap(CarButton("ContainerItemPaint/ItemPaint1"));
+    EXPECT_EQ(car->GetCurrentSelectedPaintIndex(), 1);
+    Tap(CarButton("PanMain/BtnFunction"));
+    StepSeconds(0.5f);
+    EXPECT_TRUE(view->panPerformance.Get()->activeSelf());
+    EXPECT_FALSE(view->panChangePaint.Get()->activeSelf());
+    EXPECT_EQ(car->GetCurrentSelectedPaintIndex(), 1) << "an owned paint stays on";
 
     // Back: the level map with the next level open; back again: the main menu.
     ReleaseBack();
@@ -229,13 +245,14 @@ TEST_F(CareerLoop, GarageFromTheMainMenuShowsTheClassesAndGoesBackToTheMenuWitho
     Tap(TaggedChild(Constant::TAG_PANEL_ROOT, "PanelMain/BtnGarage"));
     ASSERT_TRUE(StepUntil([] { return ui::IsAlive(CarController::instance.Get()); }, 200));
     Step(3);
+    StepSeconds(0.4f);
     frontend::CarView* view = CarController::instance.Get()->carView.Get();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->IsGarageEntry());
     EXPECT_TRUE(view->panClasses.Get()->activeInHierarchy()) << "the class buttons, not a race's label";
     EXPECT_FALSE(view->panLevel.Get()->activeInHierarchy());
     // Class B shows the first B car.
-    Tap(CarButton("PanClasses/BtnB"));
+    Tap(CarButton("PanSwitch/PanClasses/BtnB"));
     EXPECT_EQ(CarInfoManager::GetCurrentCarInfo()->Id(), CarInfoManager::GetCarList()[1].front()->Id());
     EXPECT_EQ(RaceManager::instance, nullptr);
     // Back: the main menu, no race on the way.

@@ -90,7 +90,8 @@ TEST_F(CareerRaceEvents, TheFirstLevelsResultReportsTheRaceAndItsFirstPassInOrde
     Tap(tile->gameObject());
     Step(3);
     ASSERT_TRUE(ui::IsAlive(CarController::instance.Get()));
-    auto* start = CarController::instance.Get()->gameObject()->transform().Find("PanContent/BtnMain");
+    StepSeconds(0.4f);  // the car screen's columns slide in as it opens
+    auto* start = CarController::instance.Get()->gameObject()->transform().Find("PanContent/PanSwitch/BtnMain");
     ASSERT_NE(start, nullptr);
 
     engine::LogCapture log;
