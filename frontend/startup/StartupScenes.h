@@ -12,6 +12,8 @@
 #include "ui/base/AbstractController.h"
 #include "ui/base/AbstractView.h"
 
+class EasingDemo;
+
 namespace engine {
 class AsyncOperation;
 class AudioClip;
@@ -42,6 +44,8 @@ class PreloadView : public AbstractView {
 public:
     engine::Ref<engine::UILabel> labelLoading, labelProgress;
     engine::Ref<engine::GameObject> barFore;
+    // The game's mark sliding into its place.
+    engine::Ref<EasingDemo> logoSlide;
     std::shared_ptr<engine::AudioClip> soundLoading;
     void Start() override;
     void RefreshProgress(int progress);
@@ -67,6 +71,9 @@ public:
     void Back(engine::GameObject* button) override;
     void LoadData();
     engine::Routine loadScene();
+    // The share of the preload's work done, in percent: the profile read, then the main menu's build step by
+    // step (the figure the bar shows).
+    int WorkDone() const;
 };
 
 void BuildWelcomeScene();
