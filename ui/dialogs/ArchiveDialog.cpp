@@ -175,30 +175,29 @@ engine::UILabel* Line(engine::GameObject* parent, const std::string& name, engin
 
 // The rank panel, over the dialog's details (its own panel, so it draws over them and takes their touches).
 engine::GameObject* BuildRankPanel(engine::GameObject* parent) {
-    auto* o = ui::build::PanelChild(parent, "ContainerArchivement", DEPTH_DIALOG + 2, {0, -30, 0});
-    ui::build::Sprite(o, "Back", SPRITE_PANEL_INNER, {1240, 660}, {}, 0, 12, Rgb(24, 32, 48, 252));
-    ui::build::Sprite(o, "Dim", SPRITE_WHITE, {1240, 660}, {}, 0, 0.f, engine::Color(0, 0, 0, 0))
-        ->gameObject()
-        ->AddComponent<engine::UICollider>();
+    auto* o = ui::build::PanelChild(parent, "ContainerArchivement", DEPTH_DIALOG + 2, {0, -40, 0});
+    // Opaque, so the details under it do not show through; it takes their touches too.
+    auto* back = ui::build::Sprite(o, "Back", SPRITE_WHITE, {1236, 636}, {}, 0, 0.f, Rgb(22, 29, 43));
+    back->gameObject()->AddComponent<engine::UICollider>();
+    ui::build::Frame(o, "Frame", {1240, 640}, 0);
     auto* v = o->AddComponent<ArchivementView>();
-    ui::build::Sprite(o, "BadgeBack", SPRITE_RANK_FRAME, {170, 170}, {-480, 215, 0}, 1);
-    v->imgArchivementInPanel = Medal(o, "ImgArchivementInPanel", {96, 120}, {-480, 215, 0}, 2);
-    v->labelArchivementScoreInPanel = Line(o, "LabelArchivementScoreInPanel", {-360, 250, 0}, FONT_BODY);
-    v->labelArchivementHintInPanel = Line(o, "LabelArchivementHintInPanel", {-360, 195, 0});
+    ui::build::Sprite(o, "BadgeBack", SPRITE_RANK_FRAME, {150, 150}, {-420, 200, 0}, 1);
+    v->imgArchivementInPanel = Medal(o, "ImgArchivementInPanel", {88, 110}, {-420, 200, 0}, 2);
+    v->labelArchivementScoreInPanel = Line(o, "LabelArchivementScoreInPanel", {-310, 228, 0}, FONT_BODY);
+    v->labelArchivementHintInPanel = Line(o, "LabelArchivementHintInPanel", {-310, 172, 0});
     v->labelArchivementHintInPanel->color = TEXT_SECONDARY;
-    auto* back =
-        ui::build::Sprite(o, "ProgressBackground", SPRITE_PROGRESS_BG, {620, 30}, {-40, 250, 0}, 2, BORDER_BAR);
-    back->pivot = {0.f, 0.5f};
+    auto* bar = ui::build::Sprite(o, "ProgressBackground", SPRITE_PROGRESS_BG, {560, 30}, {-20, 228, 0}, 2, BORDER_BAR);
+    bar->pivot = {0.f, 0.5f};
     auto* fore =
-        ui::build::Sprite(o, "ProgressForeground", SPRITE_PROGRESS_FG, {620, 30}, {-40, 250, 0}, 3, BORDER_BAR);
+        ui::build::Sprite(o, "ProgressForeground", SPRITE_PROGRESS_FG, {560, 30}, {-20, 228, 0}, 3, BORDER_BAR);
     fore->pivot = {0.f, 0.5f};
     v->progressForeground = fore;
     // The items' places are fixed (280 apart, the lower row of five the widest): the row is scaled to the panel.
-    auto* items = ui::build::Child(o, "Items", {-15, -40, 0});
+    auto* items = ui::build::Child(o, "Items", {-15, -125, 0});
     items->transform().SetLocalScale({0.88f, 0.88f, 1.f});
     v->containerArchivement = items;
     v->btnCloseArchivement =
-        ui::dialog::IconButton(o, "BtnCloseArchivement", SPRITE_BUTTON_BACK, {-550, 290, 0}, {72, 72});
+        ui::dialog::IconButton(o, "BtnCloseArchivement", SPRITE_BUTTON_BACK, {-560, 265, 0}, {64, 64});
     o->SetActive(false);
     return o;
 }
