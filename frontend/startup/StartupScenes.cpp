@@ -28,7 +28,6 @@
 #include "platform/UMengConstant.h"
 #include "profile/AudioUtil.h"
 #include "profile/Constant.h"
-#include "profile/EasingDemo.h"
 #include "profile/Format.h"
 #include "profile/GameSettings.h"
 #include "profile/text/i18n.h"
@@ -44,9 +43,6 @@ constexpr int TARGET_FRAME_RATE = 50;
 constexpr float BAR_WIDTH = 900.f;
 // The preload's work as its bar shows it: the profile is the first tenth, the main menu's build the rest.
 constexpr int PROFILE_SHARE = 10;
-// The preload's mark starts this far above its place (design units) and slides down in this many seconds.
-constexpr float LOGO_DROP = 120.f;
-constexpr float LOGO_SLIDE_SECONDS = 0.6f;
 
 std::shared_ptr<engine::Texture> Backdrop() {
     engine::Image image(4, 256);
@@ -154,14 +150,6 @@ void BuildWelcomeScene() {
 
 void PreloadView::Start() {
     if (auto* l = labelLoading.Get()) l->text = i18n::GetString(19);
-    // The game's mark comes down into its place while the menu loads.
-    if (auto* slide = logoSlide.Get()) {
-        engine::Transform& mark = slide->transform();
-        slide->destination = mark.position();
-        engine::Vector3 start = mark.localPosition();
-        start.y += LOGO_DROP;
-        mark.SetLocalPosition(start);
-    }
 }
 
 void PreloadView::RefreshProgress(int value) {
@@ -238,12 +226,7 @@ void BuildPreloadScene() {
     engine::GameObject* panel = SceneBase("Preload");
     auto* view = panel->AddComponent<PreloadView>();
     view->soundLoading = assets::GameSounds::Get().Find(assets::SOUND_MENU_LOADING);
-    engine::GameObject* mark =
-        GameMark(panel, "Logo", {0, 140, 0}, i18n::CurrentLanguage() == 0 ? "街道赛车" : "STREET RACING");
-    auto* slide = mark->AddComponent<EasingDemo>();
-    slide->duration = LOGO_SLIDE_SECONDS;
-    slide->easing_option = EasingOption::OutCubic;
-    view->logoSlide = slide;
+    GameMark(panel, "Logo", {0, 140, 0}, i18n::CurrentLanguage() == 0 ? "街道赛车" : "STREET RACING");
     view->labelLoading = ui::build::Label(panel, "LabelLoading", "", FONT_BODY, {0, -250, 0}, 3, TEXT_SECONDARY);
     ui::build::Sprite(panel, "BarBack", SPRITE_PROGRESS_BG, {BAR_WIDTH, 28}, {0, -320, 0}, 3, BORDER_BAR);
     auto* fore =

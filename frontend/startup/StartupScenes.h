@@ -12,8 +12,6 @@
 #include "ui/base/AbstractController.h"
 #include "ui/base/AbstractView.h"
 
-class EasingDemo;
-
 namespace engine {
 class AsyncOperation;
 class AudioClip;
@@ -44,8 +42,6 @@ class PreloadView : public AbstractView {
 public:
     engine::Ref<engine::UILabel> labelLoading, labelProgress;
     engine::Ref<engine::GameObject> barFore;
-    // The game's mark sliding into its place.
-    engine::Ref<EasingDemo> logoSlide;
     std::shared_ptr<engine::AudioClip> soundLoading;
     void Start() override;
     void RefreshProgress(int progress);

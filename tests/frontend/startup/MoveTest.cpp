@@ -19,8 +19,8 @@ TEST(Move, ClampAngleWrapsOnceThenClamps) {
         float angle, min, max, expected;
     } cases[] = {
         {-400.f, -20.f, 80.f, -20.f},  // -400 + 360 = -40, clamped
-        {30.f, -20.f, 80.f, 30.f},     {100.f, -20.f, 80.f, 80.f}, {370.f, -20.f, 80.f, 10.f},
-        {-380.f, -90.f, 90.f, -20.f},  {800.f, -1000.f, 1000.f, 440.f},  // wrapped once only
+        {30.f, -20.f, 80.f, 30.f},    {100.f, -20.f, 80.f, 80.f},      {370.f, -20.f, 80.f, 10.f},
+        {-380.f, -90.f, 90.f, -20.f}, {800.f, -1000.f, 1000.f, 440.f},  // wrapped once only
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(Move::ClampAngle(c.angle, c.min, c.max), c.expected) << c.angle;
 }

@@ -207,21 +207,6 @@ TEST_F(Startup, ThePreloadBarFollowsTheProfileReadAndTheMenusBuild) {
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
 }
 
-TEST_F(Startup, ThePreloadsMarkSlidesDownIntoItsPlace) {
-    frontend::PreloadController::holdForTests = true;
-    engine::SceneManager::LoadScene(Constant::SCENE_NAME_PRELOAD);
-    Step(2);
-    auto* mark = TaggedChild(Constant::TAG_PANEL_ROOT, "Logo");
-    ASSERT_NE(mark, nullptr);
-    const float early = mark->transform().localPosition().y;
-    EXPECT_GT(early, 140.f);
-    StepSeconds(0.3f);
-    const float mid = mark->transform().localPosition().y;
-    EXPECT_LT(mid, early);
-    StepSeconds(1.f);
-    EXPECT_NEAR(mark->transform().localPosition().y, 140.f, 2.f);
-}
-
 TEST_F(Startup, ThePreloadSceneIgnoresTheBackKey) {
     frontend::PreloadController::holdForTests = true;
     engine::SceneManager::LoadScene(Constant::SCENE_NAME_PRELOAD);

@@ -61,14 +61,17 @@ TEST_F(RankPanel, TheBarFillsInProportionToTheNextRankAndTheLastRankShowsThePoin
             const int next = Threshold(current.Id() + 1);
             EXPECT_EQ(panel->labelArchivementScoreInPanel->text,
                       std::to_string(c.points) + " / " + std::to_string(next));
-            EXPECT_EQ(panel->labelArchivementHintInPanel->text, ArchiveInfoData::GetById(current.Id() + 1)->ArchiveName());
+            EXPECT_EQ(panel->labelArchivementHintInPanel->text,
+                      ArchiveInfoData::GetById(current.Id() + 1)->ArchiveName());
             EXPECT_EQ(panel->progressForeground->width,
-                      static_cast<float>(static_cast<int>(fullWidth * static_cast<float>(c.points) /
-                                                          static_cast<float>(next))));
+                      static_cast<float>(
+                          static_cast<int>(fullWidth * static_cast<float>(c.points) / static_cast<float>(next))));
         }
         EXPECT_EQ(panel->labelArchivementHintInPanel->gameObject()->activeSelf(), c.hint);
         EXPECT_EQ(panel->progressForeground->gameObject()->activeSelf(), c.points != 0);
-        if (c.filled > 0.f) EXPECT_NEAR(panel->progressForeground->width / fullWidth, c.filled, 0.01f);
+        if (c.filled > 0.f) {
+            EXPECT_NEAR(panel->progressForeground->width / fullWidth, c.filled, 0.01f);
+        }
         engine::DestroyImmediate(dialog->gameObject());
         Step();
     }
