@@ -62,6 +62,25 @@ std::vector<float> SynthMenuContinue() {
     return Finish(std::move(s), 0.7f);
 }
 
+std::vector<float> SynthSplash() {
+    // The game's mark: an engine's short rev under three rising bells and a held chord, done in under two seconds.
+    auto s = Silence(SPLASH_SECONDS);
+    const int rev = Frames(0.55f);
+    float phase = 0;
+    for (int i = 0; i < rev; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(rev);
+        const float hz = 70.f + 110.f * std::sin(3.14159265f * 0.5f * k);
+        phase += TAU * hz / SYNTH_RATE;
+        const float buzz = std::sin(phase) + 0.5f * std::sin(2.f * phase) + 0.25f * std::sin(3.f * phase);
+        s[static_cast<std::size_t>(i)] += 0.35f * buzz * std::sin(3.14159265f * k);
+    }
+    Bell(s, 523.25f, 0.35f, 0.18f, 0.7f);
+    Bell(s, 659.25f, 0.5f, 0.2f, 0.8f);
+    Bell(s, 783.99f, 0.65f, 0.5f, 0.9f);
+    Bell(s, 1046.5f, 0.65f, 0.45f, 0.5f);
+    return Finish(std::move(s), 0.6f);
+}
+
 std::vector<float> SynthMenuLoading() {
     // A soft major chord swelling in and settling: the game waking up.
     const int n = Frames(MENU_LOADING_SECONDS);

@@ -1,6 +1,6 @@
-// The menus' short sounds, synthesised like the rest of the game's: the continue chime of the ways into a race,
-// the preload swell, the sign-in reward jingle, the drawer's slide in and out, the purchase's ring, the upgrade's
-// rise, the paint spray and the switch tick. GameSounds (SoundSynth.h) holds them under the names below, so a
+// The menus' short sounds, synthesised like the rest of the game's: the splash's jingle, the continue chime of the ways
+// into a race, the preload swell, the sign-in reward jingle, the drawer's slide in and out, the purchase's ring, the
+// upgrade's rise, the paint spray and the switch tick. GameSounds (SoundSynth.h) holds them under the names below, so a
 // screen sets its clip with GameSounds::Get().Find(name). Each starts and ends at rest and lasts exactly the
 // seconds given beside its name.
 #pragma once
@@ -18,6 +18,7 @@ inline constexpr const char* SOUND_BUY_SUCCESS = "buy_success";
 inline constexpr const char* SOUND_MENU_UPGRADE = "menu_upgrade";
 inline constexpr const char* SOUND_CHANGE_PAINT = "change_paint";
 inline constexpr const char* SOUND_MENU_SWITCH = "menu_switch";
+inline constexpr const char* SOUND_SPLASH = "splash_jingle";  // the splash scene, as the game opens
 
 // Lengths in seconds.
 inline constexpr float MENU_CONTINUE_SECONDS = 0.32f;
@@ -28,6 +29,7 @@ inline constexpr float BUY_SUCCESS_SECONDS = 0.7f;
 inline constexpr float MENU_UPGRADE_SECONDS = 0.75f;
 inline constexpr float CHANGE_PAINT_SECONDS = 0.34f;
 inline constexpr float MENU_SWITCH_SECONDS = 0.14f;
+inline constexpr float SPLASH_SECONDS = 1.6f;
 
 std::vector<float> SynthMenuContinue();
 std::vector<float> SynthMenuLoading();
@@ -38,5 +40,6 @@ std::vector<float> SynthBuySuccess();
 std::vector<float> SynthMenuUpgrade();
 std::vector<float> SynthChangePaint();
 std::vector<float> SynthMenuSwitch();
+std::vector<float> SynthSplash();
 
 }  // namespace assets

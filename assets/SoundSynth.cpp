@@ -267,6 +267,7 @@ GameSounds::GameSounds(bool heard) {
         {SOUND_MENU_UPGRADE, Frames(MENU_UPGRADE_SECONDS), SynthMenuUpgrade},
         {SOUND_CHANGE_PAINT, Frames(CHANGE_PAINT_SECONDS), SynthChangePaint},
         {SOUND_MENU_SWITCH, Frames(MENU_SWITCH_SECONDS), SynthMenuSwitch},
+        {SOUND_SPLASH, Frames(SPLASH_SECONDS), SynthSplash},
     };
     for (const Recipe& r : recipes) {
         clips.push_back(heard ? engine::AudioClip::FromFloats(r.name, r.make(), SYNTH_RATE)

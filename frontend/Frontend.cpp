@@ -16,6 +16,7 @@
 #include "profile/text/i18n.h"
 #include "racepresentation/sound/MenuSounds.h"
 #include "ui/UiRegistration.h"
+#include "ui/dialogs/ArchiveDialog.h"
 
 namespace frontend {
 namespace {
@@ -34,6 +35,12 @@ public:
                 MainController::isShowed = false;
             }
         if (key == "drawer") menu->ShowAvatar(nullptr);
+        if (key == "archive" || key == "ranks") {
+            menu->ShowArchive(nullptr);
+            if (key == "ranks")
+                if (auto* dialog = engine::GameObject::FindWithTag(Constant::TAG_DIALOG_ARCHIVE))
+                    if (auto* view = dialog->GetComponent<ArchiveDialogView>()) view->ShowArchivement();
+        }
         if (key == "settings") menu->ShowSetting(nullptr);
         if (key == "signin" && !MainController::isShowed) {
             SignInController::ShowSignIn(menu, nullptr);
@@ -58,8 +65,9 @@ void RegisterFrontend() {
         BuildMainScene();
         const std::string key = OpenKey();
         if (key.empty()) return;
-        if (auto* panel = engine::GameObject::FindWithTag(Constant::TAG_PANEL_ROOT))
-            panel->AddComponent<OpenAtStart>()->key = key;
+        // The menu's own panel (the preload's, kept through the build, carries the same tag).
+        if (auto* menu = engine::GameObject::FindObjectOfType<MainController>())
+            menu->gameObject()->AddComponent<OpenAtStart>()->key = key;
     });
     engine::Resources::Register(SignInController::RES_VIEW_SIGN_IN,
                                 [](engine::GameObject& root) { SignInController::BuildTemplate(root); });

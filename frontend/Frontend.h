@@ -3,7 +3,7 @@
 //
 // Environment, read when the flow starts: RINGROAD_LANG=zh shows the Chinese texts; RINGROAD_FRONTEND_OPEN=<key>
 // stops on one start-up scene or opens one menu dialog at once, for screenshots (keys: splash, preload, menu,
-// drawer, settings, signin).
+// drawer, settings, signin, archive for the skill-rank dialog, ranks for its rank panel).
 #pragma once
 
 namespace frontend {

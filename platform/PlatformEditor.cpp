@@ -50,8 +50,11 @@ void PlatformEditor::Sys_CallPhone(const PlatformText& number) {
     engine::Log("CallPhone : " + Text(number));
 }
 
-// The desktop has nothing to shake; the line shows where a phone would.
+// The desktop has nothing to shake. The first call's line shows where a phone would; a race calls it at every
+// wall hit, so the later ones are not written.
 void PlatformEditor::Sys_Vibrate(int milliseconds) {
+    if (vibrateLogged) return;
+    vibrateLogged = true;
     engine::Log("Vibrate : " + std::to_string(milliseconds));
 }
 

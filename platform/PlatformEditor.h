@@ -1,6 +1,7 @@
 // The platform on a machine without the app's Java side (the desktop build): every operation answers a fixed value,
 // writes one log line, or does nothing. It never calls Java or the advert bridge, so no rewarded video is ever
-// offered and every online switch answers its default. Stateless: any number of objects behave alike.
+// offered and every online switch answers its default. The only state is whether the vibration was logged yet (it is
+// logged once per object).
 #pragma once
 
 #include <functional>
@@ -77,4 +78,7 @@ public:
     bool Nox_HasInterstitialGift() override;
     void Nox_SetLevel(int levelId) override;
     void Nox_SetHomeShowInterstitial(bool show) override;
+
+private:
+    bool vibrateLogged = false;
 };

@@ -53,8 +53,8 @@ public:
 
     // The online parameter of the key; with appendChannel the key asked is key + "#" + the main channel id.
     static PlatformText GetConfigParams(const std::string& key, bool appendChannel);
-    // The online on/off rule: absent or empty gives the default; blanks removed and lower-cased, "on" gives yes;
-    // anything else gives !(text == "off" || default), so an unknown word gives the opposite of the default.
+    // The online on/off rule: absent or empty gives the default; blanks removed and lower-cased, "on" gives yes and
+    // "off" gives no; any other word keeps the default (a typo in the server's switch table changes nothing).
     static bool HandleOnlineSwitch(const PlatformText& value, bool defaultValue);
     static bool NeedShowGiftStart();
 

@@ -22,8 +22,8 @@ void Plexa::Init() {
         engine::Log(" =========Plexa init=========== ");
         MakeStub();
         std::string error = "no Java side";
-        if (JavaCaller* java = Java()) classBound = java->BindClass(JAVA_CLASS, &error);
-        if (!classBound) engine::Log(error);
+        if (JavaCaller* java = Java(); java && java->BindClass(JAVA_CLASS, &error)) PlexaClass = JAVA_CLASS;
+        if (!PlexaClass) engine::Log(error);
     } else {
         MakeStub();
     }
@@ -31,7 +31,7 @@ void Plexa::Init() {
 
 bool Plexa::Bound() {
     Init();
-    return classBound && Java() != nullptr;
+    return PlexaClass.has_value() && Java() != nullptr;
 }
 
 // The object lives for the whole run; it is made again only if the engine it lived in was torn down.
@@ -55,7 +55,7 @@ void Plexa::Awake() {
 
 void Plexa::ResetForTests() {
     initialised = false;
-    classBound = false;
+    PlexaClass.reset();
     instance.Reset();
     videoRewardedCallback = nullptr;
     videoClosedCallback = nullptr;

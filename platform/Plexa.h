@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -62,7 +63,8 @@ private:
     static bool Bound();
 
     static inline bool initialised = false;
-    static inline bool classBound = false;
+    // The Java class's handle (its name, as the Java side binds classes by name); absent when binding failed.
+    static inline std::optional<std::string> PlexaClass;
     static inline engine::Ref<Plexa> instance;
     static inline VideoCallback videoRewardedCallback;
     static inline VideoCallback videoClosedCallback;

@@ -213,6 +213,8 @@ public:
 
     // ---- Counts and fallbacks ----------------------------------------------------------------------------------
     static constexpr int LOGIN_DAY_COUNT_MAX = 28;
+    // The most characters a nickname field takes: what the game server accepts for a player's name.
+    static constexpr int NICKNAME_LIMIT = 20;
     // Version name when the platform gives none.
     static constexpr const char* VAL_VER = "1.0.00";
     // Nickname made from an empty device model.

@@ -126,7 +126,9 @@ void Engine::Step() {
     w.RunRoutines();
     w.RunLateUpdate();
     w.RunEndOfFrame();
-    Render();
+    // A scene built at this frame's end has not started: the picture waits for the next frame, when it is filled.
+    drewLastStep = !w.TakeSceneBuilt();
+    if (drewLastStep) Render();
     UpdateAudio();
     stepping = false;
 }
@@ -141,7 +143,8 @@ int Engine::Run(int maxFrames) {
     double next = SteadySeconds();
     while ((maxFrames < 0 || frames < maxFrames) && !Application::isQuitting() && !closeRequested) {
         Step();
-        ++frames;
+        // With a renderer the count is of pictures (a screenshot of frame N is the Nth one drawn).
+        if (drewLastStep || !renderBackend) ++frames;
         int fps = Application::targetFrameRate();
         if (!options.headless && fps > 0) {
             next += 1.0 / fps;

@@ -16,7 +16,8 @@
 //   8. EndOfFrame   routines waiting for the end of the frame; delayed destroys that are due; queued destroys
 //                   (OnDisable, OnDestroy); the pending scene load; background loads advance; memory of destroyed
 //                   objects is released.
-//   9. Render       the renderer draws the world as it stands.
+//   9. Render       the renderer draws the world as it stands (not in a frame whose end built a scene: that scene
+//                   has not started, its screens are not filled yet, and the last picture stays up one frame more).
 //  10. Audio        the audio device updates its voices.
 // Calling Step from inside a frame is a programming error and stops the program.
 #pragma once
@@ -108,8 +109,8 @@ public:
     void Step();
     void Step(int frames);
     // Runs frames until Application::Quit, the input backend reports a close, or maxFrames frames (< 0: no
-    // limit). Paces to Application::targetFrameRate unless headless. Sends OnApplicationQuit at the end.
-    // Answers the number of frames run.
+    // limit; with a renderer, frames drawn). Paces to Application::targetFrameRate unless headless. Sends
+    // OnApplicationQuit at the end. Answers the number of frames counted.
     int Run(int maxFrames = -1);
 
     // The virtual clock's frame length (headless only; seconds, > 0).
@@ -145,6 +146,8 @@ private:
     int nextHookId = 1;
     double startSeconds = 0.0;
     bool stepping = false;
+    // The last frame was drawn (false for a frame whose end built a scene).
+    bool drewLastStep = false;
     bool closeRequested = false;
 };
 

@@ -16,7 +16,17 @@ constexpr std::size_t KEY_COUNT = static_cast<std::size_t>(KeyCode::Count);
 constexpr int MOUSE_BUTTONS = 3;
 
 struct Event {
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, Key, MouseButton, MousePosition, Acceleration };
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Key,
+        MouseButton,
+        MousePosition,
+        Acceleration,
+        MouseWheel
+    };
     Kind kind;
     int id = 0;  // finger, key or button
     bool down = false;
@@ -33,6 +43,7 @@ struct State {
     std::array<bool, MOUSE_BUTTONS> mouseHeld{}, mousePressed{}, mouseReleased{};
     Vector3 mouse;
     Vector3 accel;
+    float wheel = 0.f;  // notches turned this frame
 };
 
 State& S() {
@@ -128,6 +139,9 @@ bool Apply(const Event& e) {
         case Event::Kind::Acceleration:
             s.accel = e.value;
             return true;
+        case Event::Kind::MouseWheel:
+            s.wheel += e.value.y;
+            return true;
     }
     return true;
 }
@@ -194,6 +208,9 @@ Vector3 Input::mousePosition() {
 Vector3 Input::acceleration() {
     return S().accel;
 }
+float Input::mouseScrollDelta() {
+    return S().wheel;
+}
 
 void Input::FeedTouchDown(int fingerId, Vector2 position) {
     Push({Event::Kind::TouchDown, fingerId, true, Vector3(position)});
@@ -219,6 +236,9 @@ void Input::FeedMousePosition(Vector2 position) {
 void Input::FeedAcceleration(Vector3 g) {
     Push({Event::Kind::Acceleration, 0, false, g});
 }
+void Input::FeedMouseWheel(float notches) {
+    Push({Event::Kind::MouseWheel, 0, false, Vector3(0.f, notches, 0.f)});
+}
 
 void Input::BeginFrame(float frameDelta) {
     auto& s = S();
@@ -227,6 +247,7 @@ void Input::BeginFrame(float frameDelta) {
     s.released.fill(false);
     s.mousePressed.fill(false);
     s.mouseReleased.fill(false);
+    s.wheel = 0.f;
     std::erase_if(s.touches,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : s.touches) {
@@ -275,6 +296,7 @@ void Input::ResetForTests() {
     s.mouseReleased.fill(false);
     s.mouse = {};
     s.accel = {};
+    s.wheel = 0.f;
 }
 
 }  // namespace engine

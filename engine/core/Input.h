@@ -124,6 +124,8 @@ public:
 
     // In g; zero when there is no sensor (the desktop).
     static Vector3 acceleration();
+    // The mouse wheel's turn this frame, in notches: positive away from the player (scroll up), 0 without one.
+    static float mouseScrollDelta();
 
     // Feeding, for backends and tests. Finger ids are small reusable ints chosen by the backend.
     static void FeedTouchDown(int fingerId, Vector2 position);
@@ -134,6 +136,7 @@ public:
     static void FeedMouseButton(int button, bool down);
     static void FeedMousePosition(Vector2 position);
     static void FeedAcceleration(Vector3 g);
+    static void FeedMouseWheel(float notches);
 
     // For the engine: applies the queued events and ends last frame's edges. frameDelta feeds Touch::deltaTime.
     static void BeginFrame(float frameDelta);

@@ -583,6 +583,7 @@ void World::LoadNow(const std::string& name, AsyncOperation* load) {
     };
     tearDown(doomed);
     activeSceneName = name;
+    sceneBuilt = true;
     // Copy: the builder may register scenes.
     auto build = *builder;
     BeginBuild();

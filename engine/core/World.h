@@ -90,6 +90,13 @@ public:
     void RunRoutines();
     void RunLateUpdate();
     void RunEndOfFrame();
+    // Whether this frame's end built a scene, which has not started yet (its labels and lists are filled in its
+    // Starts): the engine does not draw that frame, so a screen is first seen filled. Clears the mark.
+    bool TakeSceneBuilt() {
+        const bool built = sceneBuilt;
+        sceneBuilt = false;
+        return built;
+    }
     void Broadcast(const char* what, const std::function<void(Component&)>& call);
     // Tears everything down (the engine is going).
     void Clear();
@@ -127,6 +134,7 @@ private:
     void Unlink(GameObject& o);
     // Replaces the scene; `load` is the background load it completes, if any (it hears the builder's steps).
     void LoadNow(const std::string& name, AsyncOperation* load = nullptr);
+    bool sceneBuilt = false;
     static void Subtree(GameObject& top, std::vector<GameObject*>& out);
 
     Engine& engine;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UITextFeed.h"
 #include "engine/render/Font.h"
@@ -69,6 +70,15 @@ void UIInput::Select() {
     Selected() = this;
     if (old) old->ShowOnLabel();
     ShowOnLabel();
+    // Selected after this frame's Update (a click dispatched later in the frame): the text typed with the click
+    // would be dropped with the frame, so LateUpdate takes it.
+    if (lastUpdateFrame == Time::frameCount()) selectedAfterUpdate = lastUpdateFrame;
+}
+
+void UIInput::LateUpdate() {
+    if (selectedAfterUpdate != Time::frameCount()) return;
+    selectedAfterUpdate = -1;
+    if (isSelected() && !UITextFeed::frameText().empty()) Append(UITextFeed::frameText());
 }
 
 void UIInput::Deselect() {
@@ -88,6 +98,7 @@ void UIInput::Start() {
 }
 
 void UIInput::Update() {
+    lastUpdateFrame = Time::frameCount();
     if (!isSelected()) return;
     if (!UITextFeed::frameText().empty()) Append(UITextFeed::frameText());
     if (Input::GetKeyDown(KeyCode::Backspace) && !text.empty()) {

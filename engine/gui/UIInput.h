@@ -37,6 +37,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // Takes the text typed with a click that selected the field after its Update.
+    void LateUpdate() override;
     void OnClick() override;
     void OnDisable() override;
 
@@ -44,6 +46,10 @@ private:
     void Append(std::string_view utf8);
     void ShowOnLabel();
     std::string text;
+    // The frame whose Update last ran (-1 before the first), and the frame in which the field was selected after
+    // its Update had run (-1: none).
+    int lastUpdateFrame = -1;
+    int selectedAfterUpdate = -1;
 };
 
 }  // namespace engine

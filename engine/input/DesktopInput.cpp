@@ -215,6 +215,12 @@ bool Handle(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float turned = static_cast<float>(e.wheel.y);
+            Input::FeedMouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -turned : turned);
+            break;
+        }
         case SDL_FINGERDOWN: {
             if (s.mouseDown && !AnyRealFinger()) {
                 // Real fingers win: the mouse's touch is cancelled (its button stays down as a button).

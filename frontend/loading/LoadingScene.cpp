@@ -1,5 +1,6 @@
 #include "frontend/loading/LoadingScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "assets/GameAtlas.h"
@@ -20,12 +21,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/UIEvents.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UIMarkup.h"
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
+#include "engine/gui/UITweener.h"
 #include "engine/render/Camera.h"
+#include "frontend/common/TrackPicture.h"
 #include "platform/PlatformUtil.h"
 #include "platform/UMengConstant.h"
 #include "profile/AudioUtil.h"
@@ -40,6 +45,7 @@
 #include "race/car/CarFacotry.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceResource.h"
+#include "racepresentation/results/ResultStamps.h"
 #include "ui/UiBuild.h"
 #include "ui/UiStyle.h"
 #include "ui/dialogs/ComponentConstant.h"
@@ -71,10 +77,8 @@ Briefing Briefing::Of(const LevelInfo& level, const CarInfo* car) {
     const std::string& trackName = level.TrackInfo().TrackName();
     b.track = Format(i18n::GetString(108), trackName, level.RoundAmount()) + " " +
               i18n::GetString(level.IsReverse() ? 91 : 92);
-    if (car) {
-        const ClassInfo* c = car->ClassType();
-        b.car = Format(i18n::GetString(109), c ? c->ClassTypeName() : std::string(), car->CarName());
-    }
+    b.trackPic = level.TrackInfo().TrackPic();
+    b.FillCar(car);
     if (level.IsExam()) {
         b.exam = true;
         const int n = level.Id() - LevelInfo::FIRST_EXAM_ID + 1;
@@ -82,7 +86,10 @@ Briefing Briefing::Of(const LevelInfo& level, const CarInfo* car) {
         b.rule = Format(i18n::GetString(107), i18n::GetString(384));
         b.title = Format(i18n::GetString(79), "L", n,
                          Format(i18n::GetString(170), rank ? rank->ArchiveName() : std::string()));
-        if (rank) b.examBadge = rank->IconLarge();
+        if (rank) {
+            b.examBadge = rank->IconLarge();
+            b.examBadgeForeground = rank->IconForeground();
+        }
         b.examHint = ArchiveInfoManager::GetCurrentArchivement().Id() < n && rank
                          ? Format(i18n::GetString(16), 1) + "\n" + Format(i18n::GetString(114), rank->SkillPoint())
                          : i18n::GetString(113);
@@ -111,6 +118,14 @@ Briefing Briefing::Of(const LevelInfo& level, const CarInfo* car) {
     return b;
 }
 
+void Briefing::FillCar(const CarInfo* car) {
+    if (car == nullptr) return;
+    const ClassInfo* c = car->ClassType();
+    const std::string letter = c ? c->ClassTypeName() : std::string();
+    this->car = Format(i18n::GetString(109), letter, car->CarName());
+    if (!letter.empty()) carClassIcon = LoadingView::STR_ICON_RANK + letter;
+}
+
 PrizeRow PrizeRow::Of(const services::PrizeOpponent& o) {
     PrizeRow r;
     r.name = o.name.empty() ? std::string(MISSING) : engine::UIMarkup::Escape(o.name);
@@ -133,6 +148,23 @@ void FillRow(RewardRow& row, const Briefing::Reward& r) {
 
 }  // namespace
 
+void LoadingView::Awake() {
+    const std::string firstPass = i18n::GetString(640), newRecord = i18n::GetString(641);
+    if (auto* s = spriteFirstPlay.Get()) s->spriteName = firstPass;
+    if (auto* s = spriteFirstPlayNew.Get()) s->spriteName = firstPass;
+    if (auto* s = spriteNewRecord.Get()) s->spriteName = newRecord;
+}
+
+void LoadingView::ShowRaceLine(const Briefing& b) {
+    if (auto* l = labelTrack.Get()) l->text = b.track;
+    if (auto* l = labelCarName.Get()) l->text = b.car;
+    if (auto* s = imgCarClass.Get()) {
+        s->spriteName = b.carClassIcon;
+        s->gameObject()->SetActive(!b.carClassIcon.empty());
+    }
+    ShowTrackPicture(imgTrack.Get(), b.trackPic);
+}
+
 void LoadingView::ShowBriefing() {
     const LevelInfo* level = LevelInfoManager::GetSelectedLevelInfo();
     const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
@@ -147,35 +179,42 @@ void LoadingView::ShowBriefing() {
     const Briefing b = Briefing::Of(*level, car);
     if (auto* l = labelTitle.Get()) l->text = b.title;
     if (auto* l = labelRule.Get()) l->text = b.rule;
-    if (auto* l = labelTrack.Get()) l->text = b.track;
-    if (auto* l = labelCarName.Get()) l->text = b.car;
+    ShowRaceLine(b);
     if (auto* o = panelRegular.Get()) o->SetActive(!b.exam);
     if (auto* o = panelExam.Get()) o->SetActive(b.exam);
     if (b.exam) {
-        if (auto* s = panelExamBarge.Get()) s->spriteName = b.examBadge;
+        if (auto* s = panelExamBargeBackground.Get()) s->spriteName = b.examBadge;
+        if (auto* s = panelExamBargeForeground.Get()) s->spriteName = b.examBadgeForeground;
         if (auto* l = panelExamHint.Get()) l->text = b.examHint;
         return;
     }
+    if (auto* l = panelInfoLabelTitle.Get()) l->text = i18n::GetString(8);
+    if (auto* l = panelInfoLabelRankHint.Get()) l->text = i18n::GetString(12);
+    if (auto* l = panelInfoLabelStarHint.Get()) l->text = i18n::GetString(13);
+    if (auto* l = panelInfoLabelCoinBenefitHint.Get()) l->text = i18n::GetString(14);
+    if (auto* l = panelInfoLabelSkillPointBenefitHint.Get()) l->text = i18n::GetString(15);
     for (std::size_t i = 0; i < stands.size(); ++i) FillRow(stands[i], b.standings[i]);
     FillRow(rowNewRecord, b.newRecord);
     FillRow(rowFirstPlay, b.firstPass);
-    if (auto* l = labelFirstPlayObtained.Get()) {
-        l->gameObject()->SetActive(b.firstPassObtained);
-        l->text = b.firstPassObtainedHint;
-    }
+    if (auto* o = panelFirstPlayObtained.Get()) o->SetActive(b.firstPassObtained);
+    if (auto* l = panelFirstPlayObtainedHint.Get()) l->text = b.firstPassObtainedHint;
 }
 
 void LoadingView::ShowPrizeBriefing(const LevelInfo* level, const CarInfo* car) {
-    if (level) {
-        const Briefing b = Briefing::Of(*level, car);
-        if (auto* l = labelCarName.Get()) l->text = b.car;
-        if (auto* l = labelTrack.Get()) l->text = b.track;
-    }
+    // The match's level (its track line and picture) and the player's car.
+    Briefing b;
+    if (level)
+        b = Briefing::Of(*level, car);
+    else
+        b.FillCar(car);
+    ShowRaceLine(b);
     if (auto* o = panelRegular.Get()) o->SetActive(false);
     if (auto* o = panelExam.Get()) o->SetActive(false);
     if (!RaceManager::IsNormal()) {
         // A recorded race is about to be watched: there is no match to brief.
         if (auto* l = labelTitle.Get()) l->gameObject()->SetActive(false);
+        if (auto* s = imgTrack.Get()) s->gameObject()->SetActive(false);
+        if (auto* o = panelWidgetInfo.Get()) o->SetActive(false);
         return;
     }
     auto& online = services::Registered<services::OnlineServices>::Get();
@@ -199,6 +238,42 @@ void LoadingView::ShowPrizeBriefing(const LevelInfo* level, const CarInfo* car) 
 
 void LoadingView::RefreshProgress(int progress) {
     if (auto* l = labelProgress.Get()) l->text = "LOADING... " + std::to_string(progress) + "%";
+}
+
+void LoadingView::RefreshProgress(ClickDelegate delClickToContinue) {
+    if (auto* t = tween.Get()) {
+        t->from = engine::Color::white();
+        t->SetEnabled(true);
+    }
+    delContinue = delClickToContinue;
+    if (auto* c = container.Get()) c->SetActive(true);
+    if (auto* c = container.Get())
+        engine::UIEventListener::Get(c)->onClick = [call = delClickToContinue](engine::GameObject* o) {
+            ui::Call(call, o);
+        };
+    if (SceneConstant::isAwardRank && !RaceManager::IsNormal()) {
+        ui::Call(delClickToContinue, nullptr);
+        return;
+    }
+    if (auto* l = labelProgress.Get())
+        l->text = i18n::GetString(111) + " " + std::to_string(static_cast<int>(countdown));
+    waitForCountdown = true;
+}
+
+void LoadingView::Update() {
+    if (!waitForCountdown) return;
+    countdown -= engine::Time::deltaTime();
+    if (countdown <= 0.f) {
+        waitForCountdown = false;
+        ui::Call(delContinue, nullptr);
+        return;
+    }
+    if (auto* l = labelProgress.Get())
+        l->text = i18n::GetString(111) + " (" + std::to_string(static_cast<int>(countdown)) + ")";
+}
+
+bool LoadingController::NeedShowGift() {
+    return PlatformUtil::Nox_HasVideo();
 }
 
 void LoadingController::Awake() {
@@ -328,16 +403,32 @@ void LoadingController::Update() {
 
 namespace {
 
-RewardRow BuildRewardRow(engine::GameObject* parent, const std::string& name, float y, engine::Color colour = TEXT) {
+// The reward panel's columns, across its width: the result, the stars it earns, the coins, the skill points.
+constexpr float COLUMN_RESULT = -250.f, COLUMN_STARS = -85.f, COLUMN_COIN = 95.f, COLUMN_SKILL = 275.f;
+
+// One row of the reward panel; `stars` is how many stars the result earns (none for the extra rows).
+RewardRow BuildRewardRow(engine::GameObject* parent, const std::string& name, float y, int stars,
+                         engine::Color colour = TEXT) {
     RewardRow r;
     engine::GameObject* row = ui::build::Child(parent, name, {0, y, 0});
     r.root = row;
-    r.label = ui::build::Label(row, "Label", "", FONT_BODY, {-170, 0, 0}, 4, colour);
-    ui::build::Sprite(row, "IconCoin", SPRITE_ICON_COIN, {44, 44}, {10, 0, 0}, 4);
-    r.coin = ui::build::Label(row, "Coin", "", FONT_BODY, {90, 0, 0}, 4, GOLD);
-    ui::build::Sprite(row, "IconSkill", SPRITE_ICON_SKILL, {44, 44}, {180, 0, 0}, 4);
-    r.skillPoint = ui::build::Label(row, "SkillPoint", "", FONT_BODY, {260, 0, 0}, 4, ACCENT);
+    r.label = ui::build::Label(row, "Label", "", FONT_BODY, {COLUMN_RESULT, 0, 0}, 5, colour);
+    for (int k = 0; k < stars; ++k)
+        ui::build::Sprite(
+            row, "Star" + std::to_string(k), SPRITE_STAR, {34, 34},
+            {COLUMN_STARS + 38.f * (static_cast<float>(k) - (static_cast<float>(stars) - 1.f) / 2.f), 0, 0}, 4);
+    ui::build::Sprite(row, "IconCoin", SPRITE_ICON_COIN, {40, 40}, {COLUMN_COIN - 70, 0, 0}, 4);
+    r.coin = ui::build::Label(row, "Coin", "", FONT_BODY, {COLUMN_COIN + 10, 0, 0}, 4, GOLD);
+    ui::build::Sprite(row, "IconSkill", SPRITE_ICON_SKILL, {40, 40}, {COLUMN_SKILL - 60, 0, 0}, 4);
+    r.skillPoint = ui::build::Label(row, "SkillPoint", "", FONT_BODY, {COLUMN_SKILL + 15, 0, 0}, 4, ACCENT);
     return r;
+}
+
+// The plate behind a row's words (its sprite is named when the view wakes).
+engine::UISprite* RowPlate(engine::GameObject* row, const std::string& name, engine::Vector2 size, float x) {
+    auto* plate = ui::build::Sprite(row, name, "", size, {x, 0, 0}, 3, 16.f);
+    plate->atlas = ringroad::results::ResultStampAtlas();
+    return plate;
 }
 
 }  // namespace
@@ -354,39 +445,67 @@ void LoadingController::BuildScene() {
     uiRoot->AddComponent<engine::UIRoot>();
     engine::GameObject* panel = ui::build::PanelChild(uiRoot, "PanelRoot", 0);
     panel->tag = Constant::TAG_PANEL_ROOT;
+    // Laid out for 16:9: a narrower screen (4:3) shows the briefing smaller, so its sides are not cut.
+    const float scale = std::min(1.f, Constant::ratioWidth);
+    panel->transform().SetLocalScale({scale, scale, 1.f});
     ui::build::Sprite(panel, "Glow", SPRITE_GLOW, {2600, 1400}, {0, 160, 0}, 0, 0.f,
                       engine::Color(STEEL.r, STEEL.g, STEEL.b, 0.35f));
     auto* view = panel->AddComponent<LoadingView>();
-    ui::build::Frame(panel, "Frame", {1600, 620}, 1, {0, 90, 0});
+    ui::build::Frame(panel, "Frame", {1600, 660}, 1, {0, 70, 0});
     ui::build::Sprite(panel, "Header", SPRITE_PANEL_HEADER, {1584, 110}, {0, 345, 0}, 2, 14);
     view->labelTitle = ui::build::Label(panel, "LabelTitle", "", FONT_HEADLINE, {0, 345, 0}, 4);
-    // The race on the left, what it pays on the right.
+    // The race on the left (rule, the track's picture, track and car lines), what it pays on the right.
     engine::GameObject* race = ui::build::Child(panel, "PanRace", {-400, 60, 0});
-    view->labelRule = ui::build::Label(race, "LabelRule", "", FONT_BODY, {0, 150, 0}, 4, TEXT, 700);
-    view->labelTrack = ui::build::Label(race, "LabelTrack", "", FONT_BODY, {0, 40, 0}, 4, TEXT, 700);
-    view->labelCarName = ui::build::Label(race, "LabelCarName", "", FONT_BODY, {0, -70, 0}, 4, TEXT, 700);
-    ui::build::Sprite(panel, "Divider", SPRITE_WHITE, {4, 480}, {0, 60, 0}, 2, 0.f,
+    view->labelRule = ui::build::Label(race, "LabelRule", "", FONT_BODY, {0, 195, 0}, 4, TEXT, 700);
+    ui::build::Sprite(race, "TrackFrame", SPRITE_PANEL_INNER, {436, 250}, {0, 45, 0}, 2, 12);
+    view->imgTrack = ui::build::Sprite(race, "ImgTrack", "", {420, 236}, {0, 45, 0}, 3);
+    view->labelTrack = ui::build::Label(race, "LabelTrack", "", FONT_BODY, {0, -115, 0}, 4, TEXT, 700);
+    // The class badge just before the car line, which runs on from it.
+    view->imgCarClass = ui::build::Sprite(race, "ImgCarClass", "", {52, 52}, {-205, -190, 0}, 4);
+    view->imgCarClass->atlas = assets::SharedGameAtlas();
+    view->labelCarName = ui::build::Label(race, "LabelCarName", "", FONT_BODY, {-165, -190, 0}, 4, TEXT);
+    view->labelCarName->pivot = {0.f, 0.5f};
+    ui::build::Sprite(panel, "Divider", SPRITE_WHITE, {4, 520}, {0, 40, 0}, 2, 0.f,
                       engine::Color(TEXT_SECONDARY.r, TEXT_SECONDARY.g, TEXT_SECONDARY.b, 0.3f));
 
-    engine::GameObject* regular = ui::build::Child(panel, "PanelRegular", {380, 60, 0});
+    engine::GameObject* regular = ui::build::Child(panel, "PanelRegular", {400, 60, 0});
     view->panelRegular = regular;
-    ui::build::Label(regular, "LabelPrize", "Prize", FONT_BODY, {0, 200, 0}, 4, TEXT_SECONDARY);
+    view->panelInfoLabelTitle = ui::build::Label(regular, "PanelInfoLabelTitle", "", FONT_BODY, {0, 205, 0}, 4);
+    const auto hint = [&](const char* name, float x) {
+        return ui::build::Label(regular, name, "", FONT_SMALL, {x, 150, 0}, 4, TEXT_SECONDARY);
+    };
+    view->panelInfoLabelRankHint = hint("PanelInfoLabelRankHint", COLUMN_RESULT);
+    view->panelInfoLabelStarHint = hint("PanelInfoLabelStarHint", COLUMN_STARS);
+    view->panelInfoLabelCoinBenefitHint = hint("PanelInfoLabelCoinBenefitHint", COLUMN_COIN);
+    view->panelInfoLabelSkillPointBenefitHint = hint("PanelInfoLabelSkillPointBenefitHint", COLUMN_SKILL);
     for (std::size_t i = 0; i < view->stands.size(); ++i)
-        view->stands[i] = BuildRewardRow(regular, "PanelStand" + std::to_string(i + 1), 120.f - 75.f * i);
-    view->rowNewRecord = BuildRewardRow(regular, "PanelNewRecord", -110, GOLD);
-    view->rowFirstPlay = BuildRewardRow(regular, "PanelFirstPlay", -185, GOLD);
-    view->labelFirstPlayObtained =
-        ui::build::Label(regular, "PanelFirstPlayObtainedHint", "", FONT_SMALL, {0, -185, 0}, 4, TEXT_SECONDARY, 640);
+        view->stands[i] =
+            BuildRewardRow(regular, "PanelStand" + std::to_string(i + 1), 95.f - 66.f * i, 3 - static_cast<int>(i));
+    view->rowNewRecord = BuildRewardRow(regular, "PanelNewRecord", -115, 0, GOLD);
+    view->spriteNewRecord = RowPlate(view->rowNewRecord.root.Get(), "SpriteNewRecord", {230, 54}, COLUMN_RESULT);
+    view->rowFirstPlay = BuildRewardRow(regular, "PanelFirstPlay", -185, 0, GOLD);
+    view->spriteFirstPlay = RowPlate(view->rowFirstPlay.root.Get(), "SpriteFirstPlay", {230, 54}, COLUMN_RESULT);
+    engine::GameObject* obtained = ui::build::Child(regular, "PanelFirstPlayObtained", {0, -185, 0});
+    view->panelFirstPlayObtained = obtained;
+    view->spriteFirstPlayNew = RowPlate(obtained, "SpriteFirstPlayNew", {700, 54}, 0);
+    view->panelFirstPlayObtainedHint =
+        ui::build::Label(obtained, "PanelFirstPlayObtainedHint", "", FONT_SMALL, {0, 0, 0}, 5, TEXT_SECONDARY, 660);
 
-    engine::GameObject* exam = ui::build::Child(panel, "PanelExam", {380, 60, 0});
+    engine::GameObject* exam = ui::build::Child(panel, "PanelExam", {400, 60, 0});
     view->panelExam = exam;
-    view->panelExamBarge = ui::build::Sprite(exam, "PanelExamBarge", "medal_01", {170, 212}, {0, 80, 0}, 4);
-    view->panelExamBarge->atlas = assets::SharedGameAtlas();
+    view->panelExamBargeBackground =
+        ui::build::Sprite(exam, "PanelExamBargeBackground", "medal_01", {170, 212}, {0, 80, 0}, 4);
+    view->panelExamBargeBackground->atlas = assets::SharedGameAtlas();
+    view->panelExamBargeForeground =
+        ui::build::Sprite(exam, "PanelExamBargeForeground", "medal_01_foreground", {170, 212}, {0, 80, 0}, 5);
+    view->panelExamBargeForeground->atlas = assets::SharedGameAtlas();
     view->panelExamHint = ui::build::Label(exam, "PanelExamHint", "", FONT_BODY, {0, -110, 0}, 4, TEXT, 640);
 
     // A prize race: who the player races, one row per opponent under the nickname, rank and car headers.
-    engine::GameObject* award = ui::build::Child(panel, "PanelAward", {380, 60, 0});
-    view->panelAward = award;
+    engine::GameObject* awardPanel = ui::build::Child(panel, "PanelAward", {400, 60, 0});
+    view->panelAward = awardPanel;
+    engine::GameObject* award = ui::build::Child(awardPanel, "PanelWidgetInfo");
+    view->panelWidgetInfo = award;
     ui::build::Label(award, "PanelNick", i18n::GetString(296), FONT_SMALL, {-170, 215, 0}, 4, TEXT_SECONDARY);
     ui::build::Label(award, "PanelLevel", i18n::GetString(297), FONT_SMALL, {30, 215, 0}, 4, TEXT_SECONDARY);
     ui::build::Label(award, "PanelCar", i18n::GetString(303), FONT_SMALL, {230, 215, 0}, 4, TEXT_SECONDARY);
@@ -401,11 +520,20 @@ void LoadingController::BuildScene() {
         w.rank = ui::build::Label(row, "Rank", "", FONT_SMALL, {30, 0, 0}, 4, ACCENT);
         w.car = ui::build::Label(row, "Car", "", FONT_SMALL, {230, 0, 0}, 4, TEXT);
     }
-    award->SetActive(false);
+    awardPanel->SetActive(false);
 
-    view->labelTip = ui::build::Label(panel, "LabelTip", "", FONT_SMALL, {0, -300, 0}, 4, TEXT_SECONDARY, 1400);
+    view->labelTip = ui::build::Label(panel, "LabelTip", "", FONT_SMALL, {0, -320, 0}, 4, TEXT_SECONDARY, 1400);
     view->soundLoading = assets::GameSounds::Get().Find(assets::SOUND_MENU_CONTINUE);
     view->labelProgress = ui::build::Label(panel, "LabelProgress", "", FONT_TITLE, {0, -410, 0}, 4, ACCENT);
+    // The tap hint pulses between white and the accent while a tap is awaited.
+    auto* pulse = engine::TweenColor::Begin(view->labelProgress->gameObject(), 0.8f, ACCENT);
+    pulse->style = engine::UITweener::Style::PingPong;
+    pulse->SetEnabled(false);
+    view->tween = pulse;
+    auto* tapArea = ui::build::Child(panel, "Container");
+    tapArea->AddComponent<engine::UICollider>()->fullScreen = true;
+    tapArea->SetActive(false);
+    view->container = tapArea;
     panel->AddComponent<LoadingController>();
 }
 

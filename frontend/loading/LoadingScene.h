@@ -24,6 +24,7 @@ namespace engine {
 class AsyncOperation;
 class AudioClip;
 class GameObject;
+class TweenColor;
 class UILabel;
 class UISprite;
 }  // namespace engine
@@ -39,9 +40,11 @@ struct Briefing {
         bool shown = true;
     };
     std::string title, rule, track, car;
+    // The car's class badge ("Icon" + the class letter) and the track's picture name.
+    std::string carClassIcon, trackPic;
     // An exam shows the rank it grants and what the player still gets for it, instead of the rewards.
     bool exam = false;
-    std::string examBadge, examHint;
+    std::string examBadge, examBadgeForeground, examHint;
     // The three finishing places (or, in a time race, the three limit times) with their rewards.
     std::array<Reward, 3> standings;
     Reward newRecord, firstPass;
@@ -50,6 +53,8 @@ struct Briefing {
     std::string firstPassObtainedHint;
 
     static Briefing Of(const LevelInfo& level, const CarInfo* car);
+    // The car line and its class badge (nothing for no car).
+    void FillCar(const CarInfo* car);
 };
 
 // One opponent's row of a prize race's briefing. Everything in it comes from the server, so nothing is shown
@@ -77,24 +82,53 @@ struct RewardRow {
 
 class LoadingView : public AbstractView {
 public:
+    // The car-class badge's sprite is this prefix and the class letter ("IconA").
+    static constexpr const char* STR_ICON_RANK = "Icon";
+
     engine::Ref<engine::UILabel> labelTitle, labelRule, labelTrack, labelCarName, labelTip, labelProgress;
-    engine::Ref<engine::GameObject> panelRegular, panelExam, panelAward;
+    // The race line's pictures: the track's and the car's class badge.
+    engine::Ref<engine::UISprite> imgTrack, imgCarClass;
+    engine::Ref<engine::GameObject> panelRegular, panelExam, panelAward, panelWidgetInfo;
+    // The reward panel's title and its column hints (result, stars, coins, skill points).
+    engine::Ref<engine::UILabel> panelInfoLabelTitle, panelInfoLabelRankHint, panelInfoLabelStarHint,
+        panelInfoLabelCoinBenefitHint, panelInfoLabelSkillPointBenefitHint;
     static constexpr std::size_t PRIZE_ROWS = 7;
     std::array<PrizeRowWidgets, PRIZE_ROWS> panelAwardItems;
     std::array<RewardRow, 3> stands;
     RewardRow rowNewRecord, rowFirstPlay;
-    engine::Ref<engine::UILabel> labelFirstPlayObtained, panelExamHint;
-    engine::Ref<engine::UISprite> panelExamBarge;
+    // Shown instead of the first-pass row once its skill points were granted: the note and its plate.
+    engine::Ref<engine::GameObject> panelFirstPlayObtained;
+    engine::Ref<engine::UILabel> panelFirstPlayObtainedHint, panelExamHint;
+    engine::Ref<engine::UISprite> panelExamBargeBackground, panelExamBargeForeground;
+    // The plates behind the new-record and first-pass rows, named by the text table (rows 641 and 640).
+    engine::Ref<engine::UISprite> spriteNewRecord, spriteFirstPlay, spriteFirstPlayNew;
     // The sound of the tap that lets the race start.
     std::shared_ptr<engine::AudioClip> soundLoading;
+    // Tap-to-continue: the screen-wide tap area, the tap hint's colour tween, and the countdown (seconds) after
+    // which the race goes on by itself. Nothing in the game arms it.
+    engine::Ref<engine::GameObject> container;
+    engine::Ref<engine::TweenColor> tween;
+    float countdown = 10.f;
+    bool waitForCountdown = false;
 
+    // The plates take their sprites.
+    void Awake() override;
     // Fills the briefing from the selected level and the current car.
     void ShowBriefing();
     // A prize race: the rule, the track and car lines, and one row per opponent the server chose (surplus rows
     // hidden). A recorded race about to be watched shows only the car line.
     void ShowPrizeBriefing(const LevelInfo* level, const CarInfo* car);
     void RefreshProgress(int progress);
+    // Arms tap-to-continue: a tap anywhere (or the countdown's end) calls `delClickToContinue`; a recorded prize
+    // race about to be watched calls it at once.
+    void RefreshProgress(ClickDelegate delClickToContinue);
     void Start() override { ShowBriefing(); }
+    // The countdown, while it runs.
+    void Update() override;
+
+private:
+    void ShowRaceLine(const Briefing& b);
+    ClickDelegate delContinue;
 };
 
 // Before the load, a player with a rewarded video ready is offered 2 N2O for watching it ("Show Ad"); the track
@@ -122,6 +156,8 @@ public:
     void OnAdRewarded(const std::string& page) override;
     void OnAdClosed(const std::string& page) override;
     bool IsOfferingVideo() const { return offering; }
+    // Whether a rewarded video is ready (nothing calls it).
+    static bool NeedShowGift();
     // Screenshots of the briefing: nothing is loaded, the screen stays.
     static inline bool holdForScreenshots = false;
 

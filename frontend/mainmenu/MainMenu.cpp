@@ -9,6 +9,7 @@
 #include "catalogue/ArchiveInfoManager.h"
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -111,11 +112,13 @@ void MainView::Start() {
     const PlatformText channel = PlatformUtil::GetZorChannelID();
     if (channel && channel->rfind("103", 0) == 0)
         if (auto* l = logoSmall2.Get()) l->SetActive(false);
+    // The English menu has no maker logos and no customer service (its contacts are Chinese ones). The prize
+    // races stay: this game's English is a language a player picks, not the one row always in use, so an English
+    // player reaches them as a Chinese one does.
     if (i18n::CurrentLanguage() != 0) {
         if (auto* l = logoSmall.Get()) l->SetActive(false);
         if (auto* l = logoSmall2.Get()) l->SetActive(false);
         HideButton(btnService);
-        HideButton(btnAwardRank);
     }
     UpdateBtnVideo();
 }
@@ -133,6 +136,19 @@ void MainView::UpdateBtnVideo() {
     } else {
         b->gameObject()->SetActive(false);
     }
+}
+
+bool MainView::ShouldShowFreeN2O() const {
+    return PlatformUtil::Nox_HasVideo();
+}
+
+void MainView::PlayBackgroundMusic() {
+    auto* music = engine::GameObject::FindWithTag(Constant::TAG_SOUND_BACKGROUND);
+    auto* source = music ? music->GetComponent<engine::AudioSource>() : nullptr;
+    if (source == nullptr) return;
+    const bool on = GameSettings::MusicSwitch() > 0;
+    if (on && !source->isPlaying()) source->Play();
+    if (!on && source->isPlaying()) source->Stop();
 }
 
 void MainView::ShowUserInfo() {
@@ -378,6 +394,14 @@ void MainController::ExitGame() {
 #endif
 }
 
+void MainController::ConfirmExit(engine::GameObject*) {
+    engine::Application::Quit();
+}
+
+void MainController::Init() {
+    AudioUtil::PlayBackgroundMusic();
+}
+
 void MainController::BackToMainView(engine::GameObject*) {
     isShowed = false;
 }
@@ -440,6 +464,7 @@ void BuildTopBar(engine::GameObject* panel, MainView* v, RefreshCoinN2o* counter
 void BuildMainScene() {
     // One of the race tracks with the game's cars lapping it, behind the menu.
     MenuBackdrop::Build();
+    engine::SceneManager::ReportBuildProgress(MenuBackdrop::TRACK_SHARE);
 
     engine::GameObject* sound = engine::GameObject::Create("MenuAudio");
     ringroad::racepresentation::AddMenuAudio(*sound);
@@ -494,6 +519,7 @@ void BuildMainScene() {
 
     BuildDrawer(panelRoot, v);
     panelRoot->AddComponent<MainController>();
+    engine::SceneManager::ReportBuildProgress(1.f);
 }
 
 }  // namespace frontend

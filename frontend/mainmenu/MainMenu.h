@@ -48,6 +48,11 @@ public:
     // The nickname and the avatar on the profile button.
     void ShowUserInfo();
     static bool ShouldShowFreeCoins();
+    // The same test as ShouldShowFreeCoins, for the free N2O (nothing calls it).
+    bool ShouldShowFreeN2O() const;
+    // Music on and the "SoundBackground" object silent: it plays; music off and it playing: it stops (nothing
+    // calls it; the menu's music starts with the first menu of the run).
+    void PlayBackgroundMusic();
 };
 
 // Keeps the coin and N2O counters of a screen current (every 3 s, once the profile is loaded).
@@ -95,6 +100,10 @@ public:
     void ShowMoreGames(engine::GameObject*);
     void Back(engine::GameObject* button) override;
     void ExitGame();
+    // Quits the application at once (nothing binds it: the quit button asks the platform through Back).
+    void ConfirmExit(engine::GameObject*);
+    // Starts the menu music (nothing calls it: CheckSignin starts it with the first menu of the run).
+    void Init();
     void BackToMainView(engine::GameObject*);
     bool IsDrawerOpen() const;
 

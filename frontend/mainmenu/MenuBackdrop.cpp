@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -151,7 +152,12 @@ void MenuBackdrop::Build() {
     if (engine::Application::isUnseen()) return;
 
     const TrackDescription* description = TrackCatalogue::Find(TRACK);
-    TrackArt* art = description ? TrackBuilder::Build(*description) : nullptr;
+    // The track is most of the menu's build: its steps move the preload's bar.
+    TrackArt* art =
+        description
+            ? TrackBuilder::Build(*description,
+                                  [](float share) { engine::SceneManager::ReportBuildProgress(share * TRACK_SHARE); })
+            : nullptr;
     if (art == nullptr || !art->layout) {
         engine::Log(std::string("main menu: no track ") + TRACK + " behind the menu");
         return;

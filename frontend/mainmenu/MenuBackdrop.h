@@ -56,8 +56,11 @@ public:
     // The track behind the menu (a city street with buildings, stands and fences) and the size of the pack.
     static constexpr const char* TRACK = "S10";
     static constexpr int CARS = 6;
+    // The share of the menu scene's build that the track's steps report (the cars and the buttons are the rest).
+    static constexpr float TRACK_SHARE = 0.8f;
 
-    // Builds the track, the cars and the camera in the running world (inside the menu scene's builder).
+    // Builds the track, the cars and the camera in the running world (inside the menu scene's builder), reporting
+    // the track's steps as the scene's build progress.
     static void Build();
 };
 

@@ -1,9 +1,13 @@
 #include "frontend/mainmenu/SettingDialog.h"
 
+#include <functional>
+#include <utility>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/gui/UIEvents.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISound.h"
@@ -24,6 +28,9 @@ using namespace ui::style;
 namespace frontend {
 namespace {
 
+// Each half of an On/Off pill, in design units.
+constexpr engine::Vector2 PILL_WORD{216, 68};
+
 void Show(const engine::Ref<LabelButtonWidget>& on, const engine::Ref<LabelButtonWidget>& off, bool state) {
     if (auto* b = on.Get()) b->gameObject()->SetActive(state);
     if (auto* b = off.Get()) b->gameObject()->SetActive(!state);
@@ -38,6 +45,15 @@ void Bind(const engine::Ref<LabelButtonWidget>& button, ClickDelegate call, int 
 
 void Text(const engine::Ref<engine::UILabel>& label, int text) {
     if (auto* l = label.Get()) l->text = i18n::GetString(text);
+}
+
+// The words of a pill are plain labels under its one visible button: a click on either reaches the row's switch.
+void ClickToSet(const engine::Ref<engine::UILabel>& word, std::function<void(engine::GameObject*)> set) {
+    auto* l = word.Get();
+    if (l == nullptr) return;
+    auto* listener = engine::UIEventListener::Get(l->gameObject());
+    if (auto* hit = l->gameObject()->GetComponent<engine::UICollider>()) hit->size = PILL_WORD;
+    listener->onClick = std::move(set);
 }
 
 void MoveDown(const engine::Ref<engine::GameObject>& row, float by) {
@@ -82,6 +98,16 @@ void NewSettingView::Start() {
     Text(labelGravityOff, 261);
     Text(labelFirstSightOn, 262);
     Text(labelFirstSightOff, 263);
+    // Either word of a pill takes a click: the unlit one switches the row to it, the lit one flips the row as its
+    // button does. With two states both are the row's switch.
+    ClickToSet(labelMusicOn, music);
+    ClickToSet(labelMusicOff, music);
+    ClickToSet(labelSoundOn, sound);
+    ClickToSet(labelSoundOff, sound);
+    ClickToSet(labelGravityOn, control);
+    ClickToSet(labelGravityOff, control);
+    ClickToSet(labelFirstSightOn, sight);
+    ClickToSet(labelFirstSightOff, sight);
     Init();
 }
 

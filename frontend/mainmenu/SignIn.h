@@ -55,6 +55,8 @@ public:
     std::shared_ptr<engine::AudioClip> soundObtain;
 
     void Start() override;
+    // Today's card (nothing reads it).
+    ItemSignInWidget* Item2SignIn() const { return item2SignIn.Get(); }
     ItemSignInWidget* ShowItemSignIn(int signInCount, bool isObtained);
     void RefreshAutoAlertCheckBox();
     void UnableBtnSignIn();

@@ -5,6 +5,7 @@
 #include "assets/Canvas.h"
 #include "assets/MenuSoundSynth.h"
 #include "assets/SoundSynth.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -40,6 +41,8 @@ namespace {
 
 constexpr int TARGET_FRAME_RATE = 50;
 constexpr float BAR_WIDTH = 900.f;
+// The preload's work as its bar shows it: the profile is the first tenth, the main menu's build the rest.
+constexpr int PROFILE_SHARE = 10;
 
 std::shared_ptr<engine::Texture> Backdrop() {
     engine::Image image(4, 256);
@@ -67,7 +70,8 @@ engine::GameObject* SceneBase(const char* name) {
 }
 
 // The game's mark: the name over an accent bar, with a small wheel of light behind.
-engine::GameObject* Logo(engine::GameObject* parent, const char* name, engine::Vector3 at, const std::string& line) {
+engine::GameObject* GameMark(engine::GameObject* parent, const char* name, engine::Vector3 at,
+                             const std::string& line) {
     auto* logo = ui::build::Child(parent, name, at);
     ui::build::Sprite(logo, "Glow", SPRITE_GLOW, {900, 420}, {0, 10, 0}, 1, 0.f, Rgb(242, 140, 40, 90));
     ui::build::Label(logo, "Shadow", "RINGROAD", 150, {6, 34, 0}, 2, Rgb(0, 0, 0, 150));
@@ -109,20 +113,37 @@ void Welcome::Start() {
     UMengConstant::CheckFirstLaunch();
     Constant::SetScreenRatios(engine::Screen::width(), engine::Screen::height());
     engine::Log(RatioLine());
-    if (auto* s = sound.Get())
-        if (s->enabled()) s->Play();
+    // The splash leaves within its first frame: its jingle plays on from an object that outlives it, gone once
+    // the clip has played.
+    if (auto* s = sound.Get(); s && s->enabled() && s->clip) {
+        engine::GameObject* carrier = engine::GameObject::Create("SplashJingle");
+        auto* voice = carrier->AddComponent<engine::AudioSource>();
+        voice->clip = s->clip;
+        voice->SetVolume(s->volume());
+        engine::DontDestroyOnLoad(carrier);
+        voice->Play();
+        engine::Destroy(carrier, s->clip->length());
+    }
     if (!holdForTests) engine::SceneManager::LoadScene(Constant::SCENE_NAME_PRELOAD);
 }
 
 void BuildWelcomeScene() {
-    // Made first, so the splash finds it when it asks for the partner's request.
-    engine::GameObject::Create("Orvan")->AddComponent<Orvan>();
+    // Made first, so the splash finds it when it asks for the partner's request. It outlives the splash (which
+    // leaves in its first frame), so the request's routine runs to its answer; one serves the whole run.
+    if (Orvan::Instance() == nullptr) {
+        engine::GameObject* partner = engine::GameObject::Create("Orvan");
+        partner->AddComponent<Orvan>();
+        engine::DontDestroyOnLoad(partner);
+    }
     engine::GameObject* panel = SceneBase("Splash");
     auto* welcome = panel->AddComponent<Welcome>();
-    welcome->imageLogo = Logo(panel, "ImageLogo", {0, 60, 0}, "街道赛车");
-    welcome->imageLogoEn = Logo(panel, "ImageLogoEn", {0, 60, 0}, "STREET RACING");
+    welcome->imageLogo = GameMark(panel, "ImageLogo", {0, 60, 0}, "街道赛车");
+    welcome->imageLogoEn = GameMark(panel, "ImageLogoEn", {0, 60, 0}, "STREET RACING");
     welcome->labelComp = ui::build::Label(panel, "LabelComp", "", FONT_SMALL, {0, -440, 0}, 3, TEXT_SECONDARY);
-    welcome->sound = panel->AddComponent<engine::AudioSource>();
+    auto* jingle = panel->AddComponent<engine::AudioSource>();
+    jingle->clip = assets::GameSounds::Get().Find(assets::SOUND_SPLASH);
+    jingle->playOnAwake = false;
+    welcome->sound = jingle;
 }
 
 // ---- preload --------------------------------------------------------------------------------------------------
@@ -164,14 +185,30 @@ void PreloadController::LoadData() {
     if (async) async->allowSceneActivation = !holdForTests;
 }
 
+int PreloadController::WorkDone() const {
+    if (!isLoaded) return 0;
+    if (!async) return PROFILE_SHARE;
+    // The load's own figure stands at nine tenths while it only waits for the frame to end; the menu's build,
+    // which is the work, reports its own steps.
+    return PROFILE_SHARE + static_cast<int>(async->buildProgress() * static_cast<float>(100 - PROFILE_SHARE));
+}
+
 engine::Routine PreloadController::loadScene() {
     co_await engine::NextFrame{};
     async = engine::SceneManager::LoadSceneAsync(scene2Load);
     if (!async) co_return;
     // Held for the screenshots: the load stops where it waits for activation.
     async->allowSceneActivation = !holdForTests;
+    // The menu is built within one frame: this screen stays up through it and is drawn again at each step its
+    // builder reports, the bar showing how far the build got.
+    for (engine::GameObject* o : engine::GameObject::AllObjects())
+        if (o->transform().parent() == nullptr) engine::SceneManager::KeepWhileBuilding(*o);
+    async->onBuildProgress = [view = preloadView](float done) {
+        if (auto* v = view.Get())
+            v->RefreshProgress(PROFILE_SHARE + static_cast<int>(done * static_cast<float>(100 - PROFILE_SHARE)));
+    };
     while (async->progress() < 0.9f) {
-        if (auto* v = preloadView.Get()) v->RefreshProgress(static_cast<int>(async->progress() * 100.f));
+        if (auto* v = preloadView.Get()) v->RefreshProgress(WorkDone());
         co_await engine::NextFrame{};
     }
     co_await engine::NextFrame{};
@@ -179,7 +216,7 @@ engine::Routine PreloadController::loadScene() {
 
 void PreloadController::Update() {
     GameSettings::CheckGravitySensor();
-    if (async) progress = static_cast<int>(async->progress() * 100.f);
+    progress = WorkDone();
     if (auto* v = preloadView.Get()) v->RefreshProgress(progress);
 }
 
@@ -189,7 +226,7 @@ void BuildPreloadScene() {
     engine::GameObject* panel = SceneBase("Preload");
     auto* view = panel->AddComponent<PreloadView>();
     view->soundLoading = assets::GameSounds::Get().Find(assets::SOUND_MENU_LOADING);
-    Logo(panel, "Logo", {0, 140, 0}, i18n::CurrentLanguage() == 0 ? "街道赛车" : "STREET RACING");
+    GameMark(panel, "Logo", {0, 140, 0}, i18n::CurrentLanguage() == 0 ? "街道赛车" : "STREET RACING");
     view->labelLoading = ui::build::Label(panel, "LabelLoading", "", FONT_BODY, {0, -250, 0}, 3, TEXT_SECONDARY);
     ui::build::Sprite(panel, "BarBack", SPRITE_PROGRESS_BG, {BAR_WIDTH, 28}, {0, -320, 0}, 3, BORDER_BAR);
     auto* fore =

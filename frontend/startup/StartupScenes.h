@@ -67,6 +67,9 @@ public:
     void Back(engine::GameObject* button) override;
     void LoadData();
     engine::Routine loadScene();
+    // The share of the preload's work done, in percent: the profile read, then the main menu's build step by
+    // step (the figure the bar shows).
+    int WorkDone() const;
 };
 
 void BuildWelcomeScene();

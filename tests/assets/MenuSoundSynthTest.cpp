@@ -27,6 +27,7 @@ const MenuClip MENU_CLIPS[] = {
     {assets::SOUND_MENU_UPGRADE, assets::MENU_UPGRADE_SECONDS},
     {assets::SOUND_CHANGE_PAINT, assets::CHANGE_PAINT_SECONDS},
     {assets::SOUND_MENU_SWITCH, assets::MENU_SWITCH_SECONDS},
+    {assets::SOUND_SPLASH, assets::SPLASH_SECONDS},
 };
 
 TEST(MenuSoundSynth, EveryMenuSoundIsARealClipThatStartsAndEndsAtRest) {

@@ -132,6 +132,14 @@ TEST(PlatformEditor, WritesItsLogLinesExactly) {
              e.Pay_OnGamePause();
          },
          {"Vibrate : 100", "Pay_OnGamePause"}},
+        // A race vibrates at every wall hit: the line is written once.
+        {"repeated vibration",
+         [](auto& e) {
+             e.Sys_Vibrate(100);
+             e.Sys_Vibrate(100);
+             e.Sys_Vibrate(250);
+         },
+         {"Vibrate : 100"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

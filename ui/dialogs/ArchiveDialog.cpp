@@ -24,6 +24,7 @@
 #include "ui/UiStyle.h"
 #include "ui/dialogs/DialogTemplate.h"
 #include "ui/widgets/ImageButtonWidget.h"
+#include "ui/widgets/LabelButtonWidget.h"
 #include "ui/widgets/SwitchScaleWidget.h"
 
 namespace {
@@ -66,6 +67,11 @@ void ArchiveDialogView::InitDialog(ClickDelegate delClose) {
     if (auto* b = btnIconRight.Get()) b->SetDelegate(ui::Weak(this, &ArchiveDialogView::ClickArchiveRight));
     if (auto* b = btnNext.Get()) b->SetDelegate(ui::Weak(this, &ArchiveDialogView::NextArchive));
     if (auto* b = btnPrevious.Get()) b->SetDelegate(ui::Weak(this, &ArchiveDialogView::PreviousArchive));
+    if (auto* b = btnArchivement.Get()) b->SetDelegate(ui::Weak(this, &ArchiveDialogView::ShowArchivement));
+    if (auto* c = containerArchivement.Get())
+        if (auto* panel = c->GetComponent<ArchivementView>())
+            if (auto* b = panel->btnCloseArchivement.Get())
+                b->SetDelegate(ui::Weak(this, &ArchiveDialogView::HideArchivement));
     indexArchive = current / 3 == 3 ? 7 : current / 3 * 3;
     UpdateArchiveDisplay();
 }
@@ -132,6 +138,14 @@ void ArchiveDialogView::MoveOut() {
     fade->method = engine::UITweener::Method::EaseOut;
 }
 
+void ArchiveDialogView::ShowArchivement(engine::GameObject*) {
+    if (auto* c = containerArchivement.Get()) c->SetActive(true);
+}
+
+void ArchiveDialogView::HideArchivement(engine::GameObject*) {
+    if (auto* c = containerArchivement.Get()) c->SetActive(false);
+}
+
 void ArchiveDialogController::Awake() {
     dialogView = GetComponent<ArchiveDialogView>();
     HoldLevelView();
@@ -157,6 +171,35 @@ engine::UILabel* Line(engine::GameObject* parent, const std::string& name, engin
     auto* l = ui::build::Label(parent, name, "", size, at, 4);
     l->pivot = {0.f, 0.5f};
     return l;
+}
+
+// The rank panel, over the dialog's details (its own panel, so it draws over them and takes their touches).
+engine::GameObject* BuildRankPanel(engine::GameObject* parent) {
+    auto* o = ui::build::PanelChild(parent, "ContainerArchivement", DEPTH_DIALOG + 2, {0, -40, 0});
+    // Opaque, so the details under it do not show through; it takes their touches too.
+    auto* back = ui::build::Sprite(o, "Back", SPRITE_WHITE, {1236, 636}, {}, 0, 0.f, Rgb(22, 29, 43));
+    back->gameObject()->AddComponent<engine::UICollider>();
+    ui::build::Frame(o, "Frame", {1240, 640}, 0);
+    auto* v = o->AddComponent<ArchivementView>();
+    ui::build::Sprite(o, "BadgeBack", SPRITE_RANK_FRAME, {150, 150}, {-420, 200, 0}, 1);
+    v->imgArchivementInPanel = Medal(o, "ImgArchivementInPanel", {88, 110}, {-420, 200, 0}, 2);
+    v->labelArchivementScoreInPanel = Line(o, "LabelArchivementScoreInPanel", {-310, 228, 0}, FONT_BODY);
+    v->labelArchivementHintInPanel = Line(o, "LabelArchivementHintInPanel", {-310, 172, 0});
+    v->labelArchivementHintInPanel->color = TEXT_SECONDARY;
+    auto* bar = ui::build::Sprite(o, "ProgressBackground", SPRITE_PROGRESS_BG, {560, 30}, {-20, 228, 0}, 2, BORDER_BAR);
+    bar->pivot = {0.f, 0.5f};
+    auto* fore =
+        ui::build::Sprite(o, "ProgressForeground", SPRITE_PROGRESS_FG, {560, 30}, {-20, 228, 0}, 3, BORDER_BAR);
+    fore->pivot = {0.f, 0.5f};
+    v->progressForeground = fore;
+    // The items' places are fixed (280 apart, the lower row of five the widest): the row is scaled to the panel.
+    auto* items = ui::build::Child(o, "Items", {-15, -125, 0});
+    items->transform().SetLocalScale({0.88f, 0.88f, 1.f});
+    v->containerArchivement = items;
+    v->btnCloseArchivement =
+        ui::dialog::IconButton(o, "BtnCloseArchivement", SPRITE_BUTTON_BACK, {-560, 265, 0}, {64, 64});
+    o->SetActive(false);
+    return o;
 }
 
 }  // namespace
@@ -201,6 +244,11 @@ void ArchiveDialogController::BuildTemplate(engine::GameObject& root) {
     v->btnPrevious = ui::dialog::IconButton(f.panMain, "BtnPrevious", SPRITE_BUTTON_BACK, {-500, -235, 0}, {80, 80});
     v->btnNext = ui::dialog::IconButton(f.panMain, "BtnNext", SPRITE_BUTTON_BACK, {500, -235, 0}, {80, 80});
     v->btnNext->transform().SetLocalEulerAngles({0, 0, 180});
+    auto* ranks = ui::dialog::Button(f.panMain, "BtnArchivement", SPRITE_BUTTON_SECONDARY,
+                                     i18n::CurrentLanguage() == 0 ? "段位表" : "Ranks", {-400, -78, 0}, {240, 60});
+    ranks->label->fontSize = FONT_SMALL;
+    v->btnArchivement = ranks;
+    v->containerArchivement = BuildRankPanel(f.panMain);
     root.AddComponent<ArchiveDialogController>();
 }
 

@@ -4,7 +4,8 @@
 // click on the dim close it through the opener's callback; the back key removes it. The level map is frozen while
 // it is open and released when it goes, by whichever path.
 //
-// Also here: ArchivementView, the rank panel (current rank, progress toward the next, ranks 1 to 9 as items).
+// The dialog's second view is ArchivementView, the rank panel (current rank, progress toward the next, ranks 1 to 9
+// as items): its "Ranks" button opens it over the details, its close button goes back to them.
 #pragma once
 
 #include <array>
@@ -28,7 +29,11 @@ public:
     bool scaleAble = true;
     engine::Ref<engine::UITexture> mask;
     engine::Ref<engine::GameObject> panMain;
+    // The rank panel's object (it carries the ArchivementView), hidden until the "Ranks" button opens it.
+    engine::Ref<engine::GameObject> containerArchivement;
     engine::Ref<ImageButtonWidget> btnCloseArchivement;
+    // A picture of the template's own; nothing sets it.
+    engine::Ref<engine::UISprite> imgArchivement;
     engine::Ref<engine::UISprite> imgBargeForeground, imgBarge;
     engine::Ref<engine::UILabel> labelArchivement, labelArchivementHint, labelScore, labelScoreHint, labelHint;
     engine::Ref<engine::UILabel> labelWealth, labelWealthScore, labelWealthScoreValue, labelWealthHint;
@@ -36,6 +41,10 @@ public:
     std::array<engine::Ref<engine::UISprite>, 3> imgLargeBargeBackground, imgLargeBargeForeground;
     engine::Ref<ImageButtonWidget> btnNext, btnPrevious;
     engine::Ref<ImageButtonWidget> btnIconLeft, btnIconMiddle, btnIconRight;
+    // Opens the rank panel.
+    engine::Ref<ImageButtonWidget> btnArchivement;
+    // Unused: the close callback is bound to the buttons directly.
+    ClickDelegate delClose;
 
     void InitDialog(ClickDelegate delClose);
     void UpdateDisplay(int archiveIndex, int wealthIndex);
@@ -46,6 +55,9 @@ public:
     void NextArchive(engine::GameObject*);
     void PreviousArchive(engine::GameObject*);
     void MoveOut();
+    // The rank panel over the details, and back.
+    void ShowArchivement(engine::GameObject* = nullptr);
+    void HideArchivement(engine::GameObject* = nullptr);
     int IndexArchive() const { return indexArchive; }
 
 private:
@@ -77,6 +89,9 @@ public:
     static void BuildTemplate(engine::GameObject& root);
 };
 
+// The rank panel. It fills itself once, when it is first active: the current rank's medal, the points toward the
+// next rank with the bar's filled part in proportion (hidden at 0 points), the next rank's name, and the nine rank
+// items. At the last rank the points stand alone.
 class ArchivementView : public AbstractView {
 public:
     engine::Ref<engine::GameObject> containerArchivement;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/InputCommon.h"
 
 #include <cctype>
+#include <regex>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,7 @@
 #include "engine/gui/UISprite.h"
 #include "engine/gui/UITexture.h"
 #include "engine/gui/UITweener.h"
+#include "profile/Constant.h"
 #include "profile/GameSettings.h"
 #include "profile/services/Registered.h"
 #include "profile/text/InvalidNames.h"
@@ -58,11 +60,9 @@ engine::UIInput* InputOf(const engine::Ref<engine::UILabel>& label) {
 }  // namespace
 
 bool InputCommonView::isPhoneNumber(const std::string& phone) {
-    if (phone.size() != 11 || phone[0] != '1') return false;
-    if (phone[1] != '3' && phone[1] != '5' && phone[1] != '8') return false;
-    for (char c : phone)
-        if (c < '0' || c > '9') return false;
-    return true;
+    // A mainland mobile number: 1, then 3, 5 or 8, then nine more digits.
+    static const std::regex pattern(PHONE_PATTERN);
+    return std::regex_match(phone, pattern);
 }
 
 void InputCommonView::InitDialog(services::CommonController* common, const std::string& titleText,
@@ -292,7 +292,8 @@ engine::GameObject* FieldRow(engine::GameObject* parent, const char* name, float
     label->supportEncoding = false;
     auto* input = box->gameObject()->AddComponent<engine::UIInput>();
     input->label = label;
-    input->characterLimit = 20;
+    // As many characters as the game server takes for each of these texts.
+    input->characterLimit = Constant::NICKNAME_LIMIT;
     auto* hint = ui::build::Label(row, "Hint", "", FONT_CAPTION, {-220, -48, 0}, 4);
     hint->pivot = {0.f, 0.5f};
     auto* check = ui::build::Sprite(row, "Check", SPRITE_ICON_INFO, {48, 48}, {350, 10, 0}, 5, 0, DANGER);

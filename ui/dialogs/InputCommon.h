@@ -51,6 +51,7 @@ public:
                     bool nameRequired, bool phoneRequired, bool upload, int requestType, InputConfirmDelegate confirm);
     void ShowInfo();
     // Eleven digits: 1, then 3, 5 or 8, then nine more.
+    static constexpr const char* PHONE_PATTERN = "^[1][358]\\d{9}$";
     static bool isPhoneNumber(const std::string& phone);
     void DisableScale();
     bool ScaleAble() const { return scaleAble; }

@@ -12,6 +12,7 @@
 #include "platform/PlatformInterface.h"
 #include "platform/PlatformUtil.h"
 #include "platform/UMengConstant.h"
+#include "profile/Constant.h"
 #include "profile/GameSettings.h"
 #include "profile/text/InvalidNames.h"
 #include "profile/text/i18n.h"
@@ -24,6 +25,14 @@ constexpr int TEXT_DEFAULT_NAME = 22;
 
 std::string AvatarName(int index) {
     return "Avatar_" + std::to_string(index);
+}
+
+// Characters (code points) of UTF-8 text, as the field counts them.
+int CharCount(const std::string& text) {
+    int n = 0;
+    for (const unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
 }
 }  // namespace
 
@@ -68,8 +77,18 @@ void DrawerAvatar::Start() {
     if (auto* c = container.Get())
         for (int i = 0; i < AVATAR_COUNT; ++i) ItemAvatarWidget::Create(c, i, ui::Weak(this, &DrawerAvatar::OnUpdate));
     oldAvatar = GameSettings::AvatarIndex();
-    if (auto* field = input.Get()) field->onSubmit = ui::WeakCall(this, [this](const std::string&) { OnSubmit(); });
+    if (auto* field = input.Get()) {
+        field->onSubmit = ui::WeakCall(this, [this](const std::string&) { OnSubmit(); });
+        field->onChange = ui::WeakCall(this, [this](const std::string&) { ShowLimit(); });
+    }
     OnUpdate(nullptr);
+}
+
+void DrawerAvatar::ShowLimit() {
+    auto* field = input.Get();
+    auto* l = labelLimit.Get();
+    if (field == nullptr || l == nullptr) return;
+    l->text = std::to_string(CharCount(field->value())) + "/" + std::to_string(field->characterLimit);
 }
 
 void DrawerAvatar::OnDestroy() {
@@ -79,6 +98,7 @@ void DrawerAvatar::OnDestroy() {
 
 void DrawerAvatar::OnUpdate(engine::GameObject*) {
     if (auto* field = input.Get()) field->SetValue(GameSettings::HeroName());
+    ShowLimit();
     if (auto* a = avatar.Get()) a->spriteName = AvatarName(GameSettings::AvatarIndex());
     ui::Call(delupdate, nullptr);
 }
@@ -110,13 +130,16 @@ DrawerAvatar* DrawerAvatar::Build(engine::GameObject* parent) {
     label->supportEncoding = false;
     auto* field = box->gameObject()->AddComponent<engine::UIInput>();
     field->label = label;
-    field->characterLimit = 12;
+    field->characterLimit = Constant::NICKNAME_LIMIT;
     field->defaultText = i18n::GetString(30);
+    auto* limit = ui::build::Label(box->gameObject(), "Limit", "", FONT_SMALL, {262, 0, 0}, 4, TEXT_SECONDARY);
+    limit->pivot = {1.f, 0.5f};
     auto* grid = ui::build::Child(panel, "Container", {0, -60, 0});
     auto* drawer = panel->AddComponent<DrawerAvatar>();
     drawer->needAdapt = false;
     drawer->container = grid;
     drawer->avatar = current;
     drawer->input = field;
+    drawer->labelLimit = limit;
     return drawer;
 }

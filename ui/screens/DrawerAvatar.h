@@ -1,6 +1,7 @@
 // The main menu's profile drawer: the player picks one of ten avatars ("Avatar_0".."Avatar_9", a 5 x 2 grid of
 // ItemAvatarWidget) and edits the nickname. Both are stored at once. A nickname that is empty once its mark-up is
-// stripped, or holds a banned word, silently gives way to the stored one.
+// stripped, or holds a banned word, silently gives way to the stored one. The field takes as many characters as the
+// game server accepts for a name, and says how many of them are used.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -8,6 +9,7 @@
 
 namespace engine {
 class UIInput;
+class UILabel;
 class UISprite;
 }  // namespace engine
 
@@ -32,12 +34,15 @@ public:
     engine::Ref<engine::UISprite> avatar;
     ClickDelegate delupdate;
     engine::Ref<engine::UIInput> input;
+    // How many characters the field holds of the most it takes ("7/20").
+    engine::Ref<engine::UILabel> labelLimit;
 
     // Builds the items (instead of the base's caching and adaptation), then refreshes.
     void Start() override;
     void OnDestroy() override;
     void OnUpdate(engine::GameObject* go);
     void OnSubmit();
+    void ShowLimit();
     int OldAvatar() const { return oldAvatar; }
 
     // A drawer panel with the current avatar, the nickname field and the grid (for the gallery and the menu).

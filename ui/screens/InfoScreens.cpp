@@ -3,6 +3,7 @@
 #include "catalogue/HelpInfo.h"
 #include "catalogue/HelpInfoData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UIEvents.h"
@@ -72,6 +73,15 @@ void HelpView::Start() {
     }
 }
 
+void HelpView::Update() {
+    const float notches = engine::Input::mouseScrollDelta();
+    auto* scroll = pages.Get();
+    if (notches == 0.f || scroll == nullptr) return;
+    // A turn away from the player shows what is above: the pages move down.
+    scroll->MoveRelative({0.f, -notches * WHEEL_STEP, 0.f});
+    scroll->RestrictWithinBounds(true);
+}
+
 HelpController* HelpController::Create(ClickDelegate onBack) {
     delOnBack = std::move(onBack);
     return CreateOverlay<HelpController>(RES_VIEW_HELP);
@@ -112,6 +122,7 @@ void HelpController::BuildTemplate(engine::GameObject& root) {
     clip->baseClipRegion = {-690, -400, 1380, 720};
     auto* scroll = list->AddComponent<engine::UIScrollView>();
     scroll->movement = engine::UIScrollView::Movement::Vertical;
+    v->pages = scroll;
     auto* text = ui::build::Label(list, "LabelHint", "", FONT_SMALL, {0, 310, 0}, 2, TEXT_SECONDARY, 1340);
     text->pivot = {0.5f, 1.f};
     text->alignment = engine::UILabel::Alignment::Left;

@@ -13,6 +13,7 @@ class ImageButtonWidget;
 class LabelButtonWidget;
 class SwitchScaleWidget;
 namespace engine {
+class UIScrollView;
 class UILabel;
 class UITexture;
 }  // namespace engine
@@ -24,7 +25,12 @@ public:
     engine::Ref<engine::UILabel> labelTitle, labelHint;
     engine::Ref<ImageButtonWidget> btnClose;
     ClickDelegate delBack;
+    // The pages' scrolling window; the mouse wheel scrolls it as a drag does.
+    engine::Ref<engine::UIScrollView> pages;
+    // Design units the pages move per notch of the wheel.
+    static constexpr float WHEEL_STEP = 120.f;
     void Start() override;
+    void Update() override;
 };
 
 class HelpController : public AbstractDialogController {

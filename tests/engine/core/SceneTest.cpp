@@ -166,6 +166,31 @@ TEST_F(SceneTest, ABuilderReportsItsStepsWhileTheKeptScreenIsStillUpAndDrawn) {
     Engine().SetRenderer(nullptr);
 }
 
+TEST_F(SceneTest, AScenesFirstPictureIsDrawnOnlyAfterItsStarts) {
+    struct Screen : RenderBackend {
+        std::vector<std::string>* out;
+        void Render() override { out->push_back("drawn"); }
+    };
+    auto screen = std::make_unique<Screen>();
+    screen->out = &journal.lines;
+    Engine().SetRenderer(std::move(screen));
+    SceneManager::Register("Menu", [this] { GameObject::Create("Label")->AddComponent<Probe>(journal); });
+    Step();
+    journal.lines.clear();
+    SceneManager::LoadScene("Menu");
+    Step();
+    EXPECT_EQ(journal.Count("drawn"), 0) << "built at the frame's end, not started yet";
+    Step();
+    EXPECT_EQ(journal.Count("drawn"), 1);
+    EXPECT_LT(journal.IndexOf("Label.Start"), journal.IndexOf("drawn"));
+    // Run counts pictures: a load costs one frame more, not one picture less.
+    SceneManager::LoadScene("Menu");
+    journal.lines.clear();
+    EXPECT_EQ(Engine().Run(3), 3);
+    EXPECT_EQ(journal.Count("drawn"), 3);
+    Engine().SetRenderer(nullptr);
+}
+
 TEST_F(SceneTest, ARoutineAwaitingABackgroundLoadDiesWithTheSceneItReplaces) {
     struct LoadingScreen : Component {
         std::vector<std::string>* out;

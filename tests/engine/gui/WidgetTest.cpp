@@ -280,6 +280,38 @@ TEST_F(WidgetTest, SpriteAnimationsStepThroughFramesOnTheirClock) {
     EXPECT_TRUE(root->BuildBatches().empty()) << "the blank frame draws nothing";
 }
 
+// Selects its field after the field's own Update in the frame, as a click handled then would.
+class SelectLate : public Component {
+public:
+    Ref<UIInput> field;
+    void Update() override {
+        if (auto* f = field.Get()) f->Select();
+        SetEnabled(false);
+    }
+};
+
+TEST_F(WidgetTest, TextTypedInTheFrameOfTheClickThatSelectsAFieldIsKept) {
+    UISprite* field = Box(rootObject, "Input", {}, {300, 60});
+    auto* label = Child(field->gameObject(), "Label")->AddComponent<UILabel>();
+    auto* input = field->gameObject()->AddComponent<UIInput>();
+    input->label = label;
+    Step();
+    // Selected by a click whose release comes with the first keys, then by a selection after its Update.
+    TouchDown(0, Px({0, 0}));
+    Step();
+    TouchUp(0, Px({0, 0}));
+    UITextFeed::Feed("ab");
+    Step();
+    EXPECT_EQ(input->value(), "ab");
+    input->Deselect();
+    input->SetValue("");
+    Child(rootObject, "Late")->AddComponent<SelectLate>()->field = input;
+    UITextFeed::Feed("cd");
+    Step();
+    EXPECT_TRUE(input->isSelected());
+    EXPECT_EQ(input->value(), "cd");
+}
+
 TEST_F(WidgetTest, TextInputTakesTypedTextUpToItsLimitAndSubmits) {
     RINGROAD_NEED(HaveFont(), "the game font");
     UISprite* field = Box(rootObject, "Input", {}, {300, 60});

@@ -313,4 +313,31 @@ TEST_F(CareerLoop, TheLevelMapDraggedByAFingerTurnsToTheNextChapter) {
     EXPECT_TRUE(ui::IsAlive(CarController::instance.Get()));
 }
 
+TEST_F(CareerLoop, TheMenusRankButtonOpensTheSkillDialogAndItsRankPanelListsTheNineRanks) {
+    Launch(false);
+    Tap(TaggedChild(Constant::TAG_PANEL_ROOT, "PanelMain/TopBar/BtnArchive"));
+    StepSeconds(0.5f);
+    auto* dialog = engine::GameObject::FindWithTag(Constant::TAG_DIALOG_ARCHIVE);
+    ASSERT_NE(dialog, nullptr);
+    Tap(TaggedChild(Constant::TAG_DIALOG_ARCHIVE, "PanMain/BtnArchivement"));
+    Step();
+    auto* panel = TaggedChild(Constant::TAG_DIALOG_ARCHIVE, "PanMain/ContainerArchivement");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    auto* items = TaggedChild(Constant::TAG_DIALOG_ARCHIVE, "PanMain/ContainerArchivement/Items");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->transform().childCount(), 9);
+    // A new player has no points yet: the bar shows nothing filled.
+    auto* bar = TaggedChild(Constant::TAG_DIALOG_ARCHIVE, "PanMain/ContainerArchivement/ProgressForeground");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->activeSelf());
+    // Its back goes to the dialog's details; the back key closes the dialog.
+    Tap(TaggedChild(Constant::TAG_DIALOG_ARCHIVE, "PanMain/ContainerArchivement/BtnCloseArchivement"));
+    EXPECT_FALSE(panel->activeSelf());
+    ReleaseBack();
+    Step(2);
+    EXPECT_EQ(engine::GameObject::FindWithTag(Constant::TAG_DIALOG_ARCHIVE), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), Constant::SCENE_NAME_MAIN);
+}
+
 }  // namespace

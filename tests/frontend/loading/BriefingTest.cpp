@@ -14,12 +14,15 @@
 #include "catalogue/CarInfo.h"
 #include "catalogue/CarInfoData.h"
 #include "catalogue/CarInfoManager.h"
+#include "catalogue/ClassInfo.h"
 #include "catalogue/LevelInfo.h"
 #include "catalogue/LevelInfoManager.h"
 #include "catalogue/ModeInfo.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UIMarkup.h"
+#include "engine/gui/UISprite.h"
 #include "frontend/loading/LoadingScene.h"
 #include "profile/Format.h"
 #include "profile/SceneConstant.h"
@@ -182,6 +185,97 @@ TEST_F(LoadingBriefing, APrizeRaceListsItsOpponentsAndHidesTheSurplusRows) {
         }
     }
     services::Registered<services::OnlineServices>::ResetForTests();
+}
+
+// The reward panel, the race line's pictures and the plates, as each kind of race shows them.
+TEST_F(LoadingBriefing, EachKindOfRaceShowsItsPanelWithItsHintsPicturesAndPlates) {
+    services::Registered<services::OnlineServices>::Register(std::make_unique<ThreeOpponents>());
+    const CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+    ASSERT_NE(car, nullptr);
+    const struct {
+        const char* what;
+        int level;
+        bool prize;
+        bool regular, exam, award;
+    } kinds[] = {
+        {"career", 0, false, true, false, false},
+        {"exam", LevelInfo::FIRST_EXAM_ID + 2, false, false, true, false},
+        {"prize race", 0, true, false, false, true},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.what);
+        SceneConstant::isAwardRank = k.prize;
+        LevelInfoManager::SetSelectedLevelInfo(k.level);
+        frontend::LoadingController::BuildScene();
+        auto* view = engine::GameObject::FindObjectOfType<frontend::LoadingView>();
+        ASSERT_NE(view, nullptr);
+        view->Awake();
+        view->ShowBriefing();
+        EXPECT_EQ(view->panelRegular->activeSelf(), k.regular);
+        EXPECT_EQ(view->panelExam->activeSelf(), k.exam);
+        EXPECT_EQ(view->panelAward->activeSelf(), k.award);
+        // Every kind names the car's class with its badge.
+        EXPECT_EQ(view->imgCarClass->spriteName,
+                  std::string(frontend::LoadingView::STR_ICON_RANK) + car->ClassType()->ClassTypeName());
+        EXPECT_TRUE(view->imgCarClass->gameObject()->activeSelf());
+        EXPECT_TRUE(view->imgTrack->gameObject()->activeSelf());
+        if (k.regular) {
+            EXPECT_EQ(view->panelInfoLabelTitle->text, i18n::GetString(8));
+            EXPECT_EQ(view->panelInfoLabelRankHint->text, i18n::GetString(12));
+            EXPECT_EQ(view->panelInfoLabelStarHint->text, i18n::GetString(13));
+            EXPECT_EQ(view->panelInfoLabelCoinBenefitHint->text, i18n::GetString(14));
+            EXPECT_EQ(view->panelInfoLabelSkillPointBenefitHint->text, i18n::GetString(15));
+        }
+        if (k.exam) {
+            const ArchiveInfo* rank = ArchiveInfoData::GetById(3);
+            EXPECT_EQ(view->panelExamBargeBackground->spriteName, rank->IconLarge());
+            EXPECT_EQ(view->panelExamBargeForeground->spriteName, rank->IconForeground());
+        }
+        // The plates carry the sprites the text table names, in whichever panel is up.
+        EXPECT_EQ(view->spriteFirstPlay->spriteName, i18n::GetString(640));
+        EXPECT_EQ(view->spriteFirstPlayNew->spriteName, i18n::GetString(640));
+        EXPECT_EQ(view->spriteNewRecord->spriteName, i18n::GetString(641));
+        engine::DestroyImmediate(view->gameObject()->transform().root()->gameObject());
+    }
+    SceneConstant::isAwardRank = false;
+    services::Registered<services::OnlineServices>::ResetForTests();
+}
+
+TEST_F(LoadingBriefing, TheHintsTitleIsTheTextTablesInEitherLanguage) {
+    const int language = i18n::CurrentLanguage();
+    for (const int lang : {0, 1}) {
+        SCOPED_TRACE(lang);
+        i18n::SetCurrentLanguage(lang);
+        LevelInfoManager::SetSelectedLevelInfo(0);
+        frontend::LoadingController::BuildScene();
+        auto* view = engine::GameObject::FindObjectOfType<frontend::LoadingView>();
+        ASSERT_NE(view, nullptr);
+        view->ShowBriefing();
+        EXPECT_EQ(view->panelInfoLabelTitle->text, lang == 0 ? "奖励" : "Prize");
+        engine::DestroyImmediate(view->gameObject()->transform().root()->gameObject());
+    }
+    i18n::SetCurrentLanguage(language);
+}
+
+TEST_F(LoadingBriefing, TapToContinueCountsDownAndGoesOnByItself) {
+    // Nothing is loaded meanwhile: only the countdown runs.
+    frontend::LoadingController::holdForScreenshots = true;
+    LevelInfoManager::SetSelectedLevelInfo(0);
+    frontend::LoadingController::BuildScene();
+    auto* view = engine::GameObject::FindObjectOfType<frontend::LoadingView>();
+    ASSERT_NE(view, nullptr);
+    int calls = 0;
+    view->RefreshProgress([&](engine::GameObject*) { ++calls; });
+    EXPECT_EQ(view->labelProgress->text, i18n::GetString(111) + " 10");
+    EXPECT_TRUE(view->waitForCountdown);
+    EXPECT_TRUE(view->container->activeSelf());
+    StepSeconds(3.5f);
+    EXPECT_EQ(view->labelProgress->text, i18n::GetString(111) + " (6)");
+    EXPECT_EQ(calls, 0);
+    StepSeconds(7.f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(view->waitForCountdown);
+    frontend::LoadingController::holdForScreenshots = false;
 }
 
 }  // namespace

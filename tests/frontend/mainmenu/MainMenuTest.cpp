@@ -15,6 +15,7 @@
 #include "frontend/mainmenu/SettingDialog.h"
 #include "frontend/mainmenu/SignIn.h"
 #include "profile/AudioUtil.h"
+#include "profile/text/i18n.h"
 #include "tests/frontend/FrontendFixture.h"
 #include "ui/widgets/DrawerAnimationWidget.h"
 #include "ui/widgets/LabelButtonWidget.h"
@@ -122,6 +123,35 @@ TEST_F(MainMenu, EachSettingsSwitchStoresItsValueAtOnceAndFlipsBack) {
     EXPECT_EQ(GameSettings::ControlWay(), 1);
 }
 
+TEST_F(MainMenu, AClickOnEitherWordOfAPillSetsTheRowToThatWord) {
+    MainController* menu = MenuWithoutSignIn();
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        const char* row;
+        const char* key;
+        // The unlit word at first (a plain label, no button over it) and the value it stands for.
+        const char* unlit;
+        int set;
+    } rows[] = {
+        {"WidgetMusic", Constant::KEY_MUSIC_SWITCH, "LabelOff", 0},
+        {"WidgetSound", Constant::KEY_SOUND_SWITCH, "LabelOff", 0},
+        {"WidgetControll", Constant::KEY_CONTROL_WAY, "LabelOn", 0},
+        {"WidgetSight", Constant::KEY_DRIVE_VIEW, "LabelOn", 0},
+    };
+    menu->ShowSetting(nullptr);
+    StepSeconds(0.5f);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        const int before = Stored(r.key);
+        ASSERT_NE(before, r.set);
+        Tap(SettingButton(std::string(r.row) + "/" + r.unlit));
+        EXPECT_EQ(Stored(r.key), r.set);
+        // The word clicked is the lit one now: its button covers it.
+        const std::string lit = std::string(r.row) + "/" + (std::string(r.unlit) == "LabelOn" ? "On" : "Off");
+        EXPECT_TRUE(SettingButton(lit)->activeInHierarchy());
+    }
+}
+
 TEST_F(MainMenu, TheBackKeyRemovesTheSettingsAtOnceWithoutTheClosingCallback) {
     MainController* menu = MenuWithoutSignIn();
     ASSERT_NE(menu, nullptr);
@@ -153,6 +183,28 @@ TEST_F(MainMenu, ButtonsIntoTheCommonSceneSayInTheLogWhenThisBuildHasNone) {
     Tap(MenuButton("BtnOffline"));
     EXPECT_TRUE(log.Contains("screen 0 of the common scene"));
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), Constant::SCENE_NAME_MAIN);
+}
+
+TEST_F(MainMenu, ThePrizeRacesAreOnTheMenuInEitherLanguageAndTheServiceOnlyInChinese) {
+    const struct {
+        int language;
+        bool service;
+    } cases[] = {{0, true}, {1, false}};
+    const int language = i18n::CurrentLanguage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        i18n::SetCurrentLanguage(c.language);
+        ASSERT_NE(MenuWithoutSignIn(), nullptr);
+        auto* prize = MenuButton("BtnAwardRank");
+        ASSERT_NE(prize, nullptr);
+        EXPECT_TRUE(prize->activeInHierarchy());
+        EXPECT_EQ(prize->GetComponent<LabelButtonWidget>()->label->text, i18n::GetString(231));
+        EXPECT_EQ(MenuButton("BtnService")->activeInHierarchy(), c.service);
+        engine::LogCapture log;
+        Tap(prize);
+        EXPECT_TRUE(log.Contains("screen 3 of the common scene"));
+    }
+    i18n::SetCurrentLanguage(language);
 }
 
 TEST_F(MainMenu, EveryWayIntoTheGameAndTheDrawerPlaysItsOwnSound) {

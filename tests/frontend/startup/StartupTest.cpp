@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "assets/MenuSoundSynth.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -51,6 +53,31 @@ TEST_F(Startup, ThePartnersRequestIsSentFromTheSplashOnlyOnItsChannel) {
         }
         EXPECT_EQ(log.Contains("request User info fail"), c.sent);
     }
+    Engine().RemoveFrameHook(pump);
+    PlatformUtil::ResetForTests();
+    unsetenv("RINGROAD_PARTNER_HOST");
+    unsetenv("RINGROAD_PARTNER_PORT");
+    engine::Settings::ResetForTests();
+}
+
+TEST_F(Startup, ThePartnersRequestIsAnsweredAfterTheSplashHasGone) {
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    setenv("RINGROAD_PARTNER_HOST", "127.0.0.1", 1);
+    setenv("RINGROAD_PARTNER_PORT", "22519", 1);
+    engine::Settings::ResetForTests();
+    const auto pump = engine::HttpClient::Shared().PumpEachFrame(Engine());
+    auto platform = std::make_unique<FakePlatform>();
+    platform->zorChannelAnswers = {std::string("5721002")};
+    PlatformUtil::SetInstanceForTests(std::move(platform));
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene(frontend::SCENE_NAME_WELCOME);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!log.Contains("request User info fail") && std::chrono::steady_clock::now() < until) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(log.Contains("request User info fail")) << "the request's routine outlived the splash";
+    EXPECT_NE(engine::SceneManager::GetActiveSceneName(), frontend::SCENE_NAME_WELCOME);
     Engine().RemoveFrameHook(pump);
     PlatformUtil::ResetForTests();
     unsetenv("RINGROAD_PARTNER_HOST");
@@ -145,6 +172,39 @@ TEST_F(Startup, WithSoundSwitchedOffTheSplashIsSilentAndButtonsDoNotClick) {
     ASSERT_NE(splash, nullptr);
     EXPECT_FALSE(splash->GetComponent<engine::AudioSource>()->enabled());
     EXPECT_EQ(engine::UISound::volume(), 0.f);
+}
+
+TEST_F(Startup, TheSplashJinglePlaysOnIntoThePreload) {
+    engine::SceneManager::LoadScene(frontend::SCENE_NAME_WELCOME);
+    Step();
+    auto* splash = engine::GameObject::FindWithTag(Constant::TAG_PANEL_ROOT);
+    ASSERT_NE(splash, nullptr);
+    auto* source = splash->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_EQ(source->clip->name(), assets::SOUND_SPLASH);
+    ASSERT_TRUE(
+        StepUntil([] { return engine::SceneManager::GetActiveSceneName() == Constant::SCENE_NAME_PRELOAD; }, 10));
+    auto* jingle = engine::GameObject::Find("SplashJingle");
+    ASSERT_NE(jingle, nullptr) << "the splash is gone, its jingle is not";
+    EXPECT_EQ(jingle->GetComponent<engine::AudioSource>()->clip->name(), assets::SOUND_SPLASH);
+    StepSeconds(assets::SPLASH_SECONDS + 0.5f);
+    EXPECT_EQ(engine::GameObject::Find("SplashJingle"), nullptr);
+}
+
+TEST_F(Startup, ThePreloadBarFollowsTheProfileReadAndTheMenusBuild) {
+    engine::LogCapture log;
+    ASSERT_NE(StartGame(), nullptr);
+    std::vector<int> shown;
+    for (const std::string& line : log.Lines()) {
+        const auto at = line.find("start-up: preload ");
+        if (at != std::string::npos) shown.push_back(std::atoi(line.c_str() + at + 18));
+    }
+    // The profile is read before the first picture; then the menu's build moves the bar in steps to the end.
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.front(), 10);
+    EXPECT_EQ(shown.back(), 100);
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](int p) { return p > 10 && p < 100; }));
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
 }
 
 TEST_F(Startup, ThePreloadSceneIgnoresTheBackKey) {

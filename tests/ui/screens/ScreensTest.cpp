@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "catalogue/HelpInfoData.h"
+#include "engine/core/Input.h"
+#include "engine/core/Transform.h"
 #include "engine/gui/UIInput.h"
 #include "engine/gui/UILabel.h"
+#include "engine/gui/UIScrollView.h"
 #include "engine/gui/UISprite.h"
+#include "engine/gui/UITextFeed.h"
 #include "platform/PlatformUtil.h"
+#include "profile/Constant.h"
 #include "profile/text/InvalidNames.h"
 #include "profile/text/i18n.h"
 #include "tests/ui/dialogs/DialogFixture.h"
+#include "ui/UiBuild.h"
+#include "ui/UiStyle.h"
 #include "ui/screens/DrawerAvatar.h"
 #include "ui/screens/InfoScreens.h"
 #include "ui/widgets/LabelButtonWidget.h"
@@ -50,6 +59,31 @@ TEST_F(ProfileDrawer, ANicknameEmptyWithoutMarkUpOrWithABannedWordGivesWayToTheS
     EXPECT_EQ(GameSettings::HeroName(), "Bolt");
 }
 
+TEST_F(ProfileDrawer, TheNicknameFieldTakesWhatTheServerAcceptsAndSaysHowMuchIsUsed) {
+    GameSettings::SetHeroName("Ace");
+    auto* drawer = DrawerAvatar::Build(panelRoot);
+    Step();
+    EXPECT_EQ(drawer->labelLimit->text, "3/" + std::to_string(Constant::NICKNAME_LIMIT));
+    const struct {
+        std::string typed, stored, shown;
+    } cases[] = {
+        {"Bolt", "Bolt", "4/20"},
+        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst", "20/20"},
+        {"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrst", "20/20"},
+        {"赛车赛车赛车赛车赛车赛车赛车赛车赛车赛车赛车", "赛车赛车赛车赛车赛车赛车赛车赛车赛车赛车", "20/20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        drawer->input->SetValue("");
+        drawer->input->Select();
+        engine::UITextFeed::Feed(c.typed);
+        Step();
+        EXPECT_EQ(drawer->labelLimit->text, c.shown);
+        drawer->input->Submit();
+        EXPECT_EQ(GameSettings::HeroName(), c.stored);
+    }
+}
+
 class InfoScreens : public DialogFixture {};
 
 TEST_F(InfoScreens, TheHelpTextHoldsTheTenPagesInOrder) {
@@ -61,6 +95,38 @@ TEST_F(InfoScreens, TheHelpTextHoldsTheTenPagesInOrder) {
         expected += i18n::GetString(page.TxtQuestionId()) + "\n" + i18n::GetString(page.TxtAnswerId()) + "\n";
     EXPECT_EQ(help->GetComponent<HelpView>()->labelHint->text, expected);
     EXPECT_EQ(HelpInfoData::datas().size(), 10u);
+}
+
+TEST_F(InfoScreens, TheMouseWheelScrollsTheHelpPagesWithinTheirEnds) {
+    auto* help = HelpController::Create(nullptr);
+    ASSERT_NE(help, nullptr);
+    Step();
+    auto* view = help->GetComponent<HelpView>();
+    ASSERT_NE(view->pages.Get(), nullptr);
+    auto& pages = view->pages->transform();
+    // Text as tall as the ten pages are on screen (a run without fonts lays no text out).
+    ui::build::Sprite(pages.gameObject(), "Tall", ui::style::SPRITE_WHITE, {100, 3000}, {0, -1100, 0}, 1);
+    float top = 0.f;
+    const auto turn = [&](float notches) {
+        engine::Input::FeedMouseWheel(notches);
+        Step();
+        return pages.localPosition().y - top;
+    };
+    // The top, then how far the text can go: to its end, then back to the top.
+    top = turn(1000.f);
+    const float room = turn(-1000.f);
+    ASSERT_GT(room, 1000.f) << "the pages are longer than their window";
+    EXPECT_NEAR(turn(1000.f), 0.f, 0.5f);
+    // Towards the player the text moves up a notch at a time, away from the player down, never past an end.
+    float notches = 0.f;
+    for (const float n : {-1.f, -2.f, 1.f, -40.f, 50.f}) {
+        SCOPED_TRACE(n);
+        notches = std::clamp(notches - n, 0.f, room / HelpView::WHEEL_STEP);
+        EXPECT_NEAR(turn(n), notches * HelpView::WHEEL_STEP, 0.5f);
+    }
+    // Frames without a turn leave it where it is.
+    Step(3);
+    EXPECT_NEAR(pages.localPosition().y - top, notches * HelpView::WHEEL_STEP, 0.5f);
 }
 
 TEST_F(InfoScreens, TheServiceScreenClosesAtOnceOnTheBackKeyAndWithItsCallbackOnItsButtons) {
