@@ -56,11 +56,15 @@ public:
 class RaceCarHost {
 public:
     // What the player's car reports to the race (passed on to the AI strategy and the HUD).
+    // (Overtake and Behind are never sent: the race reports no passing.)
     enum class HeroEvent : int {
+        NONE = 0,
         FireNitro = 1,
         FireNitroEnd = 2,
         CrashRoadSide = 3,
         CrashAI = 4,
+        Overtake = 5,
+        Behind = 6,
         DriftStart = 7,
         DriftStop = 8,
         DriftNitro = 9,

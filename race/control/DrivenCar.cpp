@@ -79,6 +79,11 @@ void DrivenCarLink::UpdateN2OCount() {
     if (auto* ai = dynamic_cast<ZorCar_AI*>(car)) ai->UpdateN2OCount();
 }
 
+void DrivenCarLink::HitCar(IRaceCar& target) {
+    auto* other = dynamic_cast<DrivenCarLink*>(&target);
+    if (car && other && other->car) car->HitCar(*other->car);
+}
+
 void DrivenCarLink::OnKickout() {
     kickedOut = true;
     car->OnKickout();

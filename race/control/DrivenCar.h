@@ -36,6 +36,7 @@ public:
     void SetVelocityRatio(float ratio) override;
     void AutoN2O() override;
     void UpdateN2OCount() override;
+    void HitCar(IRaceCar& target) override;
     void OnKickout() override;
     bool IsKickedOut() const override { return kickedOut; }
     void OnRaceStoped() override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "race/car/RaceCarHost.h"
 #include "race/control/IRaceCar.h"
 
 class RaceManager;
@@ -58,7 +59,12 @@ public:
 
 class StrategyManager : public engine::Component {
 public:
+    // The player car's events, as the car reports them to the race (the car module declares them).
+    using HeroEvent = RaceCarHost::HeroEvent;
+
     static constexpr float STRATEGRY_HEARTBEAT_TIMEBEGIN = 10.f;
+    // Metres of pass distance within which HitHeroTest nudges the player's neighbour.
+    static constexpr float HIT_HERO_DISTANCE = 3.f;
     float STRATEGRY_HEARTBEAT_TIMEOUT_INTERVAL = 1.f;
 
     // Adds the strategy to the controller's object and sets it up.
@@ -75,8 +81,10 @@ public:
     void AutoN2OTest();
     // The groups again from the controller's current cars (made anew at every restart from a replay).
     void Rebuild();
-    // The car right behind or ahead of the player gets a nudge when within 3 m (not used by the race flow).
-    void HitHeroTest() {}
+    // A nudge for the player's neighbour (not used by the race flow): when the player is not last, the car right
+    // behind it is told to hit the player's car if their pass distances differ by less than 3 m; when the player
+    // is last, the car right ahead of it under the same test.
+    void HitHeroTest();
 
     RaceManager* raceMgr = nullptr;
     IRaceCar* hero = nullptr;
