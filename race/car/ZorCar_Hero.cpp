@@ -20,7 +20,7 @@
 
 using engine::GameObject;
 using engine::Vector3;
-using HeroEvent = RaceCarHost::HeroEvent;
+using HeroEvent = StrategyManager::HeroEvent;
 
 void ZorCar_Hero::Setup(int id, std::shared_ptr<VehicleInfo> info, RaceCarHost* host_, bool autoDrive_) {
     ZorCar::Setup(id, std::move(info), host_, autoDrive_);

@@ -198,7 +198,7 @@ void RaceCarHostLink::OnPassLap(ZorCar& car) {
     if (DrivenCarLink* link = DrivenCarLink::Of(car)) mgr.OnPassLap(*link);
 }
 
-void RaceCarHostLink::OnHeroEvent(HeroEvent event) {
+void RaceCarHostLink::OnHeroEvent(StrategyManager::HeroEvent event) {
     mgr.OnHeroEvent(static_cast<int>(event));
 }
 void RaceCarHostLink::EatNitro(engine::GameObject& bottle) {

@@ -72,7 +72,7 @@ public:
     void Finished(int code) override;
     void NewLap(int lap) override;
     void OnPassLap(ZorCar& car) override;
-    void OnHeroEvent(HeroEvent event) override;
+    void OnHeroEvent(StrategyManager::HeroEvent event) override;
     void EatNitro(engine::GameObject& bottle) override;
     void NextCheckPoint() override;
     void OnHeroNitroFired(bool fired) override;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "race/car/RaceCarHost.h"
 #include "race/control/IRaceCar.h"
 
 class RaceManager;
@@ -59,8 +58,21 @@ public:
 
 class StrategyManager : public engine::Component {
 public:
-    // The player car's events, as the car reports them to the race (the car module declares them).
-    using HeroEvent = RaceCarHost::HeroEvent;
+    // What the player's car reports to the race (passed on to the AI strategy and the HUD). Overtake and Behind
+    // are never sent: the race reports no passing.
+    enum class HeroEvent : int {
+        NONE = 0,
+        FireNitro = 1,
+        FireNitroEnd = 2,
+        CrashRoadSide = 3,
+        CrashAI = 4,
+        Overtake = 5,
+        Behind = 6,
+        DriftStart = 7,
+        DriftStop = 8,
+        DriftNitro = 9,
+        DriftNitroEnd = 10,
+    };
 
     static constexpr float STRATEGRY_HEARTBEAT_TIMEBEGIN = 10.f;
     // Metres of pass distance within which HitHeroTest nudges the player's neighbour.

@@ -748,16 +748,16 @@ void RaceUI_Screen::ShowShitMessage(int heroEvent) {
     if (!scrNitro) return;
     auto* tint = scrNitro->gameObject()->GetComponent<engine::UITexture>();
     switch (heroEvent) {
-        case static_cast<int>(RaceCarHost::HeroEvent::FireNitro):
+        case static_cast<int>(StrategyManager::HeroEvent::FireNitro):
             // Where the camera draws the nitro's radial blur, the blur is the effect: no tint over it.
             if (!(raceMgr && raceMgr->carCamera && raceMgr->carCamera->HasRadialBlur()))
                 scrNitro->gameObject()->SetActive(true);
             if (tint) tint->color = color_screen_nitro_red;
             break;
-        case static_cast<int>(RaceCarHost::HeroEvent::DriftNitro):
+        case static_cast<int>(StrategyManager::HeroEvent::DriftNitro):
             if (tint) tint->color = color_screen_nitro_yellow;
             break;
-        case static_cast<int>(RaceCarHost::HeroEvent::DriftNitroEnd):
+        case static_cast<int>(StrategyManager::HeroEvent::DriftNitroEnd):
             scrNitro->gameObject()->SetActive(false);
             break;
         default:

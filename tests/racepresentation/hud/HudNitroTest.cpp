@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(HudNitro, AFiredNitroTintsTheScreenOnlyWhereThereIsNoRadialBlur) {
-    using Event = RaceCarHost::HeroEvent;
+    using Event = StrategyManager::HeroEvent;
     for (bool blur : {false, true}) {
         SCOPED_TRACE(blur ? "with the blur" : "without the blur");
         Register(blur);
