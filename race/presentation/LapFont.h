@@ -49,7 +49,8 @@ public:
     static constexpr float HUD_RIGHT_WIDTH = 348.f;
     static constexpr float HUD_RIGHT_HEIGHT = 312.f;
     static constexpr float FADE_PER_SECOND = 5.f;
-    // Whether every word of the banner is in front of the camera, inside its picture and clear of those corners.
+    // Whether the camera is on the banner's reading side and every word is in front of it, inside its picture and
+    // clear of those corners.
     static bool BannerInClearView(const engine::Camera& camera, engine::GameObject& banner);
 
 protected:

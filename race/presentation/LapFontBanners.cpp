@@ -75,6 +75,10 @@ private:
 }  // namespace
 
 bool LapFont::BannerInClearView(const engine::Camera& camera, engine::GameObject& banner) {
+    // The words read only from the side the cars come up from (the banner root's forward side); from beyond the
+    // line, a trackside camera would see them backwards.
+    const engine::Transform& root = banner.transform();
+    if (engine::Vector3::Dot(camera.transform().position() - root.position(), root.forward()) <= 0.f) return false;
     bool any = false;
     engine::Vector3 lo, hi;
     for (engine::TextMesh* t : banner.GetComponentsInChildren<engine::TextMesh>(false)) {

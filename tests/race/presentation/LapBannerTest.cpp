@@ -54,6 +54,11 @@ TEST_F(LapBanner, StandsInClearViewOnlyWhileWholeAndClearOfTheHudsCorners) {
         Step();
         EXPECT_EQ(LapFont::BannerInClearView(*camera, *banner), c.clear);
     }
+    // Beyond the line looking back (a trackside camera of the replay), the words would read backwards.
+    camera->transform().SetPosition({0.f, 1.5f, 30.f});
+    camera->transform().SetEulerAngles({0.f, 180.f, 0.f});
+    Step();
+    EXPECT_FALSE(LapFont::BannerInClearView(*camera, *banner));
 }
 
 TEST_F(LapBanner, FadesOutAsTheCameraComesUnderItAndBackAsItDrawsAway) {
