@@ -14,6 +14,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/EnvCameraManager.h"
 #include "race/presentation/LapFont.h"
 
 namespace {
@@ -43,6 +45,16 @@ void Word(engine::GameObject& root, const char* name, const std::string& text, e
     mesh->castShadows = false;
 }
 
+// The camera the picture is drawn with: a replay's trackside camera while one is shown, else the race camera.
+const engine::Camera* DrawingCamera() {
+    if (const EnvCameraManager* shots = EnvCameraManager::Active())
+        if (const CarCamera* current = shots->GetCurrentCamera())
+            if (const auto* cam = current->gameObject()->GetComponent<engine::Camera>();
+                cam && cam->isActiveAndEnabled())
+                return cam;
+    return engine::Camera::main();
+}
+
 // Fades the banner's words out while any part of them would be drawn off the screen or over a HUD corner,
 // and back in once they stand whole in view again, on real time (the banner is also seen in slow motion).
 class LapBannerFade : public engine::Component {
@@ -52,7 +64,7 @@ public:
             for (engine::TextMesh* t : gameObject()->GetComponentsInChildren<engine::TextMesh>(true))
                 words.push_back({t, t->color.a});
         }
-        const engine::Camera* cam = engine::Camera::main();
+        const engine::Camera* cam = DrawingCamera();
         if (!cam || words.empty()) return;
         const float target = LapFont::BannerInClearView(*cam, *gameObject()) ? 1.f : 0.f;
         if (alpha < 0.f) {
