@@ -137,20 +137,36 @@ void Engine::Step(int frames) {
     for (int i = 0; i < frames; ++i) Step();
 }
 
+int Engine::PacedFrameRate() {
+    const int fps = Application::targetFrameRate();
+    return fps > 0 ? fps : DEFAULT_FRAME_RATE;
+}
+
+void Engine::SetPacingForTests(std::function<double()> now, std::function<void(double)> sleep) {
+    pacingNow = std::move(now);
+    pacingSleep = std::move(sleep);
+}
+
+double Engine::PacingNow() const {
+    return pacingNow ? pacingNow() : SteadySeconds();
+}
+
 int Engine::Run(int maxFrames) {
     int frames = 0;
     closeRequested = false;
-    double next = SteadySeconds();
+    double next = PacingNow();
     while ((maxFrames < 0 || frames < maxFrames) && !Application::isQuitting() && !closeRequested) {
         Step();
         // With a renderer the count is of pictures (a screenshot of frame N is the Nth one drawn).
         if (drewLastStep || !renderBackend) ++frames;
-        int fps = Application::targetFrameRate();
-        if (!options.headless && fps > 0) {
-            next += 1.0 / fps;
-            double now = SteadySeconds();
+        if (!options.headless) {
+            next += 1.0 / PacedFrameRate();
+            const double now = PacingNow();
             if (next > now) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+                if (pacingSleep)
+                    pacingSleep(next - now);
+                else
+                    std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
             } else {
                 next = now;  // behind: do not try to catch up with a burst of frames
             }

@@ -109,9 +109,17 @@ public:
     void Step();
     void Step(int frames);
     // Runs frames until Application::Quit, the input backend reports a close, or maxFrames frames (< 0: no
-    // limit; with a renderer, frames drawn). Paces to Application::targetFrameRate unless headless. Sends
-    // OnApplicationQuit at the end. Answers the number of frames counted.
+    // limit; with a renderer, frames drawn). Paces to PacedFrameRate() unless headless. Sends OnApplicationQuit at
+    // the end. Answers the number of frames counted.
     int Run(int maxFrames = -1);
+
+    // The rate Run paces a frame to when a target of 0 or less leaves it to the engine (the race sets 0 while
+    // the game is in the background): low, so that a game nobody looks at costs little.
+    static constexpr int DEFAULT_FRAME_RATE = 30;
+    // Frames a second Run paces to: Application::targetFrameRate when above 0, else DEFAULT_FRAME_RATE.
+    static int PacedFrameRate();
+    // Tests: the clock (seconds) and the sleep (seconds) Run paces with; empty functions restore the real ones.
+    void SetPacingForTests(std::function<double()> now, std::function<void(double)> sleep);
 
     // The virtual clock's frame length (headless only; seconds, > 0).
     void SetFrameDelta(float seconds);
@@ -133,6 +141,7 @@ private:
     void PollInput();
     void Render();
     void UpdateAudio();
+    double PacingNow() const;
 
     Options options;
     std::unique_ptr<PhysicsBackend> physicsBackend;
@@ -145,6 +154,8 @@ private:
     std::vector<Hook> runningHooks;
     int nextHookId = 1;
     double startSeconds = 0.0;
+    std::function<double()> pacingNow;
+    std::function<void(double)> pacingSleep;
     bool stepping = false;
     // The last frame was drawn (false for a frame whose end built a scene).
     bool drewLastStep = false;

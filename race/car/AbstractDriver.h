@@ -36,8 +36,8 @@ public:
     virtual void FixedUpdate() {}
     virtual void Update() {}
 
-    // The state objects keep the input they copied when they were made.
-    void SetUserInput(PE_IUserInput* input) { userInput = input; }
+    // Replaces the input (a setter; nothing calls it). The state objects keep the input they copied when made.
+    void UserInput(PE_IUserInput* input) { userInput = input; }
     AbstractDriverState* State(int index) const;
 
     ZorH1& car;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "race/common/RaceRegister.h"
+#include "race/control/StrategyManager.h"
 
 namespace engine {
 class GameObject;
@@ -55,18 +56,6 @@ public:
 
 class RaceCarHost {
 public:
-    // What the player's car reports to the race (passed on to the AI strategy and the HUD).
-    enum class HeroEvent : int {
-        FireNitro = 1,
-        FireNitroEnd = 2,
-        CrashRoadSide = 3,
-        CrashAI = 4,
-        DriftStart = 7,
-        DriftStop = 8,
-        DriftNitro = 9,
-        DriftNitroEnd = 10,
-    };
-
     virtual ~RaceCarHost() = default;
 
     // The race's state.
@@ -89,7 +78,7 @@ public:
     virtual void Finished(int /*code*/) {}
     virtual void NewLap(int /*lap*/) {}
     virtual void OnPassLap(ZorCar& /*car*/) {}
-    virtual void OnHeroEvent(HeroEvent /*event*/) {}
+    virtual void OnHeroEvent(StrategyManager::HeroEvent /*event*/) {}
     virtual void EatNitro(engine::GameObject& /*bottle*/) {}
     virtual void NextCheckPoint() {}
 

@@ -267,6 +267,14 @@ void ZorCar::OnRaceStoped() {
 }
 
 void ZorCar::CreateVisualObjects() {
+    SetupSkidmarks();
+    SetupNitro();
+    SetupRacerCard(true);
+    SetupEatNitro();
+}
+
+void ZorCar::SetupSkidmarks() {
+    // One skid-mark renderer serves every car of the race: the first car makes it, the others find it.
     if (GameObject* existing = GameObject::Find("Skidmarks(Clone)")) {
         skidmarks = existing->GetComponent<engine::Skidmarks>();
     } else if (host().skidmarks) {
@@ -274,8 +282,9 @@ void ZorCar::CreateVisualObjects() {
             skidmarks = made->GetComponent<engine::Skidmarks>();
     }
     if (skidmarks) skidSmoke = skidmarks->gameObject()->GetComponentInChildren<engine::ParticleSystem>(true);
-    SetupNitro();
-    SetupRacerCard(true);
+}
+
+void ZorCar::SetupEatNitro() {
     if (host().particleEatNitro && bodyTransform) {
         ringsEmiiter = engine::Instantiate(host().particleEatNitro, bodyTransform);
         if (ringsEmiiter) ringsEmiiter->SetActive(false);
@@ -291,13 +300,16 @@ void ZorCar::SetupNitro() {
             GameObject* flame = engine::Instantiate(host().nitroParticle, point);
             if (flame) {
                 flame->transform().SetLocalPosition(Vector3::zero());
+                if (flame->transform().childCount() > 0)
+                    scriptNitroFile[static_cast<std::size_t>(i)] =
+                        flame->transform().GetChild(0)->gameObject()->GetComponent<NitroFlame>();
                 if (autoDrive && flame->transform().childCount() > 0) {
                     Transform* first = flame->transform().GetChild(0);
                     Vector3 s = first->localScale();
                     s.z = 0.3f;
                     first->SetLocalScale(s);
                     // A computer car's shorter flame burns longer before it fades.
-                    if (auto* script = first->gameObject()->GetComponent<NitroFlame>()) script->alphaTime = 6.f;
+                    if (NitroFlame* script = scriptNitroFile[static_cast<std::size_t>(i)]) script->alphaTime = 6.f;
                 }
                 flame->SetActive(false);
             }

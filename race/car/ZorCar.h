@@ -33,6 +33,8 @@ class TrailRenderer;
 class RaceRegister;
 class VehicleInfo;
 
+class NitroFlame;
+
 class ZorCar : public ZorH1, public RandomPropCar {
 public:
     using CarType = services::ZorCar::CarType;
@@ -41,7 +43,12 @@ public:
     static constexpr float RESET_TIMER = 4.f;
     static constexpr int NITRO_COUNT_MAX = 4;
     static constexpr int LIGHT_COUNT_MAX = 6;
-    static constexpr const char* NAME_Nitro[NITRO_COUNT_MAX] = {"Nitro1", "Nitro2", "Nitro3", "Nitro4"};
+    static constexpr const char* NAME_Nitro1 = "Nitro1";
+    static constexpr const char* NAME_Nitro2 = "Nitro2";
+    static constexpr const char* NAME_Nitro3 = "Nitro3";
+    static constexpr const char* NAME_Nitro4 = "Nitro4";
+    // The four exhaust points' names, in slot order.
+    static constexpr const char* NAME_Nitro[NITRO_COUNT_MAX] = {NAME_Nitro1, NAME_Nitro2, NAME_Nitro3, NAME_Nitro4};
     static constexpr const char* NAME_LightF = "LightF";
     static constexpr const char* NAME_LightR = "LightR";
     static constexpr const char* NAME_Shadow = "Shadow";
@@ -139,14 +146,18 @@ public:
     int currentEffectNitros = 0;
     std::array<engine::Transform*, NITRO_COUNT_MAX> nitroTransforms{};
     std::array<engine::GameObject*, NITRO_COUNT_MAX> nitroEmitters{};
+    // The flame script of each flame instance's first child (null where there is none).
+    std::array<NitroFlame*, NITRO_COUNT_MAX> scriptNitroFile{};
     std::array<engine::GameObject*, NITRO_COUNT_MAX> tireEmitters{};
     bool nitroEffectShown = false;
     bool tireFireShown = false;
     // Lights and trails.
     std::vector<engine::GameObject*> blackLights;
+    int blackLightsCount() const { return static_cast<int>(blackLights.size()); }
     bool IsBlackLightOn = false;
     std::vector<engine::Transform*> blackTrail;
     std::vector<engine::TrailRenderer*> blackTrailRenderer;
+    int blackTrailCount() const { return static_cast<int>(blackTrail.size()); }
     // Effects.
     engine::Skidmarks* skidmarks = nullptr;
     engine::ParticleSystem* skidSmoke = nullptr;
@@ -166,7 +177,11 @@ public:
 protected:
     void OnLapChanged(int lap);
     void UpdateNitroPower();
+    // The race's skid-mark renderer (made by the first car, found by the others) and its smoke.
+    void SetupSkidmarks();
     void SetupNitro();
+    // The rings shown when a bottle is picked up, under the model, off.
+    void SetupEatNitro();
     void SetTrailRenderer();
     void SetupRacerCard(bool forAutoDriven);
     void StopNitroEatParticle();

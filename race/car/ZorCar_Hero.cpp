@@ -20,7 +20,7 @@
 
 using engine::GameObject;
 using engine::Vector3;
-using HeroEvent = RaceCarHost::HeroEvent;
+using HeroEvent = StrategyManager::HeroEvent;
 
 void ZorCar_Hero::Setup(int id, std::shared_ptr<VehicleInfo> info, RaceCarHost* host_, bool autoDrive_) {
     ZorCar::Setup(id, std::move(info), host_, autoDrive_);
@@ -226,14 +226,16 @@ void ZorCar_Hero::RotateOtherCarOnCrash(engine::Collider& other, float angle) {
 void ZorCar_Hero::PlayCrashFire(const Vector3& p) {
     if (host().IsFastest() || carSpeedKM <= RaceConst::CRASH_PLAYFIRE_SPEED_MIN) return;
     if (crashEmitter) crashEmitter->transform().SetLocalPosition(Vector3(p.x, rightPosition.y, p.z));
+    // A scrape along a wall touches it every physics step: the sparks and their log line start once, and each
+    // touch only holds them on for another 0.1 s.
+    if (!IsCrashFireOn()) engine::Log("PlayCrashFire ====================");
     SetIsCrashFireOn(true);
-    engine::Log("PlayCrashFire ====================");
     CancelInvoke("StopCrashFire");
     Invoke("StopCrashFire", 0.1f, &ZorCar_Hero::StopCrashFire);
 }
 
 void ZorCar_Hero::StopCrashFire() {
-    engine::Log("StopCrashFire ====================");
+    if (IsCrashFireOn()) engine::Log("StopCrashFire ====================");
     SetIsCrashFireOn(false);
 }
 

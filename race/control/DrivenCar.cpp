@@ -79,6 +79,11 @@ void DrivenCarLink::UpdateN2OCount() {
     if (auto* ai = dynamic_cast<ZorCar_AI*>(car)) ai->UpdateN2OCount();
 }
 
+void DrivenCarLink::HitCar(IRaceCar& target) {
+    auto* other = dynamic_cast<DrivenCarLink*>(&target);
+    if (car && other && other->car) car->HitCar(*other->car);
+}
+
 void DrivenCarLink::OnKickout() {
     kickedOut = true;
     car->OnKickout();
@@ -193,7 +198,7 @@ void RaceCarHostLink::OnPassLap(ZorCar& car) {
     if (DrivenCarLink* link = DrivenCarLink::Of(car)) mgr.OnPassLap(*link);
 }
 
-void RaceCarHostLink::OnHeroEvent(HeroEvent event) {
+void RaceCarHostLink::OnHeroEvent(StrategyManager::HeroEvent event) {
     mgr.OnHeroEvent(static_cast<int>(event));
 }
 void RaceCarHostLink::EatNitro(engine::GameObject& bottle) {

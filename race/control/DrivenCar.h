@@ -36,6 +36,7 @@ public:
     void SetVelocityRatio(float ratio) override;
     void AutoN2O() override;
     void UpdateN2OCount() override;
+    void HitCar(IRaceCar& target) override;
     void OnKickout() override;
     bool IsKickedOut() const override { return kickedOut; }
     void OnRaceStoped() override;
@@ -71,7 +72,7 @@ public:
     void Finished(int code) override;
     void NewLap(int lap) override;
     void OnPassLap(ZorCar& car) override;
-    void OnHeroEvent(HeroEvent event) override;
+    void OnHeroEvent(StrategyManager::HeroEvent event) override;
     void EatNitro(engine::GameObject& bottle) override;
     void NextCheckPoint() override;
     void OnHeroNitroFired(bool fired) override;

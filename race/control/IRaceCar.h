@@ -52,6 +52,8 @@ public:
     virtual void AutoN2O() {}
     // The player fired stock nitro (opponents whose stock follows the player's gain one).
     virtual void UpdateN2OCount() {}
+    // Told to hit `target` (a computer car on its road line swerves into the target's); nothing by default.
+    virtual void HitCar(IRaceCar& target) { (void)target; }
 
     // Out of an elimination race: an opponent leaves the road, the player's car ends the race (code 2).
     virtual void OnKickout() = 0;

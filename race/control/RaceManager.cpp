@@ -165,9 +165,9 @@ void RaceManager::CreateRacers() {
     racer = nullptr;
     for (IRaceCar* c : cars)
         if (c->Id() == heroPosition) racer = c;
-    if (racer && res && res->soundManager) {
-        res->soundManager->transform().SetParent(&racer->CarObject()->transform(), false);
-        res->soundManager->transform().SetLocalPosition({0.f, 0.f, 0.f});
+    if (racer && res && res->raceSound) {
+        res->raceSound->transform().SetParent(&racer->CarObject()->transform(), false);
+        res->raceSound->transform().SetLocalPosition({0.f, 0.f, 0.f});
     }
     if (stepTail) engine::Destroy(stepTail);
     stepTail = engine::GameObject::Create("RaceStepTail");
@@ -451,7 +451,8 @@ void RaceManager::ShowAwardCarImp() {
         carCamera->StopCarObserver();
         carCamera->SetEnabled(false);
         engine::Transform& cam = carCamera->transform();
-        if (auto* lens = carCamera->gameObject()->GetComponent<engine::Camera>()) lens->fieldOfView = 34.f;
+        if (auto* lens = carCamera->gameObject()->GetComponent<engine::Camera>())
+            lens->fieldOfView = carCamera->fieldOfViewMin;
         cam.SetParent(&start, false);
         cam.SetLocalPosition({0.f, 0.79f, -3.f});
         cam.SetLocalRotation(engine::Quaternion::identity());

@@ -115,6 +115,9 @@ public:
     // at it beside the start line. Nothing without an award car.
     void ShowAwardCar();
     void ShowAwardCarImp();
+    // Hooks the race flow never calls; they do nothing.
+    void UnlockNitros() {}
+    void OnRaceStart() {}
 
     RaceStatus Status() const { return status; }
     RaceStatus PrevStatus() const { return prevStatus; }

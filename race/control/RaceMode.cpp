@@ -108,7 +108,7 @@ void RaceMode_Time::Update(float deltaTime) {
     const int s = static_cast<int>(cpm.LeftTime() + 1.f);
     if (s < 0 || s == lastTime) return;
     lastTime = s;
-    raceUI.labelPosition = std::to_string(s);
+    raceUI.SetLabelPosition(std::to_string(s));
     if (s <= 9 && !raceUI.label10sCountDown->IsShown()) raceUI.label10sCountDown->TenCountDown(s + 1);
 }
 

@@ -48,9 +48,9 @@ void RaceResource::Start() {
     if (CarCamera* cam = presentation.AddCarCamera(*raceCamera))
         cam->countDownSeconds = RaceSession::CountDownSeconds();
 
-    soundManager = engine::GameObject::Create("RaceSound");
-    soundManager->transform().SetPositionAndRotation(at, turn);
-    SoundController* sound = presentation.AddSoundController(*soundManager);
+    raceSound = engine::GameObject::Create("RaceSound");
+    raceSound->transform().SetPositionAndRotation(at, turn);
+    SoundController* sound = presentation.AddSoundController(*raceSound);
 
     raceManagerObject = engine::GameObject::Create("RaceManager");
     raceManagerObject->transform().SetPositionAndRotation(at, turn);

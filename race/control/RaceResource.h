@@ -36,7 +36,7 @@ public:
     std::shared_ptr<engine::AudioClip> music;
     std::shared_ptr<engine::AudioClip> BackgroundMusic() const { return music; }
     std::vector<engine::Ref<engine::AudioSource>> envSounds;
-    engine::GameObject* soundManager = nullptr;
+    engine::GameObject* raceSound = nullptr;  // the race sound object (made by the presentation's sound part)
     engine::GameObject* raceCamera = nullptr;
     engine::GameObject* raceManagerObject = nullptr;
     bool farClippingFastest = false;

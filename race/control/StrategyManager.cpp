@@ -1,5 +1,7 @@
 #include "race/control/StrategyManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -174,4 +176,18 @@ void StrategyManager::HeartBeatTest() {
     if (!RaceManager::IsNormal()) return;
     AutoN2OTest();
     for (auto& g : groups) g.Update();
+}
+
+void StrategyManager::HitHeroTest() {
+    if (!raceMgr || !hero) return;
+    const int standing = hero->Standing();
+    const int inPlay = std::min(raceMgr->PlayerCount(), static_cast<int>(raceMgr->cars.size()));
+    int neighbour = -1;
+    if (standing + 1 < inPlay)
+        neighbour = standing + 1;
+    else if (standing > 0)
+        neighbour = standing - 1;
+    if (neighbour < 0 || neighbour >= inPlay) return;
+    IRaceCar* other = raceMgr->cars[static_cast<std::size_t>(neighbour)];
+    if (other && std::fabs(other->PassDistance() - hero->PassDistance()) < HIT_HERO_DISTANCE) other->HitCar(*hero);
 }

@@ -58,7 +58,25 @@ public:
 
 class StrategyManager : public engine::Component {
 public:
+    // What the player's car reports to the race (passed on to the AI strategy and the HUD). Overtake and Behind
+    // are never sent: the race reports no passing.
+    enum class HeroEvent : int {
+        NONE = 0,
+        FireNitro = 1,
+        FireNitroEnd = 2,
+        CrashRoadSide = 3,
+        CrashAI = 4,
+        Overtake = 5,
+        Behind = 6,
+        DriftStart = 7,
+        DriftStop = 8,
+        DriftNitro = 9,
+        DriftNitroEnd = 10,
+    };
+
     static constexpr float STRATEGRY_HEARTBEAT_TIMEBEGIN = 10.f;
+    // Metres of pass distance within which HitHeroTest nudges the player's neighbour.
+    static constexpr float HIT_HERO_DISTANCE = 3.f;
     float STRATEGRY_HEARTBEAT_TIMEOUT_INTERVAL = 1.f;
 
     // Adds the strategy to the controller's object and sets it up.
@@ -75,8 +93,10 @@ public:
     void AutoN2OTest();
     // The groups again from the controller's current cars (made anew at every restart from a replay).
     void Rebuild();
-    // The car right behind or ahead of the player gets a nudge when within 3 m (not used by the race flow).
-    void HitHeroTest() {}
+    // A nudge for the player's neighbour (not used by the race flow): when the player is not last, the car right
+    // behind it is told to hit the player's car if their pass distances differ by less than 3 m; when the player
+    // is last, the car right ahead of it under the same test.
+    void HitHeroTest();
 
     RaceManager* raceMgr = nullptr;
     IRaceCar* hero = nullptr;

@@ -39,6 +39,8 @@ public:
     Observer Observing() const { return observing; }
     // Real seconds of the count-down path.
     float countDownSeconds = 3.f;
+    // Degrees: the narrowest view, which the award car's show takes.
+    float fieldOfViewMin = 34.f;
     IRaceCar* watchCar = nullptr;
 
 protected:

@@ -13,8 +13,9 @@
 class ZorRaceWay;
 
 namespace engine {
+class Camera;
 class GameObject;
-}
+}  // namespace engine
 
 class LapFont {
 public:
@@ -39,6 +40,18 @@ public:
     static std::string BannerName(int lap, int circles);
     // Registers the four banner templates with their art (safe to call again).
     static void RegisterBanners();
+
+    // The HUD's top corners a banner's words must keep clear of, in design units of a screen 1080 high measured
+    // from the corner: the position box on the left; the buttons and the minimap on the right. Where the words
+    // would reach one of them or the screen's edge, the art's words fade out at FADE_PER_SECOND.
+    static constexpr float HUD_LEFT_WIDTH = 370.f;
+    static constexpr float HUD_LEFT_HEIGHT = 204.f;
+    static constexpr float HUD_RIGHT_WIDTH = 348.f;
+    static constexpr float HUD_RIGHT_HEIGHT = 312.f;
+    static constexpr float FADE_PER_SECOND = 5.f;
+    // Whether the camera is on the banner's reading side and every word is in front of it, inside its picture and
+    // clear of those corners.
+    static bool BannerInClearView(const engine::Camera& camera, engine::GameObject& banner);
 
 protected:
     // Set once the art is registered; before, no template is looked for (and none missed in the log).

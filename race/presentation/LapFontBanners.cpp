@@ -1,11 +1,21 @@
 // The art of the four lap banners: big letters standing over the start line, each with a dark copy just behind
-// it as a drop shadow, so the word reads against the sky, the stands and the chequered line alike.
+// it as a drop shadow, so the word reads against the sky, the stands and the chequered line alike. A banner is
+// seen only while it stands whole in the picture and clear of the HUD's top corners: as the chase camera comes up
+// to the line the words grow and climb towards the position box and the screen's edge, and there they fade out.
+#include <algorithm>
+#include <vector>
+
 #include "assets/GameFont.h"
 #include "engine/core/Color.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "race/presentation/CarCamera.h"
+#include "race/presentation/EnvCameraManager.h"
 #include "race/presentation/LapFont.h"
 
 namespace {
@@ -35,7 +45,79 @@ void Word(engine::GameObject& root, const char* name, const std::string& text, e
     mesh->castShadows = false;
 }
 
+// The camera the picture is drawn with: a replay's trackside camera while one is shown, else the race camera.
+const engine::Camera* DrawingCamera() {
+    if (const EnvCameraManager* shots = EnvCameraManager::Active())
+        if (const CarCamera* current = shots->GetCurrentCamera())
+            if (const auto* cam = current->gameObject()->GetComponent<engine::Camera>();
+                cam && cam->isActiveAndEnabled())
+                return cam;
+    return engine::Camera::main();
+}
+
+// Fades the banner's words out while any part of them would be drawn off the screen or over a HUD corner,
+// and back in once they stand whole in view again, on real time (the banner is also seen in slow motion).
+class LapBannerFade : public engine::Component {
+public:
+    void LateUpdate() override {
+        if (words.empty()) {
+            for (engine::TextMesh* t : gameObject()->GetComponentsInChildren<engine::TextMesh>(true))
+                words.push_back({t, t->color.a});
+        }
+        const engine::Camera* cam = DrawingCamera();
+        if (!cam || words.empty()) return;
+        const float target = LapFont::BannerInClearView(*cam, *gameObject()) ? 1.f : 0.f;
+        if (alpha < 0.f) {
+            alpha = target;  // the first frame shows the banner as it stands, without a fade
+        } else {
+            const float step = LapFont::FADE_PER_SECOND * engine::Time::unscaledDeltaTime();
+            alpha = target > alpha ? std::min(target, alpha + step) : std::max(target, alpha - step);
+        }
+        for (auto& [mesh, full] : words) {
+            mesh->color.a = full * alpha;
+            if (mesh->enabled() != (alpha > 0.f)) mesh->SetEnabled(alpha > 0.f);
+        }
+    }
+
+private:
+    std::vector<std::pair<engine::TextMesh*, float>> words;
+    float alpha = -1.f;
+};
+
 }  // namespace
+
+bool LapFont::BannerInClearView(const engine::Camera& camera, engine::GameObject& banner) {
+    // The words read only from the side the cars come up from (the banner root's forward side); from beyond the
+    // line, a trackside camera would see them backwards.
+    const engine::Transform& root = banner.transform();
+    if (engine::Vector3::Dot(camera.transform().position() - root.position(), root.forward()) <= 0.f) return false;
+    bool any = false;
+    engine::Vector3 lo, hi;
+    for (engine::TextMesh* t : banner.GetComponentsInChildren<engine::TextMesh>(false)) {
+        const engine::Bounds b = t->bounds();
+        if (b.extents.x <= 0.f && b.extents.y <= 0.f && b.extents.z <= 0.f) continue;
+        lo = any ? engine::Vector3::Min(lo, b.min()) : b.min();
+        hi = any ? engine::Vector3::Max(hi, b.max()) : b.max();
+        any = true;
+    }
+    if (!any) return true;  // nothing drawn yet (no font): nothing to hide
+    float x0 = 1.f, x1 = 0.f, y0 = 1.f, y1 = 0.f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+        const engine::Vector3 v = camera.WorldToViewportPoint(p);
+        if (v.z <= camera.nearClipPlane) return false;
+        if (v.x < 0.f || v.x > 1.f || v.y < 0.f || v.y > 1.f) return false;
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    // The corners in viewport units of this picture's shape.
+    const float width = 1080.f * camera.aspect();
+    const bool overLeft = x0 < HUD_LEFT_WIDTH / width && y1 > 1.f - HUD_LEFT_HEIGHT / 1080.f;
+    const bool overRight = x1 > 1.f - HUD_RIGHT_WIDTH / width && y1 > 1.f - HUD_RIGHT_HEIGHT / 1080.f;
+    return !overLeft && !overRight;
+}
 
 void LapFont::RegisterBanners() {
     static const BannerArt kArt[] = {
@@ -62,6 +144,7 @@ void LapFont::RegisterBanners() {
             }
             Word(*words, "Shadow", plain, shade, art.size, {kShadowOffset, kLift - kShadowOffset, 0.08f});
             Word(*words, "Face", art.text, art.color, art.size, {0.f, kLift, 0.f});
+            root.AddComponent<LapBannerFade>();
         });
     }
     bannersRegistered = true;

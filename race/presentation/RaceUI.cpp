@@ -73,5 +73,5 @@ void RaceUI::OnKickout(int lap, int standing, const std::string& name1, const st
 
 void RaceUI::UpdatePositionInfo() {
     if (!raceMgr || !watchCar) return;
-    labelPosition = std::to_string(watchCar->Standing() + 1) + "/" + std::to_string(raceMgr->PlayerCount());
+    SetLabelPosition(std::to_string(watchCar->Standing() + 1) + "/" + std::to_string(raceMgr->PlayerCount()));
 }

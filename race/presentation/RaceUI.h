@@ -68,6 +68,9 @@ public:
     virtual void UpdateLapInfo(int lap) { lapLabel = lap; }
     // The position label: the watched car's place of the racers in play.
     virtual void UpdatePositionInfo();
+    // What the position label shows: the place ("2/8"), or the whole seconds left in a time race. The HUD's
+    // label shows it from the same call on.
+    virtual void SetLabelPosition(const std::string& text) { labelPosition = text; }
     // The elimination notice ("you will be out").
     virtual void SetOutNoticeShown(bool shown) { outNotice = shown; }
     bool OutNoticeShown() const { return outNotice; }
@@ -78,7 +81,7 @@ public:
     // What the rule objects write.
     std::string spriteRaceMode;
     std::string labelTip;
-    std::string labelPosition;
+    std::string labelPosition;  // written through SetLabelPosition
     int lapLabel = 0;
     // The HUD's own kinds replace these two in their Awake.
     std::unique_ptr<TenSecondsCountDown> label10sCountDown = std::make_unique<TenSecondsCountDown>();

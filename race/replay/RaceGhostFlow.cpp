@@ -2,7 +2,7 @@
 
 void RaceGhostFlow::StartNornalLevel(bool pb) {
     IsNormal = true;
-    NeedPlayBack = pb;
+    needPlayBack = pb;
     needRecodeSave = pb;
     ReplayLock = false;
 }
@@ -17,7 +17,7 @@ void RaceGhostFlow::OnCreated() {
 
 void RaceGhostFlow::StartPlayback() {
     IsNormal = false;
-    NeedPlayBack = false;
+    needPlayBack = false;
     AfterGame = true;
     TotalTime = DriftNitroProgress = NitroCoolTime = StockNitroProgress = 0.f;
 }
@@ -25,7 +25,7 @@ void RaceGhostFlow::StartPlayback() {
 void RaceGhostFlow::StartGhostsGame() {
     IsNormal = false;
     AfterGame = false;
-    NeedPlayBack = false;
+    needPlayBack = false;
     needRecodeSave = false;
     ReplayLock = false;
     TotalTime = DriftNitroProgress = NitroCoolTime = StockNitroProgress = 0.f;
@@ -38,7 +38,7 @@ RaceGhostFlow::FinishAction RaceGhostFlow::FinishNormal(int code, bool isAwardRa
     }
     finishTaken = true;
     finishedStatus = code;
-    if (!NeedPlayBack) {
+    if (!needPlayBack) {
         return FinishAction::BaseFinish;
     }
     if (isAwardRank) {
@@ -83,7 +83,7 @@ void RaceGhostFlow::RestartGame() {
     finishTaken = false;
     if (!IsNormal) {
         IsNormal = true;
-        NeedPlayBack = needRecodeSave;
+        needPlayBack = needRecodeSave;
     }
 }
 

@@ -67,7 +67,7 @@ public:
 
     bool IsNormal = true;
     bool AfterGame = false;
-    bool NeedPlayBack = false;
+    bool needPlayBack = false;
     bool needRecodeSave = false;
     bool ForceFinish = false;
     bool HasFinishTouch = false;

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RadialBlur.h"
 #include "platform/PlatformUtil.h"
+#include "profile/Constant.h"
 #include "profile/SceneConstant.h"
 #include "race/car/CarFacotry.h"
 #include "race/car/ZorCar.h"
@@ -135,8 +136,13 @@ GhostGameSetup::Result RaceGhostManager::StartGhostsGame(int matchId) {
         SyncBaseFlags();
         return GhostGameSetup::UNKNOWN_TRACK;
     }
-    engine::SceneManager::LoadScene(scene);
+    Constant::SetSceneName2Load(scene);
+    LoadGhostsGame();
     return GhostGameSetup::READY;
+}
+
+void RaceGhostManager::LoadGhostsGame() {
+    engine::SceneManager::LoadScene(Constant::SceneName2Load());
 }
 
 void RaceGhostManager::ResetForTests() {
@@ -154,7 +160,7 @@ void RaceGhostManager::Awake() {
     flow.IsNormal = isNormal;
     flow.AfterGame = afterGame;
     flow.OnCreated();
-    if (!flow.IsNormal || flow.NeedPlayBack) {
+    if (!flow.IsNormal || flow.needPlayBack) {
         GetPlayback().Init(this);
     }
     SkipIdlePhysicsSteps(!flow.IsNormal);
@@ -262,7 +268,7 @@ IRaceCar* RaceGhostManager::CreateVehicle(int id, const std::shared_ptr<VehicleI
 }
 
 void RaceGhostManager::OnPhysicsStep() {
-    if (flow.NeedPlayBack) {
+    if (flow.needPlayBack) {
         if (playback) {
             playback->UpdateRecode(false);
         }
@@ -371,8 +377,8 @@ void RaceGhostManager::HideCars() {
 }
 
 void RaceGhostManager::DetachSound() {
-    if (res && res->soundManager) {
-        res->soundManager->transform().SetParent(nullptr, true);
+    if (res && res->raceSound) {
+        res->raceSound->transform().SetParent(nullptr, true);
     }
 }
 
@@ -621,14 +627,14 @@ void RaceGhostManager::RestartGame() {
         }
     }
     RaceManager::RestartGame();
-    if (flow.NeedPlayBack) {
+    if (flow.needPlayBack) {
         // The next step writes a new head over the old file: the recording starts again from nothing.
         GetPlayback().Init(this);
     }
 }
 
 bool RaceGhostManager::RecodeNeedPlayBack() const {
-    return flow.NeedPlayBack;
+    return flow.needPlayBack;
 }
 
 float RaceGhostManager::RecodeStepTime() const {

@@ -27,9 +27,9 @@ public:
     // The one recorder and reader of the process, made on first need; it outlives every scene.
     static Playback& GetPlayback();
     static bool HasPlayback() { return playback != nullptr; }
-    static bool NeedPlayBack() { return flow.NeedPlayBack; }
+    static bool NeedPlayBack() { return flow.needPlayBack; }
     // The race about to start is recorded (and so is a restart of its replay).
-    static void SetNeedPlayBack(bool on) { flow.NeedPlayBack = flow.needRecodeSave = on; }
+    static void SetNeedPlayBack(bool on) { flow.needPlayBack = flow.needRecodeSave = on; }
     // The flags and end paths of the current race, replay or ghost game; they survive the scene loads.
     static const RaceGhostFlow& Flow() { return flow; }
     // A driven race with the flags of a fresh process (the menus' races set them through StartNornalLevel).
@@ -48,6 +48,8 @@ public:
     // prize race matchId: the recorded names, cars and paints on the recorded track. Anything but READY starts
     // nothing (a file we cannot read, or one naming a track, car or paint we do not have).
     static GhostGameSetup::Result StartGhostsGame(int matchId = 0);
+    // Loads the scene named by Constant::SceneName2Load at once, without the loading scene (a ghost game's track).
+    static void LoadGhostsGame();
 
     RaceGhostManager();
     ~RaceGhostManager() override;

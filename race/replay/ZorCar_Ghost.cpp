@@ -87,25 +87,11 @@ void ZorCar_Ghost::Setup(int id, std::shared_ptr<VehicleInfo> info, RaceCarHost*
 }
 
 void ZorCar_Ghost::CreateVisualObjects() {
-    if (engine::GameObject* existing = engine::GameObject::Find("Skidmarks(Clone)")) {
-        skidmarks = existing->GetComponent<engine::Skidmarks>();
-    } else if (host().skidmarks) {
-        if (engine::GameObject* made = engine::Instantiate(host().skidmarks)) {
-            skidmarks = made->GetComponent<engine::Skidmarks>();
-        }
-    }
-    if (skidmarks) {
-        skidSmoke = skidmarks->gameObject()->GetComponentInChildren<engine::ParticleSystem>(true);
-    }
+    SetupSkidmarks();
     SetupNitro();
     // The card goes over the watched racer, not over the opponents.
     SetupRacerCard(false);
-    if (host().particleEatNitro && bodyTransform) {
-        ringsEmiiter = engine::Instantiate(host().particleEatNitro, bodyTransform);
-        if (ringsEmiiter) {
-            ringsEmiiter->SetActive(false);
-        }
-    }
+    SetupEatNitro();
 }
 
 void ZorCar_Ghost::Restart(const engine::Vector3& position, const engine::Quaternion& rotation) {

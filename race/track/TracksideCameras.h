@@ -41,8 +41,8 @@ struct TracksideCameraSpot {
 
 class TracksideCameras {
 public:
-    static constexpr float kSpacing = 60.f;
-    static constexpr float kRange = 50.f;
+    static constexpr float kSpacing = 120.f;
+    static constexpr float kRange = 90.f;
     // Metres beyond the road's edge and above the road.
     static constexpr float kSideOffset = 4.f;
     static constexpr float kHeight = 5.5f;

@@ -43,7 +43,23 @@ Transform* CarTransform(ZorA1* car) {
 
 }  // namespace
 
-const char* const CarObserver::kFontsPath[3] = {"Prefab/Font/THREE", "Prefab/Font/TWO", "Prefab/Font/ONE"};
+const char* const CarObserverCountDown::fontsPath[3] = {"Prefab/Font/THREE", "Prefab/Font/TWO", "Prefab/Font/ONE"};
+
+engine::GameObject* CarObserverCountDown::ShowCountDownNum(int lap, const Vector3& position,
+                                                           const engine::Quaternion& rotation) const {
+    auto* anchor = engine::GameObject::Create("step" + std::to_string(lap));
+    anchor->transform().SetPositionAndRotation(position, rotation);
+    auto* number = engine::GameObject::Create(fontsPath[lap - 1 < 0 ? 0 : (lap - 1) % 3]);
+    number->transform().SetParent(&anchor->transform(), false);
+    number->transform().SetLocalEulerAngles(numEulerAngles);
+    number->transform().SetLocalPosition(numPosition);
+    auto* text = number->AddComponent<engine::TextMesh>();
+    text->text = CarObserver::NumberText(lap);
+    text->font = assets::GameFont(128);
+    text->characterSize = 1.4f;
+    text->color = lap == 3 ? engine::Color(1.f, 0.82f, 0.15f, 1.f) : engine::Color(1.f, 1.f, 1.f, 1.f);
+    return anchor;
+}
 
 std::string CarObserver::NumberText(int viewStep) {
     if (viewStep < 1 || viewStep > 3) return {};
@@ -164,7 +180,7 @@ void CarObserver::Step() {
 void CarObserver::Enter(CarObserverPath& s) {
     s.couldFinished = false;
     s.hasShowFlashScreen = false;
-    s.lookat = nullptr;
+    s.lookatTransform = nullptr;
     s.ownObject = nullptr;
     RaceManager* mgr = RaceManager::instance;
     ZorA1* car = PlayerCar();
@@ -186,25 +202,16 @@ void CarObserver::Enter(CarObserverPath& s) {
         const auto& c = static_cast<CarObserverCountDown&>(s);
         Transform* carT = CarTransform(car);
         const Vector3 q = carT ? carT->TransformPoint(s.lookAtPosition) : s.lookAtPosition;
-        auto* anchor = engine::GameObject::Create("step" + std::to_string(s.viewStep));
-        anchor->transform().SetPositionAndRotation(q, carT ? carT->rotation() : engine::Quaternion::identity());
-        auto* number = engine::GameObject::Create(kFontsPath[s.viewStep - 1 < 0 ? 0 : (s.viewStep - 1) % 3]);
-        number->transform().SetParent(&anchor->transform(), false);
-        number->transform().SetLocalEulerAngles(c.numEulerAngles);
-        number->transform().SetLocalPosition(c.numPosition);
-        auto* text = number->AddComponent<engine::TextMesh>();
-        text->text = NumberText(s.viewStep);
-        text->font = assets::GameFont(128);
-        text->characterSize = 1.4f;
-        text->color = s.viewStep == 3 ? engine::Color(1.f, 0.82f, 0.15f, 1.f) : engine::Color(1.f, 1.f, 1.f, 1.f);
+        engine::GameObject* anchor =
+            c.ShowCountDownNum(s.viewStep, q, carT ? carT->rotation() : engine::Quaternion::identity());
         s.ownObject = anchor;
-        s.lookat = &anchor->transform();
+        s.lookatTransform = &anchor->transform();
         if (s.viewStep == 1 && mgr && mgr->sound) mgr->sound->PlayToolSound(kReadyGoSound);
         return;
     }
     // The finish shots.
     if (s.viewStep <= 0) {
-        s.lookat = CarTransform(car);
+        s.lookatTransform = CarTransform(car);
         ZorSection* next = nullptr;
         if (car && car->WayAwareness() && car->WayAwareness()->current) next = car->WayAwareness()->current->Next();
         Transform* start = next ? next->StartPoint() : nullptr;
@@ -226,7 +233,7 @@ void CarObserver::Enter(CarObserverPath& s) {
     auto* zc = car ? car->gameObject()->GetComponent<ZorCar>() : nullptr;
     Transform* view = zc && zc->viewPoint ? zc->viewPoint : CarTransform(car);
     if (view && zc && zc->viewPoint) view->SetLocalPosition(s.lookAtPosition);
-    s.lookat = view;
+    s.lookatTransform = view;
 }
 
 void CarObserver::Leave(CarObserverPath& s) {
@@ -236,15 +243,15 @@ void CarObserver::Leave(CarObserverPath& s) {
         engine::Destroy(s.ownObject);
         s.ownObject = nullptr;
     }
-    s.lookat = nullptr;
+    s.lookatTransform = nullptr;
 }
 
 void CarObserver::Forward(CarObserverPath& s, float t) {
     if (!myTarget) return;
     const float k = s.duration > 0.f ? t / s.duration : 1.f;
     const Vector3 p = Vector3::Lerp(s.positionFrom, s.positionTo, k);
-    myTarget->SetPosition(s.worldSpace || !s.lookat ? p : s.lookat->TransformPoint(p));
-    if (s.lookat) myTarget->LookAt(s.lookat->position());
+    myTarget->SetPosition(s.worldSpace || !s.lookatTransform ? p : s.lookatTransform->TransformPoint(p));
+    if (s.lookatTransform) myTarget->LookAt(s.lookatTransform->position());
     // The number turns with the camera so it always reads the right way round.
     if (s.ownObject && s.ownObject->transform().childCount() > 0) {
         Transform& number = *s.ownObject->transform().GetChild(0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ struct CarObserverPath {
     // While playing.
     bool couldFinished = true;
     bool hasShowFlashScreen = false;
-    engine::Transform* lookat = nullptr;
+    engine::Transform* lookatTransform = nullptr;
     // The look-at object the step made itself (destroyed when the step is left).
     engine::GameObject* ownObject = nullptr;
 };
@@ -43,6 +44,14 @@ struct CarObserverPath {
 // A count-down step: step 0 looks down on the start line in slow motion, steps 1 to 3 show the car with a 3D
 // "3", "2", "1" beside it.
 struct CarObserverCountDown : CarObserverPath {
+    // The template names of the numbers "3", "2", "1", by number index.
+    static const char* const fontsPath[3];
+
+    // The 3D number of count-down step `lap` (1 to 3): an anchor at the position and rotation with the number
+    // at numPosition / numEulerAngles under it. Answers the anchor, which the caller destroys.
+    engine::GameObject* ShowCountDownNum(int lap, const engine::Vector3& position,
+                                         const engine::Quaternion& rotation) const;
+
     // The 3D number's place under the look-at object.
     engine::Vector3 numPosition;
     engine::Vector3 numEulerAngles;
@@ -79,8 +88,6 @@ public:
 
     // Of the count-down number of a step: "3", "2", "1" for steps 1 to 3.
     static std::string NumberText(int viewStep);
-    // The template names of the numbers, by number index.
-    static const char* const kFontsPath[3];
 
     static std::vector<CarObserverCountDown> DefaultCountDown();
     static std::vector<CarObserverDynamic> DefaultFinish();

@@ -45,7 +45,7 @@ void ChaseCamera::Awake() {
     radialBlur = gameObject()->GetComponent<engine::RadialBlur>();
     if (!radialBlur && engine::RadialBlur::IsSupported()) radialBlur = gameObject()->AddComponent<engine::RadialBlur>();
     if (radialBlur) radialBlur->SetEnabled(false);
-    observer.onEnd = [this] { StopCarObserver(); };
+    carObserver.onEnd = [this] { StopCarObserver(); };
     thirdView = rig.IsThirdView();
 }
 
@@ -99,16 +99,16 @@ void ChaseCamera::OnHeroNitroFired(bool fired) {
 void ChaseCamera::StartCountDownCarObserver() {
     observing = Observer::CountDown;
     if (mainCamera) mainCamera->fieldOfView = ChaseRig::kCountDownFieldOfView;
-    observer.Play(CarObserver::Script::CountDown, false, transform());
+    carObserver.Play(CarObserver::Script::CountDown, false, transform());
 }
 
 void ChaseCamera::StartFinishedCarObserver() {
     observing = Observer::Finish;
-    observer.Play(CarObserver::Script::Finish, true, transform());
+    carObserver.Play(CarObserver::Script::Finish, true, transform());
 }
 
 void ChaseCamera::StopCarObserver() {
-    observer.Stop();
+    carObserver.Stop();
     observing = Observer::None;
     Reset();
 }
@@ -134,7 +134,7 @@ void ChaseCamera::FixedUpdate() {
 
 void ChaseCamera::Update() {
     if (observing != Observer::None) {
-        observer.Step();
+        carObserver.Step();
         return;
     }
     const float dt = engine::Time::deltaTime();

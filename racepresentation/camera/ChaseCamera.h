@@ -45,7 +45,7 @@ public:
     static float ApplyQuality(bool fastest, bool farClippingFastest, const std::vector<float>& farClippings);
 
     ChaseRig rig;
-    CarObserver observer;
+    CarObserver carObserver;
     engine::Camera* mainCamera = nullptr;
     engine::RadialBlur* radialBlur = nullptr;
     engine::Vector3 chaseDirection{0.f, 0.f, 1.f};

@@ -174,6 +174,10 @@ void TracksideCameraManager::NeedSwitchEnvCamera() {
 }
 
 void TracksideCameraManager::SwitchEnvCamera() {
+    SwitchCamera();
+}
+
+void TracksideCameraManager::SwitchCamera() {
     for (const auto& ref : envCameras)
         if (EnvCamera* cam = ref.Get()) cam->SetEnable(false);
     RaceManager* mgr = RaceManager::instance;

@@ -34,6 +34,8 @@ public:
     void Reset() override;
     void Restart() override;
     void SwitchEnvCamera() override;
+    // Every camera off; the chosen one on with the chase camera hidden, or the chase camera back when none is.
+    void SwitchCamera();
     CarCamera* GetCurrentCamera() const override;
     int GetCurrentCameraId() const override;
     int GetCameraNums() const override { return static_cast<int>(envCameras.size()); }

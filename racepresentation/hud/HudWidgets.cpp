@@ -18,10 +18,12 @@ void RaceUI_Num::Show(int num, bool autoClose) {
         if (!spriteNums[j]) continue;
         spriteNums[j]->spriteName = j < digits.size() ? "efx_" + std::string(1, digits[j]) : std::string();
     }
-    if (autoClose) {
-        CancelInvoke("Hide");
-        Invoke("Hide", AUTO_HIDE_SECONDS, &RaceUI_Num::Hide);
-    }
+    if (autoClose) AsyncHide();
+}
+
+void RaceUI_Num::AsyncHide() {
+    CancelInvoke("Hide");
+    Invoke("Hide", AUTO_HIDE_SECONDS, &RaceUI_Num::Hide);
 }
 
 void RaceUI_Num::Hide() {

@@ -27,6 +27,8 @@ public:
     // it hides itself a second later.
     void Show(int num, bool autoClose);
     void Hide();
+    // A pending hide is replaced by one a second from now.
+    void AsyncHide();
     int CurrentValue() const { return currentValue; }
 
 private:

@@ -84,6 +84,10 @@ void RaceUI_Button::Click() {
     if (onClick) onClick();
 }
 
+void RaceUI_Button::SetActive(bool show) {
+    if (gameObject()->activeSelf() != show) gameObject()->SetActive(show);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Gauges
 
@@ -99,6 +103,15 @@ void RaceUI_Nitro::Setup(RandomProp* p, bool normalRace) {
         if (auto* c = buttonNitro->GetComponent<engine::UICollider>()) c->SetEnabled(normalRace);
 }
 
+bool RaceUI_Nitro::CouldFire() const {
+    return prop && prop->count > 0 && prop->currentCoolTime <= 0.f && prop->currentProgress <= 0.f;
+}
+
+void RaceUI_Nitro::OnNitroFire(bool fired) {
+    (void)fired;
+    UpdateNitroCount();
+}
+
 void RaceUI_Nitro::UpdateNitroCount() {
     if (labelCount) labelCount->text = "x" + std::to_string(prop ? prop->count : 0);
 }
@@ -109,14 +122,28 @@ void RaceUI_Nitro::SetNitroValue(float v) {
 }
 
 void RaceUI_Nitro::Refresh() {
-    if (!prop) return;
-    if (prop->currentProgress > 0.f) {
-        SetNitroValue(prop->progressTime > 0.f ? prop->currentProgress / prop->progressTime : 0.f);
-    } else if (prop->currentCoolTime > 0.f) {
-        coolFill = std::min(1.f, prop->currentCoolTime / COOL_TIME_SHOWN);
+    if (normal) {
+        if (!prop) return;
+        if (prop->currentProgress > 0.f) {
+            SetNitroValue(prop->progressTime > 0.f ? prop->currentProgress / prop->progressTime : 0.f);
+        } else if (prop->currentCoolTime > 0.f) {
+            coolFill = std::min(1.f, prop->currentCoolTime / COOL_TIME_SHOWN);
+        } else {
+            coolFill = 0.f;
+            SetNitroValue(1.f);
+        }
     } else {
-        coolFill = 0.f;
-        SetNitroValue(1.f);
+        // A replay shows the gauge as the recording holds it for the replayed car (burn left and cool-down left,
+        // both already 0..1): the car on the screen is driven by the recording, its own nitro never fires.
+        const RaceGhostFlow& flow = RaceGhostManager::Flow();
+        if (flow.StockNitroProgress > 0.f) {
+            SetNitroValue(std::min(1.f, flow.StockNitroProgress));
+        } else if (flow.NitroCoolTime > 0.f) {
+            coolFill = std::min(1.f, flow.NitroCoolTime);
+        } else {
+            coolFill = 0.f;
+            SetNitroValue(1.f);
+        }
     }
     if (spriteCool) spriteCool->fillAmount = coolFill;
 }
@@ -307,6 +334,9 @@ void RaceUI_Screen::BuildWidgets() {
     GameObject* sp = standingPanel->gameObject();
     spriteRaceModeIcon = Sprite(sp, "ModeIcon", "mode_rank", {48, -58}, {60, 60}, 2, false);
     labelPositionText = Label(sp, "Position", {96, -58}, 76, {0.f, 0.5f}, WHITE);
+    // The race mode's word for the figure ("Rank", or "Remain" over a time race's seconds), a caption in the
+    // panel's top right corner.
+    labelTipText = Label(sp, "Tip", {314, -36}, 28, {1.f, 0.5f}, DIM);
     Sprite(sp, "LapIcon", "hud_flag", {48, -130}, {44, 44}, 2);
     labelLapText = Label(sp, "Lap", {96, -130}, 44, {0.f, 0.5f}, GOLD);
     for (int i = 0; i < 3; ++i) {
@@ -317,8 +347,7 @@ void RaceUI_Screen::BuildWidgets() {
     }
     labelTimes[0]->text = ::FormatSeconds(0);
 
-    // Top centre: the race mode's tip; the elimination warning and the elimination notice under it.
-    labelTipText = Outlined(Label(racingWindow, "Tip", {0, hh - 50.f}, 32, {0.5f, 0.5f}, DIM));
+    // Top centre: the elimination warning and the elimination notice under it.
     outNoticeObject = Child(racingWindow, "OutNotice", {0, hh - 110.f});
     auto* outBar = Sprite(outNoticeObject, "Bar", "hud_red", {0, 0}, {420, 8}, 1);
     outBar->color.a = 0.9f;
@@ -612,10 +641,11 @@ void RaceUI_Screen::LayoutKeys() {
 void RaceUI_Screen::Setup(RaceManager& mgr) {
     RaceUI::Setup(mgr);
     BuildWidgets();
+    // The new rule object wrote the label before the widgets of a first set-up existed.
+    if (labelPositionText) labelPositionText->text = labelPosition;
     UpdateLapInfo(1);
     UpdateControlWay(true);
-    if (mgr.carCamera) mgr.carCamera->SetView(GameSettings::DriveView() == 1, false);
-    if (spriteCamera) spriteCamera->spriteName = GameSettings::DriveView() == 1 ? "btn_cameraA" : "btn_cameraB";
+    UpdateCameraView();
     BuildMinimap();
     ZorCar* car = WatchedZorCar();
     itemNitro.Setup(car ? car->stockNitro.get() : nullptr, RaceManager::IsNormal());
@@ -718,16 +748,16 @@ void RaceUI_Screen::ShowShitMessage(int heroEvent) {
     if (!scrNitro) return;
     auto* tint = scrNitro->gameObject()->GetComponent<engine::UITexture>();
     switch (heroEvent) {
-        case static_cast<int>(RaceCarHost::HeroEvent::FireNitro):
+        case static_cast<int>(StrategyManager::HeroEvent::FireNitro):
             // Where the camera draws the nitro's radial blur, the blur is the effect: no tint over it.
             if (!(raceMgr && raceMgr->carCamera && raceMgr->carCamera->HasRadialBlur()))
                 scrNitro->gameObject()->SetActive(true);
             if (tint) tint->color = color_screen_nitro_red;
             break;
-        case static_cast<int>(RaceCarHost::HeroEvent::DriftNitro):
+        case static_cast<int>(StrategyManager::HeroEvent::DriftNitro):
             if (tint) tint->color = color_screen_nitro_yellow;
             break;
-        case static_cast<int>(RaceCarHost::HeroEvent::DriftNitroEnd):
+        case static_cast<int>(StrategyManager::HeroEvent::DriftNitroEnd):
             scrNitro->gameObject()->SetActive(false);
             break;
         default:
@@ -764,7 +794,11 @@ void RaceUI_Screen::UpdateLapInfo(int lap) {
 
 void RaceUI_Screen::UpdatePositionInfo() {
     RaceUI::UpdatePositionInfo();
-    if (labelPositionText) labelPositionText->text = labelPosition;
+}
+
+void RaceUI_Screen::SetLabelPosition(const std::string& text) {
+    RaceUI::SetLabelPosition(text);
+    if (labelPositionText) labelPositionText->text = text;
 }
 
 void RaceUI_Screen::SetOutNoticeShown(bool shown) {
@@ -820,10 +854,18 @@ void RaceUI_Screen::SwitchCameraView() {
     if (!raceMgr || raceMgr->Status() != RaceStatus::Racing) return;
     UMengConstant::CheckFirstSwitchView();
     raceMgr->SwitchCameraView();
-    if (spriteCamera) {
-        if (GameSettings::DriveView() == 1) spriteCamera->spriteName = "btn_cameraA";
-        if (GameSettings::DriveView() == 0) spriteCamera->spriteName = "btn_cameraB";
-    }
+    UpdateCameraViewSprite();
+}
+
+void RaceUI_Screen::UpdateCameraView() {
+    if (raceMgr && raceMgr->carCamera) raceMgr->carCamera->SetView(GameSettings::DriveView() == 1, false);
+    UpdateCameraViewSprite();
+}
+
+void RaceUI_Screen::UpdateCameraViewSprite() {
+    if (!spriteCamera) return;
+    if (GameSettings::DriveView() == 1) spriteCamera->spriteName = "btn_cameraA";
+    if (GameSettings::DriveView() == 0) spriteCamera->spriteName = "btn_cameraB";
 }
 
 void RaceUI_Screen::SwitchInputImp() {
@@ -854,6 +896,24 @@ void RaceUI_Screen::UpdateControlWay(bool force) {
 void RaceUI_Screen::SwitchInputMode(RaceKeys::InputMode mode, bool force) {
     if (!force && mode == keys.inputMode) return;
     keys.inputMode = mode;
+    if (mode == RaceKeys::InputMode::SensorMode)
+        ShowInputSensor();
+    else
+        ShowInputScreen();
+}
+
+void RaceUI_Screen::ShowInputScreen() {
+    keys.inputMode = RaceKeys::InputMode::ScreenMode;
+    ShowInputLayout();
+}
+
+void RaceUI_Screen::ShowInputSensor() {
+    keys.inputMode = RaceKeys::InputMode::SensorMode;
+    ShowInputLayout();
+}
+
+void RaceUI_Screen::ShowInputLayout() {
+    const RaceKeys::InputMode mode = keys.inputMode;
     LayoutKeys();
     if (spriteSwitchInput)
         spriteSwitchInput->spriteName = mode == RaceKeys::InputMode::SensorMode ? "btn_gravity" : "btn_key";
@@ -862,6 +922,21 @@ void RaceUI_Screen::SwitchInputMode(RaceKeys::InputMode mode, bool force) {
                                                                : RaceConst::DriverMode::ScreenMode,
                        this);
     ShowInputHili();
+}
+
+void RaceUI_Screen::EnableSwitchInputButton(bool enable) {
+    if (btnSwitchInput) btnSwitchInput->SetActive(enable);
+}
+
+void RaceUI_Screen::ShowCountDown(int num) {
+    countDownNum = num;
+    if (num != 3) return;
+    if (panelControl) panelControl->SetActive(true);
+    gameObject()->SetActive(true);
+}
+
+void RaceUI_Screen::NextCheckPoint() {
+    if (raceMode) raceMode->NextCheckPoint();
 }
 
 void RaceUI_Screen::ShowInputHili() {

@@ -44,6 +44,8 @@ public:
     // Makes the object a HUD button with this click.
     static RaceUI_Button* Bind(engine::GameObject* object, std::function<void()> click);
     void Click();
+    // Shows or hides the button's object, only when its state differs.
+    void SetActive(bool show);
 
 private:
     std::function<void()> onClick;
@@ -57,6 +59,11 @@ public:
     void UpdateNitroCount();
     void SetNitroValue(float v);
     float NitroValue() const { return nitroValue; }
+    // The stock nitro could fire now: some left, not cooling down, not burning (the HUD tests it itself).
+    bool CouldFire() const;
+    // After a fire: the count again. Back to an empty gauge. (Neither is called by the race.)
+    void OnNitroFire(bool fired);
+    void Reset() { SetNitroValue(0.f); }
     // One frame of the gauges.
     void Refresh();
 
@@ -112,6 +119,7 @@ public:
     void OnKickout(int lap, int standing, const std::string& name1, const std::string& name2) override;
     void UpdateLapInfo(int lap) override;
     void UpdatePositionInfo() override;
+    void SetLabelPosition(const std::string& text) override;
     void SetOutNoticeShown(bool shown) override;
     void OnApplicationPause(bool isPause) override;
 
@@ -124,11 +132,26 @@ public:
     // The buttons (pause, continue, restart and exit are the base's).
     void NitroFire();
     void SwitchCameraView();
+    // The chase camera to the stored view (no smooth switch), then the camera button's sprite; the sprite alone.
+    void UpdateCameraView();
+    void UpdateCameraViewSprite();
     void SwitchInputImp();
     void SwitchInputScreen();
     void SwitchInputSensor();
     void UpdateControlWay(bool force);
     void SwitchInputMode(RaceKeys::InputMode mode, bool force);
+    // The layouts of the two inputs: the keys' places, the switch button's sprite and the player's driver.
+    void ShowInputScreen();
+    void ShowInputSensor();
+    // Shows or hides the input switch button (not called by the race).
+    void EnableSwitchInputButton(bool enable);
+    // The count-down number of the old HUD; at 3 the racing window and the HUD show (not called by the race).
+    void ShowCountDown(int num);
+    // The in-race settings window: none in this game (not called by the race).
+    void ShowSettingWindow() {}
+    void HideSettingWindow() {}
+    // Forwards to the race mode (the race manager calls the mode itself).
+    void NextCheckPoint();
     RaceKeys::InputMode GetInputMode() const { return keys.inputMode; }
     void ShowInputHili();
     void StopInputHili();
@@ -196,6 +219,7 @@ public:
     // A pause request that the next frame turns into the race's pause (the back key, the app in the background).
     bool applicationPaused = false;
     int savedTargetRate = 0;
+    int countDownNum = 0;  // the last number given to ShowCountDown
     bool resultShown = false;
 
     // The widget tree, built once (Setup calls it; a HUD shown without a race calls it itself).
@@ -210,6 +234,8 @@ private:
     void BuildHintPanels(float hw, float hh);
     void ReadActionKeys();
     void OnShowFinishedRunning();
+
+    void ShowInputLayout();
 
     float inputHintLeft = -1.f;
     float resumeLightPop = -1.f;

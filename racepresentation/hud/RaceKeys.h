@@ -47,6 +47,9 @@ public:
     bool EnablePressScale() const { return enablePressScale; }
     void SetEnablePressScale(bool value);
     bool Held() const { return finger >= 0; }
+    // Lets the key go if a finger holds it; the press time back to 0 (neither is called by the race).
+    void Reset() { ReleaseTouch(); }
+    void ResetPressTime() { presstime = 0.f; }
 
     // The key's sprite (may be null) and the scale it rests at; each key keeps its own resting scale.
     engine::UISprite* spriteTarget = nullptr;

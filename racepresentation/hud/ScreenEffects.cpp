@@ -60,6 +60,10 @@ void ScreenNitro::OnEnable() {
     mCounter = 0;
 }
 
+void ScreenNitro::setTextureColor(const engine::Color& color) {
+    if (texScreen) texScreen->color = color;
+}
+
 void ScreenNitro::Update() {
     if (engine::Time::timeScale() < 0.5f || !texScreen) return;
     const int was = mCounter++;

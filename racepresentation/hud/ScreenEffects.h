@@ -50,6 +50,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    // The tint's colour (the HUD sets the texture's colour itself; nothing calls this).
+    void setTextureColor(const engine::Color& color);
     engine::UIWidget* texScreen = nullptr;
 
 private:

@@ -14,9 +14,13 @@
 #include "engine/gui/UIRoot.h"
 #include "engine/gui/UISprite.h"
 #include "engine/gui/UITexture.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "profile/Constant.h"
 #include "profile/GameSettings.h"
 #include "profile/text/i18n.h"
+#include "race/common/RaceConst.h"
 #include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
 #include "race/track/ZorRaceWay.h"
@@ -140,9 +144,9 @@ void RaceTutorial::Build() {
     objGetButtonHili =
         ui::build::Sprite(objMsgBox, "GetHili", SPRITE_GLOW, {480, 190}, getAt, 2, 0.f, GOLD)->gameObject();
     objGetButtonHili->SetActive(false);
-    getButton = ui::dialog::Button(objMsgBox, "BtnGet", SPRITE_BUTTON_PRIMARY, "GET", getAt, {400, 110});
-    getButton->SetDelegate([this](engine::GameObject*) { OnGet(); });
-    getButton->SetLabelSize(FONT_SMALL);
+    labelButton = ui::dialog::Button(objMsgBox, "BtnGet", SPRITE_BUTTON_PRIMARY, "GET", getAt, {400, 110});
+    labelButton->SetDelegate([this](engine::GameObject*) { OnGet(); });
+    labelButton->SetLabelSize(FONT_SMALL);
     objMsgBox->SetActive(false);
 
     // The steps and their objects, in the tutorial's own layer.
@@ -250,9 +254,10 @@ void RaceTutorial::Build() {
     }
     drift = lesson.get();
 
-    // Level 0: the control choice before the count-down, then steering, nitro and the buttons; the bottle
-    // lesson comes back once more later in the lap.
-    viewTouchGuide = {control.get(), turn.get(), pick.get(), use.get(), buttons.get(), pick.get()};
+    // Level 0: the control choice before the count-down, then steering, nitro and the buttons, each once in a
+    // race. A player who picked up no bottle in the first lap sees the bottle lesson once more in the next race
+    // on this level (its own rule allows two showings).
+    viewTouchGuide = {control.get(), turn.get(), pick.get(), use.get(), buttons.get()};
     // Level 2: the same drift lesson before each of the first turns.
     viewTouchDrift.assign(kDriftLessons, lesson.get());
 
@@ -339,11 +344,26 @@ bool RaceTutorial::SuspendBeforePreview() {
     return currentView && currentView->SuspendBeforePreview();
 }
 
+bool RaceTutorial::ViewClear(const engine::Vector3& eye, const engine::Vector3& car) {
+    const engine::Vector3 from = car + engine::Vector3(0.f, 1.f, 0.f);
+    const engine::Vector3 to = eye - from;
+    const float length = to.magnitude();
+    if (length <= 0.f) return true;
+    return !engine::Physics::Raycast(from, to, length, 1 << RaceConst::LAYER_ROADSIDE);
+}
+
 void RaceTutorial::Update() {
     if (suspended || hidden || !raceMgr || raceMgr->Status() != RaceStatus::Racing) return;
-    if (currentView && !currentView->isVisible && raceMgr->racer &&
-        raceMgr->racer->PassDistance() >= currentView->showDistance)
-        currentView->Show(*this, true);
+    if (currentView && !currentView->isVisible && raceMgr->racer) {
+        const float pass = raceMgr->racer->PassDistance();
+        bool due = pass >= currentView->showDistance;
+        if (due && pass < currentView->showDistance + VIEW_WAIT_METRES) {
+            const engine::Camera* eye = engine::Camera::main();
+            const engine::GameObject* car = raceMgr->racer->CarObject();
+            if (eye && car) due = ViewClear(eye->transform().position(), car->transform().position());
+        }
+        if (due) currentView->Show(*this, true);
+    }
     if (MsgBoxShown() && msgBoxShowTime >= 0.f &&
         engine::Time::realtimeSinceStartup() - msgBoxShowTime > GET_HILI_SECONDS)
         ShowGetButtonHili();
@@ -409,16 +429,26 @@ void RaceTutorial::UpdateSelectedViews(int screenMode) {
         raceUI->SwitchInputSensor();
 }
 
+namespace {
+void ShowButton(engine::GameObject* button, bool show) {
+    if (!button) return;
+    if (auto* b = button->GetComponent<RaceUI_Button>())
+        b->SetActive(show);
+    else
+        button->SetActive(show);
+}
+}  // namespace
+
 void RaceTutorial::ShowControl_SwitchInput(bool show) {
-    if (raceUI && raceUI->btnSwitchInput) raceUI->btnSwitchInput->SetActive(show);
+    if (raceUI) ShowButton(raceUI->btnSwitchInput, show);
 }
 
 void RaceTutorial::ShowControl_Camera(bool show) {
-    if (raceUI && raceUI->btnCamera) raceUI->btnCamera->SetActive(show);
+    if (raceUI) ShowButton(raceUI->btnCamera, show);
 }
 
 void RaceTutorial::ShowControl_Pause(bool show) {
-    if (raceUI && raceUI->btnPause) raceUI->btnPause->SetActive(show);
+    if (raceUI) ShowButton(raceUI->btnPause, show);
 }
 
 void RaceTutorial::ShowControl_Nitro(bool show) {
@@ -453,7 +483,7 @@ void RaceTutorial::ShowMsgBox(int position, const std::string& line1, const std:
     if (labelTip1) labelTip1->text = line1;
     if (labelTip2) labelTip2->text = line2;
     if (labelTip3) labelTip3->text = line3;
-    if (getButton) getButton->SetLabel(button);
+    if (labelButton) labelButton->SetLabel(button);
     if (objGetButtonHili) objGetButtonHili->SetActive(false);
     msgBoxShowTime = engine::Time::realtimeSinceStartup();
 }

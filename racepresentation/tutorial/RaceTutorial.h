@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Vector3.h"
 #include "race/presentation/TutorialController.h"
 #include "racepresentation/tutorial/TutorialSteps.h"
 
@@ -37,6 +38,12 @@ public:
     static constexpr const char* RES_EFFECT_BUTTON_SELECTED = "Prefab/Race/EffectButtonSelected";
     static constexpr float GET_IGNORED_SECONDS = 1.f;
     static constexpr float GET_HILI_SECONDS = 5.f;
+    // A step holds the race under its message box; it waits, for at most this many metres past its distance,
+    // until the race camera has no wall between it and the player's car, so that the held picture is never
+    // the inside of a wall.
+    static constexpr float VIEW_WAIT_METRES = 60.f;
+    // No roadside wall on the line from the car (a metre over its origin) to the camera's eye.
+    static bool ViewClear(const engine::Vector3& eye, const engine::Vector3& car);
     static void RegisterTemplate();
     // Makes the tutorial for the HUD's race; null when the template is missing.
     static RaceTutorial* Create(RaceUI_Screen& hud);
@@ -124,7 +131,7 @@ private:
     engine::UILabel* labelTip1 = nullptr;
     engine::UILabel* labelTip2 = nullptr;
     engine::UILabel* labelTip3 = nullptr;
-    LabelButtonWidget* getButton = nullptr;
+    LabelButtonWidget* labelButton = nullptr;
 };
 
 // The tutorial's text id with its colour tags taken off ("[RRGGBB]...[-]" only; any other text as it is).

@@ -304,7 +304,7 @@ void ViewTouchDrift::OnHidden() {
 }
 
 void ViewTouchDrift::OnHeroEvent(int heroEvent) {
-    using E = RaceCarHost::HeroEvent;
+    using E = StrategyManager::HeroEvent;
     engine::Log("OnHeroEvent ================ " + std::to_string(heroEvent));
     if (PassDrift() == 1) return;
     switch (static_cast<E>(heroEvent)) {

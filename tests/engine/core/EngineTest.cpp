@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Probe.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -75,6 +77,34 @@ TEST_F(EngineTest, RunStopsWhenTheWindowClosesOrTheGameQuits) {
     EXPECT_EQ(Engine().Run(), 3);
     EXPECT_TRUE(q->quitSeen);
     EXPECT_EQ(Engine().Run(10), 0);  // still quitting
+}
+
+// The loop of a windowed game on a clock of its own: a frame costs no time, so every frame's wait is its whole
+// period. A target of 0 or less leaves the pace to the engine, which still sleeps.
+TEST(EnginePacing, TheLoopSleepsToTheTargetRateAndToTheDefaultWhenTheTargetLeavesItToTheEngine) {
+    const struct {
+        int target;
+        int paced;
+    } cases[] = {{50, 50}, {120, 120}, {0, Engine::DEFAULT_FRAME_RATE}, {-1, Engine::DEFAULT_FRAME_RATE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        Engine::Options o;
+        o.headless = false;
+        Engine engine(o);
+        Application::SetTargetFrameRate(c.target);
+        EXPECT_EQ(Engine::PacedFrameRate(), c.paced);
+        double now = 100.0;
+        std::vector<double> waits;
+        engine.SetPacingForTests([&] { return now; },
+                                 [&](double seconds) {
+                                     waits.push_back(seconds);
+                                     now += seconds;
+                                 });
+        EXPECT_EQ(engine.Run(6), 6);
+        ASSERT_EQ(waits.size(), 6u) << "a wait after every frame";
+        for (double w : waits) EXPECT_NEAR(w, 1.0 / c.paced, 1e-9);
+    }
+    Application::ResetForTests();
 }
 
 TEST_F(EngineTest, SafeCallSkipsGoneAndInactiveTargetsAndContainsFailures) {

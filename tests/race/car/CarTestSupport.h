@@ -21,7 +21,7 @@ public:
     ZorCar* Hero() const override { return hero; }
     void Finished(int code) override { finished.push_back(code); }
     void OnPassLap(ZorCar&) override { ++passes; }
-    void OnHeroEvent(HeroEvent e) override { events.push_back(e); }
+    void OnHeroEvent(StrategyManager::HeroEvent e) override { events.push_back(e); }
     void EatNitro(engine::GameObject&) override { ++bottles; }
     void Vibrate(int) override { ++vibrations; }
 
@@ -29,7 +29,7 @@ public:
     bool racing = true;
     ZorCar* hero = nullptr;
     std::vector<int> finished;
-    std::vector<HeroEvent> events;
+    std::vector<StrategyManager::HeroEvent> events;
     int passes = 0;
     int bottles = 0;
     int vibrations = 0;

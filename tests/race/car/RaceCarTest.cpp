@@ -29,7 +29,7 @@ namespace {
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
-using HeroEvent = RaceCarHost::HeroEvent;
+using HeroEvent = StrategyManager::HeroEvent;
 
 class RaceCar : public CarFixture {
 protected:
@@ -314,7 +314,7 @@ TEST_F(RaceCar, AMissingCarModelFailsTheStartWithoutCars) {
 namespace {
 
 using engine::Vector3;
-using HeroEvent = RaceCarHost::HeroEvent;
+using HeroEvent = StrategyManager::HeroEvent;
 
 class RaceCarOnTheRoad : public CarFixture {};
 

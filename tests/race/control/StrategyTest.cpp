@@ -45,6 +45,7 @@ public:
     void SetVelocityRatio(float r) override { ratio = r; }
     void AutoN2O() override { ++autoN2O; }
     void UpdateN2OCount() override { ++n2o; }
+    void HitCar(IRaceCar& target) override { hitTarget = &target; }
     void OnKickout() override {}
     bool IsKickedOut() const override { return false; }
     void OnRaceStoped() override {}
@@ -62,6 +63,7 @@ public:
     float ratio = 1.f;
     int autoN2O = 0;
     int n2o = 0;
+    IRaceCar* hitTarget = nullptr;
 };
 
 using T = IRaceCar::CarType;
@@ -140,6 +142,48 @@ TEST_F(Strategy, GroupSpeedModesFollowTheGapsToThePlayer) {
         EXPECT_FLOAT_EQ(first->ratio, StrategyGroup::speedRatios[c.to]);
         EXPECT_FLOAT_EQ(last->ratio, StrategyGroup::speedRatios[c.to]);
         EXPECT_FLOAT_EQ(other->ratio, 1.f) << "other groups are left alone";
+    }
+}
+
+// The four cars in standing order, the player at `heroPlace`; the cars around it at the given gaps (metres of
+// pass distance from the player's).
+struct NudgeCase {
+    const char* name;
+    int heroPlace;
+    float gapBehind, gapAhead;
+    int hit;  // the place of the car told to hit the player, -1 none
+};
+
+TEST_F(Strategy, HitHeroTestNudgesTheCarRightBehindThePlayerOrWhenLastTheOneAhead) {
+    const NudgeCase cases[] = {
+        {"the car behind within 3 m", 1, 2.9f, 1.f, 2},
+        {"the car behind 3 m back: nothing, even with one close ahead", 1, 3.f, 1.f, -1},
+        {"first: the car behind", 0, 1.f, 0.f, 1},
+        {"last: the car ahead within 3 m", 3, 0.f, 2.f, 2},
+        {"last: the car ahead too far", 3, 0.f, 4.f, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(0, T::AI_MID);
+        StrategyManager* strategy = mgr->gameObject()->AddComponent<StrategyManager>();
+        strategy->raceMgr = mgr;
+        strategy->hero = hero.get();
+        std::vector<ScriptedCar*> order = {first.get(), last.get(), other.get()};
+        order.insert(order.begin() + c.heroPlace, hero.get());
+        mgr->cars.assign(order.begin(), order.end());
+        hero->pass = 500.f;
+        for (int i = 0; i < 4; ++i) {
+            ScriptedCar* car = order[static_cast<std::size_t>(i)];
+            car->standing = i;
+            car->hitTarget = nullptr;
+            if (i == c.heroPlace + 1) car->pass = hero->pass - c.gapBehind;
+            if (i == c.heroPlace - 1) car->pass = hero->pass + c.gapAhead;
+            if (i > c.heroPlace + 1) car->pass = hero->pass - 50.f;
+            if (i < c.heroPlace - 1) car->pass = hero->pass + 50.f;
+        }
+        strategy->HitHeroTest();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(order[static_cast<std::size_t>(i)]->hitTarget, i == c.hit ? hero.get() : nullptr) << i;
     }
 }
 

@@ -194,7 +194,7 @@ TEST_F(GhostReplay, FinishesAndEndsFollowTheRaceKind) {
     // A retry after the replay is a driven race again, recorded, with a finish to take.
     flow.RestartGame();
     EXPECT_TRUE(flow.IsNormal);
-    EXPECT_TRUE(flow.NeedPlayBack);
+    EXPECT_TRUE(flow.needPlayBack);
     EXPECT_EQ(flow.FinishNormal(0, false), RaceGhostFlow::FinishAction::CloseRecordingAndReplay);
 
     // A replay that reaches its end by itself hides the cars and stops.
@@ -229,7 +229,7 @@ TEST_F(GhostReplay, FinishesAndEndsFollowTheRaceKind) {
     EXPECT_EQ(ghost.FinishPlayback(0, false), RaceGhostFlow::EndAction::HideCarsAndStopPB);
     ghost.RestartGame();
     EXPECT_TRUE(ghost.IsNormal);
-    EXPECT_FALSE(ghost.NeedPlayBack);
+    EXPECT_FALSE(ghost.needPlayBack);
 }
 
 TEST_F(GhostReplay, AGhostGameTakesTheRecordedRacersAndRefusesUnknownIds) {

@@ -46,7 +46,7 @@ TEST_F(CountDownRace, RacingStartsAtTheLastStepsBlackMomentWithTheOneGone) {
     ASSERT_TRUE(StepUntil(
         [&] {
             const float scale = engine::Time::timeScale();
-            if (mgr->Status() == RaceStatus::Ready && cam->observer.CurrentStep() == 0) {
+            if (mgr->Status() == RaceStatus::Ready && cam->carObserver.CurrentStep() == 0) {
                 const float real = engine::Time::realtimeSinceStartup() - start;
                 if (real < 0.9f && scale == 0.1f) sawSlowMotion = true;
                 if (real > 1.1f && scale == 0.f) sawFrozen = true;

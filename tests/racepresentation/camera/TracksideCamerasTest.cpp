@@ -1,10 +1,12 @@
 // The replay's trackside cameras on the real tracks: every lap distance of every track, both ways, is within some
-// camera's range with nothing solid between that camera and the road, and along one lap the cameras take over one
-// after another in lap order.
+// camera's range with nothing solid between that camera and the road, the shots change no more often than every
+// 100 m (each cut fades the replay to black for a frame), and along one lap the cameras take over one after
+// another in lap order.
 #include "race/track/TracksideCameras.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -36,6 +38,20 @@ TEST_P(TracksideCameraLint, EveryLapDistanceIsSeenBySomeCameraWithAClearView) {
     ASSERT_FALSE(spots.empty());
     const auto unseen = TracksideCameras::Unseen(*way, spots);
     EXPECT_TRUE(unseen.empty()) << unseen.size() << " m unseen, the first at " << unseen.front() << " m";
+    // Each cut fades the replay to black for a frame: along the lap the shots change no more often than every
+    // 100 m (about every 2.5 s at race speed).
+    int last = -1;
+    float lastCut = -1.f, shortest = 1e9f;
+    for (float d = 0.f; d < way->RoadLength(); d += 5.f) {
+        ZorSectionPositionInfo info;
+        ASSERT_TRUE(way->FindSection(d, info));
+        const int cam = TracksideCameras::CameraFor(spots, info.position);
+        if (cam == last) continue;
+        if (last >= 0 && lastCut >= 0.f) shortest = std::min(shortest, d - lastCut);
+        if (last >= 0) lastCut = d;
+        last = cam;
+    }
+    EXPECT_GE(shortest, 100.f) << "two cuts only " << shortest << " m apart";
     // Off the road: a camera never stands where the cars drive.
     for (const auto& s : spots) {
         ZorSectionPositionInfo info;

@@ -210,9 +210,9 @@ TEST_F(HintPanels, TheLevelHintShowsOverTheStartLineAndIsGoneWhenRacingBegins) {
     ASSERT_TRUE(StepUntil(
         [&] {
             const bool shown = hud->panelAward->gameObject()->activeInHierarchy();
-            if (cam->observer.CurrentStep() == 0) shownAtStepZero |= shown;
+            if (cam->carObserver.CurrentStep() == 0) shownAtStepZero |= shown;
             if (shown && hud->panelAward->CurrentStep() >= 3) slidIn = true;
-            if (cam->observer.CurrentStep() == 3) shownLater |= shown;
+            if (cam->carObserver.CurrentStep() == 3) shownLater |= shown;
             return mgr->Status() == RaceStatus::Racing;
         },
         3000));

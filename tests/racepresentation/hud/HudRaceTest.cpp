@@ -8,7 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "catalogue/LevelInfo.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
@@ -17,10 +19,12 @@
 #include "engine/gui/UISprite.h"
 #include "engine/gui/UITexture.h"
 #include "profile/GameSettings.h"
+#include "profile/text/i18n.h"
 #include "race/car/ZorCar.h"
 #include "race/common/RaceConst.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/RaceManager.h"
+#include "race/control/RaceMode.h"
 #include "race/control/RaceResource.h"
 #include "race/presentation/RacePresentation.h"
 #include "race/track/ZorRaceWay.h"
@@ -234,6 +238,36 @@ TEST_F(HudRace, TheBackKeyPausesInTheNextFrameOnlyWhileRacing) {
     EXPECT_EQ(mgr->Status(), RaceStatus::Resume);
 }
 
+// A time race's position box shows the bank's whole seconds, at every moment of the race (level 6 is the first
+// time race): the label on the HUD, not only the string the rule object keeps.
+TEST_F(HudRace, ATimeRaceShowsTheSecondsLeftInThePositionBoxThroughTheRace) {
+    RaceUI_Screen::playerDrives = false;
+    RaceSession::Options o;
+    o.levelId = 6;
+    ASSERT_NE(StartRace(o), nullptr);
+    ASSERT_NE(mgr->Level(), nullptr);
+    ASSERT_EQ(mgr->Level()->RaceTypeId(), 1) << "level 6 is a time race";
+    ASSERT_TRUE(RunUntil(RaceStatus::Racing, 60.f));
+    RaceUI_Screen* hud = Hud();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(mgr->cpm, nullptr);
+    float at = 0.f;
+    for (float moment : {6.f, 15.f, 31.f, 44.f}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(moment)) + " s into the race");
+        StepSeconds(moment - at);
+        at = moment;
+        ASSERT_EQ(mgr->Status(), RaceStatus::Racing);
+        engine::UILabel* label = hud->labelPositionText;
+        EXPECT_TRUE(label->gameObject()->activeInHierarchy()) << "the box is on the screen";
+        ASSERT_FALSE(label->text.empty()) << "the box is blank";
+        // Written in the frame's HUD step, before the bank ran for the rest of the frame.
+        const float shown = std::stof(label->text);
+        EXPECT_NEAR(shown, static_cast<float>(static_cast<int>(mgr->cpm->LeftTime() + 1.f)), 1.f);
+        EXPECT_EQ(label->text.find('/'), std::string::npos) << "seconds, not a place";
+    }
+    EXPECT_EQ(hud->labelTipText->text, i18n::GetString(125)) << "the box's caption names what the figure is";
+}
+
 TEST_F(HudRace, TheAppInTheBackgroundPausesTheRaceAndComingBackRestoresTheFrameRateItSaved) {
     ASSERT_NE(StartRace(Level3(0)), nullptr);
     ASSERT_TRUE(RunUntil(RaceStatus::Racing, 60.f));
@@ -247,6 +281,9 @@ TEST_F(HudRace, TheAppInTheBackgroundPausesTheRaceAndComingBackRestoresTheFrameR
     EXPECT_GT(hud->CarSteer(), 0.f);
     hud->OnApplicationPause(true);
     EXPECT_EQ(engine::Application::targetFrameRate(), 0);
+    // The engine takes 0 as its own low pace: the unfocused race is drawn no more often than a focused one.
+    EXPECT_GT(engine::Engine::PacedFrameRate(), 0);
+    EXPECT_LE(engine::Engine::PacedFrameRate(), 50);
     EXPECT_EQ(hud->CarSteer(), 0.f);
     EXPECT_FALSE(hud->keys.buttons[RaceKeys::TURN_RIGHT].Held());
     Step();

@@ -1,12 +1,14 @@
 // Moments of a real race drawn through OpenGL (Mesa under Xvfb) on the virtual clock: the level hint over the
-// start's bird's-eye view, a prize match's exit question over the running race, and a suspended prize match's
-// alert. Each is caught by a watcher that follows the race and saves the frame; the test checks that the panel or
-// dialog is what the frame shows (drawn over the race, not a still race without it) at the three screen shapes.
+// start's bird's-eye view, a prize match's exit question over the running race, a suspended prize match's alert,
+// a time race's seconds in the position box, and the stock-nitro ring of a ghost race played from a recording.
+// Each is caught by a watcher that follows the race and saves the frame; the test checks that the panel, label
+// or dialog is what the frame shows (drawn over the race, not a still race without it) at the three screen shapes.
 // With RINGROAD_HUD_SHOTS set to a folder the frames are also written there (RINGROAD_LANG=zh: in Chinese).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/gui/UILabel.h"
 #include "engine/gui/UIRoot.h"
@@ -27,10 +30,13 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/desktop/Desktop.h"
+#include "profile/GameSettings.h"
 #include "profile/SceneConstant.h"
 #include "profile/text/i18n.h"
 #include "race/control/DrivenCar.h"
+#include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
+#include "race/control/RaceMode.h"
 #include "race/control/RaceParts.h"
 #include "race/control/RaceSession.h"
 #include "race/control/RaceStatics.h"
@@ -39,6 +45,7 @@
 #include "racepresentation/camera/ChaseCamera.h"
 #include "racepresentation/hud/AwardHintWidget.h"
 #include "racepresentation/hud/RaceHud.h"
+#include "racepresentation/hud/ScreenEffects.h"
 #include "tests/engine/render/DisplayGate.h"
 #include "ui/UiRegistration.h"
 #include "ui/dialogs/DialogCommon.h"
@@ -47,7 +54,7 @@ namespace {
 
 using namespace engine;
 
-enum class Moment { LevelHint, PrizeExit, PrizePause };
+enum class Moment { LevelHint, PrizeExit, PrizePause, TimeRace, GhostRing };
 
 // Follows the race and, at the moment asked for, saves the next frame and ends the run a few frames later.
 class MomentWatcher : public Component {
@@ -72,7 +79,7 @@ public:
             case Moment::LevelHint: {
                 auto* cam = dynamic_cast<ringroad::racepresentation::camera::ChaseCamera*>(mgr->carCamera);
                 // Every row has slid in, over the slow-motion start line.
-                if (cam && cam->observer.Playing() && cam->observer.CurrentStep() == 0 &&
+                if (cam && cam->carObserver.Playing() && cam->carObserver.CurrentStep() == 0 &&
                     hud->panelAward->gameObject()->activeInHierarchy() && hud->panelAward->CurrentStep() >= 3 &&
                     ++waitFrames > 5)
                     Catch();
@@ -86,7 +93,53 @@ public:
                 if (mgr->Status() == RaceStatus::Racing && ++racingFrames == 60) hud->PauseRace();
                 if (hud->MatchSuspendAlert() && ++waitFrames > 25) Catch();
                 break;
+            case Moment::TimeRace:
+                // Mid-race on the time level, the bank's seconds in the position box.
+                if (mgr->Status() == RaceStatus::Racing && mgr->GetWatchCar() &&
+                    mgr->GetWatchCar()->TotalTime() > 15.f && !Flashing(*hud))
+                    Catch();
+                break;
+            case Moment::GhostRing:
+                GhostRing(*mgr, *hud);
+                break;
         }
+    }
+    // The recorded race: the player fires a bought nitro, the after-race replay is left at once; then the ghost
+    // race of that recording, caught while the recorded burn drains the ring.
+    void GhostRing(RaceManager& mgr, RaceUI_Screen& hud) {
+        if (!ghostStarted) {
+            // The bought nitro cools down from the start; it is fired once it is ready.
+            if (RaceManager::IsNormal() && mgr.Status() == RaceStatus::Racing && !fired && hud.itemNitro.CouldFire()) {
+                hud.NitroFire();
+                fired = true;
+            }
+            if (RaceGhostManager::Flow().AfterGame && mgr.Status() == RaceStatus::Racing) {
+                replayed = true;
+                if (auto* ghost = dynamic_cast<RaceGhostManager*>(&mgr)) ghost->OnTouchBegan();
+            }
+            if (fired && replayed && mgr.Status() == RaceStatus::Stoped && ++waitFrames > 5) {
+                engine::SceneManager::Register("GhostGameMenu", [] {});
+                engine::SceneManager::LoadScene("GhostGameMenu");
+                ghostStarted = true;
+                waitFrames = 0;
+            }
+            return;
+        }
+        if (RaceManager::IsNormal() || mgr.Status() != RaceStatus::Racing) return;
+        const float burn = RaceGhostManager::Flow().StockNitroProgress;
+        if (burn > 0.3f && burn < 0.7f && !Flashing(hud)) Catch();
+    }
+    void Update() override {
+        // The ghost race starts from the menu scene the recorded race left for.
+        if (moment == Moment::GhostRing && ghostStarted && !ghostAsked && !RaceManager::instance) {
+            ghostAsked = true;
+            RaceGhostManager::StartGhostsGame();
+        }
+    }
+    bool fired = false, replayed = false, ghostStarted = false, ghostAsked = false;
+    // A camera cut's fade darkens the whole picture; the moments are caught between cuts.
+    static bool Flashing(const RaceUI_Screen& hud) {
+        return hud.scrFlash && hud.scrFlash->gameObject()->activeInHierarchy();
     }
     void Catch() {
         if (caught) return;
@@ -107,6 +160,7 @@ protected:
     }
     void TearDown() override {
         SceneConstant::ResetForTests();
+        RaceGhostManager::ResetForTests();
         RaceUI_Screen::playerDrives = true;
         UILabel::SetFontProvider(nullptr);
         RenderSystem::ResetForTests();
@@ -131,7 +185,7 @@ protected:
         o.screenshotPath =
             (std::filesystem::temp_directory_path() / ("ringroad_moment_end_" + std::to_string(::getpid()) + ".png"))
                 .string();
-        o.frames = 2500;
+        o.frames = moment == Moment::GhostRing ? 9000 : 2500;
         RunDesktop(o, [&](Engine& engine) {
             if (chinese) i18n::SetCurrentLanguage(0);
             UISprite::ClearAtlases();
@@ -146,9 +200,16 @@ protected:
                 return go.AddComponent<RaceGhostManager>();
             };
             RaceUI_Screen::playerDrives = false;
-            SceneConstant::isAwardRank = moment != Moment::LevelHint;
+            SceneConstant::isAwardRank = moment == Moment::PrizeExit || moment == Moment::PrizePause;
             RaceSession::Options race;
-            race.levelId = 3;
+            race.levelId = moment == Moment::TimeRace ? 6 : 3;
+            if (moment == Moment::GhostRing) {
+                GameSettings::SetCountN2O(3);
+                RaceGhostManager::SetNeedPlayBack(true);
+                race.circles = 1;
+                race.opponents = 1;
+                race.countDownSeconds = 0.2f;
+            }
             RaceSession::Start(race);
             auto* watcher = GameObject::Create("MomentWatcher");
             DontDestroyOnLoad(watcher);
@@ -175,9 +236,15 @@ protected:
                 if (kind(img.Get(static_cast<int>(x), static_cast<int>(y)))) ++n;
         return n;
     }
-    // The yellow of the mode's name, and the orange of a dialog's OK button.
+    // The yellow of the mode's name, the orange of a dialog's OK button, the white of the HUD's figures and the
+    // cyan of the nitro ring.
     static bool Yellow(Rgba8 c) { return c.r > 200 && c.g > 200 && c.b < 90; }
     static bool Orange(Rgba8 c) { return c.r > 210 && c.g > 100 && c.g < 190 && c.b < 90; }
+    static bool White(Rgba8 c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+    static bool Cyan(Rgba8 c) { return c.r < 150 && c.g > 170 && c.b > 200; }
+    static float HalfWidth(const Image& img) {
+        return static_cast<float>(img.width()) / (static_cast<float>(img.height()) / 1080.f) / 2.f;
+    }
 };
 
 TEST_P(RaceMomentsDrawn, TheLevelHintStandsOverTheStartOnTheLeft) {
@@ -201,6 +268,27 @@ TEST_P(RaceMomentsDrawn, ASuspendedPrizeMatchShowsItsAlert) {
     ASSERT_FALSE(img.empty()) << "the suspended match showed no alert";
     // Its one button, in the middle below the message.
     EXPECT_GT(Count(img, -200.f, 200.f, -300.f, -100.f, Orange), 200);
+}
+
+TEST_P(RaceMomentsDrawn, ATimeRaceShowsTheSecondsLeftInThePositionBox) {
+    const Image img = Catch(Moment::TimeRace, "time-race-seconds");
+    ASSERT_FALSE(img.empty()) << "the time race never reached its middle";
+    // The position figure: white digits right of the mode icon in the box at the top left.
+    const float left = -HalfWidth(img) + 40.f;
+    EXPECT_GT(Count(img, left + 96.f, left + 240.f, 540.f - 130.f, 540.f - 60.f, White), 30);
+}
+
+TEST_P(RaceMomentsDrawn, AGhostRaceShowsTheRecordedNitroBurnOnTheRing) {
+    if (GetParam() != std::pair{1280, 720}) GTEST_SKIP() << "the ring's layout is the HUD's, drawn at every shape";
+    const Image img = Catch(Moment::GhostRing, "replay-nitro-ring");
+    ASSERT_FALSE(img.empty()) << "the ghost race never burned the recorded nitro";
+    // The ring around the nitro button (right, above the turn key) partly drained: of its top and bottom arcs
+    // one is lit and the other is not, where a full ring lights both alike.
+    const float x = 768.f * HalfWidth(img) / 960.f;
+    const int top = Count(img, x - 60.f, x + 60.f, 10.f + 72.f, 10.f + 100.f, Cyan);
+    const int bottom = Count(img, x - 60.f, x + 60.f, 10.f - 100.f, 10.f - 72.f, Cyan);
+    EXPECT_GT(std::max(top, bottom), 15);
+    EXPECT_LT(std::min(top, bottom), std::max(top, bottom) / 3) << "top " << top << ", bottom " << bottom;
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, RaceMomentsDrawn,

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/store/Prefs.h"
 #include "profile/GameSettings.h"
 #include "profile/text/i18n.h"
@@ -275,8 +278,46 @@ TEST_F(TutorialRace, AStepShowsAtItsDistanceAndItsGetButtonRunsOnRealTime) {
     ASSERT_NE(bottles, nullptr);
     ASSERT_EQ(bottles->stepDistances.size(), 2u);
     EXPECT_GE(mgr->racer->PassDistance(), bottles->stepDistances[0]);
-    // Listed again later in the lap, it shows there at its second distance.
+    // Shown at list position 2, it takes its second distance as its next show distance.
     EXPECT_EQ(pick->showDistance, bottles->stepDistances[1]);
+}
+
+TEST_F(TutorialRace, AFirstRaceShowsEachStepOnce) {
+    ASSERT_NE(Start(0), nullptr);
+    Step(5);
+    ASSERT_NE(Tutorial(), nullptr);
+    ChooseKeys();
+    std::vector<std::string> shown;
+    while (Tutorial() && mgr->Status() == RaceStatus::Racing && shown.size() < 10) {
+        AbstractTutorialView* step = UntilStepShows(60000);
+        if (!step || !step->isVisible) break;
+        shown.push_back(step->Name());
+        StepRealSeconds(1.2f);
+        Tutorial()->OnGet();
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"GuideTouchTurn", "GuidePickNitro", "GuideUseNitro", "GuideButtons"}));
+}
+
+// A wall between the car and the race camera keeps a step waiting; the open road does not.
+TEST_F(TutorialStepRules, AStepWaitsWhileAWallStandsBetweenTheCameraAndTheCar) {
+    engine::Physics::Install(Engine());
+    auto* wall = engine::GameObject::Create("Wall");
+    wall->layer = RaceConst::LAYER_ROADSIDE;
+    wall->transform().SetPosition({0.f, 2.f, -5.f});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({10.f, 4.f, 0.5f});
+    const engine::Vector3 car{0.f, 0.f, 0.f};
+    const struct {
+        const char* what;
+        engine::Vector3 eye;
+        bool clear;
+    } cases[] = {
+        {"behind the car, beyond the wall", {0.f, 2.5f, -8.f}, false},
+        {"inside the wall", {0.f, 2.f, -5.f}, false},
+        {"behind the car, short of the wall", {0.f, 2.5f, -4.f}, true},
+        {"in front of the car", {0.f, 2.5f, 8.f}, true},
+    };
+    Step();
+    for (const auto& c : cases) EXPECT_EQ(RaceTutorial::ViewClear(c.eye, car), c.clear) << c.what;
 }
 
 TEST_F(TutorialRace, PausingWhileAStepShowsKeepsThatStep) {
