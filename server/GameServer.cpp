@@ -783,8 +783,10 @@ struct GameServer::Impl {
         return best.Int(0);
     }
 
-    // The match's prize winners as announced, and after them the player's own entry when the player raced it:
-    // place and time, and once prizes are given (state 3) the prize of that place, when it has one.
+    // The match's prize places, each with the player who holds it in the standings (the same standings the match's
+    // ranking shows), and after them the player's own entry when the player raced it: place and time, and once
+    // prizes are given (state 3) the prize of that place, when it has one. The stored award list gives the prizes
+    // place by place; a place no one holds yet shows its prize without a name or a time.
     online::Records<online::EntityAwardRankResult> AwardListFor(const online::EntityAwardRank& match,
                                                                 std::optional<int> userId) {
         online::Records<online::EntityAwardRankResult> list;
@@ -794,7 +796,14 @@ struct GameServer::Impl {
             for (const auto& a : *match.awardList)
                 if (a && !(a->isUser && *a->isUser)) prizes.push_back(a);
         }
-        list->insert(list->end(), prizes.begin(), prizes.end());
+        const auto leaders = Standings(match.matchId, static_cast<int>(prizes.size()));
+        for (std::size_t p = 0; p < prizes.size(); ++p) {
+            auto entry = std::make_shared<online::EntityAwardRankResult>(*prizes[p]);
+            entry->matchNo = static_cast<int>(p) + 1;
+            entry->userName = p < leaders.size() ? leaders[p]->userName : std::string();
+            entry->matchTime = p < leaders.size() ? leaders[p]->matchTime : std::nullopt;
+            list->push_back(std::move(entry));
+        }
         const auto place = PlaceOf(match.matchId, userId);
         if (!place) return list;
         auto own = std::make_shared<online::EntityAwardRankResult>();
@@ -863,8 +872,9 @@ struct GameServer::Impl {
         }
         out.status = 0;
         out.aiList.emplace();
+        const auto drivers = RivalDrivers(q.matchId, q.userId, RIVALS);
         const int seed = q.matchId.value_or(0);
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < RIVALS; ++i) {
             auto ai = std::make_shared<online::EntityAwardRankAIInfo>();
             ai->aiName = "Rival " + std::to_string(i + 1);
             ai->aiIcon = (seed + i) % 9;
@@ -874,9 +884,42 @@ struct GameServer::Impl {
             ai->n2oCount = 1 + i % 3;
             ai->crashCount = (i * 5) % 13;
             ai->skillPoint = 100 * (i + 1);
+            // The driver a rival stands for lends it name, avatar and skill; how it drives stays the slot's own.
+            if (static_cast<std::size_t>(i) < drivers.size()) {
+                const RivalDriver& d = drivers[static_cast<std::size_t>(i)];
+                ai->aiName = d.name;
+                if (d.icon) ai->aiIcon = d.icon;
+                if (d.skill) ai->skillPoint = d.skill;
+            }
             out.aiList->push_back(std::move(ai));
         }
         return ToJson(out);
+    }
+
+    static constexpr int RIVALS = 7;  // the grid holds eight: the player and seven rivals
+
+    struct RivalDriver {
+        std::string name;
+        std::optional<int> icon, skill;
+    };
+
+    // The players a match's rivals stand for: those in the match's standings, best first, and when they are too few,
+    // the players with the most skill; never the player who starts, nor anyone twice or without a name.
+    std::vector<RivalDriver> RivalDrivers(std::optional<int> matchId, std::optional<int> userId, int count) {
+        std::vector<RivalDriver> out;
+        std::set<int> taken;
+        if (userId) taken.insert(*userId);
+        auto add = [&](std::optional<int> id, const std::optional<std::string>& name, std::optional<int> icon,
+                       std::optional<int> skill) {
+            if (static_cast<int>(out.size()) >= count || !id || !name || name->empty()) return;
+            if (!taken.insert(*id).second) return;
+            out.push_back({*name, icon, skill});
+        };
+        for (const auto& row : Standings(matchId)) add(row->userId, row->userName, row->userIcon, row->skillPoint);
+        if (static_cast<int>(out.size()) >= count) return out;
+        Statement st(db, "SELECT id, name, icon, skill FROM users WHERE status>=0 ORDER BY skill DESC, id");
+        while (static_cast<int>(out.size()) < count && st.Step()) add(st.Int(0), st.Text(1), st.Int(2), st.Int(3));
+        return out;
     }
 
     Json MatchFinish(const online::RequestUploadAwardRankRecode& q, CallContext& call) {
@@ -919,21 +962,16 @@ struct GameServer::Impl {
         return ToJson(out);
     }
 
-    Json MatchRank(const online::RequestMatchRank& q) {
-        online::ResponseAwarkRankQuery out;
-        if (!Match(q.matchId)) {
-            out.status = -3;
-            return ToJson(out);
-        }
-        // A player's best run counts; a run whose recording never arrived shows without one.
+    // A match's standings as its ranking shows them: each player's best run, fastest first, ties by player id;
+    // the first `limit` rows, or all of them for -1. A run whose recording never arrived shows without one.
+    std::vector<std::shared_ptr<online::EntityAwardRankItem>> Standings(std::optional<int> matchId, int limit = -1) {
         Statement st(db,
                      "SELECT r.userId, r.userName, r.icon, r.skill, r.carId, MIN(r.matchTime), r.n2o, r.crash,"
                      " r.replayFile, length(p.bytes) FROM results r LEFT JOIN replays p"
                      " ON p.matchId=r.matchId AND p.fileName=r.replayFile WHERE r.matchId=?"
-                     " GROUP BY r.userId ORDER BY MIN(r.matchTime), r.userId");
-        st.Bind(1, q.matchId);
+                     " GROUP BY r.userId ORDER BY MIN(r.matchTime), r.userId LIMIT ?");
+        st.Bind(1, matchId).Bind(2, limit);
         std::vector<std::shared_ptr<online::EntityAwardRankItem>> rows;
-        int myPosition = -1;
         while (st.Step()) {
             auto r = std::make_shared<online::EntityAwardRankItem>();
             r->userId = st.Int(0);
@@ -948,8 +986,21 @@ struct GameServer::Impl {
                 r->replayFile = st.Text(8);
                 r->replaySize = st.Int(9);
             }
-            if (q.userId && r->userId == q.userId) myPosition = static_cast<int>(rows.size());
             rows.push_back(std::move(r));
+        }
+        return rows;
+    }
+
+    Json MatchRank(const online::RequestMatchRank& q) {
+        online::ResponseAwarkRankQuery out;
+        if (!Match(q.matchId)) {
+            out.status = -3;
+            return ToJson(out);
+        }
+        const auto rows = Standings(q.matchId);
+        int myPosition = -1;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (q.userId && rows[i]->userId == q.userId) myPosition = static_cast<int>(i);
         }
         const Page p = PageOf(q, myPosition, static_cast<int>(rows.size()));
         out.status = 0;
@@ -1377,9 +1428,7 @@ void GameServer::Seed(const SeedOptions& o) {
             const int prizes[][3] = {{40001, 5000, 4}, {40004, 50, 4}, {40001, 1000, 4}};
             for (int p = 0; p < 3; ++p) {
                 auto a = std::make_shared<online::EntityAwardRankResult>();
-                a->userName = std::string(first[p]) + second[p];
                 a->matchNo = p + 1;
-                a->matchTime = 6000 + p * 150;
                 a->awardType = prizes[p][2];
                 a->award = std::to_string(prizes[p][1]) + (prizes[p][0] == 40001 ? " coins" : " N2O");
                 a->awardGid = prizes[p][0];

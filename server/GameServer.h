@@ -165,8 +165,9 @@ public:
     std::size_t RequestCount() const { return requests.load(); }
 
     // Several hundred players with rankings and level records, and prize races (free, paid, free by rank; open,
-    // in review, with prizes, over) with prizes, standings and recordings. A player sees each match's announced
-    // winners and, once the player raced it, an entry of the player's own with the prize of that place.
+    // in review, with prizes, over) with prizes, standings and recordings. A player sees each match's prize places
+    // held by the first of its standings and, once the player raced it, an entry of the player's own with the prize
+    // of that place.
     void Seed(const SeedOptions& options);
 
     // A stored recording, or none.

@@ -138,4 +138,112 @@ TEST_F(GameServerTest, NamesAreStoredAsTheyCameAndAPrizeIsClaimedOnce) {
     EXPECT_EQ((*rows.userList)[0]->name, tricky.name);
 }
 
+TEST_F(GameServerTest, APrizeListsWinnersAreTheFirstThreeOfItsRanking) {
+    server.Seed({});
+    // A match no one has raced yet, whose stored list still names winners: a place no one holds shows no one.
+    std::string prizes;
+    for (int p = 1; p <= 3; ++p)
+        prizes += std::string(p > 1 ? "," : "") + R"({"userName":"Ace","matchNo":1,"matchTime":4000,"awardType":4,)" +
+                  R"("award":"500 coins","awardGid":40001,"awardNum":500})";
+    server.AddMatch(R"({"matchId":77,"state":1,"awardList":[)" + prizes + "]}");
+    RequestUserUpdate me;
+    me.name = "Me";
+    std::string key;
+    const int id = (*Call("user", me, nullptr, {}, &key))["userId"];
+    // A run faster than every seeded one takes the open match's first place, in the list as in the ranking.
+    RequestUploadAwardRankRecode run;
+    run.userId = id;
+    run.matchId = 1201;
+    run.matchTime = 100;
+    run.userName = "Me";
+    ASSERT_EQ((*Call("matchFinish", run, nullptr, key))["status"], 0);
+
+    RequestAwardRankQuery query;
+    query.userId = id;
+    const auto list = FromJson<ResponseAwardRank>(*Call("match", query));
+    ASSERT_TRUE(list.matchList);
+    int ranked = 0, unraced = 0;
+    for (const auto& m : *list.matchList) {
+        SCOPED_TRACE(*m->matchId);
+        RequestMatchRank rank;
+        rank.matchId = m->matchId;
+        rank.pageSize = 3;
+        const auto standings = FromJson<ResponseAwarkRankQuery>(*Call("matchRank", rank));
+        ASSERT_EQ(standings.pageOffset, 0);
+        const auto& top = *standings.rankList;
+        std::size_t winners = 0;
+        for (std::size_t k = 0; k < m->awardList->size(); ++k) {
+            const auto& entry = *(*m->awardList)[k];
+            if (entry.isUser.value_or(false)) continue;
+            EXPECT_EQ(entry.matchNo, static_cast<int>(k) + 1);
+            EXPECT_TRUE(entry.award && !entry.award->empty()) << "every place keeps its prize";
+            if (k < top.size()) {
+                EXPECT_EQ(entry.userName, top[k]->userName) << k;
+                EXPECT_EQ(entry.matchTime, top[k]->matchTime) << k;
+            } else {
+                EXPECT_EQ(entry.userName.value_or(""), "") << k;
+                EXPECT_FALSE(entry.matchTime) << k;
+            }
+            ++winners;
+        }
+        EXPECT_EQ(winners, 3u);
+        (top.empty() ? unraced : ranked) += 1;
+        if (*m->matchId == 1201) {
+            EXPECT_EQ((*m->awardList)[0]->userName, "Me");
+            EXPECT_EQ((*m->awardList)[0]->matchTime, 100);
+        }
+    }
+    EXPECT_GT(ranked, 0);
+    EXPECT_GT(unraced, 0);
+}
+
+TEST_F(GameServerTest, APrizeRacesRivalsAreThePlayersOfItsRecords) {
+    auto rivals = [&](int matchId, std::optional<int> userId) {
+        RequestAIInfoQuery start;
+        start.matchId = matchId;
+        start.userId = userId;
+        const auto answer = FromJson<ResponseAIInfo>(*Call("matchStart", start));
+        EXPECT_EQ(answer.status, 0);
+        std::vector<std::string> names;
+        for (const auto& ai : *answer.aiList) names.push_back(ai->aiName.value_or(""));
+        return names;
+    };
+    // No one has raced and no one plays: the rivals go by their places on the grid.
+    server.AddMatch(R"({"matchId":77,"state":1})");
+    EXPECT_EQ(rivals(77, std::nullopt),
+              (std::vector<std::string>{"Rival 1", "Rival 2", "Rival 3", "Rival 4", "Rival 5", "Rival 6", "Rival 7"}));
+
+    server.Seed({});
+    RequestMatchRank rank;
+    rank.matchId = 1201;
+    rank.pageSize = 8;
+    const auto standings = *FromJson<ResponseAwarkRankQuery>(*Call("matchRank", rank)).rankList;
+    ASSERT_EQ(standings.size(), 8u);
+    RequestUserQuery bySkill;
+    bySkill.pageSize = 8;
+    const auto skilled = *FromJson<ResponseUserQuery>(*Call("userQuery", bySkill)).userList;
+    ASSERT_EQ(skilled.size(), 8u);
+
+    struct Case {
+        const char* what;
+        int matchId;
+        std::optional<int> userId;
+        std::vector<std::string> names;
+    };
+    auto names = [](const auto& rows, std::size_t from, auto field) {
+        std::vector<std::string> out;
+        for (std::size_t i = from; i < from + 7; ++i) out.push_back(field(*rows[i]).value_or(""));
+        return out;
+    };
+    auto rowName = [](const EntityAwardRankItem& r) { return r.userName; };
+    auto userName = [](const EntityUserInfo& u) { return u.name; };
+    const Case cases[] = {
+        {"the match's best seven", 1201, std::nullopt, names(standings, 0, rowName)},
+        {"the leader starts: the seven after", 1201, standings[0]->userId, names(standings, 1, rowName)},
+        {"nobody raced it: the most skilled", 77, std::nullopt, names(skilled, 0, userName)},
+        {"the most skilled starts: the seven after", 77, skilled[0]->id, names(skilled, 1, userName)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rivals(c.matchId, c.userId), c.names) << c.what;
+}
+
 }  // namespace
