@@ -75,8 +75,7 @@ Briefing Briefing::Of(const LevelInfo& level, const CarInfo* car) {
     Briefing b;
     const ModeInfo& mode = level.RaceType();
     const std::string& trackName = level.TrackInfo().TrackName();
-    b.track = Format(i18n::GetString(108), trackName, level.RoundAmount()) + " " +
-              i18n::GetString(level.IsReverse() ? 91 : 92);
+    b.track = TrackLine(trackName, level.RoundAmount(), level.IsReverse());
     b.trackPic = level.TrackInfo().TrackPic();
     b.FillCar(car);
     if (level.IsExam()) {
@@ -91,7 +90,7 @@ Briefing Briefing::Of(const LevelInfo& level, const CarInfo* car) {
             b.examBadgeForeground = rank->IconForeground();
         }
         b.examHint = ArchiveInfoManager::GetCurrentArchivement().Id() < n && rank
-                         ? Format(i18n::GetString(16), 1) + "\n" + Format(i18n::GetString(114), rank->SkillPoint())
+                         ? Format(i18n::GetString(16), 1) + Format(i18n::GetString(114), rank->SkillPoint())
                          : i18n::GetString(113);
         return b;
     }
@@ -118,11 +117,16 @@ Briefing Briefing::Of(const LevelInfo& level, const CarInfo* car) {
     return b;
 }
 
+std::string Briefing::TrackLine(const std::string& trackName, int laps, bool reversed) {
+    return Format(i18n::GetString(108), trackName, laps) + " " + i18n::GetString(reversed ? 91 : 92);
+}
+
 void Briefing::FillCar(const CarInfo* car) {
     if (car == nullptr) return;
     const ClassInfo* c = car->ClassType();
     const std::string letter = c ? c->ClassTypeName() : std::string();
-    this->car = Format(i18n::GetString(109), letter, car->CarName());
+    carHint = Format(i18n::GetString(109), letter, car->CarName());
+    carName = car->CarName();
     if (!letter.empty()) carClassIcon = LoadingView::STR_ICON_RANK + letter;
 }
 
@@ -157,7 +161,8 @@ void LoadingView::Awake() {
 
 void LoadingView::ShowRaceLine(const Briefing& b) {
     if (auto* l = labelTrack.Get()) l->text = b.track;
-    if (auto* l = labelCarName.Get()) l->text = b.car;
+    if (auto* l = labelCarNameHint.Get()) l->text = b.carHint;
+    if (auto* l = labelCarName.Get()) l->text = b.carName;
     if (auto* s = imgCarClass.Get()) {
         s->spriteName = b.carClassIcon;
         s->gameObject()->SetActive(!b.carClassIcon.empty());
@@ -201,12 +206,14 @@ void LoadingView::ShowBriefing() {
 }
 
 void LoadingView::ShowPrizeBriefing(const LevelInfo* level, const CarInfo* car) {
-    // The match's level (its track line and picture) and the player's car.
+    // The event's level gives the track's picture; the match itself names its track, laps and direction.
     Briefing b;
     if (level)
         b = Briefing::Of(*level, car);
     else
         b.FillCar(car);
+    if (const auto& match = services::AwardRankManager::CurrentEntity)
+        b.track = Briefing::TrackLine(match->MatchTrackName(), match->MatchLaps(), match->MatchTrackDirection() != 0);
     ShowRaceLine(b);
     if (auto* o = panelRegular.Get()) o->SetActive(false);
     if (auto* o = panelExam.Get()) o->SetActive(false);
@@ -463,8 +470,10 @@ void LoadingController::BuildScene() {
     // The class badge just before the car line, which runs on from it.
     view->imgCarClass = ui::build::Sprite(race, "ImgCarClass", "", {52, 52}, {-205, -190, 0}, 4);
     view->imgCarClass->atlas = assets::SharedGameAtlas();
-    view->labelCarName = ui::build::Label(race, "LabelCarName", "", FONT_BODY, {-165, -190, 0}, 4, TEXT);
-    view->labelCarName->pivot = {0.f, 0.5f};
+    view->labelCarNameHint = ui::build::Label(race, "LabelCarNameHint", "", FONT_BODY, {-165, -190, 0}, 4, TEXT);
+    view->labelCarNameHint->pivot = {0.f, 0.5f};
+    // The car's name once more, large, under the car line.
+    view->labelCarName = ui::build::Label(race, "LabelCarName", "", FONT_HEADLINE, {0, -250, 0}, 4, GOLD, 700);
     ui::build::Sprite(panel, "Divider", SPRITE_WHITE, {4, 520}, {0, 40, 0}, 2, 0.f,
                       engine::Color(TEXT_SECONDARY.r, TEXT_SECONDARY.g, TEXT_SECONDARY.b, 0.3f));
 

@@ -39,7 +39,9 @@ struct Briefing {
         int skillPoint = 0;
         bool shown = true;
     };
-    std::string title, rule, track, car;
+    std::string title, rule, track;
+    // The car line (text 109 with the class letter and the name) and the car's name alone.
+    std::string carHint, carName;
     // The car's class badge ("Icon" + the class letter) and the track's picture name.
     std::string carClassIcon, trackPic;
     // An exam shows the rank it grants and what the player still gets for it, instead of the rewards.
@@ -53,6 +55,8 @@ struct Briefing {
     std::string firstPassObtainedHint;
 
     static Briefing Of(const LevelInfo& level, const CarInfo* car);
+    // The track line: the name and laps (text 108), then text 91 for a reversed track or text 92.
+    static std::string TrackLine(const std::string& trackName, int laps, bool reversed);
     // The car line and its class badge (nothing for no car).
     void FillCar(const CarInfo* car);
 };
@@ -85,7 +89,8 @@ public:
     // The car-class badge's sprite is this prefix and the class letter ("IconA").
     static constexpr const char* STR_ICON_RANK = "Icon";
 
-    engine::Ref<engine::UILabel> labelTitle, labelRule, labelTrack, labelCarName, labelTip, labelProgress;
+    engine::Ref<engine::UILabel> labelTitle, labelRule, labelTrack, labelCarNameHint, labelCarName, labelTip,
+        labelProgress;
     // The race line's pictures: the track's and the car's class badge.
     engine::Ref<engine::UISprite> imgTrack, imgCarClass;
     engine::Ref<engine::GameObject> panelRegular, panelExam, panelAward, panelWidgetInfo;

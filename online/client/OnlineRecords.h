@@ -94,6 +94,7 @@ struct EntityAwardRank : services::EntityAwardRank {
     int MatchFee() const override { return costValue.value_or(0); }
     std::string MatchTrackName() const override { return GetRoadName(); }
     int MatchLaps() const override { return trackLap.value_or(0); }
+    int MatchTrackDirection() const override { return trackDir.value_or(0); }
     int GetEntityAwardRankResultNum() const;
     // The entry at the index; none outside the list.
     std::shared_ptr<EntityAwardRankResult> GetEntityAwardRankResult(int index) const;

@@ -119,9 +119,10 @@ public:
     virtual std::string MatchName() const { return {}; }
     virtual bool MatchIsFree() const { return true; }
     virtual int MatchFee() const { return 0; }
-    // The match's track name and laps, for the car screen's race panel ("" and 0 when unknown).
+    // The match's track name, laps and direction (non-zero: reversed) ("" and 0 when unknown).
     virtual std::string MatchTrackName() const { return {}; }
     virtual int MatchLaps() const { return 0; }
+    virtual int MatchTrackDirection() const { return 0; }
 
     // How the two lookups find rows: the catalogue registers its tables' global-id searches here.
     class Lookups {

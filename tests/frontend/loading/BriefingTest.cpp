@@ -108,7 +108,7 @@ TEST_F(LoadingBriefing, AnExamNamesItsRankAndWhetherItStillPays) {
     EXPECT_TRUE(b.exam);
     EXPECT_EQ(b.rule, Format(i18n::GetString(107), i18n::GetString(384)));
     EXPECT_EQ(b.title, Format(i18n::GetString(79), "L", n, Format(i18n::GetString(170), rank->ArchiveName())));
-    EXPECT_EQ(b.examHint, Format(i18n::GetString(16), 1) + "\n" + Format(i18n::GetString(114), rank->SkillPoint()));
+    EXPECT_EQ(b.examHint, Format(i18n::GetString(16), 1) + Format(i18n::GetString(114), rank->SkillPoint()));
     EXPECT_EQ(b.examBadge, rank->IconLarge());
     // Holding the rank already, the exam pays no skill points.
     ArchiveInfoManager::SetSkillPoint(rank->SkillPoint());
@@ -158,6 +158,36 @@ public:
     }
     std::string PrizeRaceName() override { return "Winter [FF0000]Cup"; }
 };
+
+// The match's own track, laps and direction, whichever level the event was set up on.
+TEST_F(LoadingBriefing, APrizeRaceNamesTheMatchsTrackLapsAndDirection) {
+    class Match : public services::EntityAwardRank {
+    public:
+        int direction = 0;
+        std::string MatchTrackName() const override { return "London"; }
+        int MatchLaps() const override { return 3; }
+        int MatchTrackDirection() const override { return direction; }
+    };
+    services::Registered<services::OnlineServices>::Register(std::make_unique<ThreeOpponents>());
+    SceneConstant::isAwardRank = true;
+    LevelInfoManager::SetSelectedLevelInfo(0);
+    for (const int direction : {0, 1, 2}) {
+        SCOPED_TRACE(direction);
+        auto match = std::make_shared<Match>();
+        match->direction = direction;
+        services::AwardRankManager::CurrentEntity = match;
+        frontend::LoadingController::BuildScene();
+        auto* view = engine::GameObject::FindObjectOfType<frontend::LoadingView>();
+        ASSERT_NE(view, nullptr);
+        view->ShowBriefing();
+        EXPECT_EQ(view->labelTrack->text,
+                  Format(i18n::GetString(108), "London", 3) + " " + i18n::GetString(direction != 0 ? 91 : 92));
+        engine::DestroyImmediate(view->gameObject()->transform().root()->gameObject());
+    }
+    services::AwardRankManager::ResetForTests();
+    SceneConstant::isAwardRank = false;
+    services::Registered<services::OnlineServices>::ResetForTests();
+}
 
 TEST_F(LoadingBriefing, APrizeRaceListsItsOpponentsAndHidesTheSurplusRows) {
     services::Registered<services::OnlineServices>::Register(std::make_unique<ThreeOpponents>());
@@ -218,6 +248,10 @@ TEST_F(LoadingBriefing, EachKindOfRaceShowsItsPanelWithItsHintsPicturesAndPlates
         EXPECT_EQ(view->imgCarClass->spriteName,
                   std::string(frontend::LoadingView::STR_ICON_RANK) + car->ClassType()->ClassTypeName());
         EXPECT_TRUE(view->imgCarClass->gameObject()->activeSelf());
+        // The car line names class and car; the label under it the car alone.
+        EXPECT_EQ(view->labelCarNameHint->text,
+                  Format(i18n::GetString(109), car->ClassType()->ClassTypeName(), car->CarName()));
+        EXPECT_EQ(view->labelCarName->text, car->CarName());
         EXPECT_TRUE(view->imgTrack->gameObject()->activeSelf());
         if (k.regular) {
             EXPECT_EQ(view->panelInfoLabelTitle->text, i18n::GetString(8));
