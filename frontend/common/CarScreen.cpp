@@ -519,7 +519,7 @@ void CarView::UpdateCarPerformance(const CarInfo& car) {
     if (auto* o = textMax.Get()) o->SetActive(max);
     if (auto* b = btnUpgrade.Get()) {
         b->gameObject()->SetActive(!max);
-        b->SetLabel(i18n::GetString(98) + "  " + std::to_string(car.UpgradeCarCurrency()));
+        b->SetLabel(std::to_string(car.UpgradeCarCurrency()));
         if (car.IsLocked())
             b->Disabled(true);
         else
@@ -856,13 +856,12 @@ void CarController::StartGame(engine::GameObject*) {
     // From here on the start is latched: a second tap neither buys a second ticket nor starts a second race.
     starting = true;
     if (career && level->IsExam() && !LevelInfoManager::IsExamBuyed(level->Id())) {
-        const int id = level->Id();
         engine::Ref<CarController> ref(this);
         BuyInfoModel::Buy(
             level->TicketInfo().BuyInfo(), this,
-            [ref, id](const std::optional<std::string>&) {
-                // The ticket is held from the moment it is paid; the race's result uses it up.
-                LevelInfoManager::BuyExam(id);
+            [ref](const std::optional<std::string>&) {
+                // The ticket pays for this one start only: the exam's own permission is not granted here, so the
+                // next start of the same exam buys a ticket again.
                 NewTitleBarInfoWidget::UpdateDataAfterGetReward();
                 if (auto* c = ref.Get(); ui::IsAlive(c)) c->StartSuccess();
             },
@@ -1089,6 +1088,8 @@ void CarController::BuildTemplate(engine::GameObject& root) {
                                  ->gameObject();
     view->btnUpgrade = AddLabelButton(ui::build::Button(upgrade, "BtnUpgrade", SPRITE_BUTTON_SECONDARY, " ",
                                                         {-420, -435, 0}, 3, {440, BUTTON_HEIGHT}));
+    // The button's label is the price alone: the coin beside it says what it is paid in.
+    ui::build::Sprite(view->btnUpgrade->gameObject(), "IconCoin", SPRITE_ICON_COIN, {44, 44}, {-90, 0, 0}, 5);
     view->textMax = ui::build::Label(upgrade, "TextMax", "MAX", FONT_HEADLINE, {-420, -435, 0}, 6, GOLD)->gameObject();
 
     // The paint side: the chosen paint's chip and name on the left, the swatches under the turntable.

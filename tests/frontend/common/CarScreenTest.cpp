@@ -160,7 +160,7 @@ TEST_F(CarScreen, TheWayBackFollowsWhereTheScreenWasOpenedFrom) {
     EXPECT_FALSE(ui::IsAlive(CarController::instance.Get()));
 }
 
-TEST_F(CarScreen, ADoubleTapOnAnExamStartBuysTheTicketOnceAndKeepsIt) {
+TEST_F(CarScreen, AnExamTicketPaysForOneStartAndTheNextStartBuysAnother) {
     const int id = LevelInfo::FIRST_EXAM_ID;
     LevelInfo* exam = LevelInfoManager::GetLevelInfoByLevelId(id);
     ASSERT_NE(exam, nullptr);
@@ -173,8 +173,15 @@ TEST_F(CarScreen, ADoubleTapOnAnExamStartBuysTheTicketOnceAndKeepsIt) {
     CarController* car = CarController::instance.Get();
     car->MainButton(nullptr);
     car->MainButton(nullptr);
-    EXPECT_EQ(GameSettings::CountCoin(), price * 2);
-    EXPECT_TRUE(LevelInfoManager::IsExamBuyed(id)) << "a paid ticket is held until the race uses it";
+    EXPECT_EQ(GameSettings::CountCoin(), price * 2) << "a double tap buys one ticket";
+    EXPECT_FALSE(LevelInfoManager::IsExamBuyed(id)) << "the ticket grants no standing permission";
+    EXPECT_TRUE(car->IsInvoking("StartGameInvoke"));
+    // The next start of the same exam asks for a ticket again.
+    ASSERT_NE(OpenFor(id, CarController::exam), nullptr);
+    car = CarController::instance.Get();
+    car->MainButton(nullptr);
+    EXPECT_EQ(GameSettings::CountCoin(), price);
+    EXPECT_FALSE(LevelInfoManager::IsExamBuyed(id));
     EXPECT_TRUE(car->IsInvoking("StartGameInvoke"));
 }
 
@@ -584,6 +591,8 @@ TEST_F(CarScreen, AtTheLastLevelTheUpgradeGivesWayToTheGlowingMax) {
     // The item light stands under the MAX mark from the first run on.
     EXPECT_FALSE(v->textMax.Get()->transform().Children().empty());
     CarInfo* car = CarInfoManager::GetCurrentCarInfo();
+    // Below the last level the button reads the next step's price, a plain number beside the coin.
+    EXPECT_EQ(v->btnUpgrade.Get()->label.Get()->text, std::to_string(car->UpgradeCarCurrency()));
     while (car->UpgradeCarCurrency() >= 1) car->UpgradeImmediately(std::nullopt);
     v->UpdateCar();
     EXPECT_TRUE(v->textMax.Get()->activeSelf());
