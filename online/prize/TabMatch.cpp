@@ -164,13 +164,15 @@ void TabMatch::OnStart() {
     if (auto* l = labelNewGame.Get()) l->text = i18n::GetString(323);
     if (auto* l = labelBetterGame.Get()) l->text = i18n::GetString(322);
     if (auto* l = labAwardGame.Get()) l->text = i18n::GetString(208);
-    if (TableWidget* table = tableWidget.Get())
-        if (auto* anchor = ownRowAnchor.Get())
+    // The own row stands under the table from the start; each answer then shows or hides it by the match's state.
+    if (auto* anchor = ownRowAnchor.Get()) {
+        anchor->SetActive(true);
+        if (TableWidget* table = tableWidget.Get())
             if (TableRow* row = table->CreateRow(&anchor->transform())) {
                 row->needScale = false;
                 rowSelf = row;
             }
-    if (auto* o = ownRowAnchor.Get()) o->SetActive(false);
+    }
     // A replay button shows the waiting box (the source's DelClick), then the download follows.
     if (MatchDataProvider* provider = Provider()) provider->SetClick(ui::Weak(this, &TabMatch::OnClick));
     auto start = [this](engine::GameObject* sender) { ui::Call(delStartGame, sender); };
@@ -242,9 +244,15 @@ void TabMatch::AfterRequestCallback(int code) {
         if (auto* o = ownRowAnchor.Get()) o->SetActive(false);
         return;
     }
-    ReferTabelButon();
     GetSelfInfo();
-    if (TableRow* row = rowSelf.Get(); row && Provider()) {
+    ReferTabelButon();
+    // Without a current match there is no state: everything but the tip's text goes away.
+    auto match = AwardRankManager::CurrentEntity();
+    const Plan plan = match ? PlanFor(match->state, MyPosition(), match->isUserHasAward(),
+                                      match->GetPrefabValue(EntityAwardRank::writeAwardInfo))
+                            : PlanFor(std::nullopt, MyPosition(), false, false);
+    // The own row is filled only where it shows the player's place; hidden, it keeps what it showed.
+    if (TableRow* row = rowSelf.Get(); row && plan.ownRow && Provider()) {
         MatchDataProvider* p = Provider();
         p->hiliColor = TableSource::COLOR_SELF;
         row->SetRowData(p->SetRowData(MyPosition(), *recordSelf));
@@ -254,10 +262,7 @@ void TabMatch::AfterRequestCallback(int code) {
             if (cell && cell->isButton)
                 if (auto* o = cell->obj.Get()) o->SetActive(false);
     }
-    auto match = AwardRankManager::CurrentEntity();
-    if (!match) return;
-    Apply(PlanFor(match->state, MyPosition(), match->isUserHasAward(),
-                  match->GetPrefabValue(EntityAwardRank::writeAwardInfo)));
+    Apply(plan);
 }
 
 void TabMatch::GetSelfInfo() {

@@ -100,12 +100,10 @@ void ViewAwardRankOnline::StartGame(engine::GameObject*) {
     if (!match || !ui::IsAlive(controller) || controller->IsStarting()) return;
     AwardRankManager::SetCurrentEntity(match);
     AwardRankView::FromAwardRank = true;
-    if (!match->isMatchFree() && (!match->costValue || GameSettings::CountCoin() < *match->costValue)) {
-        if (match->costValue)
-            controller->BuyMatchCoin();
-        else
-            OnlineController::ShowErrorMessage(OnlineController::Error::SERVER_ERROR, controller->gameObject(), nullptr,
-                                               nullptr);
+    // A balance below the fee ends in the buy flow's not-enough-coins dialog; a fee the match does not name is
+    // left to the start's answer, where the fee is taken (and cannot be).
+    if (!match->isMatchFree() && match->costValue && GameSettings::CountCoin() < *match->costValue) {
+        controller->BuyMatchCoin();
         return;
     }
     ShowWaiting(true, i18n::GetString(191) + "...");

@@ -148,6 +148,43 @@ TEST_F(MatchRankTab, ARunningMatchOffersARaceAtOnceUntilThePlayerHasAResult) {
     EXPECT_FALSE(tab->recordSelf->replayFile);  // the own row never offers a replay
 }
 
+TEST_F(MatchRankTab, TheOwnRowStandsUnderTheTableFromTheStartAndShowsThePlayersPlaceInYellow) {
+    SeedStandings({});
+    RaceMatch(1201, 130.f);  // ranked last, at row 20
+    // The first answer is held back, so the tab can be seen before it arrives.
+    server->InjectFault("matchRank", {ringroad::server::Fault::Kind::Delay, 700});
+    AwardRankController* c = OpenList();
+    ASSERT_NE(c, nullptr);
+    AwardRankManager& m = AwardRankManager::Instance();
+    for (int i = 0; i < m.GetEntityAwardRankNum(); ++i)
+        if (m.GetEntityAwardRank(i)->matchId == 1201) m.SetCurrentItem(i);
+    c->ShowAwardRank();
+    Step(2);
+    TabMatch* tab = c->awardRankView.Get()->tblAwarkRank.Get();
+    ASSERT_TRUE(online::OnlineController::HasUnfinishedRequest());
+    EXPECT_TRUE(tab->ownRowAnchor.Get()->activeInHierarchy());
+    TableRow* row = tab->rowSelf.Get();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->transform().parent(), &tab->ownRowAnchor.Get()->transform());
+    EXPECT_FALSE(row->needScale);
+
+    ASSERT_TRUE(Settle());
+    Step(2);
+    ASSERT_EQ(tab->MyPosition(), 20);
+    EXPECT_TRUE(tab->ownRowAnchor.Get()->activeInHierarchy());
+    EXPECT_EQ(row->mCells[0]->label->text, "[FFFF00]21[-]");
+    EXPECT_EQ(row->mCells[1]->label->text, "[FFFF00]" + GameSettings::HeroName() + "[-]");
+
+    // A match that is over shows neither the own row nor a tip.
+    AwardRankManager::CurrentEntity()->state = online::EntityAwardRank::MATCH_STATE_OVER;
+    tab->RequestDatas();
+    ASSERT_TRUE(Settle());
+    Step(2);
+    EXPECT_FALSE(tab->ownRowAnchor.Get()->activeSelf());
+    EXPECT_FALSE(Shown(tab->labelTip.Get()));
+    EXPECT_FALSE(Shown(tab->btnStart.Get()));
+}
+
 TEST_F(MatchRankTab, ReplayButtonsOnlyWhereARecordingExists) {
     SeedStandings({});
     ownRecording = PackedRace(true);
@@ -262,6 +299,50 @@ TEST_F(MatchRankTab, StartingFromTheRankingWithTooFewCoinsSendsNoRequest) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(CallsTo("matchStart"), 0u);
     EXPECT_EQ(GameSettings::CountCoin(), *match->costValue - 1);
+}
+
+TEST_F(MatchRankTab, StartingFromTheRankingStopsOnlyForABalanceBelowANamedFee) {
+    AddMatch(1401, 1, 0, 0);
+    AddMatch(1402, 1, 1, 800);
+    server->AddMatch(R"({"matchId":1403,"name":"Odd Cup","costType":1,"skillPoint":10,"trackId":21002,)"
+                     R"("trackLap":2,"state":1})");
+    const struct {
+        const char* what;
+        int matchId, coins;
+        bool sent;  // the match start goes to the server
+        int coinsAfter;
+        bool race;  // the car screen opens
+    } cases[] = {
+        {"free", 1401, 300, true, 300, true},
+        {"fee covered", 1402, 800, true, 0, true},
+        {"fee not covered", 1402, 799, false, 799, false},
+        // No fee named: the server is asked, and the start ends at the fee, which cannot be taken.
+        {"no fee named", 1403, 5000, true, 5000, false},
+    };
+    for (const auto& k : cases) {
+        GameSettings::SetCountCoin(k.coins);
+        dialogs->shown.clear();
+        // A start from the ranking reopens it on the car screen's way back; each case opens its own match.
+        online::AwardRankView::FromAwardRank = false;
+        AwardRankManager::CurrentAIInfo.reset();
+        TabMatch* tab = OpenDetail(k.matchId);
+        ASSERT_NE(tab, nullptr) << k.what;
+        ASSERT_EQ(AwardRankManager::CurrentEntity()->matchId, k.matchId) << k.what;
+        const std::size_t before = CallsTo("matchStart");
+        AwardRankController::instance.Get()->awardRankView.Get()->StartGame();
+        ASSERT_TRUE(Settle()) << k.what;
+        Step(3);
+        EXPECT_EQ(CallsTo("matchStart"), before + (k.sent ? 1u : 0u)) << k.what;
+        EXPECT_EQ(GameSettings::CountCoin(), k.coinsAfter) << k.what;
+        EXPECT_EQ(AwardRankManager::CurrentAIInfo != nullptr, k.race) << k.what;
+        if (k.sent && !k.race) {
+            EXPECT_EQ(dialogs->shown.size(), 1u) << k.what;
+        }
+        if (auto* view = AwardRankController::instance.Get() ? AwardRankController::instance.Get()->awardRankView.Get()
+                                                             : nullptr)
+            view->OnBackButtomClicked();
+        Step(2);
+    }
 }
 
 TEST_F(MatchRankTab, TheMatchArrowsReloadTheNextMatchFromItsTop) {
