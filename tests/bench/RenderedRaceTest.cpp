@@ -135,14 +135,20 @@ TEST_P(RenderedRace, TheBenchDrawsTheGamesFrame) {
     const std::string bench = FrameOfRace(StartAsTheBenchDoes, c.quality);
     ASSERT_FALSE(game.empty()) << "the game's race did not start";
     EXPECT_EQ(bench, game);
-    // What is compared is the race a player sees: the track, the cars with their effects, and the HUD.
+    // What is compared is the race a player sees: the track, the cars with their effects, and the HUD; the
+    // fastest level without the extra smoke, dust and sparks.
     for (const char* part : c.drawn) EXPECT_NE(game.find(part), std::string::npos) << part << " missing from\n" << game;
     for (const char* part : c.leftOut) EXPECT_EQ(game.find(part), std::string::npos) << part << " drawn in\n" << game;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AtTheHighestAndLowestQuality, RenderedRace,
-    ::testing::Values(Case{5, {"camera 1280x720", "Skidmarks/", "Particles", "Card/", "Text/", "overlay"}, {}},
-                      Case{0, {"camera 1280x720", "Skidmarks/", "Particles", "Card/", "Text/", "overlay"}, {}}));
+    ::testing::Values(Case{5,
+                           {"camera 1280x720", "Skidmarks/", "Particles Smoke/", "Particles TyreSmoke/",
+                            "Particles Dust/", "Card/", "Text/", "overlay"},
+                           {}},
+                      Case{0,
+                           {"camera 1280x720", "Skidmarks/", "Particles Smoke/", "Card/", "Text/", "overlay"},
+                           {"Particles TyreSmoke/", "Particles Dust/", "Particles Sparks/", "Particles HitFlash/"}}));
 
 }  // namespace
