@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The rendered race beside the two open-source racing games, in turns in one session on the software renderer, so
+# only figures taken at the same moment are compared: each round runs our race (bench_render_race at quality 5,
+# the game's frame with its HUD), TORCS (an 8-robot quick race on forza, started from its menus), our race again and
+# SuperTuxKart (8 karts on sandtrack, its graphics set low). Every program gets an Xvfb display of its own at
+# 1280x720x24 and Mesa's software renderer. The peers' frame rate, processor time a frame (all threads) and peak
+# memory come from bench/SwapCounter.c, preloaded, over 5 s windows from 25 s after their first frame (SuperTuxKart
+# also prints its own average); ours from the benchmark's own table.
+#   bench/peer-render.sh BUILD_DIR [ROUNDS] [FRAMES]
+# Installs the peers from Debian when missing (needs root); runs them in throw-away homes.
+set -u
+build=$(cd "${1:?usage: peer-render.sh BUILD_DIR [ROUNDS] [FRAMES]}" && pwd)
+rounds=${2:-3}
+frames=${3:-600}
+here=$(cd "$(dirname "$0")" && pwd)
+need=()
+[ -x /usr/games/torcs ] || need+=(torcs)
+[ -x /usr/games/supertuxkart ] || need+=(supertuxkart)
+command -v xdotool >/dev/null || need+=(xdotool)
+command -v Xvfb >/dev/null || need+=(xvfb)
+if [ ${#need[@]} -gt 0 ]; then
+  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null 2>&1 || { echo "cannot install ${need[*]}"; exit 1; }
+fi
+w=$(mktemp -d)
+xpid=""
+cleanup() { [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$w"; }
+trap cleanup EXIT
+cc -O2 -shared -fPIC -o "$w/swapcounter.so" "$here/SwapCounter.c" -ldl || exit 1
+export LIBGL_ALWAYS_SOFTWARE=1
+
+display=77
+start_x() {  # a display of its own for the next program
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+  display=$((display + 1))
+  Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  xpid=$!
+  sleep 2
+}
+
+counted() {  # counted FILE SECONDS: waits until FILE has three windows or SECONDS went by
+  local i
+  for i in $(seq "$2"); do
+    [ -f "$1" ] && [ "$(wc -l <"$1")" -ge 3 ] && return 0
+    sleep 1
+  done
+  return 1
+}
+
+ours() {
+  start_x
+  DISPLAY=":$display" "$build/bench/bench_render_race" --quality 5 --frames "$frames" --no-header |
+    awk '{printf "ours         %s\n", $0}'
+}
+
+quick_race() {  # the quick race TORCS runs: 8 robots, 3 laps on forza, shown on screen
+  cat <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE params SYSTEM "params.dtd">
+<params name="Quick Race" type="param" mode="mw">
+  <section name="Header"><attstr name="name" val="Quick Race"/><attstr name="description" val="Quick Race"/><attnum name="priority" val="10"/></section>
+  <section name="Tracks"><attnum name="maximum number" val="1"/>
+    <section name="1"><attstr name="name" val="forza"/><attstr name="category" val="road"/></section></section>
+  <section name="Races"><section name="1"><attstr name="name" val="Quick Race"/></section></section>
+  <section name="Quick Race">
+    <attnum name="distance" val="0"/><attstr name="type" val="race"/>
+    <attstr name="starting order" val="drivers list"/><attstr name="restart" val="no"/>
+    <attstr name="display mode" val="normal"/>
+    <section name="Starting Grid"><attnum name="rows" val="2"/><attnum name="distance to start" val="25"/>
+      <attnum name="distance between columns" val="20"/><attnum name="offset within a column" val="10"/>
+      <attnum name="initial speed" val="0"/><attnum name="initial height" val="0.2"/></section>
+    <attnum name="laps" val="3"/>
+  </section>
+  <section name="Drivers"><attnum name="maximum number" val="40"/>
+XML
+  local i=1 d
+  for d in "berniw 3" "berniw2 7" "bt 3" "damned 6" "inferno 4" "lliaw 5" "olethros 5" "tita 8"; do
+    set -- $d; echo "    <section name=\"$i\"><attnum name=\"idx\" val=\"$2\"/><attstr name=\"module\" val=\"$1\"/></section>"; i=$((i+1))
+  done
+  echo "  </section>"; echo "</params>"
+}
+
+torcs() {
+  local h="$w/torcs$1" out="$w/torcs$1.txt" pid
+  mkdir -p "$h"
+  start_x
+  # A first start lays out its settings in the home; then the window size and the race are set.
+  HOME=$h DISPLAY=":$display" timeout -s KILL 8 /usr/games/torcs >/dev/null 2>&1
+  sed -i -e 's/<attnum name="x" val="[0-9]*"/<attnum name="x" val="1280"/' \
+    -e 's/<attnum name="y" val="[0-9]*"/<attnum name="y" val="720"/' "$h/.torcs/config/screen.xml"
+  quick_race >"$h/.torcs/config/raceman/quickrace.xml"
+  HOME=$h DISPLAY=":$display" LD_PRELOAD="$w/swapcounter.so" SWAP_COUNTER_OUT="$out" /usr/games/torcs >/dev/null 2>&1 &
+  pid=$!
+  sleep 6
+  # Race, Quick Race, New Race.
+  for k in 1 2 3; do DISPLAY=":$display" xdotool key Return; sleep 1.5; done
+  counted "$out" 90 || echo "torcs        (fewer than three windows counted)"
+  pkill -KILL -P "$pid" 2>/dev/null; kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  [ -f "$out" ] && awk '{printf "torcs        %s\n", $0}' "$out"
+}
+
+stk() {
+  local h="$w/stk$1" out="$w/stk$1.txt" log="$w/stk$1.log" cfg
+  mkdir -p "$h"
+  start_x
+  local env=(HOME="$h" XDG_CONFIG_HOME="$h/.config" XDG_DATA_HOME="$h/.local/share" XDG_CACHE_HOME="$h/.cache"
+             DISPLAY=":$display")
+  # A first short start writes its settings; then they are set to its low level.
+  env "${env[@]}" timeout -s KILL 20 /usr/games/supertuxkart --windowed --screensize=1280x720 --profile-time=1 \
+    --numkarts=1 >/dev/null 2>&1
+  cfg=$(find "$h/.config" -name config.xml | head -n 1)
+  [ -n "$cfg" ] && sed -i -e 's/enable_dynamic_lights="[a-z]*"/enable_dynamic_lights="false"/' \
+    -e 's/particles-effecs="[0-9]*"/particles-effecs="1"/' -e 's/animated-characters="[a-z]*"/animated-characters="false"/' \
+    -e 's/geometry_level="[0-9]*"/geometry_level="1"/' -e 's/anisotropic="[0-9]*"/anisotropic="0"/' \
+    -e 's/light_scatter="[a-z]*"/light_scatter="false"/' -e 's/enable_high_definition_textures="[0-9]*"/enable_high_definition_textures="2"/' \
+    -e 's/enable_texture_compression="[a-z]*"/enable_texture_compression="false"/' -e 's/max_fps="[0-9]*"/max_fps="1000"/' "$cfg"
+  env "${env[@]}" LD_PRELOAD="$w/swapcounter.so" SWAP_COUNTER_OUT="$out" SWAP_COUNTER_START=10 \
+    /usr/bin/time -f 'time: %e s wall, peak %M KiB' -o "$w/stk$1.time" timeout -s KILL 240 \
+    /usr/games/supertuxkart --windowed --screensize=1280x720 --profile-time=40 --numkarts=8 --track=sandtrack \
+    --difficulty=2 >"$log" 2>&1
+  [ -f "$out" ] && awk '{printf "supertuxkart %s\n", $0}' "$out"
+  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -o 'Average FPS[^,]*' | tail -n 1 | awk '{printf "supertuxkart own figure: %s\n", $0}'
+  awk '{printf "supertuxkart %s\n", $0}' "$w/stk$1.time"
+}
+
+echo "peer-render: $(date -u +%H:%M) UTC, load $(cut -d' ' -f1-3 /proc/loadavg)"
+"$build/bench/bench_render_race" --quality 5 --frames 1 >/dev/null 2>&1 || true
+for r in $(seq "$rounds"); do
+  echo "round $r ($(date -u +%H:%M:%S), load $(cut -d' ' -f1 /proc/loadavg))"
+  ours
+  torcs "$r"
+  ours
+  stk "$r"
+done
