@@ -48,7 +48,7 @@ counted() {  # counted FILE SECONDS: waits until FILE has three windows or SECON
 
 ours() {
   start_x
-  DISPLAY=":$display" "$build/bench/bench_render_race" --quality 5 --frames "$frames" --no-header |
+  DISPLAY=":$display" "$build/bench/bench_render_race" --quality 5 --frames "$frames" $1 2>/dev/null |
     awk '{printf "ours         %s\n", $0}'
 }
 
@@ -84,15 +84,17 @@ torcs() {
   mkdir -p "$h"
   start_x
   # A first start lays out its settings in the home; then the window size and the race are set.
-  HOME=$h DISPLAY=":$display" timeout -s KILL 8 /usr/games/torcs >/dev/null 2>&1
+  (HOME=$h DISPLAY=":$display" timeout -s KILL 8 /usr/games/torcs >/dev/null 2>&1)
   sed -i -e 's/<attnum name="x" val="[0-9]*"/<attnum name="x" val="1280"/' \
     -e 's/<attnum name="y" val="[0-9]*"/<attnum name="y" val="720"/' "$h/.torcs/config/screen.xml"
   quick_race >"$h/.torcs/config/raceman/quickrace.xml"
   HOME=$h DISPLAY=":$display" LD_PRELOAD="$w/swapcounter.so" SWAP_COUNTER_OUT="$out" /usr/games/torcs >/dev/null 2>&1 &
   pid=$!
   sleep 6
-  # Race, Quick Race, New Race.
-  for k in 1 2 3; do DISPLAY=":$display" xdotool key Return; sleep 1.5; done
+  # Race, Quick Race, New Race: sent to its window (Xvfb has no window manager to give it the focus).
+  local win
+  win=$(DISPLAY=":$display" xdotool search --name torcs-bin 2>/dev/null | head -n 1)
+  for k in 1 2 3; do DISPLAY=":$display" xdotool key --window "$win" Return 2>/dev/null; sleep 1.5; done
   counted "$out" 90 || echo "torcs        (fewer than three windows counted)"
   pkill -KILL -P "$pid" 2>/dev/null; kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
   [ -f "$out" ] && awk '{printf "torcs        %s\n", $0}' "$out"
@@ -105,8 +107,8 @@ stk() {
   local env=(HOME="$h" XDG_CONFIG_HOME="$h/.config" XDG_DATA_HOME="$h/.local/share" XDG_CACHE_HOME="$h/.cache"
              DISPLAY=":$display")
   # A first short start writes its settings; then they are set to its low level.
-  env "${env[@]}" timeout -s KILL 20 /usr/games/supertuxkart --windowed --screensize=1280x720 --profile-time=1 \
-    --numkarts=1 >/dev/null 2>&1
+  (env "${env[@]}" timeout -s KILL 20 /usr/games/supertuxkart --windowed --screensize=1280x720 --profile-time=1 \
+    --numkarts=1 >/dev/null 2>&1)
   cfg=$(find "$h/.config" -name config.xml | head -n 1)
   [ -n "$cfg" ] && sed -i -e 's/enable_dynamic_lights="[a-z]*"/enable_dynamic_lights="false"/' \
     -e 's/particles-effecs="[0-9]*"/particles-effecs="1"/' -e 's/animated-characters="[a-z]*"/animated-characters="false"/' \
@@ -123,11 +125,12 @@ stk() {
 }
 
 echo "peer-render: $(date -u +%H:%M) UTC, load $(cut -d' ' -f1-3 /proc/loadavg)"
-"$build/bench/bench_render_race" --quality 5 --frames 1 >/dev/null 2>&1 || true
+header=""
 for r in $(seq "$rounds"); do
   echo "round $r ($(date -u +%H:%M:%S), load $(cut -d' ' -f1 /proc/loadavg))"
-  ours
+  ours "$header"
+  header=--no-header
   torcs "$r"
-  ours
+  ours "$header"
   stk "$r"
 done
