@@ -6,12 +6,14 @@
 # 1280x720x24 and Mesa's software renderer. The peers' frame rate, processor time a frame (all threads) and peak
 # memory come from bench/SwapCounter.c, preloaded, over 5 s windows from 25 s after their first frame (SuperTuxKart
 # also prints its own average); ours from the benchmark's own table.
-#   bench/peer-render.sh BUILD_DIR [ROUNDS] [FRAMES]
+#   bench/peer-render.sh BUILD_DIR [ROUNDS] [FRAMES] [OTHER_BENCH]
+# OTHER_BENCH, a bench_render_race of another build (the one before a change), runs beside ours in every turn.
 # Installs the peers from Debian when missing (needs root); runs them in throw-away homes.
 set -u
 build=$(cd "${1:?usage: peer-render.sh BUILD_DIR [ROUNDS] [FRAMES]}" && pwd)
 rounds=${2:-3}
 frames=${3:-600}
+other=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 need=()
 [ -x /usr/games/torcs ] || need+=(torcs)
@@ -50,6 +52,10 @@ ours() {
   start_x
   DISPLAY=":$display" "$build/bench/bench_render_race" --quality 5 --frames "$frames" $1 2>/dev/null |
     awk '{printf "ours         %s\n", $0}'
+  if [ -n "$other" ]; then
+    DISPLAY=":$display" "$other" --quality 5 --frames "$frames" --no-header 2>/dev/null |
+      awk '{printf "other build  %s\n", $0}'
+  fi
 }
 
 quick_race() {  # the quick race TORCS runs: 8 robots, 3 laps on forza, shown on screen
