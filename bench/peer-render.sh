@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The rendered race beside the two open-source racing games, in turns in one session on the software renderer, so
 # only figures taken at the same moment are compared: each round runs our race (bench_render_race at quality 5,
-# the game's frame with its HUD), TORCS (an 8-robot quick race on forza, started from its menus), our race again and
+# the game's frame with its HUD), TORCS (its quick race on forza with 8 robots, started from its menus), our race again and
 # SuperTuxKart (8 karts on sandtrack, its graphics set low). Every program gets an Xvfb display of its own at
 # 1280x720x24 and Mesa's software renderer. The peers' frame rate, processor time a frame (all threads) and peak
 # memory come from bench/SwapCounter.c, preloaded, over 5 s windows from 25 s after their first frame (SuperTuxKart
@@ -58,31 +58,20 @@ ours() {
   fi
 }
 
-quick_race() {  # the quick race TORCS runs: 8 robots, 3 laps on forza, shown on screen
-  cat <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE params SYSTEM "params.dtd">
-<params name="Quick Race" type="param" mode="mw">
-  <section name="Header"><attstr name="name" val="Quick Race"/><attstr name="description" val="Quick Race"/><attnum name="priority" val="10"/></section>
-  <section name="Tracks"><attnum name="maximum number" val="1"/>
-    <section name="1"><attstr name="name" val="forza"/><attstr name="category" val="road"/></section></section>
-  <section name="Races"><section name="1"><attstr name="name" val="Quick Race"/></section></section>
-  <section name="Quick Race">
-    <attnum name="distance" val="0"/><attstr name="type" val="race"/>
-    <attstr name="starting order" val="drivers list"/><attstr name="restart" val="no"/>
-    <attstr name="display mode" val="normal"/>
-    <section name="Starting Grid"><attnum name="rows" val="2"/><attnum name="distance to start" val="25"/>
-      <attnum name="distance between columns" val="20"/><attnum name="offset within a column" val="10"/>
-      <attnum name="initial speed" val="0"/><attnum name="initial height" val="0.2"/></section>
-    <attnum name="laps" val="3"/>
-  </section>
-  <section name="Drivers"><attnum name="maximum number" val="40"/>
-XML
-  local i=1 d
-  for d in "berniw 3" "berniw2 7" "bt 3" "damned 6" "inferno 4" "lliaw 5" "olethros 5" "tita 8"; do
-    set -- $d; echo "    <section name=\"$i\"><attnum name=\"idx\" val=\"$2\"/><attstr name=\"module\" val=\"$1\"/></section>"; i=$((i+1))
-  done
-  echo "  </section>"; echo "</params>"
+robots() {  # the quick race's drivers turned into 8 robots in the settings file TORCS laid out (FILE)
+  python3 - "$1" <<'PY'
+import re, sys
+path = sys.argv[1]
+text = open(path).read()
+drivers = "".join(
+    f'      <section name="{i}">\n        <attnum name="idx" val="{idx}"/>\n        <attstr name="module" val="{m}"/>\n      </section>\n'
+    for i, (m, idx) in enumerate([("berniw", 3), ("berniw2", 7), ("bt", 3), ("damned", 6), ("inferno", 4),
+                                  ("lliaw", 5), ("olethros", 5), ("tita", 8)], start=1))
+start = text.index('<section name="Drivers">')
+end = text.index('<section name="Configuration">')
+text = text[:start] + '<section name="Drivers">\n      <attnum name="maximum number" val="40"/>\n' + drivers + "    </section>\n    " + text[end:]
+open(path, "w").write(text)
+PY
 }
 
 torcs() {
@@ -93,12 +82,13 @@ torcs() {
   (HOME=$h DISPLAY=":$display" timeout -s KILL 8 /usr/games/torcs >/dev/null 2>&1)
   sed -i -e 's/<attnum name="x" val="[0-9]*"/<attnum name="x" val="1280"/' \
     -e 's/<attnum name="y" val="[0-9]*"/<attnum name="y" val="720"/' "$h/.torcs/config/screen.xml"
-  quick_race >"$h/.torcs/config/raceman/quickrace.xml"
+  robots "$h/.torcs/config/raceman/quickrace.xml"
   HOME=$h DISPLAY=":$display" LD_PRELOAD="$w/swapcounter.so" SWAP_COUNTER_OUT="$out" /usr/games/torcs >/dev/null 2>&1 &
   pid=$!
   sleep 6
-  # Race, Quick Race, New Race: sent to its window (Xvfb has no window manager to give it the focus).
+  # Race, Quick Race, New Race: sent to its window, the pointer over it (Xvfb has no window manager).
   local win
+  DISPLAY=":$display" xdotool mousemove 640 360
   win=$(DISPLAY=":$display" xdotool search --name torcs-bin 2>/dev/null | head -n 1)
   for k in 1 2 3; do DISPLAY=":$display" xdotool key --window "$win" Return 2>/dev/null; sleep 1.5; done
   counted "$out" 90 || echo "torcs        (fewer than three windows counted)"
