@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The rendered race beside the two open-source racing games, in turns in one session on the software renderer, so
 # only figures taken at the same moment are compared: each round runs our race (bench_render_race at quality 5,
-# the game's frame with its HUD), TORCS (its quick race on forza with 8 robots, started from its menus), our race again and
-# SuperTuxKart (8 karts on sandtrack, its graphics set low). Every program gets an Xvfb display of its own at
-# 1280x720x24 and Mesa's software renderer. The peers' frame rate, processor time a frame (all threads) and peak
-# memory come from bench/SwapCounter.c, preloaded, over 5 s windows from 25 s after their first frame (SuperTuxKart
-# also prints its own average); ours from the benchmark's own table.
+# the game's frame with its HUD), TORCS (its quick race on forza with 8 robots, started from its menus), our race
+# again and SuperTuxKart (8 karts on sandtrack, its graphics set low). Every program gets an Xvfb display of its own
+# at 1280x720x24 and Mesa's software renderer. The peers' frame rate, processor time a frame (all threads) and peak
+# memory come from bench/SwapCounter.c, preloaded, over 5 s windows from 40 s after TORCS's first frame (its menu)
+# and 10 s after SuperTuxKart's (which also prints its own average); ours from the benchmark's own table.
 #   bench/peer-render.sh BUILD_DIR [ROUNDS] [FRAMES] [OTHER_BENCH]
 # OTHER_BENCH, a bench_render_race of another build (the one before a change), runs beside ours in every turn.
 # Installs the peers from Debian when missing (needs root); runs them in throw-away homes.
@@ -83,15 +83,22 @@ torcs() {
   sed -i -e 's/<attnum name="x" val="[0-9]*"/<attnum name="x" val="1280"/' \
     -e 's/<attnum name="y" val="[0-9]*"/<attnum name="y" val="720"/' "$h/.torcs/config/screen.xml"
   robots "$h/.torcs/config/raceman/quickrace.xml"
-  HOME=$h DISPLAY=":$display" LD_PRELOAD="$w/swapcounter.so" SWAP_COUNTER_OUT="$out" /usr/games/torcs >/dev/null 2>&1 &
+  HOME=$h DISPLAY=":$display" LD_PRELOAD="$w/swapcounter.so" SWAP_COUNTER_OUT="$out" SWAP_COUNTER_START=40 \
+    /usr/games/torcs >/dev/null 2>&1 &
   pid=$!
-  sleep 6
+  # Its first frame comes with the menu; the race is loaded and running well before the count starts.
+  local i
+  for i in $(seq 40); do
+    DISPLAY=":$display" xdotool search --name torcs-bin >/dev/null 2>&1 && break
+    sleep 1
+  done
+  sleep 3
   # Race, Quick Race, New Race: sent to its window, the pointer over it (Xvfb has no window manager).
   local win
   DISPLAY=":$display" xdotool mousemove 640 360
   win=$(DISPLAY=":$display" xdotool search --name torcs-bin 2>/dev/null | head -n 1)
   for k in 1 2 3; do DISPLAY=":$display" xdotool key --window "$win" Return 2>/dev/null; sleep 1.5; done
-  counted "$out" 90 || echo "torcs        (fewer than three windows counted)"
+  counted "$out" 150 || echo "torcs        (fewer than three windows counted)"
   pkill -KILL -P "$pid" 2>/dev/null; kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
   [ -f "$out" ] && awk '{printf "torcs        %s\n", $0}' "$out"
 }
