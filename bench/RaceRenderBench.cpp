@@ -1,5 +1,6 @@
-// Frame rate of a race drawn in a hidden window, unpaced: a level raced on the auto-pilot with its AI cars, seen
-// through the game's chase camera, after the start-up and the count-down; with --hud the race's HUD over it.
+// Frame rate of the race a player sees, drawn in a hidden window, unpaced: the game's own race (its services, so
+// the whole race presentation with the HUD and the race effects, and its race flow, bench/RenderedRace.h) on a
+// level raced by the auto-pilot against the level's opponents, after the start-up and the count-down.
 // Prints one table: frames a second, the time of a frame on the whole and our main thread's share of it (game
 // update, scene walk, handing the commands to the driver), the wait for the driver to finish the picture, the
 // processor time the main thread really used (busy: the rest it waited for the driver's threads), the processor
@@ -8,9 +9,8 @@
 //
 // Run under Xvfb for the software renderer:
 //   xvfb-run -a -s "-screen 0 2400x1200x24" bench/bench_render_race
-// With no choice of scene, HUD or quality it measures the standard table: quality 5 and 1, race only and with the
-// HUD, each in a process of its own so every row has its own peak memory. Otherwise one row:
-//   --hud            the race's HUD over the race
+// With no choice of scene or quality it measures the standard table: quality 5, 1 and 0, each in a process of its
+// own so every row has its own peak memory. Otherwise one row:
 //   --quality N      the quality level the track is built for (0..5; the detailed look from 2 up)
 //   --frames N       racing frames measured (default 300)
 //   --size WxH       the window's size (default 1280x720)
@@ -29,35 +29,25 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "assets/DemoScene.h"
-#include "assets/GameAtlas.h"
-#include "assets/GameFont.h"
+#include "bench/RenderedRace.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/QualitySettings.h"
-#include "engine/gui/UILabel.h"
-#include "engine/gui/UISprite.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/desktop/Desktop.h"
-#include "race/control/DrivenCar.h"
-#include "race/control/RaceManager.h"
-#include "race/control/RaceSession.h"
-#include "race/presentation/RacePresentation.h"
-#include "racepresentation/camera/ChaseCamera.h"
-#include "racepresentation/hud/RaceHud.h"
-#include "racepresentation/sound/SoundController.h"
 
 namespace {
 
 struct Config {
-    bool hud = false;
     int quality = 5;
     int frames = 300;
     int width = 1280, height = 720;
@@ -118,32 +108,9 @@ Figures Measure(engine::Engine& engine, int frames) {
     return f;
 }
 
-// Starts the level with the game's own race presentation (chase camera and sound; the HUD when asked) and steps
-// into the race proper.
-bool StartRace(engine::Engine& engine, const Config& c) {
-    engine::UILabel::SetFontProvider([](int px) { return assets::GameFont(px); });
-    engine::UISprite::RegisterAtlas(assets::SharedGameAtlas());
-    engine::Physics::Install(engine);
-    RaceSession::LoadContent();
-    DrivenCars::Install();
-    RaceUI_Screen::playerDrives = false;
-    RacePresentation parts;
-    ringroad::racepresentation::FillSoundParts(parts);
-    if (c.hud) hud::FillParts(parts);
-    ringroad::racepresentation::camera::FillParts(parts);
-    RacePresentation::Register(std::move(parts));
-    RaceSession::Options o;
-    o.levelId = c.level;
-    o.countDownSeconds = 0.5f;
-    if (!RaceSession::Start(o)) return false;
-    for (int i = 0; i < 2000 && (!RaceManager::instance || RaceManager::instance->Status() != RaceStatus::Racing); ++i)
-        engine.Step();
-    return RaceManager::instance && RaceManager::instance->Status() == RaceStatus::Racing;
-}
-
 std::string SceneName(const Config& c) {
     if (c.demo) return "demo, " + std::to_string(c.cars) + " cars";
-    std::string name = c.hud ? "race + HUD" : "race only";
+    std::string name = "game's race frame";
     if (!c.shadows) name += ", no shadows";
     if (c.shadows && c.shadowSize > 0) name += ", shadow " + std::to_string(c.shadowSize);
     return name;
@@ -156,37 +123,80 @@ void PrintHeader(const Config& c) {
                 "peak MiB");
 }
 
-// Each pass's meshes by the triangles drawn from them, the largest first.
+// The screen area (pixels) an item's triangles cover, clipped to the viewport: what a blended item costs the
+// software renderer, which shades and blends every one of those pixels.
+double CoveredPixels(const engine::CameraPass& cam, const engine::DrawItem& item) {
+    const glm::mat4 m = cam.projection * cam.view * item.model;
+    const auto& indices = item.mesh->submeshes[static_cast<std::size_t>(item.submesh)];
+    double area = 0;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        glm::vec2 p[3];
+        bool behind = false;
+        for (int k = 0; k < 3; ++k) {
+            const engine::MeshVertex& v = item.mesh->vertices[indices[i + static_cast<std::size_t>(k)]];
+            const glm::vec4 c = m * glm::vec4(v.px, v.py, v.pz, 1.f);
+            if (c.w <= 1e-3f) behind = true;
+            const glm::vec2 ndc = glm::clamp(glm::vec2(c) / std::max(c.w, 1e-3f), glm::vec2(-1.f), glm::vec2(1.f));
+            p[k] =
+                (ndc * 0.5f + 0.5f) * glm::vec2(static_cast<float>(cam.viewportW), static_cast<float>(cam.viewportH));
+        }
+        if (behind) continue;
+        area += std::abs((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y)) * 0.5;
+    }
+    return area;
+}
+
+// Each pass's meshes by the triangles drawn from them, the largest first, with the screens their blended
+// (translucent) items cover.
 void PrintItems() {
-    const auto list = [](const char* pass, const std::vector<engine::DrawItem>& items) {
-        std::map<std::string, std::pair<int, long long>> byMesh;  // draw calls, triangles
+    const auto list = [](const char* pass, const engine::CameraPass& cam, const std::vector<engine::DrawItem>& items) {
+        struct Entry {
+            int draws = 0;
+            long long triangles = 0;
+            double blendedPixels = 0;
+        };
+        std::map<std::string, Entry> byMesh;
         long long total = 0;
+        double blended = 0;
         for (const engine::DrawItem& item : items) {
             if (item.submesh < 0 || item.submesh >= item.mesh->subMeshCount()) continue;
             const auto tris =
                 static_cast<long long>(item.mesh->submeshes[static_cast<std::size_t>(item.submesh)].size() / 3);
-            auto& entry = byMesh[item.mesh->name.empty() ? "(unnamed)" : item.mesh->name];
-            ++entry.first;
-            entry.second += tris;
+            Entry& entry = byMesh[item.mesh->name.empty() ? "(unnamed)" : item.mesh->name];
+            ++entry.draws;
+            entry.triangles += tris;
             total += tris;
+            if (item.material.blend != engine::BlendMode::Opaque) {
+                const double px = CoveredPixels(cam, item);
+                entry.blendedPixels += px;
+                blended += px;
+            }
         }
-        std::vector<std::pair<std::string, std::pair<int, long long>>> sorted(byMesh.begin(), byMesh.end());
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
-        std::printf("  %s: %zu draws, %lld triangles\n", pass, items.size(), total);
-        for (std::size_t i = 0; i < sorted.size() && i < 12; ++i)
-            std::printf("    %-28s %4d draws %8lld triangles\n", sorted[i].first.c_str(), sorted[i].second.first,
-                        sorted[i].second.second);
+        std::vector<std::pair<std::string, Entry>> sorted(byMesh.begin(), byMesh.end());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+            return a.second.triangles + static_cast<long long>(a.second.blendedPixels / 100) >
+                   b.second.triangles + static_cast<long long>(b.second.blendedPixels / 100);
+        });
+        const double screen = std::max(1.0, static_cast<double>(cam.viewportW) * static_cast<double>(cam.viewportH));
+        std::printf("  %s: %zu draws, %lld triangles, blended ones covering %.2f screens\n", pass, items.size(), total,
+                    blended / screen);
+        for (std::size_t i = 0; i < sorted.size() && i < 16; ++i) {
+            const Entry& e = sorted[i].second;
+            std::printf("    %-28s %4d draws %8lld triangles", sorted[i].first.c_str(), e.draws, e.triangles);
+            if (e.blendedPixels > 0) std::printf(", blended over %.2f screens", e.blendedPixels / screen);
+            std::printf("\n");
+        }
     };
     int n = 0;
     for (const engine::CameraPass& cam : engine::RenderSystem::lastFrame().cameras) {
         std::printf("camera pass %d: %dx%d%s, %zu projectors\n", n++, cam.viewportW, cam.viewportH,
                     cam.target ? " (render texture)" : "", cam.projectors.size());
-        list("items", cam.items);
+        list("items", cam, cam.items);
         if (cam.shadow.enabled) {
             const auto still = static_cast<std::ptrdiff_t>(cam.shadow.stillCount);
-            list("sun shadow casters, still (kept)", {cam.shadow.casters.begin(), cam.shadow.casters.begin() + still});
-            list("sun shadow casters, moving", {cam.shadow.casters.begin() + still, cam.shadow.casters.end()});
+            list("sun shadow casters, still (kept)", cam,
+                 {cam.shadow.casters.begin(), cam.shadow.casters.begin() + still});
+            list("sun shadow casters, moving", cam, {cam.shadow.casters.begin() + still, cam.shadow.casters.end()});
         }
     }
     double area = 0, clear = 0;
@@ -220,7 +230,7 @@ int RunOne(const Config& c) {
         assets::DemoOptions demo;
         demo.cars = c.cars;
         assets::BuildDemoScene(demo);
-    } else if (!StartRace(engine, c)) {
+    } else if (!bench::StartGameRace(engine, c.level) || !bench::StepIntoRace(engine)) {
         std::fprintf(stderr, "bench_render_race: level %d cannot be raced\n", c.level);
         return 1;
     }
@@ -249,6 +259,19 @@ int RunOne(const Config& c) {
     return 0;
 }
 
+// One row in a data folder of its own (the race flow keeps its recording there), removed afterwards.
+int RunRow(const Config& c) {
+    const auto folder = std::filesystem::temp_directory_path() / ("ringroad-render-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    ::setenv("RINGROAD_DATA_DIR", folder.c_str(), 1);
+    // The game's own log lines would only slow the figures down.
+    engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+    const int code = RunOne(c);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return code;
+}
+
 // Runs this program again for one row; answers its exit status.
 int RunChild(const std::vector<std::string>& args) {
     std::fflush(stdout);
@@ -270,12 +293,12 @@ int RunChild(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     Config c;
-    bool chosen = false;  // a scene, HUD or quality asked for: one row
+    bool chosen = false;  // a scene or quality asked for: one row
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         if (a == "--hud") {
-            c.hud = chosen = true;
+            // Older command lines: the game's frame always has its HUD.
         } else if (a == "--quality" && hasValue) {
             c.quality = std::atoi(argv[++i]);
             chosen = true;
@@ -304,37 +327,34 @@ int main(int argc, char** argv) {
             c.header = false;
         } else {
             std::fprintf(stderr,
-                         "usage: bench_render_race [--hud] [--quality N] [--frames N] [--size WxH] [--level N] "
+                         "usage: bench_render_race [--quality N] [--frames N] [--size WxH] [--level N] "
                          "[--noshadows] [--shadow-size N] [--demo [--cars N]] [--items] [--shot FILE]\n");
             return 2;
         }
     }
-    if (chosen) return RunOne(c);
+    if (chosen) return RunRow(c);
 
     // The standard table, one process a row.
     int failed = 0;
     bool first = true;
-    for (const int quality : {5, 1}) {
-        for (const bool hud : {false, true}) {
-            std::vector<std::string> args = {argv[0],
-                                             "--quality",
-                                             std::to_string(quality),
-                                             "--frames",
-                                             std::to_string(c.frames),
-                                             "--size",
-                                             std::to_string(c.width) + "x" + std::to_string(c.height),
-                                             "--level",
-                                             std::to_string(c.level)};
-            if (hud) args.emplace_back("--hud");
-            if (!c.shadows) args.emplace_back("--noshadows");
-            if (c.shadowSize > 0) {
-                args.emplace_back("--shadow-size");
-                args.emplace_back(std::to_string(c.shadowSize));
-            }
-            if (!first) args.emplace_back("--no-header");
-            first = false;
-            if (RunChild(args) != 0) ++failed;
+    for (const int quality : {5, 1, 0}) {
+        std::vector<std::string> args = {argv[0],
+                                         "--quality",
+                                         std::to_string(quality),
+                                         "--frames",
+                                         std::to_string(c.frames),
+                                         "--size",
+                                         std::to_string(c.width) + "x" + std::to_string(c.height),
+                                         "--level",
+                                         std::to_string(c.level)};
+        if (!c.shadows) args.emplace_back("--noshadows");
+        if (c.shadowSize > 0) {
+            args.emplace_back("--shadow-size");
+            args.emplace_back(std::to_string(c.shadowSize));
         }
+        if (!first) args.emplace_back("--no-header");
+        first = false;
+        if (RunChild(args) != 0) ++failed;
     }
     return failed == 0 ? 0 : 1;
 }

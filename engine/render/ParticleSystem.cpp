@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,8 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Awake() {
+    // Named after its object, so a list of what a frame drew tells the systems apart.
+    mesh->name = "Particles " + gameObject()->name;
     if (playOnAwake) Play();
 }
 
@@ -135,21 +138,55 @@ Bounds ParticleSystem::bounds() const {
 }
 
 void ParticleSystem::PrepareForCamera(const Camera& camera) {
-    const Vector3 right = camera.transform().right(), up = camera.transform().up();
-    mesh->vertices.clear();
-    auto& idx = mesh->submeshes[0];
-    idx.clear();
-    for (const auto& p : particles) {
-        const float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
-        const float half = p.size * (1.f + (endSizeScale - 1.f) * t) * 0.5f;
-        const Color c = p.color * Color::Lerp(Color::white(), endColor, t);
+    const Transform& view = camera.transform();
+    const Vector3 right = view.right(), up = view.up(), forward = view.forward(), eye = view.position();
+    // How tall the view is at a distance of one metre, for the screen-size limit.
+    const float viewHeight =
+        camera.orthographic ? 0.f : 2.f * std::tan(std::clamp(camera.fieldOfView, 1.f, 179.f) * 0.00872665f);
+    const float fadeFrom = std::max(0.f, nearFadeDistance), fadeTo = fadeFrom * 0.2f;
+    // Behind the camera (or inside its near plane, where the fade ends) nothing is drawn; the rest farthest first,
+    // so a blended system's puffs lie over one another the way they stand.
+    const float nearest = std::max(fadeTo, camera.orthographic ? -1e30f : camera.nearClipPlane * 0.5f);
+    // What the material adds to each particle's colour: a particle it leaves below one step of the 8-bit picture
+    // is not drawn at all (a puff at the end of its life is at its largest and all but gone).
+    const std::shared_ptr<Material> material = sharedMaterial();
+    const BlendMode blendMode = material ? material->shader()->blend : BlendMode::Alpha;
+    const Color tint = material ? material->color() * (material->shader()->brightness) : Color::white();
+    const auto faint = [&](const Color& c) {
+        const float a = c.a * tint.a;
+        if (blendMode == BlendMode::Additive)
+            return a * std::max({c.r * tint.r, c.g * tint.g, c.b * tint.b}) < 1.f / 255.f;
+        return a < 1.f / 255.f;
+    };
+    order.clear();
+    for (const Particle& p : particles) {
         const Vector3 centre = ToWorld(p.position);
+        const float depth = Vector3::Dot(centre - eye, forward);
+        if (depth <= nearest) continue;
+        const float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+        Color c = p.color * Color::Lerp(Color::white(), endColor, t);
+        if (fadeFrom > 0.f && depth < fadeFrom) c.a *= (depth - fadeTo) / (fadeFrom - fadeTo);
+        if (faint(c)) continue;
+        float half = p.size * (1.f + (endSizeScale - 1.f) * t) * 0.5f;
+        if (viewHeight > 0.f && maxScreenSize > 0.f) half = std::min(half, 0.5f * maxScreenSize * viewHeight * depth);
+        order.push_back({depth, half, centre, c});
+    }
+    if (blendMode == BlendMode::Alpha)
+        std::sort(order.begin(), order.end(), [](const Drawn& a, const Drawn& b) { return a.depth > b.depth; });
+    mesh->vertices.resize(order.size() * 4);
+    auto& idx = mesh->submeshes[0];
+    idx.resize(order.size() * 6);
+    std::size_t at = 0;
+    for (const Drawn& d : order) {
+        const float half = d.half;
+        const Color& c = d.color;
+        const Vector3& centre = d.centre;
         const Vector3 corners[4] = {centre - right * half - up * half, centre - right * half + up * half,
                                     centre + right * half + up * half, centre + right * half - up * half};
         const float us[4] = {0, 0, 1, 1}, vs[4] = {0, 1, 1, 0};
-        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        const auto base = static_cast<std::uint32_t>(at * 4);
         for (int k = 0; k < 4; ++k) {
-            MeshVertex v;
+            MeshVertex& v = mesh->vertices[at * 4 + static_cast<std::size_t>(k)];
             v.px = corners[k].x;
             v.py = corners[k].y;
             v.pz = corners[k].z;
@@ -159,9 +196,10 @@ void ParticleSystem::PrepareForCamera(const Camera& camera) {
             v.g = Byte(c.g);
             v.b = Byte(c.b);
             v.a = Byte(c.a);
-            mesh->vertices.push_back(v);
         }
-        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
+        const std::uint32_t pattern[6] = {0u, 1u, 2u, 0u, 2u, 3u};
+        for (int k = 0; k < 6; ++k) idx[at * 6 + static_cast<std::size_t>(k)] = base + pattern[k];
+        ++at;
     }
     mesh->MarkChanged();
 }

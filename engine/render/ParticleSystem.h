@@ -43,6 +43,12 @@ public:
     float shapeRadius = 0.f;
     // World-space particles stay behind when the emitter moves; local ones move with it.
     bool worldSpace = true;
+    // The largest a particle may look, as a share of the view's height (0.5: half of it): one that passes right in
+    // front of the camera is held to that size instead of covering the whole picture.
+    float maxScreenSize = 0.5f;
+    // Particles nearer the camera than this (metres, along its view) fade out, to nothing at a fifth of it, and are
+    // not drawn nearer; 0 keeps them all. Soft translucent puffs the camera drives through want it.
+    float nearFadeDistance = 0.f;
 
     void Play();
     // Stops emitting; live particles die out unless `clear`.
@@ -86,6 +92,15 @@ private:
 
     std::vector<Particle> particles;
     std::shared_ptr<Mesh> mesh;
+    // The particles drawn this frame (farthest first when blended): distance along the view, half size, centre
+    // and colour. Kept from frame to frame for its memory.
+    struct Drawn {
+        float depth;
+        float half;
+        Vector3 centre;
+        Color color;
+    };
+    std::vector<Drawn> order;
     bool playing = false;
     bool paused = false;
     float playTime = 0;

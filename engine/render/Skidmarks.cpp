@@ -25,12 +25,21 @@ int Skidmarks::AddSkidMark(const Vector3& point, const Vector3& normal, float in
     if (last && Vector3::Distance(last->position, point) < minDistance) return previous;
 
     const int index = static_cast<int>(serial % static_cast<std::uint64_t>(n));
+    // The section overwritten takes its own piece with it, and the piece of the section that joined it.
+    Section& old = sections[static_cast<std::size_t>(index)];
+    if (old.serial != 0) {
+        RemoveQuad(index);
+        if (old.follower >= 0 && sections[static_cast<std::size_t>(old.follower)].serial == old.followerSerial)
+            RemoveQuad(old.follower);
+    }
     Section s;
     s.normal = normal.normalized();
     if (s.normal == Vector3()) s.normal = Vector3::up();
     s.position = point + s.normal * groundOffset;
     s.intensity = intensity;
     s.serial = ++serial;
+    // A strip as long as the whole ring would join the section it overwrites: it starts afresh instead.
+    if (index == previous) last = nullptr;
     if (last) {
         s.join = previous;
         s.joinSerial = last->serial;
@@ -44,54 +53,74 @@ int Skidmarks::AddSkidMark(const Vector3& point, const Vector3& normal, float in
             prev.left = prev.position + across;
             prev.right = prev.position - across;
         }
+        prev.follower = index;
+        prev.followerSerial = s.serial;
     } else {
         s.left = s.right = s.position;
     }
     sections[static_cast<std::size_t>(index)] = s;
+    if (last) AddQuad(index);
     dirty = true;
     return index;
 }
 
+void Skidmarks::AddQuad(int index) {
+    Section& s = sections[static_cast<std::size_t>(index)];
+    const Section& a = sections[static_cast<std::size_t>(s.join)];
+    s.quad = static_cast<int>(quadSection.size());
+    quadSection.push_back(index);
+    const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+    const Vector3 corners[4] = {a.left, s.left, s.right, a.right};
+    const float alphas[4] = {a.intensity, s.intensity, s.intensity, a.intensity};
+    for (int k = 0; k < 4; ++k) {
+        MeshVertex v;
+        v.px = corners[k].x;
+        v.py = corners[k].y;
+        v.pz = corners[k].z;
+        v.nx = s.normal.x;
+        v.ny = s.normal.y;
+        v.nz = s.normal.z;
+        v.u = (k == 0 || k == 1) ? 0.f : 1.f;
+        v.v = (k == 0 || k == 3) ? 0.f : 1.f;
+        v.r = v.g = v.b = 0;
+        v.a = static_cast<std::uint8_t>(alphas[k] * 255.f + 0.5f);
+        mesh->vertices.push_back(v);
+    }
+    // Both windings, so the strip shows whichever way the car drove.
+    auto& idx = mesh->submeshes[0];
+    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u, 0u, 2u, 1u, 0u, 3u, 2u}) idx.push_back(base + k);
+}
+
+void Skidmarks::RemoveQuad(int index) {
+    Section& s = sections[static_cast<std::size_t>(index)];
+    if (s.quad < 0) return;
+    const auto lastQuad = static_cast<int>(quadSection.size()) - 1;
+    if (s.quad != lastQuad) {
+        // The last piece moves into the gap; the index pattern of every place stays as it is.
+        const int moved = quadSection[static_cast<std::size_t>(lastQuad)];
+        std::copy_n(mesh->vertices.begin() + lastQuad * 4, 4, mesh->vertices.begin() + s.quad * 4);
+        quadSection[static_cast<std::size_t>(s.quad)] = moved;
+        sections[static_cast<std::size_t>(moved)].quad = s.quad;
+    }
+    quadSection.pop_back();
+    mesh->vertices.resize(mesh->vertices.size() - 4);
+    auto& idx = mesh->submeshes[0];
+    idx.resize(idx.size() - 12);
+    s.quad = -1;
+}
+
 void Skidmarks::Clear() {
     std::fill(sections.begin(), sections.end(), Section{});
+    quadSection.clear();
+    mesh->vertices.clear();
+    mesh->submeshes[0].clear();
     serial = 0;
     dirty = true;
 }
 
 void Skidmarks::LateUpdate() {
-    if (dirty) Rebuild();
-}
-
-void Skidmarks::Rebuild() {
+    if (!dirty) return;
     dirty = false;
-    mesh->vertices.clear();
-    auto& idx = mesh->submeshes[0];
-    idx.clear();
-    for (const Section& s : sections) {
-        if (s.serial == 0 || s.join < 0) continue;
-        const Section& a = sections[static_cast<std::size_t>(s.join)];
-        // The section it joined was overwritten by a newer mark: that piece of strip is gone.
-        if (a.serial != s.joinSerial) continue;
-        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-        const Vector3 corners[4] = {a.left, s.left, s.right, a.right};
-        const float alphas[4] = {a.intensity, s.intensity, s.intensity, a.intensity};
-        for (int k = 0; k < 4; ++k) {
-            MeshVertex v;
-            v.px = corners[k].x;
-            v.py = corners[k].y;
-            v.pz = corners[k].z;
-            v.nx = s.normal.x;
-            v.ny = s.normal.y;
-            v.nz = s.normal.z;
-            v.u = (k == 0 || k == 1) ? 0.f : 1.f;
-            v.v = (k == 0 || k == 3) ? 0.f : 1.f;
-            v.r = v.g = v.b = 0;
-            v.a = static_cast<std::uint8_t>(alphas[k] * 255.f + 0.5f);
-            mesh->vertices.push_back(v);
-        }
-        // Both windings, so the strip shows whichever way the car drove.
-        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u, 0u, 2u, 1u, 0u, 3u, 2u}) idx.push_back(base + k);
-    }
     mesh->MarkChanged();
 }
 

@@ -1,6 +1,7 @@
 // The tyre marks a scene's cars leave on the road: one shared strip mesh of up to maxMarks sections, oldest
 // overwritten first. A wheel calls AddSkidMark each step while it slides, passing back the index it got last time
-// so the marks join up; -1 starts a new strip.
+// so the marks join up; -1 starts a new strip. The mesh holds only the pieces of strip that show, one quad a
+// piece, and changes by the pieces a new section adds or overwrites: it is never rebuilt from all the sections.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +42,17 @@ private:
         std::uint64_t serial = 0;      // 0: never written
         std::uint64_t joinSerial = 0;  // serial of the section it joins, 0 for none
         int join = -1;
+        int follower = -1;                 // the section that joined this one, -1 for none
+        std::uint64_t followerSerial = 0;  // its serial when it joined
+        int quad = -1;                     // where the piece from `join` to this section sits in the mesh
     };
-    void Rebuild();
+    // Puts section `index`'s piece of strip into the mesh (it joins a live section).
+    void AddQuad(int index);
+    // Takes section `index`'s piece out of the mesh: the last piece moves into its place.
+    void RemoveQuad(int index);
 
     std::vector<Section> sections;
+    std::vector<int> quadSection;  // the section of each quad of the mesh
     std::uint64_t serial = 0;
     bool dirty = false;
     std::shared_ptr<Mesh> mesh;

@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "race/car/ZorB1.h"
+#include "race/control/RaceResource.h"
 #include "race/track/TrackArt.h"
 
 namespace ringroad::racepresentation::effects {
@@ -25,10 +26,7 @@ using engine::Vector3;
 
 namespace {
 
-// A soft, slightly lumpy puff: smoke and dust.
-std::shared_ptr<engine::Texture> PuffTexture() {
-    static std::shared_ptr<engine::Texture> kept;
-    if (kept) return kept;
+std::shared_ptr<engine::Texture> MakePuffTexture() {
     const int W = 64;
     engine::Image img(W, W);
     for (int y = 0; y < W; ++y)
@@ -43,9 +41,9 @@ std::shared_ptr<engine::Texture> PuffTexture() {
             const auto shade = static_cast<std::uint8_t>(std::clamp(215.f + 40.f * (1.f - d) - 25.f * dy, 0.f, 255.f));
             img.Set(x, y, {shade, shade, shade, static_cast<std::uint8_t>(std::clamp(a, 0.f, 1.f) * 255.f)});
         }
-    kept = engine::Texture::Create(std::move(img), "puff");
-    kept->wrapMode = engine::TextureWrapMode::Clamp;
-    return kept;
+    auto made = engine::Texture::Create(std::move(img), "puff");
+    made->wrapMode = engine::TextureWrapMode::Clamp;
+    return made;
 }
 
 engine::ParticleSystem* System(GameObject& parent, const char* name, const char* shader,
@@ -79,8 +77,15 @@ int Take(float& carry, float amount) {
 
 }  // namespace
 
+const std::shared_ptr<engine::Texture>& SmokePuffTexture() {
+    static const std::shared_ptr<engine::Texture> kept = MakePuffTexture();
+    return kept;
+}
+
 void CarParticles::EnsureInScene() {
-    if (engine::Application::isUnseen()) return;
+    // At the fastest level the race's own skid smoke is all the smoke there is: these extras are the first thing
+    // a slow device is spared.
+    if (engine::Application::isUnseen() || QualityManager::IsFastest()) return;
     if (GameObject::FindObjectOfType<CarParticles>()) return;
     GameObject::Create("CarParticles")->AddComponent<CarParticles>();
 }
@@ -91,10 +96,10 @@ CarParticles::Output CarParticles::Emission(const Motion& m, float carry[3]) {
     const float speed = Flat(m.velocity).magnitude();
     float smokeRate = 0.f, dustRate = 0.f;
     if (m.grounded) {
-        if (m.drifting && speed > 8.f) smokeRate = 26.f;
+        if (m.drifting && speed > 8.f) smokeRate = 13.f;
         if (m.braking && speed > 16.f)
-            smokeRate = std::max(smokeRate, 18.f * std::clamp((speed - 16.f) / 20.f, 0.3f, 1.f));
-        if (speed > 15.f) dustRate = 7.f * std::clamp((speed - 15.f) / 30.f, 0.f, 1.f) + (m.drifting ? 6.f : 0.f);
+            smokeRate = std::max(smokeRate, 9.f * std::clamp((speed - 16.f) / 20.f, 0.3f, 1.f));
+        if (speed > 15.f) dustRate = 3.5f * std::clamp((speed - 15.f) / 30.f, 0.f, 1.f) + (m.drifting ? 3.f : 0.f);
     }
     out.smoke = Take(carry[0], smokeRate * m.seconds);
     out.dust = Take(carry[1], dustRate * m.seconds);
@@ -106,13 +111,18 @@ CarParticles::Output CarParticles::Emission(const Motion& m, float carry[3]) {
 
 void CarParticles::Awake() {
     GameObject& root = *gameObject();
-    smoke = System(root, "TyreSmoke", "Particles/Alpha Blended", PuffTexture(), Color(0.44f, 0.44f, 0.46f, 0.5f), 500);
+    smoke =
+        System(root, "TyreSmoke", "Particles/Alpha Blended", SmokePuffTexture(), Color(0.44f, 0.44f, 0.46f, 0.8f), 250);
     smoke->endSizeScale = 3.8f;
     smoke->endColor = Color(1.f, 1.f, 1.f, 0.f);
     smoke->gravityModifier = -0.02f;
-    dust = System(root, "Dust", "Particles/Alpha Blended", PuffTexture(), dustColour, 300);
+    smoke->nearFadeDistance = SMOKE_NEAR_FADE;
+    smoke->maxScreenSize = SMOKE_MAX_SCREEN_SIZE;
+    dust = System(root, "Dust", "Particles/Alpha Blended", SmokePuffTexture(), dustColour, 150);
     dust->endSizeScale = 2.6f;
     dust->endColor = Color(1.f, 1.f, 1.f, 0.f);
+    dust->nearFadeDistance = SMOKE_NEAR_FADE;
+    dust->maxScreenSize = SMOKE_MAX_SCREEN_SIZE;
     sparks = System(root, "Sparks", "Particles/Additive", assets::GlowTexture(), Color(1.f, 0.78f, 0.4f, 1.f), 400);
     sparks->gravityModifier = 1.f;
     sparks->endColor = Color(1.f, 0.35f, 0.08f, 0.f);
@@ -123,9 +133,9 @@ void CarParticles::Awake() {
     // The dust takes the colour of the track's ground: sand, snow spray, or grey-brown street dust.
     if (const TrackArt* art = GameObject::FindObjectOfType<TrackArt>()) {
         const TrackTheme& t = art->description.theme;
-        if (t.groundLook == GroundLook::Sand) dustColour = Color(0.47f, 0.39f, 0.28f, 0.3f);
-        if (t.groundLook == GroundLook::Snow) dustColour = Color(0.49f, 0.5f, 0.52f, 0.32f);
-        if (t.night) dustColour = Color(0.26f, 0.25f, 0.27f, 0.22f);
+        if (t.groundLook == GroundLook::Sand) dustColour = Color(0.47f, 0.39f, 0.28f, 0.48f);
+        if (t.groundLook == GroundLook::Snow) dustColour = Color(0.49f, 0.5f, 0.52f, 0.5f);
+        if (t.night) dustColour = Color(0.26f, 0.25f, 0.27f, 0.35f);
         if (const auto m = dust->sharedMaterial()) m->SetColor("_TintColor", dustColour);
     }
 }

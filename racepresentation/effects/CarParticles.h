@@ -2,10 +2,12 @@
 // billowing from the rear wheels on drifts and hard braking, sparks where a car hits a wall or another car, and
 // dust (or sand or snow spray, by the track's ground) thrown up behind fast cars. One object watches every car
 // of the scene and only reads their poses and state, with its own random numbers, so a race runs the same with
-// or without it; it is never made in a game nobody sees.
+// or without it; it is never made in a game nobody sees, nor at the fastest quality level, where the race keeps
+// only the smoke of its skid marks.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -16,14 +18,25 @@ class ZorB1;
 
 namespace engine {
 class ParticleSystem;
+class Texture;
 class Transform;
 }  // namespace engine
 
 namespace ringroad::racepresentation::effects {
 
+// The soft, slightly lumpy puff the race's smoke and dust are drawn with (64 x 64, made once).
+const std::shared_ptr<engine::Texture>& SmokePuffTexture();
+
+// Metres from the camera within which the race's smoke and dust fade out (gone at a fifth of it): the chase
+// camera drives through the puffs its car leaves, and a puff that close would only be a grey veil over the whole
+// picture, every pixel of it blended.
+inline constexpr float SMOKE_NEAR_FADE = 4.f;
+// The largest a puff may look, as a share of the view's height.
+inline constexpr float SMOKE_MAX_SCREEN_SIZE = 0.3f;
+
 class CarParticles : public engine::Component {
 public:
-    // Makes the watcher for the current scene once (nothing when unseen).
+    // Makes the watcher for the current scene once (nothing when unseen or at the fastest quality level).
     static void EnsureInScene();
 
     // What one car did over a frame, as the watcher reads it.
@@ -70,7 +83,7 @@ private:
     engine::ParticleSystem* dust = nullptr;
     engine::ParticleSystem* sparks = nullptr;
     engine::ParticleSystem* flashes = nullptr;
-    engine::Color dustColour{0.62f, 0.58f, 0.52f, 0.22f};
+    engine::Color dustColour{0.62f, 0.58f, 0.52f, 0.35f};
     int refreshIn = 0;
     std::uint32_t seed = 0x2545F491u;
 };

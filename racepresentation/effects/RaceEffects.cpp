@@ -22,6 +22,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "race/car/RaceCarHost.h"
+#include "race/control/RaceResource.h"
 #include "race/presentation/RacePresentation.h"
 #include "racepresentation/effects/CarParticles.h"
 #include "racepresentation/effects/NitroFire.h"
@@ -173,7 +174,9 @@ const std::shared_ptr<engine::Texture>& StreakTexture() {
 std::shared_ptr<Material> PlaceMaterial();
 
 void BuildSkidmarks(GameObject& root) {
-    auto* marks = root.AddComponent<engine::Skidmarks>(2048);
+    // The fastest level keeps the race's short ring of marks.
+    const bool fastest = QualityManager::IsFastest();
+    auto* marks = root.AddComponent<engine::Skidmarks>(fastest ? QualityManager::MAX_MARKS_FASTEST : 2048);
     auto m = Material::Create("Unlit/Transparent");
     m->SetColor("_Color", Color(0.05f, 0.05f, 0.06f, 0.55f));
     marks->SetSharedMaterial(m);
@@ -181,15 +184,20 @@ void BuildSkidmarks(GameObject& root) {
     // Unseen, the cars still lay their marks (the strip's bookkeeping is theirs) but no strip mesh is rebuilt from
     // them each frame.
     if (engine::Application::isUnseen()) marks->SetEnabled(false);
-    // The car places every smoke puff itself.
-    auto* smoke =
-        Emitter(*Child(root, "Smoke"), PuffMaterial("Particles/Alpha Blended", Color(0.5f, 0.5f, 0.5f, 0.5f)));
+    // The car places every smoke puff itself. The puff is the soft one of the tyre smoke (the atlas's round
+    // sprite shows its rings when a puff grows metres wide), faded where the camera drives through it.
+    auto smokeMaterial = Material::Create("Particles/Alpha Blended");
+    smokeMaterial->SetMainTexture(SmokePuffTexture());
+    smokeMaterial->SetColor("_TintColor", Color(0.5f, 0.5f, 0.5f, 0.5f));
+    auto* smoke = Emitter(*Child(root, "Smoke"), smokeMaterial);
     smoke->emissionEnabled = false;
     smoke->emissionRate = 0.f;
     smoke->endSizeScale = 2.5f;
     smoke->endColor = Color(0.9f, 0.9f, 0.9f, 0.f);
-    smoke->maxParticles = 600;
+    smoke->maxParticles = fastest ? 150 : 600;
     smoke->worldSpace = true;
+    smoke->nearFadeDistance = SMOKE_NEAR_FADE;
+    smoke->maxScreenSize = SMOKE_MAX_SCREEN_SIZE;
 }
 
 void BuildNitroFire(GameObject& root) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -115,6 +120,75 @@ TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindTheEmitter) {
     ps->Simulate(0.01f);
     EXPECT_NEAR(ps->liveParticles()[0].position.x, 0.f, 1e-4f);
     EXPECT_LT(ps->bounds().max().x, 10.f);
+}
+
+// What a camera at the origin looking along +z is given to draw: one quad a particle, as (depth, width, alpha).
+struct Quad {
+    float depth, width, alpha;
+};
+std::vector<Quad> Drawn(ParticleSystem& ps, Camera& cam) {
+    ps.PrepareForCamera(cam);
+    std::vector<Quad> out;
+    const Mesh* m = ps.meshForDrawing();
+    if (!m) return out;
+    for (std::size_t i = 0; i + 3 < m->vertices.size(); i += 4) {
+        const MeshVertex& a = m->vertices[i];
+        const MeshVertex& c = m->vertices[i + 2];
+        out.push_back({(a.pz + c.pz) * 0.5f, std::abs(c.px - a.px), a.a / 255.f});
+    }
+    return out;
+}
+
+TEST_F(ParticleSystemTest, BlendedPuffsAreDrawnFarthestFirstHeldToTheirScreenShareAndFadedNearTheCamera) {
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->fieldOfView = 60.f;
+    auto* ps = Make();
+    auto material = Material::Create("Particles/Alpha Blended");
+    ps->SetSharedMaterial(material);
+    ps->maxScreenSize = 0.25f;
+    ps->nearFadeDistance = 5.f;
+    // Each case: where a puff is (metres ahead), how big, and what the camera is given.
+    struct Case {
+        float depth, size;
+        bool drawn;
+        float width;  // 0: as big as it is
+        float alpha;
+    };
+    const float tan30 = std::tan(30.f * 0.01745329f);
+    const Case cases[] = {
+        {20.f, 1.f, true, 0.f, 1.f},                        // far and small: as it is
+        {8.f, 30.f, true, 0.25f * 2.f * 8.f * tan30, 1.f},  // huge: a quarter of the view's height
+        {3.f, 0.5f, true, 0.f, (3.f - 1.f) / 4.f},          // inside the fade: fainter
+        {0.5f, 0.5f, false, 0.f, 0.f},                      // nearer than a fifth of the fade: not drawn
+        {-2.f, 0.5f, false, 0.f, 0.f},                      // behind the camera
+    };
+    for (const Case& c : cases) ps->Emit({0.f, 0.f, c.depth}, {}, c.size, 10.f, Color::white());
+    const std::vector<Quad> quads = Drawn(*ps, *cam);
+    ASSERT_EQ(quads.size(), 3u);
+    for (std::size_t i = 1; i < quads.size(); ++i) EXPECT_GT(quads[i - 1].depth, quads[i].depth) << "farthest first";
+    std::size_t q = 0;
+    for (const Case& c : cases) {
+        if (!c.drawn) continue;
+        const Quad& got = quads[q++];
+        EXPECT_NEAR(got.depth, c.depth, 1e-4f);
+        EXPECT_NEAR(got.width, c.width > 0.f ? c.width : c.size, 1e-3f) << "at " << c.depth;
+        EXPECT_NEAR(got.alpha, c.alpha, 1.f / 255.f) << "at " << c.depth;
+    }
+}
+
+TEST_F(ParticleSystemTest, ParticlesTheMaterialLeavesInvisibleAreNotDrawn) {
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* ps = Make();
+    auto material = Material::Create("Particles/Alpha Blended");
+    material->SetColor("_TintColor", Color(0.5f, 0.5f, 0.5f, 0.5f));
+    ps->SetSharedMaterial(material);
+    // At the very end of its life a puff that fades to nothing is all but gone; one just begun shows.
+    ps->Emit({0.f, 0.f, 10.f}, {}, 1.f, 1.f, Color::white());
+    ps->Simulate(0.999f);
+    ps->Emit({0.f, 0.f, 12.f}, {}, 1.f, 1.f, Color::white());
+    const std::vector<Quad> quads = Drawn(*ps, *cam);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].depth, 12.f, 1e-4f);
 }
 
 }  // namespace

@@ -93,6 +93,54 @@ TEST_F(SkidmarksTest, UnseenKeepsNoMarksButEndsAStripWhereTheSeenOneEnds) {
     EXPECT_EQ(unseen, seen);
 }
 
+TEST_F(SkidmarksTest, TheMeshHoldsEveryPieceBetweenLiveMarksOfAStripAndNoOther) {
+    // Three wheels lay strips side by side, their marks interleaved on a ring of eight, through several wraps;
+    // one wheel lifts now and then. After every mark the mesh must hold one piece for each two neighbouring marks
+    // of a strip that are both among the eight newest, and nothing else.
+    skids = GameObject::Create("Skidmarks(Clone)")->AddComponent<Skidmarks>(8);
+    struct Mark {
+        int strip;
+        Vector3 at;
+    };
+    std::vector<Mark> laid;  // every section made, oldest first
+    int last[3] = {-1, -1, -1};
+    int strips[3] = {0, 1, 2};
+    int nextStrip = 3;
+    for (int step = 0; step < 40; ++step) {
+        for (int w = 0; w < 3; ++w) {
+            const bool lifts = w == 1 && step % 7 == 6;
+            const Vector3 at(static_cast<float>(w) * 3.f, 0.f, static_cast<float>(step));
+            last[w] = skids->AddSkidMark(at, Vector3::up(), lifts ? 0.f : 1.f, last[w]);
+            if (lifts) {
+                strips[w] = nextStrip++;
+            } else {
+                laid.push_back({strips[w], at});
+            }
+        }
+        std::vector<Vector3> expected;  // the middle of each piece
+        const std::size_t from = laid.size() > 8 ? laid.size() - 8 : 0;
+        for (std::size_t i = from; i < laid.size(); ++i)
+            for (std::size_t j = i + 1; j < laid.size(); ++j)
+                if (laid[j].strip == laid[i].strip) {
+                    expected.push_back((laid[i].at + laid[j].at) * 0.5f);
+                    break;
+                }
+        const int quads = Quads();
+        ASSERT_EQ(quads, static_cast<int>(expected.size())) << "after step " << step;
+        const Mesh* m = skids->meshForDrawing();
+        for (int q = 0; q < quads; ++q) {
+            Vector3 mid;
+            for (int k = 0; k < 4; ++k) {
+                const MeshVertex& v = m->vertices[static_cast<std::size_t>(q * 4 + k)];
+                mid = mid + Vector3(v.px, 0.f, v.pz) * 0.25f;
+            }
+            bool found = false;
+            for (const Vector3& e : expected) found = found || Vector3::Distance(e, mid) < 1e-3f;
+            EXPECT_TRUE(found) << "a piece that should be gone, after step " << step;
+        }
+    }
+}
+
 class TrailTest : public EngineFixture {};
 
 TEST_F(TrailTest, DropsPointsAsItMovesAndForgetsThemAfterItsTime) {
