@@ -240,13 +240,7 @@ void ItemExamWidget::Update() {
     if (!scroll) return;
     const float a = transform().localPosition().x;
     const float b = -scroll->transform().localPosition().x;
-    if (PageStrip::NearCentre(a, b, 500.f)) {
-        if (count == 0) UpdatePageInfo();
-        if (PageStrip::NearCentre(a, b, 5.f) && count <= 5) UpdatePageInfo();
-    } else {
-        CancelInvoke("UpdatePageInfo");
-        count = 0;
-    }
+    PageStrip::RefreshNearCentre(*this, a, b);
 }
 
 void ItemExamWidget::UpdatePageInfo() {

@@ -297,13 +297,7 @@ void ItemChapterWidget::Update() {
     if (!v || !scroll || !v->IsMoveable()) return;
     const float a = transform().localPosition().x;
     const float b = -scroll->transform().localPosition().x;
-    if (PageStrip::NearCentre(a, b, 500.f)) {
-        if (count == 0) UpdatePageInfo();
-        if (PageStrip::NearCentre(a, b, 5.f) && count <= 5) UpdatePageInfo();
-    } else {
-        CancelInvoke("UpdatePageInfo");
-        count = 0;
-    }
+    PageStrip::RefreshNearCentre(*this, a, b);
 }
 
 void ItemChapterWidget::UpdatePageInfo() {

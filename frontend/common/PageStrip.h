@@ -28,6 +28,20 @@ public:
     static bool IsShown(int index, int page, int count);
     // b within `range` of a, ends included.
     static bool NearCentre(float a, float b, float range) { return a - range <= b && b <= a + range; }
+    // The near-centre refresh of a page at x `a` while the strip's centre is at `b`: the page's info is refreshed as
+    // it comes within 500 units of the centre and again (up to five times in all) while it sits within 5; leaving the
+    // centre cancels a pending refresh and starts the count again. `Page` has `count`, `UpdatePageInfo` and
+    // `CancelInvoke`.
+    template <class Page>
+    static void RefreshNearCentre(Page& page, float a, float b) {
+        if (NearCentre(a, b, 500.f)) {
+            if (page.count == 0) page.UpdatePageInfo();
+            if (NearCentre(a, b, 5.f) && page.count <= 5) page.UpdatePageInfo();
+        } else {
+            page.CancelInvoke("UpdatePageInfo");
+            page.count = 0;
+        }
+    }
     // The endless strip: with x0 the current page's x, every page whose distance from it, in whole pages
     // (truncated), reaches n / 2 moves n pages to the right, and one at -n / 2 or below moves n pages to the
     // left (integer division towards zero). Answers the new places; `moved` gets the indices that moved.
