@@ -93,11 +93,12 @@ torcs() {
     sleep 1
   done
   sleep 3
-  # Race, Quick Race, New Race: sent to its window, the pointer over it (Xvfb has no window manager).
+  # Past the splash picture, then Race, Quick Race, New Race: sent to its window, the pointer over a corner of it
+  # where no menu item lies (Xvfb has no window manager; an item under the pointer would take the key).
   local win
-  DISPLAY=":$display" xdotool mousemove 640 360
+  DISPLAY=":$display" xdotool mousemove 5 715
   win=$(DISPLAY=":$display" xdotool search --name torcs-bin 2>/dev/null | head -n 1)
-  for k in 1 2 3; do DISPLAY=":$display" xdotool key --window "$win" Return 2>/dev/null; sleep 1.5; done
+  for k in 1 2 3 4; do DISPLAY=":$display" xdotool key --window "$win" Return 2>/dev/null; sleep 2; done
   counted "$out" 150 || echo "torcs        (fewer than three windows counted)"
   pkill -KILL -P "$pid" 2>/dev/null; kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
   [ -f "$out" ] && awk '{printf "torcs        %s\n", $0}' "$out"

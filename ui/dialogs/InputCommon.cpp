@@ -1,3 +1,10 @@
+// GCC 12 warns that std::regex's own automaton copies a std::function it may not have set (-Wmaybe-uninitialized,
+// seen with the sanitizers' inlining). The warning is about the standard library's code, not ours, and its location
+// lies in <functional>, which the first include below brings in, so it is silenced for this file before any include.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "ui/dialogs/InputCommon.h"
 
 #include <cctype>
