@@ -217,7 +217,7 @@ void BuildDemoScene(const DemoOptions& options) {
 
     auto grass = Material::Create("Mobile/Diffuse");
     grass->SetMainTexture(GrassTexture());
-    MakeMesh("Ground", BuildPlane(600.f, 600.f, 60.f), {grass});
+    MakeMesh("Ground", BuildPlane(600.f, 600.f, 60.f, 30.f), {grass});
 
     auto road = Material::Create("Mobile/Diffuse");
     road->SetMainTexture(RoadTexture());

@@ -70,11 +70,22 @@ std::shared_ptr<Mesh> BuildBox(float sx, float sy, float sz) {
     return m;
 }
 
-std::shared_ptr<Mesh> BuildPlane(float sx, float sz, float tiles) {
+std::shared_ptr<Mesh> BuildPlane(float sx, float sz, float tiles, float maxCell) {
     auto m = Mesh::Create("Plane");
-    const float x = sx / 2, z = sz / 2;
-    Quad(*m, 0, V(-x, 0, -z, 0, 1, 0, 0, 0), V(-x, 0, z, 0, 1, 0, 0, tiles), V(x, 0, z, 0, 1, 0, tiles, tiles),
-         V(x, 0, -z, 0, 1, 0, tiles, 0));
+    const int nx = maxCell > 0.f ? std::max(1, static_cast<int>(std::ceil(sx / maxCell))) : 1;
+    const int nz = maxCell > 0.f ? std::max(1, static_cast<int>(std::ceil(sz / maxCell))) : 1;
+    // Corner i of nx along x (and k of nz along z): computed one way for both cells it joins, so they meet exactly.
+    const auto at = [](float size, int i, int n) {
+        return size * (static_cast<float>(i) / static_cast<float>(n) - 0.5f);
+    };
+    const auto uv = [tiles](int i, int n) { return tiles * static_cast<float>(i) / static_cast<float>(n); };
+    for (int i = 0; i < nx; ++i)
+        for (int k = 0; k < nz; ++k) {
+            const float x0 = at(sx, i, nx), x1 = at(sx, i + 1, nx), z0 = at(sz, k, nz), z1 = at(sz, k + 1, nz);
+            const float u0 = uv(i, nx), u1 = uv(i + 1, nx), v0 = uv(k, nz), v1 = uv(k + 1, nz);
+            Quad(*m, 0, V(x0, 0, z0, 0, 1, 0, u0, v0), V(x0, 0, z1, 0, 1, 0, u0, v1), V(x1, 0, z1, 0, 1, 0, u1, v1),
+                 V(x1, 0, z0, 0, 1, 0, u1, v0));
+        }
     m->MarkChanged();
     return m;
 }

@@ -15,8 +15,10 @@ struct Point3 {
 
 // A box of the given size centred on the origin, one flat-shaded face a side, texture 0..1 on each face.
 std::shared_ptr<engine::Mesh> BuildBox(float sizeX, float sizeY, float sizeZ);
-// A flat rectangle on the ground (y = 0) facing up, centred on the origin, texture repeated `tiles` times.
-std::shared_ptr<engine::Mesh> BuildPlane(float sizeX, float sizeZ, float tiles = 1.f);
+// A flat rectangle on the ground (y = 0) facing up, centred on the origin, texture repeated `tiles` times. With
+// `maxCell` metres it is cut into equal cells no larger than that: the renderer works the haze out at a
+// triangle's corners, so a large sheet in haze needs cells small beside the haze's distances.
+std::shared_ptr<engine::Mesh> BuildPlane(float sizeX, float sizeZ, float tiles = 1.f, float maxCell = 0.f);
 // A cylinder standing on y, centred on the origin, with caps; at least 3 segments.
 std::shared_ptr<engine::Mesh> BuildCylinder(float radius, float height, int segments = 16);
 // A wheel turning about x: dark tyre tread and sidewalls, a light rim disc on both sides.

@@ -173,23 +173,36 @@ void ParticleSystem::PrepareForCamera(const Camera& camera) {
     }
     if (blendMode == BlendMode::Alpha)
         std::sort(order.begin(), order.end(), [](const Drawn& a, const Drawn& b) { return a.depth > b.depth; });
-    mesh->vertices.resize(order.size() * 4);
+    // A square, or the octagon around the picture's circle when all outside it is clear; corners in (u, v), wound
+    // alike: up the left side first, then across.
+    static constexpr float SQUARE_U[4] = {0, 0, 1, 1}, SQUARE_V[4] = {0, 1, 1, 0};
+    static constexpr std::uint32_t SQUARE_TRIANGLES[6] = {0u, 1u, 2u, 0u, 2u, 3u};
+    // The octagon's corners lie on the square's sides, 0.2071 (half of tan 22.5 degrees) from the centre line.
+    static constexpr float E = 0.5f - 0.20710678f, F = 0.5f + 0.20710678f;
+    static constexpr float OCTAGON_U[8] = {0, 0, E, F, 1, 1, F, E}, OCTAGON_V[8] = {E, F, 1, 1, F, E, 0, 0};
+    static constexpr std::uint32_t OCTAGON_TRIANGLES[18] = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7};
+    const std::shared_ptr<Texture> picture = material ? material->mainTexture() : nullptr;
+    const bool round = picture && picture->clearOutsideCircle && material->mainTextureScale == Vector2(1.f, 1.f) &&
+                       material->mainTextureOffset == Vector2(0.f, 0.f);
+    const std::size_t corners = round ? 8 : 4, indices = round ? 18 : 6;
+    const float* us = round ? OCTAGON_U : SQUARE_U;
+    const float* vs = round ? OCTAGON_V : SQUARE_V;
+    const std::uint32_t* pattern = round ? OCTAGON_TRIANGLES : SQUARE_TRIANGLES;
+    mesh->vertices.resize(order.size() * corners);
     auto& idx = mesh->submeshes[0];
-    idx.resize(order.size() * 6);
+    idx.resize(order.size() * indices);
     std::size_t at = 0;
     for (const Drawn& d : order) {
         const float half = d.half;
         const Color& c = d.color;
         const Vector3& centre = d.centre;
-        const Vector3 corners[4] = {centre - right * half - up * half, centre - right * half + up * half,
-                                    centre + right * half + up * half, centre + right * half - up * half};
-        const float us[4] = {0, 0, 1, 1}, vs[4] = {0, 1, 1, 0};
-        const auto base = static_cast<std::uint32_t>(at * 4);
-        for (int k = 0; k < 4; ++k) {
-            MeshVertex& v = mesh->vertices[at * 4 + static_cast<std::size_t>(k)];
-            v.px = corners[k].x;
-            v.py = corners[k].y;
-            v.pz = corners[k].z;
+        const auto base = static_cast<std::uint32_t>(at * corners);
+        for (std::size_t k = 0; k < corners; ++k) {
+            const Vector3 corner = centre + right * (half * (2.f * us[k] - 1.f)) + up * (half * (2.f * vs[k] - 1.f));
+            MeshVertex& v = mesh->vertices[at * corners + k];
+            v.px = corner.x;
+            v.py = corner.y;
+            v.pz = corner.z;
             v.u = us[k];
             v.v = vs[k];
             v.r = Byte(c.r);
@@ -197,8 +210,7 @@ void ParticleSystem::PrepareForCamera(const Camera& camera) {
             v.b = Byte(c.b);
             v.a = Byte(c.a);
         }
-        const std::uint32_t pattern[6] = {0u, 1u, 2u, 0u, 2u, 3u};
-        for (int k = 0; k < 6; ++k) idx[at * 6 + static_cast<std::size_t>(k)] = base + pattern[k];
+        for (std::size_t k = 0; k < indices; ++k) idx[at * indices + k] = base + pattern[k];
         ++at;
     }
     mesh->MarkChanged();

@@ -21,6 +21,10 @@ public:
     static std::shared_ptr<Texture> Create(Image picture, std::string textureName = {});
 
     std::string name;
+    // Every texel outside the circle that touches the picture's four sides is fully clear (a round puff or glow).
+    // A particle with such a picture is drawn as the octagon around that circle: a sixth fewer pixels to blend
+    // than its square, and not one of them showed.
+    bool clearOutsideCircle = false;
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 

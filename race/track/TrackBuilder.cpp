@@ -397,6 +397,9 @@ void BuildWalls(Built& b) {
         AddRenderer(walls, mesh);
 }
 
+// The largest ground cell, in metres (see BuildGround's sheet).
+constexpr float GROUND_CELL = 100.f;
+
 void BuildGround(Built& b) {
     const TrackLayout& l = *b.layout;
     const float margin = 400.f;
@@ -414,10 +417,28 @@ void BuildGround(Built& b) {
     auto planar = [&](float x0, float z0, float x1, float z1, float tile) {
         return detailed ? Span(x0 / tile, z0 / tile, x1 / tile, z1 / tile) : QuadUv{};
     };
-    // a (-x, -z), b (-x, +z), c (+x, +z), d (+x, -z): u follows x, v follows z.
+    // A flat sheet cut into cells of at most GROUND_CELL metres that share their corners (no cracks), each wound
+    // a (-x, -z), b (-x, +z), c (+x, +z), d (+x, -z); u follows x, v follows z. The renderer works the haze out
+    // at the corners of a triangle, which holds only while triangles are small beside their distance: one quad
+    // the size of the map would haze the grass at the car's wheels as if it stood a kilometre away.
     auto sheet = [&](float x0, float z0, float x1, float z1, float lift, const Color& col, float tile, int sub) {
-        QuadUv uv = planar(x0, z0, x1, z1, tile);
-        Quad(*mesh, {x0, y + lift, z0}, {x0, y + lift, z1}, {x1, y + lift, z1}, {x1, y + lift, z0}, col, uv, sub);
+        const int nx = std::max(1, static_cast<int>(std::ceil((x1 - x0) / GROUND_CELL)));
+        const int nz = std::max(1, static_cast<int>(std::ceil((z1 - z0) / GROUND_CELL)));
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (int i = 0; i <= nx; ++i)
+            for (int k = 0; k <= nz; ++k) {
+                const float x = x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(nx);
+                const float z = z0 + (z1 - z0) * static_cast<float>(k) / static_cast<float>(nz);
+                const QuadUv uv = planar(x, z, x, z, tile);
+                Vertex(*mesh, {x, y + lift, z}, {0.f, 1.f, 0.f}, col, uv.u[0], uv.v[0]);
+            }
+        const auto at = [&](int i, int k) { return base + static_cast<std::uint32_t>(i * (nz + 1) + k); };
+        auto& idx = Indices(*mesh, sub);
+        for (int i = 0; i < nx; ++i)
+            for (int k = 0; k < nz; ++k) {
+                const std::uint32_t a = at(i, k), b2 = at(i, k + 1), c = at(i + 1, k + 1), d = at(i + 1, k);
+                for (std::uint32_t v : {a, b2, c, a, c, d}) idx.push_back(v);
+            }
     };
     // Drawn out to the horizon when detailed; the collider keeps its size.
     const float vx = detailed ? sx + 2400.f : sx, vz = detailed ? sz + 2400.f : sz;

@@ -43,6 +43,8 @@ std::shared_ptr<engine::Texture> MakePuffTexture() {
         }
     auto made = engine::Texture::Create(std::move(img), "puff");
     made->wrapMode = engine::TextureWrapMode::Clamp;
+    // Clear wherever d reaches 1 (edge is 0 there), and sampled without mip levels that could blur it outward.
+    made->clearOutsideCircle = true;
     return made;
 }
 

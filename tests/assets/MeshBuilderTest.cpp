@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -51,6 +52,7 @@ TEST(MeshBuilder, SizesComeOutAsAsked) {
         {"cylinder", assets::BuildCylinder(0.5f, 2, 16), 1, 2, 1},
         {"wheel turns about x", assets::BuildWheel(0.4f, 0.25f, 16), 0.25f, 0.8f, 0.8f},
         {"plane", assets::BuildPlane(10, 20), 10, 0, 20},
+        {"plane in cells", assets::BuildPlane(10, 20, 2, 4), 10, 0, 20},
     };
     for (const auto& c : cases) {
         const auto& b = c.mesh->bounds();
@@ -100,6 +102,26 @@ TEST(MeshBuilder, ACarHasPaintAndCabinMaterialsAndWheelsAtItsCorners) {
     EXPECT_GT(wheels[0].z, 0);
     EXPECT_LT(wheels[2].z, 0);
     EXPECT_FLOAT_EQ(wheels[0].y, shape.wheelRadius);
+}
+
+TEST(MeshBuilder, APlaneInCellsIsTheSamePictureOnSmallerTriangles) {
+    // 10 x 20 m in cells of at most 4 m: 3 x 5 cells of 3.33 x 4 m, the picture repeated twice across the whole.
+    const auto m = assets::BuildPlane(10, 20, 2, 4);
+    ASSERT_EQ(m->submeshes[0].size(), 3u * 5u * 6u);
+    for (const auto& v : m->vertices) {
+        // Texture coordinates follow the position as on the single quad, so the cells join without a seam.
+        EXPECT_NEAR(v.u, (v.px / 10.f + 0.5f) * 2.f, 1e-5f);
+        EXPECT_NEAR(v.v, (v.pz / 20.f + 0.5f) * 2.f, 1e-5f);
+        EXPECT_FLOAT_EQ(v.py, 0.f);
+    }
+    const auto& idx = m->submeshes[0];
+    for (std::size_t t = 0; t < idx.size(); t += 3) {
+        const auto &a = m->vertices[idx[t]], &b = m->vertices[idx[t + 1]], &c = m->vertices[idx[t + 2]];
+        EXPECT_LE(
+            std::max({std::abs(b.px - a.px), std::abs(c.px - a.px), std::abs(b.pz - a.pz), std::abs(c.pz - a.pz)}),
+            4.f + 1e-4f);
+    }
+    ExpectFacesMatchNormals(*m, "plane in cells");
 }
 
 }  // namespace

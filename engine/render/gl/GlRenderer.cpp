@@ -51,12 +51,32 @@ out vec3 vWorld;
 #endif
 #ifdef SHADOW
 uniform mat4 uShadowMat;
-out vec4 vShadow;
+// The point in the sun's depth picture, in texture space ([0, 1] on each axis): the sun's projection is
+// orthographic, so the mapping is affine and can be applied per corner.
+out vec3 vShadow;
+#endif
+#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
+#define FOG
+uniform vec3 uCameraPos;
+uniform vec2 uFogRange;
+uniform float uFogDensity;
+// The haze's distance term, left unclamped: a surface's distance from the eye changes smoothly across a triangle
+// (the error is about a triangle's size squared over eight times its distance), so it is worked out per corner
+// instead of per pixel, which saves the software renderer a square root and three interpolated values a pixel.
+out float vFog;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
 #ifdef WORLD
     vWorld = world.xyz;
+#endif
+#ifdef FOG
+    float d = distance(uCameraPos, world.xyz);
+#if defined(FOG_LINEAR)
+    vFog = (uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001);
+#else
+    vFog = uFogDensity * d;
+#endif
 #endif
 #ifdef LIT
     vNormal = uNormalMat * aNormal;
@@ -64,7 +84,7 @@ void main() {
 #ifdef SHADOW
     // Looked up a little off the surface, so a face does not shadow itself.
     vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
-    vShadow = uShadowMat * vec4(world.xyz + n * 0.06, 1.0);
+    vShadow = (uShadowMat * vec4(world.xyz + n * 0.06, 1.0)).xyz * 0.5 + 0.5;
 #endif
     vUV = vec2(aUV.x, aUV.y * uReverse) * uTexScale + uTexOffset;
     vColor = aColor;
@@ -82,8 +102,11 @@ in vec3 vNormal;
 in vec3 vWorld;
 #endif
 #ifdef SHADOW
-in vec4 vShadow;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
+#endif
+#if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
+in float vFog;
 #endif
 uniform sampler2D uMainTex;
 uniform int uOpaque;
@@ -100,15 +123,12 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform float uFogDensity;
 out vec4 fragColor;
 #ifdef SHADOW
 // 1 in the sun, 0 in shadow: one filtered lookup of the sun's depth picture (the compare blends its four nearest
 // texels, which softens the edge enough), fading out toward the picture's border.
 float SunLight() {
-    // The sun's projection is orthographic: w is 1.
-    vec3 p = vShadow.xyz * 0.5 + 0.5;
+    vec3 p = vShadow;
     if (p.z >= 1.0) return 1.0;
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -168,13 +188,12 @@ void main() {
     if (uOpaque == 1) c.a = 1.0;
     c.rgb *= uBrightness;
 #if defined(FOG_LINEAR) || defined(FOG_EXP) || defined(FOG_EXP2)
-    float d = distance(uCameraPos, vWorld);
 #if defined(FOG_EXP)
-    float f = exp(-uFogDensity * d);
+    float f = exp(-vFog);
 #elif defined(FOG_EXP2)
-    float f = exp(-(uFogDensity * d) * (uFogDensity * d));
+    float f = exp(-vFog * vFog);
 #else
-    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float f = clamp(vFog, 0.0, 1.0);
 #endif
     c.rgb = mix(uFogColor, c.rgb, f);
 #endif
@@ -434,7 +453,7 @@ std::string VariantHeader(unsigned key) {
     };
     for (const auto& [bit, name] : names)
         if (key & bit) h += std::string("#define ") + name + "\n";
-    if (key & (V_RIM | V_GLOSS | V_FOG)) h += "#define WORLD\n";
+    if (key & (V_RIM | V_GLOSS)) h += "#define WORLD\n";
     return h;
 }
 

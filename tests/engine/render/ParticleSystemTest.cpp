@@ -8,7 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -189,6 +191,58 @@ TEST_F(ParticleSystemTest, ParticlesTheMaterialLeavesInvisibleAreNotDrawn) {
     const std::vector<Quad> quads = Drawn(*ps, *cam);
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_NEAR(quads[0].depth, 12.f, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, APuffClearOutsideItsCircleIsDrawnAsTheOctagonAroundThatCircle) {
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* ps = Make();
+    auto puff = Texture::Create(Image(8, 8), "puff");
+    auto material = Material::Create("Particles/Alpha Blended");
+    material->SetMainTexture(puff);
+    ps->SetSharedMaterial(material);
+    ps->Emit({0.f, 0.f, 10.f}, {}, 2.f, 10.f, Color::white());
+    // Each case: whether the picture is round, the picture's part the material shows, what is drawn.
+    struct Case {
+        bool round;
+        Vector2 scale;
+        std::size_t corners, indices;
+    };
+    const Case cases[] = {
+        {false, {1.f, 1.f}, 4, 6},
+        {true, {1.f, 1.f}, 8, 18},
+        {true, {0.5f, 0.5f}, 4, 6},  // a part of a larger picture: its circle is not known
+    };
+    for (const Case& c : cases) {
+        puff->clearOutsideCircle = c.round;
+        material->mainTextureScale = c.scale;
+        ps->PrepareForCamera(*cam);
+        const Mesh& m = *ps->meshForDrawing();
+        ASSERT_EQ(m.vertices.size(), c.corners);
+        ASSERT_EQ(m.submeshes[0].size(), c.indices);
+        // Every corner sits where its texture coordinate says on the 2 m square, so the picture is not stretched;
+        // every side of the outline stays outside the circle of radius 1 m, so nothing that shows is cut.
+        for (const MeshVertex& v : m.vertices) {
+            EXPECT_NEAR(v.px, 2.f * v.u - 1.f, 1e-5f);
+            EXPECT_NEAR(v.py, 2.f * v.v - 1.f, 1e-5f);
+            EXPECT_NEAR(v.pz, 10.f, 1e-5f);
+        }
+        const auto& idx = m.submeshes[0];
+        float signedArea = 0.f;
+        for (std::size_t t = 0; t < idx.size(); t += 3) {
+            const MeshVertex &a = m.vertices[idx[t]], &b = m.vertices[idx[t + 1]], &d = m.vertices[idx[t + 2]];
+            signedArea += ((b.px - a.px) * (d.py - a.py) - (d.px - a.px) * (b.py - a.py)) * 0.5f;
+        }
+        // One winding for all: the square's 4 m2 and the octagon's 8 tan(22.5) = 3.31 m2, not doubled or flipped.
+        EXPECT_NEAR(std::abs(signedArea), c.round && c.scale.x == 1.f ? 3.3137f : 4.f, 1e-3f);
+        EXPECT_LT(signedArea, 0.f) << "wound like the square";
+        for (std::size_t k = 0; k < m.vertices.size(); ++k) {
+            const MeshVertex& a = m.vertices[k];
+            const MeshVertex& b = m.vertices[(k + 1) % m.vertices.size()];
+            const float ex = b.px - a.px, ey = b.py - a.py;
+            const float distance = std::abs(a.px * ey - a.py * ex) / std::sqrt(ex * ex + ey * ey);
+            EXPECT_GE(distance, 1.f - 1e-4f) << "side " << k;
+        }
+    }
 }
 
 }  // namespace
