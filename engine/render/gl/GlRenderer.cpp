@@ -42,9 +42,16 @@ uniform vec2 uTexScale;
 uniform vec2 uTexOffset;
 uniform float uReverse;
 out vec2 vUV;
+// The vertex's colour times the material's, once a corner instead of once a pixel.
+uniform vec4 uColor;
 out vec4 vColor;
-#ifdef LIT
+#ifdef PIXEL_NORMAL
 out vec3 vNormal;
+#elif defined(LIT)
+// Without lacquer or rim light the sun's diffuse term is worked out per corner: on a flat face it is the same
+// everywhere, and it saves the software renderer three interpolated values and a normalisation a pixel.
+uniform vec3 uSunDir;
+out float vDiffuse;
 #endif
 #ifdef WORLD
 out vec3 vWorld;
@@ -79,15 +86,20 @@ void main() {
 #endif
 #endif
 #ifdef LIT
-    vNormal = uNormalMat * aNormal;
+    vec3 normal = uNormalMat * aNormal;
+    vec3 n = length(normal) > 0.0 ? normalize(normal) : vec3(0.0, 1.0, 0.0);
+#ifdef PIXEL_NORMAL
+    vNormal = normal;
+#else
+    vDiffuse = max(dot(n, -uSunDir), 0.0);
+#endif
 #endif
 #ifdef SHADOW
     // Looked up a little off the surface, so a face does not shadow itself.
-    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
     vShadow = (uShadowMat * vec4(world.xyz + n * 0.06, 1.0)).xyz * 0.5 + 0.5;
 #endif
     vUV = vec2(aUV.x, aUV.y * uReverse) * uTexScale + uTexOffset;
-    vColor = aColor;
+    vColor = aColor * uColor;
     gl_Position = uViewProj * world;
 }
 )";
@@ -95,8 +107,10 @@ void main() {
 const char* STANDARD_FS = R"(
 in vec2 vUV;
 in vec4 vColor;
-#ifdef LIT
+#ifdef PIXEL_NORMAL
 in vec3 vNormal;
+#elif defined(LIT)
+in float vDiffuse;
 #endif
 #ifdef WORLD
 in vec3 vWorld;
@@ -114,7 +128,6 @@ uniform float uGloss;
 uniform float uEmission;
 uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
-uniform vec4 uColor;
 uniform vec4 uColor2;
 uniform float uBrightness;
 uniform float uAlphaCutoff;
@@ -145,14 +158,18 @@ void main() {
 #ifdef TEXT
     tex = vec4(1.0, 1.0, 1.0, tex.a);
 #endif
-    vec4 c = tex * uColor * vColor;
+    vec4 c = tex * vColor;
 #ifdef ALPHA_TEST
     // Only the cut-out variants discard: a discard anywhere in a shader costs the early depth test.
     if (c.a < uAlphaCutoff) discard;
 #endif
 #ifdef LIT
+#ifdef PIXEL_NORMAL
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uSunDir), 0.0);
+#else
+    float diffuse = vDiffuse;
+#endif
     float sun = 1.0;
 #ifdef SHADOW
     if (diffuse > 0.0) sun = SunLight();
@@ -181,7 +198,7 @@ void main() {
     lit += uSunColor * (s32 * s32 * s16 * s8 * s2) * sun * uGloss * 1.5;
 #endif
 #ifdef EMISSION
-    lit = mix(lit, tex.rgb * uColor.rgb * vColor.rgb * 1.3, (1.0 - tex.a) * uEmission);
+    lit = mix(lit, tex.rgb * vColor.rgb * 1.3, (1.0 - tex.a) * uEmission);
 #endif
     c.rgb = lit;
 #endif
@@ -453,7 +470,7 @@ std::string VariantHeader(unsigned key) {
     };
     for (const auto& [bit, name] : names)
         if (key & bit) h += std::string("#define ") + name + "\n";
-    if (key & (V_RIM | V_GLOSS)) h += "#define WORLD\n";
+    if (key & (V_RIM | V_GLOSS)) h += "#define WORLD\n#define PIXEL_NORMAL\n";
     return h;
 }
 
