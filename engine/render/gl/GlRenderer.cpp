@@ -486,9 +486,6 @@ void SetDepthCompare() {
 
 }  // namespace
 
-// Draw calls handed to the driver between flushes within a camera's pass (see DrawCamera).
-constexpr int FLUSH_EVERY = 48;
-
 struct GlRenderer::Impl {
     Program projector, blur, depth, sky;
     // The standard shader's programs by variant, compiled when first drawn with (a failed one keeps id 0).
@@ -993,22 +990,11 @@ struct GlRenderer::Impl {
         cameraViewProj = viewProj;
         // Opaque items, then the projected shadows onto them, then everything blended.
         std::size_t i = 0;
-        // A software rasteriser only starts on the pixels when the commands are flushed: handing over the frame in
-        // slices lets its threads fill one slice while this thread prepares the next. A GPU takes it as an early
-        // submit.
-        int sinceFlush = 0;
-        const auto draw = [&](const DrawItem& item) {
-            const int drawn = DrawStandard(item, cam);
-            n += drawn;
-            sinceFlush += drawn;
-            if (sinceFlush >= FLUSH_EVERY) {
-                glFlush();
-                sinceFlush = 0;
-            }
-        };
+        // The whole pass goes to the driver at once: on the software renderer every flush starts a new round over
+        // all its threads and tiles, which cost more (about 6 % of the frame's processor time in the race) than
+        // the earlier start of the pixels won. The swap hands it over.
+        const auto draw = [&](const DrawItem& item) { n += DrawStandard(item, cam); };
         for (; i < cam.items.size() && cam.items[i].material.blend == BlendMode::Opaque; ++i) draw(cam.items[i]);
-        glFlush();
-        sinceFlush = 0;
         n += DrawSky(cam, viewProj);
         for (const auto& proj : cam.projectors) n += DrawProjector(proj, viewProj);
         for (; i < cam.items.size(); ++i) draw(cam.items[i]);
