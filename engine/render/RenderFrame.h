@@ -123,6 +123,10 @@ struct CameraPass {
     std::vector<DrawItem> items;
     std::vector<ProjectorPass> projectors;
     ShadowPass shadow;
+    // The share of the viewport's height, from its bottom, that a ground sheet hides whole (see
+    // Renderer::groundSheet): the sky is drawn only above it, which saves the software renderer a depth test for
+    // every pixel the ground covers. 0: the sky may show anywhere.
+    float skyFloor = 0.f;
     bool radialBlur = false;
     float blurDistance = 0.6f, blurStrength = 2.f;
 };

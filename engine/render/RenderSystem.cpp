@@ -332,6 +332,47 @@ void CollectItems(const Camera& cam, CameraPass& pass, const glm::mat4& viewProj
     }
 }
 
+// Finds how much of the view's bottom a ground sheet hides whole. A ray from an eye h above the sheet meets it
+// within a horizontal distance d when it falls at least h / d for each metre it runs level; the sheet reaches at
+// least `reach` from the eye every way and is drawn up to the far plane, so every ray falling more steeply than
+// h / reach ends on the sheet or on something nearer. Such rays lie below a curve close to the horizon; it is
+// sampled along the view's width, and one sample row is left as a margin.
+float SkyFloor(const Camera& cam, const CameraPass& pass, const std::vector<Renderer*>& owners) {
+    if (pass.target || !pass.lighting.sky || cam.orthographic) return 0.f;
+    const glm::vec3 eye = pass.position;
+    float best = 0.f;
+    const Renderer* done = nullptr;  // a renderer's sub-meshes stand one after another
+    for (const Renderer* r : owners) {
+        if (!r->groundSheet || r == done) continue;
+        done = r;
+        const Bounds b = r->bounds();
+        const Vector3 lo = b.min(), hi = b.max();
+        const float h = eye.y - lo.y;  // its lowest part: a ray meets every higher one sooner
+        const float reach = std::min({eye.x - lo.x, hi.x - eye.x, eye.z - lo.z, hi.z - eye.z,
+                                      std::sqrt(std::max(0.f, cam.farClipPlane * cam.farClipPlane - h * h)) * 0.99f});
+        if (h <= 0.f || reach <= 0.f) continue;
+        const float steep = h / reach;
+        const glm::mat4 inv = glm::inverse(pass.projection * pass.view);
+        constexpr int COLUMNS = 16, ROWS = 64;
+        int lowest = ROWS;  // the lowest sample row that may see past the sheet
+        for (int c = 0; c <= COLUMNS; ++c) {
+            const float x = -1.f + 2.f * static_cast<float>(c) / COLUMNS;
+            for (int row = 0; row < lowest; ++row) {
+                const float y = -1.f + 2.f * static_cast<float>(row) / ROWS;
+                const glm::vec4 far = inv * glm::vec4(x, y, 1.f, 1.f);
+                const glm::vec3 ray = glm::vec3(far) / far.w - eye;
+                const float level = std::sqrt(ray.x * ray.x + ray.z * ray.z);
+                if (ray.y >= -steep * level) {
+                    lowest = row;
+                    break;
+                }
+            }
+        }
+        best = std::max(best, static_cast<float>(std::max(0, lowest - 1)) / ROWS);
+    }
+    return best;
+}
+
 void CollectProjectors(const Camera& cam, CameraPass& pass, const std::vector<Renderer*>& owners) {
     if (cam.replacementShader()) return;
     for (Projector* p : Reg().projectors) {
@@ -469,6 +510,7 @@ RenderFrame RenderSystem::BuildFrame(int width, int height) {
         CollectItems(*cam, pass, pass.projection * pass.view, frameNo, owners);
         CollectProjectors(*cam, pass, owners);
         BuildShadowPass(*cam, pass, owners, frameNo);
+        pass.skyFloor = SkyFloor(*cam, pass, owners);
         if (auto* blur = cam->GetComponent<RadialBlur>(); blur && blur->isActiveAndEnabled() && !pass.target) {
             pass.radialBlur = true;
             pass.blurDistance = blur->sampleDist;

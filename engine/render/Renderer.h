@@ -32,6 +32,9 @@ public:
     // Takes part in shadow casting (shadow cameras) and receives projected shadows.
     bool castShadows = true;
     bool receiveShadows = true;
+    // A flat, opaque sheet the scene stands on, as wide as its bounds: a camera above it sees it wherever a view
+    // ray falls steeply enough to meet it, so the sky is not drawn there (see CameraPass::skyFloor).
+    bool groundSheet = false;
 
     // World-space box around what it draws.
     virtual Bounds bounds() const;

@@ -478,7 +478,10 @@ void BuildGround(Built& b) {
     }
     auto water = TrackDressing::Textured("Diffuse", assets::WaterTexture(b.desc->theme.sea));
     water->SetFloat("_Gloss", 0.6f);
-    AddRenderer(ground, mesh, {earth, water})->castShadows = false;
+    engine::MeshRenderer* sheetRenderer = AddRenderer(ground, mesh, {earth, water});
+    sheetRenderer->castShadows = false;
+    // It reaches 1200 m past the map's edges every way: the sky behind it need not be drawn.
+    sheetRenderer->groundSheet = true;
 }
 
 int LayerOf(SceneryKind kind) {

@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -950,7 +951,13 @@ struct GlRenderer::Impl {
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_LEQUAL);
         glBindVertexArray(emptyVao);
+        const int floor = static_cast<int>(std::floor(cam.skyFloor * static_cast<float>(cam.viewportH)));
+        if (floor > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(cam.viewportX, cam.viewportY + floor, cam.viewportW, std::max(0, cam.viewportH - floor));
+        }
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (floor > 0) glDisable(GL_SCISSOR_TEST);
         ++triangles;
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);

@@ -373,6 +373,54 @@ TEST_F(RenderSystemTest, NeighbouringOpaquePartsOfAMeshCastAsOneRun) {
     }
 }
 
+// A camera above the ground sheet draws its sky only above the rows the sheet hides whole: every ray below that
+// floor meets the sheet inside its edges and before the far plane; anything else leaves the sky as it was.
+TEST_F(RenderSystemTest, TheSkyIsDrawnOnlyAboveWhatTheGroundSheetHidesWhole) {
+    RenderSettings::detailed = true;
+    RenderSettings::sky = true;
+    camera->farClipPlane = 3000.f;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshFilter>()->mesh = assets::BuildPlane(4000.f, 4000.f, 1.f, 100.f);
+    auto* sheet = ground->AddComponent<MeshRenderer>();
+    sheet->SetSharedMaterial(Material::Create("Diffuse"));
+    sheet->groundSheet = true;
+    struct Case {
+        const char* what;
+        Vector3 eye;
+        float pitch;  // degrees, down positive
+        bool flagged;
+        float lo, hi;  // the floor expected, as a share of the view's height
+    };
+    const Case cases[] = {
+        {"level, 3 m up: just under the horizon", {0, 3, 0}, 0.f, true, 0.40f, 0.50f},
+        {"looking down past the view's top: all ground", {0, 3, 0}, 60.f, true, 0.95f, 1.f},
+        {"looking up: the horizon is under the view", {0, 3, 0}, -40.f, true, 0.f, 0.f},
+        {"not a ground sheet", {0, 3, 0}, 0.f, false, 0.f, 0.f},
+        {"beyond the sheet's edge", {2100, 3, 0}, 0.f, true, 0.f, 0.f},
+        {"under the sheet", {0, -2, 0}, 0.f, true, 0.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        sheet->groundSheet = c.flagged;
+        camera->transform().SetPosition(c.eye);
+        camera->transform().SetRotation(Quaternion::Euler(c.pitch, 0, 0));
+        Step();
+        const CameraPass& pass = RenderSystem::lastFrame().cameras.at(0);
+        EXPECT_GE(pass.skyFloor, c.lo) << c.what;
+        EXPECT_LE(pass.skyFloor, c.hi) << c.what;
+        // Rays through the floor's row meet the sheet inside it and before the far plane.
+        const glm::mat4 inv = glm::inverse(pass.projection * pass.view);
+        const float y = -1.f + 2.f * pass.skyFloor;
+        for (int k = 0; k <= 8 && pass.skyFloor > 0.f; ++k) {
+            const glm::vec4 far = inv * glm::vec4(-1.f + 0.25f * static_cast<float>(k), y, 1.f, 1.f);
+            const glm::vec3 ray = glm::vec3(far) / far.w - pass.position;
+            ASSERT_LT(ray.y, 0.f) << c.what;
+            const glm::vec3 hit = pass.position + ray * (-pass.position.y / ray.y);
+            EXPECT_LT(std::max(std::abs(hit.x), std::abs(hit.z)), 2000.f) << c.what;
+            EXPECT_LT(glm::length(hit - pass.position), camera->farClipPlane) << c.what;
+        }
+    }
+}
+
 TEST_F(RenderSystemTest, ScreenPointsMatchTheProjection) {
     camera->transform().SetPosition({0, 2, 0});
     camera->fieldOfView = 60;
