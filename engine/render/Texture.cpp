@@ -12,10 +12,38 @@ std::shared_ptr<Texture> Texture::Create(Image picture, std::string textureName)
     return std::make_shared<Texture>(std::move(picture), std::move(textureName));
 }
 
+std::shared_ptr<Texture> Texture::Painted(std::function<Image()> paint, std::string textureName) {
+    auto texture = std::make_shared<Texture>(paint(), std::move(textureName));
+    texture->painter = std::move(paint);
+    return texture;
+}
+
+const Image& Texture::image() const {
+    if (released) {
+        picture = painter();
+        released = false;
+    }
+    return picture;
+}
+
+Image& Texture::mutableImage() {
+    image();
+    painter = nullptr;
+    return picture;
+}
+
 void Texture::SetImage(Image image) {
     picture = std::move(image);
+    released = false;
+    painter = nullptr;
     size = {picture.width(), picture.height()};
     ++changes;
+}
+
+void Texture::ReleasePaintedPixels() const {
+    if (!painter || released) return;
+    picture = Image();
+    released = true;
 }
 
 RenderTexture::RenderTexture(int width, int height, int depth) : depthBits(depth) {
