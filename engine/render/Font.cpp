@@ -44,7 +44,9 @@ struct FontFile {
     }
 };
 
-constexpr int ATLAS_START = 512;
+// A size starts with a small atlas (most show a few dozen glyphs: the HUD's digits, a label's letters) and doubles
+// it as glyphs are added, up to ATLAS_MAX.
+constexpr int ATLAS_START = 128;
 constexpr int ATLAS_MAX = 4096;
 }  // namespace
 

@@ -14,7 +14,7 @@ std::shared_ptr<Texture> Texture::Create(Image picture, std::string textureName)
 
 std::shared_ptr<Texture> Texture::Painted(std::function<Image()> paint, std::string textureName) {
     auto texture = std::make_shared<Texture>(paint(), std::move(textureName));
-    texture->painter = std::move(paint);
+    texture->SetPainter(std::move(paint));
     return texture;
 }
 

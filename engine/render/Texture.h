@@ -26,6 +26,8 @@ public:
     // A texture whose picture `paint` makes, painted now. `paint` is called again whenever the pixels are wanted
     // after ReleasePaintedPixels let them go, so it must make the same picture every time (of the same size).
     static std::shared_ptr<Texture> Painted(std::function<Image()> paint, std::string textureName = {});
+    // Makes the texture a painted one from now on: `paint` must make the picture it holds now, the same every time.
+    void SetPainter(std::function<Image()> paint) { painter = std::move(paint); }
 
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
