@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 Texture::Texture(Image image, std::string textureName) : name(std::move(textureName)), picture(std::move(image)) {
@@ -22,6 +24,11 @@ const Image& Texture::image() const {
     if (released) {
         picture = painter();
         released = false;
+        if (picture.width() != size.w || picture.height() != size.h) {
+            // A painter that broke its promise: a clear picture of the size uploads read, never a short one.
+            Log("render: texture " + name + " was painted again at another size");
+            picture = Image(size.w, size.h);
+        }
     }
     return picture;
 }

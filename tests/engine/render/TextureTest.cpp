@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+
 namespace {
 
 using engine::Image;
@@ -68,6 +70,22 @@ TEST(PaintedTexture, KeepsPixelsThatAreNoLongerThePaintersOwn) {
         EXPECT_TRUE(t->holdsPixels()) << c.what;
         EXPECT_EQ(t->image().Get(0, 0), c.expected) << c.what;
     }
+}
+
+TEST(PaintedTexture, APainterThatChangesSizeGivesAClearPictureOfTheTexturesSize) {
+    engine::LogCapture log;
+    auto t = Texture::Painted(
+        [calls = 0]() mutable {
+            ++calls;
+            return calls == 1 ? Image(4, 2, BLUE) : Image(1, 1, BLUE);
+        },
+        "fickle");
+    t->ReleasePaintedPixels();
+    const Image& again = t->image();
+    EXPECT_EQ(again.width(), 4);
+    EXPECT_EQ(again.height(), 2);
+    EXPECT_EQ(again.Get(3, 1).a, 0);
+    EXPECT_TRUE(log.Contains("texture fickle was painted again at another size"));
 }
 
 TEST(PaintedTexture, APictureNotPaintedInCodeIsNeverLetGo) {
