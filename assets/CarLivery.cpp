@@ -154,21 +154,25 @@ std::shared_ptr<engine::Texture> LiveryTexture() {
     static std::shared_ptr<engine::Texture> kept;
     if (engine::Application::isUnseen()) return nullptr;
     if (kept) return kept;
-    engine::Image img(W, H);
-    for (int p = 0; p < LIVERY_PATTERNS; ++p) {
-        Canvas top(img, p * COLUMN, TOP_Y, COLUMN, TOP_H);
-        TopBand(top, p);
-        Canvas door(img, p * COLUMN, DOOR_Y, COLUMN, DOOR_H);
-        DoorBand(door, p);
-        Canvas mark(img, p * COLUMN, MARK_Y, COLUMN, MARK_H);
-        Mark(mark);
-    }
-    for (int n = 1; n <= LIVERY_NUMBERS; ++n) {
-        const int i = n - 1;
-        Canvas board(img, (i % 4) * NUMBER_W, NUMBER_Y + (i / 4) * NUMBER_H, NUMBER_W, NUMBER_H);
-        NumberBoard(board, n);
-    }
-    kept = engine::Texture::Create(std::move(img), "Livery");
+    // Painted again whenever the pixels are wanted after the upload let them go.
+    const auto paint = [] {
+        engine::Image img(W, H);
+        for (int p = 0; p < LIVERY_PATTERNS; ++p) {
+            Canvas top(img, p * COLUMN, TOP_Y, COLUMN, TOP_H);
+            TopBand(top, p);
+            Canvas door(img, p * COLUMN, DOOR_Y, COLUMN, DOOR_H);
+            DoorBand(door, p);
+            Canvas mark(img, p * COLUMN, MARK_Y, COLUMN, MARK_H);
+            Mark(mark);
+        }
+        for (int n = 1; n <= LIVERY_NUMBERS; ++n) {
+            const int i = n - 1;
+            Canvas board(img, (i % 4) * NUMBER_W, NUMBER_Y + (i / 4) * NUMBER_H, NUMBER_W, NUMBER_H);
+            NumberBoard(board, n);
+        }
+        return img;
+    };
+    kept = engine::Texture::Painted(paint, "Livery");
     kept->filterMode = engine::FilterMode::Trilinear;
     kept->wrapMode = engine::TextureWrapMode::Clamp;
     return kept;

@@ -141,7 +141,7 @@ std::shared_ptr<engine::Texture> CrowdTexture() {
     }
     static std::shared_ptr<engine::Texture> kept;
     if (!kept) {
-        kept = engine::Texture::Create(Paint(), "Crowd");
+        kept = engine::Texture::Painted(Paint, "Crowd");
         kept->filterMode = engine::FilterMode::Trilinear;
         kept->wrapMode = engine::TextureWrapMode::Repeat;
     }

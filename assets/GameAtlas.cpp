@@ -217,42 +217,47 @@ std::shared_ptr<engine::SpriteAtlas> BuildGameAtlas() {
     constexpr int HEIGHT = 1024;
     // Unseen (engine::Application::isUnseen), the sprites keep their places and sizes on one unpainted pixel.
     const bool painted = !engine::Application::isUnseen();
-    engine::Image image(painted ? SIZE : 1, painted ? HEIGHT : 1);
     struct Placed {
-        const SpriteRecipe* recipe;
+        std::size_t recipe;  // index into the recipes
         int x, y;
     };
-    const auto recipes = Recipes();
+    auto recipes = std::make_shared<const std::vector<SpriteRecipe>>(Recipes());
     std::vector<Placed> placed;
     // Tallest first onto shelves from the top-left, one pixel of gutter so bilinear sampling never bleeds between
     // sprites. The atlas still lists the sprites in recipe order.
-    std::vector<const SpriteRecipe*> byHeight;
-    for (const auto& r : recipes) byHeight.push_back(&r);
+    std::vector<std::size_t> byHeight;
+    for (std::size_t i = 0; i < recipes->size(); ++i) byHeight.push_back(i);
     std::stable_sort(byHeight.begin(), byHeight.end(),
-                     [](const SpriteRecipe* a, const SpriteRecipe* b) { return a->height > b->height; });
+                     [&](std::size_t a, std::size_t b) { return (*recipes)[a].height > (*recipes)[b].height; });
     int penX = 1, top = HEIGHT - 1, shelf = 0;
-    for (const SpriteRecipe* rp : byHeight) {
-        const SpriteRecipe& r = *rp;
+    for (const std::size_t i : byHeight) {
+        const SpriteRecipe& r = (*recipes)[i];
         if (penX + r.width + 1 > SIZE) {
             penX = 1;
             top -= shelf + 1;
             shelf = 0;
         }
-        placed.push_back({&r, penX, top - r.height});
+        placed.push_back({i, penX, top - r.height});
         penX += r.width + 1;
         shelf = std::max(shelf, r.height);
     }
-    for (const auto& p : placed) {
-        if (!painted) break;
-        Canvas canvas(image, p.x, p.y, p.recipe->width, p.recipe->height);
-        p.recipe->paint(canvas);
-    }
-    auto texture = engine::Texture::Create(std::move(image), "game atlas");
+    // Painted again from the same recipes whenever the pixels are wanted after the upload let them go.
+    const auto paint = [recipes, placed] {
+        engine::Image image(SIZE, HEIGHT);
+        for (const auto& p : placed) {
+            const SpriteRecipe& r = (*recipes)[p.recipe];
+            Canvas canvas(image, p.x, p.y, r.width, r.height);
+            r.paint(canvas);
+        }
+        return image;
+    };
+    auto texture = painted ? engine::Texture::Painted(paint, "game atlas")
+                           : engine::Texture::Create(engine::Image(1, 1), "game atlas");
     texture->wrapMode = engine::TextureWrapMode::Clamp;
     auto atlas = std::make_shared<engine::SpriteAtlas>("game", texture);
-    for (const auto& r : recipes)
+    for (std::size_t i = 0; i < recipes->size(); ++i)
         for (const auto& p : placed)
-            if (p.recipe == &r) atlas->Add(r.name, p.x, p.y, r.width, r.height);
+            if (p.recipe == i) atlas->Add((*recipes)[i].name, p.x, p.y, (*recipes)[i].width, (*recipes)[i].height);
     return atlas;
 }
 

@@ -145,29 +145,36 @@ std::shared_ptr<engine::SpriteAtlas> Build() {
     constexpr int W = 1024, H = 512;
     // Unseen (engine::Application::isUnseen), the sprites keep their places and sizes on one unpainted pixel.
     const bool painted = !engine::Application::isUnseen();
-    engine::Image image(painted ? W : 1, painted ? H : 1);
-    const auto recipes = Recipes();
-    auto placed = std::vector<std::tuple<const Recipe*, int, int>>{};
+    auto recipes = std::make_shared<const std::vector<Recipe>>(Recipes());
+    auto placed = std::vector<std::tuple<std::size_t, int, int>>{};
     int penX = 1, top = H - 1, shelf = 0;
-    for (const Recipe& rc : recipes) {
+    for (std::size_t i = 0; i < recipes->size(); ++i) {
+        const Recipe& rc = (*recipes)[i];
         if (penX + rc.width + 1 > W) {
             penX = 1;
             top -= shelf + 1;
             shelf = 0;
         }
-        placed.emplace_back(&rc, penX, top - rc.height);
+        placed.emplace_back(i, penX, top - rc.height);
         penX += rc.width + 1;
         shelf = std::max(shelf, rc.height);
     }
-    for (const auto& [rc, x, y] : placed) {
-        if (!painted) break;
-        Canvas canvas(image, x, y, rc->width, rc->height);
-        rc->paint(canvas);
-    }
-    auto texture = engine::Texture::Create(std::move(image), "hud atlas");
+    // Painted again from the same recipes whenever the pixels are wanted after the upload let them go.
+    const auto paint = [recipes, placed] {
+        engine::Image image(W, H);
+        for (const auto& [i, x, y] : placed) {
+            const Recipe& rc = (*recipes)[i];
+            Canvas canvas(image, x, y, rc.width, rc.height);
+            rc.paint(canvas);
+        }
+        return image;
+    };
+    auto texture = painted ? engine::Texture::Painted(paint, "hud atlas")
+                           : engine::Texture::Create(engine::Image(1, 1), "hud atlas");
     texture->wrapMode = engine::TextureWrapMode::Clamp;
     auto atlas = std::make_shared<engine::SpriteAtlas>("hud", texture);
-    for (const auto& [rc, x, y] : placed) atlas->Add(rc->name, x, y, rc->width, rc->height);
+    for (const auto& [i, x, y] : placed)
+        atlas->Add((*recipes)[i].name, x, y, (*recipes)[i].width, (*recipes)[i].height);
     return atlas;
 }
 

@@ -84,6 +84,9 @@ std::shared_ptr<Texture> Keep(const Key& key, Paint paint) {
     auto it = kept.find(key);
     if (it != kept.end()) return it->second;
     auto made = paint();
+    // Kept for the next race, so painted again instead of holding its pixels once the driver has its copy. The
+    // painters read nothing but the colours they were given, so they paint the same picture every time.
+    made->SetPainter([paint] { return paint()->image(); });
     kept.emplace(key, made);
     return made;
 }
@@ -111,7 +114,7 @@ float TileFbm(float x, float y, int cells, int octaves, unsigned seed) {
 }
 
 std::shared_ptr<Texture> AsphaltTexture(Color asphalt, Color line) {
-    return Keep(KeyOf("asphalt", asphalt, Quantise(line.r) * 65536 + Quantise(line.g) * 256 + Quantise(line.b)), [&] {
+    return Keep(KeyOf("asphalt", asphalt, Quantise(line.r) * 65536 + Quantise(line.g) * 256 + Quantise(line.b)), [=] {
         const int W = 256, H = 256;
         Image img(W, H);
         for (int y = 0; y < H; ++y)
@@ -154,7 +157,7 @@ std::shared_ptr<Texture> AsphaltTexture(Color asphalt, Color line) {
 }
 
 std::shared_ptr<Texture> KerbTexture(Color stripe) {
-    return Keep(KeyOf("kerb", stripe), [&] {
+    return Keep(KeyOf("kerb", stripe), [=] {
         const int W = 32, H = 64;
         Image img(W, H);
         const Color white{0.94f, 0.94f, 0.92f, 1.f};
@@ -173,7 +176,7 @@ std::shared_ptr<Texture> KerbTexture(Color stripe) {
 }
 
 std::shared_ptr<Texture> GroundTexture(GroundKind kind, Color colour) {
-    return Keep(KeyOf("ground", colour, static_cast<int>(kind)), [&] {
+    return Keep(KeyOf("ground", colour, static_cast<int>(kind)), [=] {
         const int W = 256;
         Image img(W, W);
         for (int y = 0; y < W; ++y)
@@ -233,7 +236,7 @@ std::shared_ptr<Texture> RockTexture() {
 }
 
 std::shared_ptr<Texture> WaterTexture(Color sea) {
-    return Keep(KeyOf("water", sea), [&] {
+    return Keep(KeyOf("water", sea), [=] {
         const int W = 128;
         Image img(W, W);
         for (int y = 0; y < W; ++y)
@@ -267,7 +270,7 @@ std::shared_ptr<Texture> BarrierTexture() {
 }
 
 std::shared_ptr<Texture> FacadeTexture(bool windowsLit) {
-    return Keep(KeyOf(windowsLit ? "facade-night" : "facade", Color::white()), [&] {
+    return Keep(KeyOf(windowsLit ? "facade-night" : "facade", Color::white()), [=] {
         const int W = 128, H = 128;
         Image img(W, H);
         const int cols = 4, floors = 4;
@@ -312,7 +315,7 @@ std::shared_ptr<Texture> FacadeTexture(bool windowsLit) {
 
 std::shared_ptr<Texture> BuildingFacadeTexture(FacadeKind kind, bool windowsLit) {
     const int k = static_cast<int>(kind);
-    return Keep(KeyOf(windowsLit ? "building-night" : "building", Color::white(), k), [&] {
+    return Keep(KeyOf(windowsLit ? "building-night" : "building", Color::white(), k), [=] {
         const int W = 128, H = 128, cw = 32, fh = 32;
         Image img(W, H);
         for (int y = 0; y < H; ++y)
@@ -379,7 +382,7 @@ std::shared_ptr<Texture> BuildingFacadeTexture(FacadeKind kind, bool windowsLit)
 }
 
 std::shared_ptr<Texture> ShopFrontTexture(bool windowsLit) {
-    return Keep(KeyOf(windowsLit ? "shops-night" : "shops", Color::white()), [&] {
+    return Keep(KeyOf(windowsLit ? "shops-night" : "shops", Color::white()), [=] {
         // Four shops of 64 x 64 pixels (5 m x 4.2 m).
         const int W = 256, H = 64, S = 64;
         Image img(W, H);
@@ -443,7 +446,7 @@ std::shared_ptr<Texture> FenceTexture() {
 
 std::shared_ptr<Texture> SignTexture(Color ground, Color letters) {
     return Keep(
-        KeyOf("sign", ground, Quantise(letters.r) * 65536 + Quantise(letters.g) * 256 + Quantise(letters.b)), [&] {
+        KeyOf("sign", ground, Quantise(letters.r) * 65536 + Quantise(letters.g) * 256 + Quantise(letters.b)), [=] {
             const int W = 512, H = 128;
             Image img(W, H, Shade(ground, 1.f));
             Canvas canvas(img);

@@ -1,15 +1,57 @@
 #include "engine/render/Font.h"
 
+#include <fcntl.h>
 #include <ft2build.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// A font file mapped read-only once for every face opened from it: the game opens its font at many sizes, and a
+// mapping a face would count the pages they all read once for each of them.
+struct FontFile {
+    const FT_Byte* bytes = nullptr;
+    std::size_t size = 0;
+    ~FontFile() {
+        if (bytes) munmap(const_cast<FT_Byte*>(bytes), size);
+    }
+
+    // The mapping of `path`, shared while any face holds it; null when the file cannot be read.
+    static std::shared_ptr<FontFile> Open(const std::string& path) {
+        static std::map<std::string, std::weak_ptr<FontFile>> open;
+        if (auto held = open[path].lock()) return held;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        void* base = MAP_FAILED;
+        if (fstat(fd, &st) == 0 && st.st_size > 0)
+            base = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (base == MAP_FAILED) return nullptr;
+        auto file = std::make_shared<FontFile>();
+        file->bytes = static_cast<const FT_Byte*>(base);
+        file->size = static_cast<std::size_t>(st.st_size);
+        open[path] = file;
+        return file;
+    }
+};
+
+// A size starts with a small atlas (most show a few dozen glyphs: the HUD's digits, a label's letters) and doubles
+// it as glyphs are added, up to ATLAS_MAX.
+constexpr int ATLAS_START = 128;
+constexpr int ATLAS_MAX = 4096;
+}  // namespace
 
 struct Font::Face {
+    std::shared_ptr<FontFile> file;  // outlives the face, which reads its bytes
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     ~Face() {
@@ -17,11 +59,6 @@ struct Font::Face {
         if (library) FT_Done_FreeType(library);
     }
 };
-
-namespace {
-constexpr int ATLAS_START = 512;
-constexpr int ATLAS_MAX = 4096;
-}  // namespace
 
 Font::~Font() = default;
 
@@ -35,7 +72,9 @@ std::unique_ptr<Font> Font::Load(const std::string& path, int pixelHeight) {
         Log("font: FreeType did not start");
         return nullptr;
     }
-    if (FT_New_Face(face->library, path.c_str(), 0, &face->face) != 0) {
+    face->file = FontFile::Open(path);
+    if (!face->file || FT_New_Memory_Face(face->library, face->file->bytes, static_cast<FT_Long>(face->file->size), 0,
+                                          &face->face) != 0) {
         Log("font: cannot open " + path);
         return nullptr;
     }

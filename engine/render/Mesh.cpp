@@ -65,6 +65,12 @@ void Mesh::KeepOnlyBounds() {
 void Mesh::MarkChanged() {
     ++changes;
     RecalculateBounds();
+    // A mesh built once gives back the room its lists grew into while it was filled (up to half of it, as they
+    // double); a mesh rebuilt every frame keeps its room to fill again.
+    if (!dynamic) {
+        vertices.shrink_to_fit();
+        for (auto& s : submeshes) s.shrink_to_fit();
+    }
 }
 
 void Mesh::RecalculateBounds() {

@@ -34,7 +34,8 @@ public:
     std::vector<MeshVertex> vertices;
     // Index lists, three indices a triangle; submeshes[i] is drawn with the renderer's material i.
     std::vector<std::vector<std::uint32_t>> submeshes;
-    // Meshes rebuilt every frame (trails, skid marks) hint the backend to stream them.
+    // Meshes rebuilt every frame (trails, skid marks) hint the backend to stream them, and keep the room their
+    // lists grew to (others give it back in MarkChanged).
     bool dynamic = false;
 
     int subMeshCount() const { return static_cast<int>(submeshes.size()); }
@@ -43,7 +44,7 @@ public:
     // Appends another mesh's vertices and its triangles into sub-mesh `submesh` (created when missing),
     // moved and turned by the 4x4 column-major matrix (null: as they are).
     void Append(const Mesh& other, const float* matrix = nullptr, int submesh = 0);
-    // Call after changing vertices or indices.
+    // Call after changing vertices or indices (a mesh that is not dynamic trims its lists to their sizes).
     void MarkChanged();
     int version() const { return changes; }
 

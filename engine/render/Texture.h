@@ -1,7 +1,11 @@
 // A texture as the game sees it: a picture in memory plus sampling settings. The GL backend uploads it on first
 // use and again whenever its version changes; the headless backend never uploads anything.
+// A texture painted in code (Painted) owns its pixels only until the backend holds its own copy: the backend then
+// lets them go, and whoever asks for them afterwards (a read back, a new GL context's upload) gets them painted
+// again. Any other texture keeps its pixels for its whole life.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +23,11 @@ public:
     virtual ~Texture() = default;
 
     static std::shared_ptr<Texture> Create(Image picture, std::string textureName = {});
+    // A texture whose picture `paint` makes, painted now. `paint` is called again whenever the pixels are wanted
+    // after ReleasePaintedPixels let them go, so it must make the same picture every time (of the same size).
+    static std::shared_ptr<Texture> Painted(std::function<Image()> paint, std::string textureName = {});
+    // Makes the texture a painted one from now on: `paint` must make the picture it holds now, the same every time.
+    void SetPainter(std::function<Image()> paint) { painter = std::move(paint); }
 
     std::string name;
     // Every texel outside the circle that touches the picture's four sides is fully clear (a round puff or glow).
@@ -31,13 +40,21 @@ public:
     int width() const { return size.w; }
     int height() const { return size.h; }
 
-    const Image& image() const { return picture; }
-    // Replaces the picture; the backend uploads it again before the next draw.
+    // The pixels; a painted texture whose pixels were let go paints them again first.
+    const Image& image() const;
+    // Replaces the picture (no longer a painted one); the backend uploads it again before the next draw.
     void SetImage(Image picture);
-    // Call after writing pixels through mutableImage().
-    Image& mutableImage() { return picture; }
+    // Call MarkChanged() after writing pixels through mutableImage(). Writing makes the pixels the texture's own:
+    // a painted texture keeps them from then on.
+    Image& mutableImage();
     void MarkChanged() { ++changes; }
     int version() const { return changes; }
+
+    // For the backend, once it holds its own copy of the pixels: a painted texture frees them (painted again
+    // when asked for); any other texture keeps them.
+    void ReleasePaintedPixels() const;
+    // Whether the pixels are in memory now (false only while a painted texture's pixels are let go).
+    bool holdsPixels() const { return !released; }
 
     virtual bool isRenderTexture() const { return false; }
 
@@ -51,7 +68,10 @@ protected:
     } size;
 
 private:
-    Image picture;
+    // Mutable: a painted texture's pixels come and go behind the const accessors.
+    mutable Image picture;
+    mutable bool released = false;
+    std::function<Image()> painter;  // set for a painted texture whose pixels are still the painter's
     int changes = 0;
 };
 

@@ -640,7 +640,7 @@ struct GlRenderer::Impl {
     GLuint TextureFor(const Texture* t) {
         if (!t) return whiteTexture;
         if (t->isRenderTexture()) return TargetFor(static_cast<const RenderTexture&>(*t))->texture;
-        if (t->image().empty()) return whiteTexture;
+        if (t->width() <= 0 || t->height() <= 0) return whiteTexture;
         auto* gpu = static_cast<GpuTexture*>(t->backendData.get());
         if (gpu && gpu->context != context) gpu = nullptr;
         if (!gpu) {
@@ -668,6 +668,8 @@ struct GlRenderer::Impl {
             if (mips) glGenerateMipmap(GL_TEXTURE_2D);
             ApplySampling(*t, mips);
             t->backendVersion = t->version();
+            // The driver holds its own copy now; a picture painted in code is painted again if ever wanted.
+            t->ReleasePaintedPixels();
         }
         return gpu->texture;
     }

@@ -77,6 +77,24 @@ TEST_F(GameFontTest, GlyphsStayWhereTheyWereWhenTheAtlasGrows) {
     EXPECT_EQ(sample(big->Layout("A")[0]), before);
 }
 
+TEST_F(GameFontTest, AFontKeepsRenderingAfterAnotherFromTheSameFileIsGone) {
+    // Every size of the file reads the same mapped bytes; the last font to go releases them.
+    auto small = Font::Load(assets::GameFontPath(), 20);
+    ASSERT_NE(small, nullptr);
+    font.reset();
+    const auto quads = small->Layout("环路Go");
+    ASSERT_EQ(quads.size(), 4u);
+    const auto& q = quads[0];
+    const auto& img = small->atlas()->image();
+    int covered = 0;
+    for (int y = static_cast<int>(q.v0 * static_cast<float>(img.height()));
+         y < static_cast<int>(q.v1 * static_cast<float>(img.height())); ++y)
+        for (int x = static_cast<int>(q.u0 * static_cast<float>(img.width()));
+             x < static_cast<int>(q.u1 * static_cast<float>(img.width())); ++x)
+            covered += img.Get(x, y).a > 128 ? 1 : 0;
+    EXPECT_GT(covered, 10) << "the glyph was rendered from the file";
+}
+
 TEST(FontLoad, MissingFileOrBadSizeIsLoggedAndNull) {
     engine::LogCapture log;
     EXPECT_EQ(Font::Load("/nonexistent/font.ttf", 20), nullptr);

@@ -164,6 +164,34 @@ TEST_F(RenderedSmoke, ARenderTextureSilhouetteShadowsTheRoad) {
     }
 }
 
+// A picture painted in code is uploaded, let go of, and still drawn: in the frame that uploaded it, when read back
+// afterwards, and by the next window (a new GL context), which paints it again for its own upload.
+TEST_F(RenderedSmoke, APaintedTextureIsDrawnAfterItsPixelsWereLetGo) {
+    static int paints;
+    paints = 0;
+    static std::shared_ptr<Texture> painted;
+    painted = Texture::Painted(
+        [] {
+            ++paints;
+            return Image(8, 8, GREEN);
+        },
+        "painted square");
+    const auto scene = [] {
+        KnownScene();
+        RenderSystem::AddOverlayHook([] { Draw2D::Quad(painted.get(), {10, 10, 40, 40}, {0, 0, 1, 1}); });
+    };
+    for (int window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window == 0 ? "first window" : "second window");
+        const Image img = Shoot(scene, 320, 180, 2);
+        ASSERT_FALSE(img.empty());
+        ExpectNear(img.Get(30, 30), GREEN, "the painted square");
+        EXPECT_FALSE(painted->holdsPixels()) << "the upload let the pixels go";
+        EXPECT_EQ(paints, window + 1) << "painted once a window's upload";
+    }
+    EXPECT_EQ(painted->image().Get(4, 4), GREEN) << "read back, painted again";
+    painted.reset();
+}
+
 TEST_F(RenderedSmoke, TheDemoSceneDrawsWithoutErrors) {
     LogCapture log;
     assets::DemoOptions demo;
