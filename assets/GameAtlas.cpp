@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/AtlasPacker.h"
 #include "assets/Canvas.h"
 #include "assets/CarScreenSprites.h"
 #include "assets/StampSprites.h"
@@ -16,11 +17,7 @@ namespace {
 
 using engine::Rgba8;
 
-struct SpriteRecipe {
-    std::string name;
-    int width, height;
-    std::function<void(Canvas&)> paint;
-};
+using SpriteRecipe = AtlasSprite;
 
 constexpr Rgba8 WHITE{255, 255, 255, 255};
 constexpr Rgba8 DARK{30, 34, 44, 230};
@@ -213,52 +210,8 @@ const std::shared_ptr<engine::SpriteAtlas>& SharedGameAtlas() {
 }
 
 std::shared_ptr<engine::SpriteAtlas> BuildGameAtlas() {
-    constexpr int SIZE = 1024;
-    constexpr int HEIGHT = 1024;
-    // Unseen (engine::Application::isUnseen), the sprites keep their places and sizes on one unpainted pixel.
-    const bool painted = !engine::Application::isUnseen();
-    struct Placed {
-        std::size_t recipe;  // index into the recipes
-        int x, y;
-    };
-    auto recipes = std::make_shared<const std::vector<SpriteRecipe>>(Recipes());
-    std::vector<Placed> placed;
-    // Tallest first onto shelves from the top-left, one pixel of gutter so bilinear sampling never bleeds between
-    // sprites. The atlas still lists the sprites in recipe order.
-    std::vector<std::size_t> byHeight;
-    for (std::size_t i = 0; i < recipes->size(); ++i) byHeight.push_back(i);
-    std::stable_sort(byHeight.begin(), byHeight.end(),
-                     [&](std::size_t a, std::size_t b) { return (*recipes)[a].height > (*recipes)[b].height; });
-    int penX = 1, top = HEIGHT - 1, shelf = 0;
-    for (const std::size_t i : byHeight) {
-        const SpriteRecipe& r = (*recipes)[i];
-        if (penX + r.width + 1 > SIZE) {
-            penX = 1;
-            top -= shelf + 1;
-            shelf = 0;
-        }
-        placed.push_back({i, penX, top - r.height});
-        penX += r.width + 1;
-        shelf = std::max(shelf, r.height);
-    }
-    // Painted again from the same recipes whenever the pixels are wanted after the upload let them go.
-    const auto paint = [recipes, placed] {
-        engine::Image image(SIZE, HEIGHT);
-        for (const auto& p : placed) {
-            const SpriteRecipe& r = (*recipes)[p.recipe];
-            Canvas canvas(image, p.x, p.y, r.width, r.height);
-            r.paint(canvas);
-        }
-        return image;
-    };
-    auto texture = painted ? engine::Texture::Painted(paint, "game atlas")
-                           : engine::Texture::Create(engine::Image(1, 1), "game atlas");
-    texture->wrapMode = engine::TextureWrapMode::Clamp;
-    auto atlas = std::make_shared<engine::SpriteAtlas>("game", texture);
-    for (std::size_t i = 0; i < recipes->size(); ++i)
-        for (const auto& p : placed)
-            if (p.recipe == i) atlas->Add((*recipes)[i].name, p.x, p.y, (*recipes)[i].width, (*recipes)[i].height);
-    return atlas;
+    // Tallest first, one pixel of gutter.
+    return PackAtlas("game", "game atlas", 1024, 1024, 1, true, Recipes());
 }
 
 }  // namespace assets

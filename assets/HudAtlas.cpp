@@ -5,6 +5,7 @@
 #include <functional>
 #include <tuple>
 
+#include "assets/AtlasPacker.h"
 #include "assets/Canvas.h"
 #include "engine/core/Application.h"
 
@@ -13,11 +14,7 @@ namespace {
 
 using engine::Rgba8;
 
-struct Recipe {
-    std::string name;
-    int width, height;
-    std::function<void(Canvas&)> paint;
-};
+using Recipe = AtlasSprite;
 
 constexpr Rgba8 WHITE{255, 255, 255, 255};
 constexpr Rgba8 GLASS{16, 20, 30, 150};
@@ -142,40 +139,8 @@ std::vector<Recipe> Recipes() {
 }
 
 std::shared_ptr<engine::SpriteAtlas> Build() {
-    constexpr int W = 1024, H = 512;
-    // Unseen (engine::Application::isUnseen), the sprites keep their places and sizes on one unpainted pixel.
-    const bool painted = !engine::Application::isUnseen();
-    auto recipes = std::make_shared<const std::vector<Recipe>>(Recipes());
-    auto placed = std::vector<std::tuple<std::size_t, int, int>>{};
-    int penX = 1, top = H - 1, shelf = 0;
-    for (std::size_t i = 0; i < recipes->size(); ++i) {
-        const Recipe& rc = (*recipes)[i];
-        if (penX + rc.width + 1 > W) {
-            penX = 1;
-            top -= shelf + 1;
-            shelf = 0;
-        }
-        placed.emplace_back(i, penX, top - rc.height);
-        penX += rc.width + 1;
-        shelf = std::max(shelf, rc.height);
-    }
-    // Painted again from the same recipes whenever the pixels are wanted after the upload let them go.
-    const auto paint = [recipes, placed] {
-        engine::Image image(W, H);
-        for (const auto& [i, x, y] : placed) {
-            const Recipe& rc = (*recipes)[i];
-            Canvas canvas(image, x, y, rc.width, rc.height);
-            rc.paint(canvas);
-        }
-        return image;
-    };
-    auto texture = painted ? engine::Texture::Painted(paint, "hud atlas")
-                           : engine::Texture::Create(engine::Image(1, 1), "hud atlas");
-    texture->wrapMode = engine::TextureWrapMode::Clamp;
-    auto atlas = std::make_shared<engine::SpriteAtlas>("hud", texture);
-    for (const auto& [i, x, y] : placed)
-        atlas->Add((*recipes)[i].name, x, y, (*recipes)[i].width, (*recipes)[i].height);
-    return atlas;
+    // In the recipes' order, one pixel of gutter.
+    return PackAtlas("hud", "hud atlas", 1024, 512, 1, false, Recipes());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "assets/AtlasPacker.h"
 #include "assets/Canvas.h"
 #include "engine/core/Application.h"
 
@@ -13,11 +14,7 @@ namespace {
 
 using engine::Rgba8;
 
-struct Recipe {
-    std::string name;
-    int width, height;
-    std::function<void(Canvas&)> paint;
-};
+using Recipe = AtlasSprite;
 
 // The palette of ui/UiStyle.h, as bytes.
 constexpr Rgba8 WHITE{255, 255, 255, 255};
@@ -252,50 +249,8 @@ const std::shared_ptr<engine::SpriteAtlas>& SharedUiAtlas() {
 }
 
 std::shared_ptr<engine::SpriteAtlas> BuildUiAtlas() {
-    constexpr int SIZE = 512;
-    auto recipes = std::make_shared<const std::vector<Recipe>>(Recipes());
-    struct Placed {
-        std::size_t recipe;  // index into the recipes
-        int x, y;
-    };
-    std::vector<std::size_t> byHeight;
-    for (std::size_t i = 0; i < recipes->size(); ++i) byHeight.push_back(i);
-    std::stable_sort(byHeight.begin(), byHeight.end(),
-                     [&](std::size_t a, std::size_t b) { return (*recipes)[a].height > (*recipes)[b].height; });
-    // Shelves from the top-left, two pixels of clear gutter so linear sampling of sliced edges never bleeds.
-    std::vector<Placed> placed;
-    int penX = 2, top = SIZE - 2, shelf = 0;
-    for (const std::size_t i : byHeight) {
-        const Recipe& r = (*recipes)[i];
-        if (penX + r.width + 2 > SIZE) {
-            penX = 2;
-            top -= shelf + 2;
-            shelf = 0;
-        }
-        placed.push_back({i, penX, top - r.height});
-        penX += r.width + 2;
-        shelf = std::max(shelf, r.height);
-    }
-    // Unseen (engine::Application::isUnseen), the sprites keep their places and sizes on one unpainted pixel.
-    const bool painted = !engine::Application::isUnseen();
-    // Painted again from the same recipes whenever the pixels are wanted after the upload let them go.
-    const auto paint = [recipes, placed] {
-        engine::Image image(SIZE, SIZE);
-        for (const auto& p : placed) {
-            const Recipe& r = (*recipes)[p.recipe];
-            Canvas canvas(image, p.x, p.y, r.width, r.height);
-            r.paint(canvas);
-        }
-        return image;
-    };
-    auto texture = painted ? engine::Texture::Painted(paint, "ui atlas")
-                           : engine::Texture::Create(engine::Image(1, 1), "ui atlas");
-    texture->wrapMode = engine::TextureWrapMode::Clamp;
-    auto atlas = std::make_shared<engine::SpriteAtlas>("ui", texture);
-    for (std::size_t i = 0; i < recipes->size(); ++i)
-        for (const auto& p : placed)
-            if (p.recipe == i) atlas->Add((*recipes)[i].name, p.x, p.y, (*recipes)[i].width, (*recipes)[i].height);
-    return atlas;
+    // Tallest first, two pixels of clear gutter so linear sampling of sliced edges never bleeds.
+    return PackAtlas("ui", "ui atlas", 512, 512, 2, true, Recipes());
 }
 
 }  // namespace assets
