@@ -31,8 +31,10 @@ const std::shared_ptr<engine::Texture>& SmokePuffTexture();
 // camera drives through the puffs its car leaves, and a puff that close would only be a grey veil over the whole
 // picture, every pixel of it blended.
 inline constexpr float SMOKE_NEAR_FADE = 4.f;
-// The largest a puff may look, as a share of the view's height.
-inline constexpr float SMOKE_MAX_SCREEN_SIZE = 0.3f;
+// The largest a puff may look, as a share of the view's height. The puffs held to it are the ones just ahead of the
+// chase camera, and they are most of what the smoke costs: at 0.3 each blended over a twentieth of the screen,
+// layer on layer; at 0.2 the drift cloud around the car looks the same and those puffs take under half the pixels.
+inline constexpr float SMOKE_MAX_SCREEN_SIZE = 0.2f;
 
 class CarParticles : public engine::Component {
 public:
