@@ -163,6 +163,9 @@ int Engine::Run(int maxFrames) {
             next += 1.0 / PacedFrameRate();
             const double now = PacingNow();
             if (next > now) {
+                // Ahead of time: the picture goes to the screen before the pause. Behind, it waits for the next
+                // frame's drawing, and the work of that frame overlaps the driver finishing this one.
+                if (renderBackend) renderBackend->Show();
                 if (pacingSleep)
                     pacingSleep(next - now);
                 else
@@ -172,6 +175,7 @@ int Engine::Run(int maxFrames) {
             }
         }
     }
+    if (renderBackend) renderBackend->Show();
     worldPtr->Broadcast("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
     return frames;
 }

@@ -45,11 +45,15 @@ public:
     virtual void DispatchCallbacks() = 0;
 };
 
-// engine/render: draws the world after the end of the frame.
+// engine/render: draws the world after the end of the frame. A backend may leave the picture it drew waiting
+// until its next Render or Show, so the driver finishes drawing it while the game works out the next frame; the
+// engine calls Show before it waits for a frame's turn, so a paced game shows each picture before that pause.
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual void Render() = 0;
+    // Puts the last picture drawn on the screen if it is still waiting.
+    virtual void Show() {}
 };
 
 // engine/audio: updates voices (3D positions, fades, finished one-shots) once per frame, last.

@@ -612,8 +612,12 @@ void World::ReportBuildProgress(float done) {
             Log("SceneManager: a build progress call failed: " + Describe(std::current_exception()));
         }
     }
-    // Only the screen still up draws: what the builder made is not enabled before it wakes.
-    if (RenderBackend* renderer = engine.renderer()) renderer->Render();
+    // Only the screen still up draws: what the builder made is not enabled before it wakes. The picture goes to
+    // the screen at once, as the build goes on before the next frame.
+    if (RenderBackend* renderer = engine.renderer()) {
+        renderer->Render();
+        renderer->Show();
+    }
 }
 
 void World::RunEndOfFrame() {

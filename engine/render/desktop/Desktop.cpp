@@ -62,7 +62,18 @@ public:
 
     void Render() override { RenderSystem::Render(); }
 
+    void Show() override {
+        if (!waiting) return;
+        const auto beforePresent = std::chrono::steady_clock::now();
+        window->Present();
+        presentSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - beforePresent).count();
+        waiting = false;
+    }
+
     void Draw(const RenderFrame& frame) override {
+        // The picture before this one, if it still waits: by now the driver has had the frame's work to draw it.
+        presentSeconds = 0;
+        Show();
         const auto start = std::chrono::steady_clock::now();
         gl->Execute(frame);
         const auto submitted = std::chrono::steady_clock::now();
@@ -82,9 +93,9 @@ public:
                 LogError("desktop: the frame was not written to " + next);
             next.clear();
         }
-        const auto beforePresent = std::chrono::steady_clock::now();
-        window->Present();
-        presentSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - beforePresent).count();
+        // Drawn by the driver's threads from now on; it reaches the screen at the next Draw or Show.
+        gl->Flush();
+        waiting = true;
     }
 
     void FillStats(RenderStats& stats) const override {
@@ -102,6 +113,7 @@ private:
     int drawn = 0;
     unsigned errors = 0;
     double submitSeconds = 0, presentSeconds = 0;
+    bool waiting = false;  // a picture drawn and not yet shown
 };
 
 // Sound for the desktop: the device is opened on install and closed with the engine's backends.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -502,6 +503,14 @@ struct GlRenderer::Impl {
     DepthTarget stillTarget, frameTarget;
     std::uint64_t stillKey = 0;
     bool stillKept = false;
+    // What the frame's copy holds beyond the still picture of `frameKey`: the texel rectangles the last moving
+    // casters were drawn in. Only those are copied back from the still picture the next frame, not all of it.
+    struct TexelRect {
+        int x0, y0, x1, y1;
+    };
+    std::vector<TexelRect> frameDirty;
+    std::uint64_t frameKey = 0;
+    bool frameKept = false;
     GLuint litTexture = 0, sunTexture = 0;
     int shadowSize = 0;
     GLuint noCloudTexture = 0;
@@ -538,6 +547,7 @@ struct GlRenderer::Impl {
             if (sky.id) glDeleteProgram(sky.id);
             FreeDepthTarget(stillTarget);
             FreeDepthTarget(frameTarget);
+            frameKept = false;
             glDeleteTextures(1, &litTexture);
             glDeleteTextures(1, &noCloudTexture);
         }
@@ -889,6 +899,31 @@ struct GlRenderer::Impl {
         return n;
     }
 
+    // The texels of the sun's picture a caster can cover: its mesh's box seen from the sun, with a texel to spare
+    // on each side; none when it lies outside the picture.
+    static std::optional<TexelRect> CasterRect(const ShadowPass& shadow, const DrawItem& item) {
+        const MeshBounds& b = item.mesh->bounds();
+        const glm::mat4 toPicture = shadow.viewProjection * item.model;
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec4 corner((i & 1) ? b.max[0] : b.min[0], (i & 2) ? b.max[1] : b.min[1],
+                                   (i & 4) ? b.max[2] : b.min[2], 1.f);
+            const glm::vec4 p = toPicture * corner;
+            for (int a = 0; a < 2; ++a) {
+                const float t = (p[a] / p.w * 0.5f + 0.5f) * static_cast<float>(shadow.size);
+                lo[a] = std::min(lo[a], t);
+                hi[a] = std::max(hi[a], t);
+            }
+        }
+        const auto clampTexel = [&](float v) {
+            return static_cast<int>(std::clamp(v, 0.f, static_cast<float>(shadow.size)));
+        };
+        TexelRect r{clampTexel(std::floor(lo[0]) - 1.f), clampTexel(std::floor(lo[1]) - 1.f),
+                    clampTexel(std::ceil(hi[0]) + 1.f), clampTexel(std::ceil(hi[1]) + 1.f)};
+        if (r.x1 <= r.x0 || r.y1 <= r.y0) return std::nullopt;
+        return r;
+    }
+
     // Makes the sun's depth picture for a camera and picks the texture the surfaces look up. The still casters
     // are drawn into a kept picture only when their key changes; each frame that picture is copied and the moving
     // casters drawn over the copy (or, with nothing moving, the kept picture is looked up as it is).
@@ -916,14 +951,26 @@ struct GlRenderer::Impl {
         if (still == shadow.casters.size()) {
             sunTexture = stillTarget.texture;
         } else {
+            const bool whole = !frameKept || frameKey != stillKey || frameTarget.size != shadow.size;
             EnsureDepthTarget(frameTarget, shadow.size);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget.framebuffer);
-            glBlitFramebuffer(0, 0, shadow.size, shadow.size, 0, 0, shadow.size, shadow.size, GL_DEPTH_BUFFER_BIT,
-                              GL_NEAREST);
+            if (whole) {
+                glBlitFramebuffer(0, 0, shadow.size, shadow.size, 0, 0, shadow.size, shadow.size, GL_DEPTH_BUFFER_BIT,
+                                  GL_NEAREST);
+            } else {
+                // The still picture is the same as last frame's: only where the moving casters were goes back.
+                for (const TexelRect& r : frameDirty)
+                    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, frameTarget.framebuffer);
             glViewport(0, 0, shadow.size, shadow.size);
             n += DrawCasters(shadow, still, shadow.casters.size());
+            frameDirty.clear();
+            for (std::size_t k = still; k < shadow.casters.size(); ++k)
+                if (const auto r = CasterRect(shadow, shadow.casters[k])) frameDirty.push_back(*r);
+            frameKey = stillKey;
+            frameKept = true;
             sunTexture = frameTarget.texture;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -1199,6 +1246,10 @@ void GlRenderer::Execute(const RenderFrame& frame) {
         if (!told) Log("render: OpenGL reported error " + std::to_string(error));
         told = true;
     }
+}
+
+void GlRenderer::Flush() {
+    if (impl) glFlush();
 }
 
 Image GlRenderer::ReadPixels(int width, int height) const {

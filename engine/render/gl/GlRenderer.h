@@ -20,6 +20,8 @@ public:
     // Compiles the shaders; false and a log line when the driver refuses them.
     bool Init();
     void Execute(const RenderFrame& frame);
+    // Hands what Execute asked for to the driver now, without waiting for it to be drawn.
+    void Flush();
     // The window's back buffer as drawn by the last Execute (call before presenting).
     Image ReadPixels(int width, int height) const;
 

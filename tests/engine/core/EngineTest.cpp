@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Probe.h"
@@ -103,6 +104,47 @@ TEST(EnginePacing, TheLoopSleepsToTheTargetRateAndToTheDefaultWhenTheTargetLeave
         EXPECT_EQ(engine.Run(6), 6);
         ASSERT_EQ(waits.size(), 6u) << "a wait after every frame";
         for (double w : waits) EXPECT_NEAR(w, 1.0 / c.paced, 1e-9);
+    }
+    Application::ResetForTests();
+}
+
+// A picture drawn goes to the screen before the loop pauses for the next frame's turn; a loop behind its pace
+// does not pause, and leaves the picture to the next frame's drawing (the backend shows it then), and the last one
+// is shown as the loop ends.
+TEST(EnginePacing, APictureIsShownBeforeEachPauseAndLeftToTheNextFrameWhenBehind) {
+    struct Screen : RenderBackend {
+        std::vector<std::string>* lines;
+        double* now;
+        double cost;
+        void Render() override {
+            lines->push_back("render");
+            *now += cost;
+        }
+        void Show() override { lines->push_back("show"); }
+    };
+    const struct {
+        double cost;  // seconds a frame's drawing takes
+        std::vector<std::string> want;
+    } cases[] = {
+        {0.0, {"render", "show", "render", "show", "render", "show", "show"}},
+        {1.0, {"render", "render", "render", "show"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cost);
+        Engine::Options o;
+        o.headless = false;
+        Engine engine(o);
+        Application::SetTargetFrameRate(50);
+        double now = 100.0;
+        std::vector<std::string> lines;
+        auto screen = std::make_unique<Screen>();
+        screen->lines = &lines;
+        screen->now = &now;
+        screen->cost = c.cost;
+        engine.SetRenderer(std::move(screen));
+        engine.SetPacingForTests([&] { return now; }, [&](double seconds) { now += seconds; });
+        EXPECT_EQ(engine.Run(3), 3);
+        EXPECT_EQ(lines, c.want);
     }
     Application::ResetForTests();
 }

@@ -1,6 +1,7 @@
 // Draws real frames through OpenGL (under Xvfb on Mesa's software renderer in CI) and reads the pixels back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Image.h"
+#include "engine/render/Light.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RadialBlur.h"
 #include "engine/render/RenderSystem.h"
@@ -162,6 +164,57 @@ TEST_F(RenderedSmoke, ARenderTextureSilhouetteShadowsTheRoad) {
         ExpectNear(img.Get(20, 20), ROAD, "open road");
         ExpectNear(img.Get(160, 90), RED, "the box is not shadowed itself (its layer is ignored)");
     }
+}
+
+// A lit ground under the sun with a box on it: standing at `x` all along, or driven there across the ground one
+// step a frame (so it never counts as still and is drawn over the kept picture each frame).
+void SunScene(float x, bool driven) {
+    struct Drive : Component {
+        float to = 0.f;
+        void Update() override {
+            Vector3 p = transform().position();
+            p.x = std::min(to, p.x + 0.5f);
+            transform().SetPosition(p);
+        }
+    };
+    RenderSettings::detailed = true;
+    RenderSettings::shadowMaps = true;
+    GameObject::Create("Sun")->AddComponent<Light>()->transform().SetRotation(Quaternion::Euler(60, 20, 0));
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshFilter>()->mesh = assets::BuildPlane(200, 200);
+    ground->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Mobile/Diffuse"));
+    GameObject* box = GameObject::Create("Box");
+    box->transform().SetPosition({driven ? x - 12.f : x, 1, 6});
+    box->AddComponent<MeshFilter>()->mesh = assets::BuildBox(2, 2, 2);
+    box->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Mobile/Diffuse"));
+    if (driven) box->AddComponent<Drive>()->to = x;
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition({0, 9, -10});
+    cam->transform().SetRotation(Quaternion::Euler(35, 0, 0));
+    cam->AddComponent<Camera>()->fieldOfView = 60;
+}
+
+// Each frame only the texels a moving caster covered go back to the kept picture: a box driven across the ground
+// leaves no trail of shadows behind, and the frame looks exactly as with the box standing there from the start.
+TEST_F(RenderedSmoke, ACasterDrivenAcrossTheGroundLeavesNoShadowBehind) {
+    const Image driven = Shoot([] { SunScene(3.f, true); }, 320, 180, 30);
+    RenderSystem::ResetForTests();
+    RenderSettings::ResetForTests();
+    const Image standing = Shoot([] { SunScene(3.f, false); }, 320, 180, 30);
+    RenderSettings::ResetForTests();
+    ASSERT_FALSE(driven.empty());
+    ASSERT_FALSE(standing.empty());
+    ASSERT_EQ(driven.width(), standing.width());
+    int differing = 0, shaded = 0;
+    for (int y = 0; y < driven.height(); ++y)
+        for (int x = 0; x < driven.width(); ++x) {
+            const Rgba8 a = driven.Get(x, y), b = standing.Get(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 3) ++differing;
+            if (b.r + 30 < standing.Get(5, 175).r) ++shaded;
+        }
+    EXPECT_GT(shaded, 50) << "the box casts no shadow to compare";
+    EXPECT_EQ(differing, 0) << "the driven box left shadows where it had been";
 }
 
 // A picture painted in code is uploaded, let go of, and still drawn: in the frame that uploaded it, when read back
