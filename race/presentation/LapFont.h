@@ -46,12 +46,20 @@ public:
     // would reach one of them or the screen's edge, the art's words fade out at FADE_PER_SECOND.
     static constexpr float HUD_LEFT_WIDTH = 370.f;
     static constexpr float HUD_LEFT_HEIGHT = 204.f;
+    // The left corner with the race time under the position box, which the small name cards must keep clear of.
+    static constexpr float HUD_LEFT_HEIGHT_WITH_TIME = 270.f;
     static constexpr float HUD_RIGHT_WIDTH = 348.f;
     static constexpr float HUD_RIGHT_HEIGHT = 312.f;
     static constexpr float FADE_PER_SECOND = 5.f;
     // Whether the camera is on the banner's reading side and every word is in front of it, inside its picture and
     // clear of those corners.
     static bool BannerInClearView(const engine::Camera& camera, engine::GameObject& banner);
+    // Whether what `shown` draws (its words and meshes) keeps clear of those corners in the camera's picture; what
+    // lies behind the camera or off the picture has nothing to hide. The rivals' name cards fade by it.
+    static bool ClearOfHudCorners(const engine::Camera& camera, engine::GameObject& shown);
+    // The camera the race's picture is drawn with: a replay's trackside camera while one is shown, else the
+    // race camera.
+    static const engine::Camera* DrawingCamera();
 
 protected:
     // Set once the art is registered; before, no template is looked for (and none missed in the log).

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "race/presentation/CarCamera.h"
 #include "race/presentation/EnvCameraManager.h"
@@ -45,14 +46,13 @@ void Word(engine::GameObject& root, const char* name, const std::string& text, e
     mesh->castShadows = false;
 }
 
-// The camera the picture is drawn with: a replay's trackside camera while one is shown, else the race camera.
-const engine::Camera* DrawingCamera() {
-    if (const EnvCameraManager* shots = EnvCameraManager::Active())
-        if (const CarCamera* current = shots->GetCurrentCamera())
-            if (const auto* cam = current->gameObject()->GetComponent<engine::Camera>();
-                cam && cam->isActiveAndEnabled())
-                return cam;
-    return engine::Camera::main();
+// Whether a picture's rectangle, from x0 to x1 across and reaching up to y1 (viewport units), stays out of the
+// HUD's top corners (the left one `leftHeight` high), measured in design units of this picture's shape.
+bool ClearOfCorners(const engine::Camera& camera, float x0, float x1, float y1, float leftHeight) {
+    const float width = 1080.f * camera.aspect();
+    const bool overLeft = x0 < LapFont::HUD_LEFT_WIDTH / width && y1 > 1.f - leftHeight / 1080.f;
+    const bool overRight = x1 > 1.f - LapFont::HUD_RIGHT_WIDTH / width && y1 > 1.f - LapFont::HUD_RIGHT_HEIGHT / 1080.f;
+    return !overLeft && !overRight;
 }
 
 // Fades the banner's words out while any part of them would be drawn off the screen or over a HUD corner,
@@ -64,7 +64,7 @@ public:
             for (engine::TextMesh* t : gameObject()->GetComponentsInChildren<engine::TextMesh>(true))
                 words.push_back({t, t->color.a});
         }
-        const engine::Camera* cam = DrawingCamera();
+        const engine::Camera* cam = LapFont::DrawingCamera();
         if (!cam || words.empty()) return;
         const float target = LapFont::BannerInClearView(*cam, *gameObject()) ? 1.f : 0.f;
         if (alpha < 0.f) {
@@ -112,11 +112,37 @@ bool LapFont::BannerInClearView(const engine::Camera& camera, engine::GameObject
         y0 = std::min(y0, v.y);
         y1 = std::max(y1, v.y);
     }
-    // The corners in viewport units of this picture's shape.
-    const float width = 1080.f * camera.aspect();
-    const bool overLeft = x0 < HUD_LEFT_WIDTH / width && y1 > 1.f - HUD_LEFT_HEIGHT / 1080.f;
-    const bool overRight = x1 > 1.f - HUD_RIGHT_WIDTH / width && y1 > 1.f - HUD_RIGHT_HEIGHT / 1080.f;
-    return !overLeft && !overRight;
+    return ClearOfCorners(camera, x0, x1, y1, HUD_LEFT_HEIGHT);
+}
+
+bool LapFont::ClearOfHudCorners(const engine::Camera& camera, engine::GameObject& shown) {
+    float x0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool any = false;
+    const auto take = [&](const engine::Bounds& b) {
+        if (b.extents.x <= 0.f && b.extents.y <= 0.f && b.extents.z <= 0.f) return;
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vector3 p((corner & 1) ? b.max().x : b.min().x, (corner & 2) ? b.max().y : b.min().y,
+                                    (corner & 4) ? b.max().z : b.min().z);
+            const engine::Vector3 v = camera.WorldToViewportPoint(p);
+            if (v.z <= camera.nearClipPlane) continue;
+            x0 = std::min(x0, v.x);
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
+            any = true;
+        }
+    };
+    for (engine::TextMesh* t : shown.GetComponentsInChildren<engine::TextMesh>(false)) take(t->bounds());
+    for (engine::MeshRenderer* r : shown.GetComponentsInChildren<engine::MeshRenderer>(false)) take(r->bounds());
+    return !any || ClearOfCorners(camera, x0, x1, y1, HUD_LEFT_HEIGHT_WITH_TIME);
+}
+
+const engine::Camera* LapFont::DrawingCamera() {
+    if (const EnvCameraManager* shots = EnvCameraManager::Active())
+        if (const CarCamera* current = shots->GetCurrentCamera())
+            if (const auto* cam = current->gameObject()->GetComponent<engine::Camera>();
+                cam && cam->isActiveAndEnabled())
+                return cam;
+    return engine::Camera::main();
 }
 
 void LapFont::RegisterBanners() {

@@ -10,7 +10,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -23,6 +25,7 @@
 #include "engine/render/Texture.h"
 #include "race/car/RaceCarHost.h"
 #include "race/control/RaceResource.h"
+#include "race/presentation/LapFont.h"
 #include "race/presentation/RacePresentation.h"
 #include "racepresentation/effects/CarParticles.h"
 #include "racepresentation/effects/NitroFire.h"
@@ -303,6 +306,38 @@ void BuildEatNitro(GameObject& root) {
     root.transform().SetLocalEulerAngles({-90.f, 0.f, 0.f});
 }
 
+// Fades a rival's name card out while it would be drawn over the HUD's top corners (the position box and race
+// time on the left, the map on the right) and back in once it stands clear, on real time like the lap banners.
+// The place badge shares one material among all cards, so it is shown only while the name is.
+class RacerCardFade : public engine::Component {
+public:
+    void LateUpdate() override {
+        if (!name) {
+            name = gameObject()->GetComponentInChildren<engine::TextMesh>(true);
+            place = gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+            if (name) full = name->color.a;
+        }
+        const engine::Camera* cam = LapFont::DrawingCamera();
+        if (!name || !cam) return;
+        const float target = LapFont::ClearOfHudCorners(*cam, *gameObject()) ? 1.f : 0.f;
+        if (alpha < 0.f) {
+            alpha = target;
+        } else {
+            const float step = LapFont::FADE_PER_SECOND * engine::Time::unscaledDeltaTime();
+            alpha = target > alpha ? std::min(target, alpha + step) : std::max(target, alpha - step);
+        }
+        name->color.a = full * alpha;
+        if (name->enabled() != (alpha > 0.f)) name->SetEnabled(alpha > 0.f);
+        if (place && place->enabled() != (alpha > 0.5f)) place->SetEnabled(alpha > 0.5f);
+    }
+
+private:
+    engine::TextMesh* name = nullptr;
+    engine::MeshRenderer* place = nullptr;
+    float full = 1.f;
+    float alpha = -1.f;
+};
+
 void BuildRacerCard(GameObject& root) {
     GameObject* name = Child(root, "Name", {0.f, 0.32f, 0.f});
     auto* text = name->AddComponent<engine::TextMesh>();
@@ -314,6 +349,7 @@ void BuildRacerCard(GameObject& root) {
     auto* r = place->AddComponent<engine::MeshRenderer>();
     r->SetSharedMaterial(PlaceMaterial());
     r->castShadows = false;
+    root.AddComponent<RacerCardFade>();
 }
 
 void BuildCrashFire(GameObject& root) {
