@@ -165,7 +165,8 @@ void MenuBackdrop::Build() {
     // The race's own choices for the quality level: its far clip and cull distances, its plain road shader at
     // the lowest level.
     using ringroad::racepresentation::camera::ChaseCamera;
-    camera->farClipPlane = ChaseCamera::ApplyQuality(QualityManager::IsFastest(), false, {});
+    camera->farClipPlane = ChaseCamera::ApplyQuality(QualityManager::IsFastest(), description->farClippingFastest,
+                                                     description->cameraFarClippings);
     camera->layerCullDistances = ChaseCamera::distances;
     camera->backgroundColor = description->theme.sky;
     auto* quality = art->gameObject()->AddComponent<RoadQuality>();

@@ -70,6 +70,8 @@ void RaceResource::RegisterWithTrackScenes() {
         res->topOffset = art.topOffset;
         res->leftOffset = art.leftOffset;
         res->rightOffset = art.rightOffset;
+        res->cameraFarClippings = art.description.cameraFarClippings;
+        res->farClippingFastest = art.description.farClippingFastest;
         res->music = assets::GameSounds::Get().Find(assets::SOUND_RACE_MUSIC);
         // The wind and the far crowd of the track, heard the same everywhere on it.
         auto* ambience = engine::GameObject::Create("Ambience");

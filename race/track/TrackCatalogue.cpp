@@ -36,6 +36,12 @@ TrackDescription Track(const char* scene, const char* title, float lap, unsigned
     return d;
 }
 
+// The street circuits: a shorter far clip at the lowest quality, and the scenery beyond 200 m left out there.
+void StreetCircuit(TrackDescription& d) {
+    d.cameraFarClippings = {600.f, 1000.f};
+    d.farClippingFastest = true;
+}
+
 std::vector<TrackDescription> Build() {
     std::vector<TrackDescription> t;
 
@@ -292,6 +298,9 @@ std::vector<TrackDescription> Build() {
                        {70, 20, 50},
                        {70, 0, 50}},
                       pass));
+    for (TrackDescription& d : t)
+        if (d.sceneName == "S14" || d.sceneName == "S10" || d.sceneName == "S13" || d.sceneName == "S16")
+            StreetCircuit(d);
     return t;
 }
 

@@ -79,4 +79,9 @@ struct TrackDescription {
     // The corners in driving order (normal race). The road from corner 0 to corner 1 holds the start line.
     std::vector<TrackCorner> corners;
     TrackTheme theme;
+    // The race camera's far clip, metres: entry 0 at the lowest quality level, entry 1 at every other.
+    std::vector<float> cameraFarClippings{800.f, 1000.f};
+    // At the lowest quality level the buildings, rocks and boards are also left out beyond 200 m: set on the
+    // street circuits, whose houses stand close along the road and hide what lies farther.
+    bool farClippingFastest = false;
 };

@@ -2,15 +2,20 @@
 // step's flash, and the camera then chases the player's car from behind.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "race/common/RaceConst.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/IRaceCar.h"
 #include "race/control/RaceManager.h"
 #include "race/presentation/RacePresentation.h"
+#include "race/track/TrackArt.h"
 #include "racepresentation/camera/ChaseCamera.h"
 #include "tests/race/control/RaceTestSupport.h"
 
@@ -92,3 +97,38 @@ TEST_F(CountDownRace, TheCameraSwitchCyclesTheStoredViewDuringTheRace) {
 }
 
 }  // namespace
+
+// The race camera takes the track's own far clips: the shorter one at the lowest quality level, where a street
+// circuit also leaves its buildings, rocks and boards out beyond 200 m.
+TEST_F(CountDownRace, TheLowestQualitySeesLessFarByTheTracksOwnClips) {
+    const auto kept = ChaseCamera::distances;
+    bool street = false, open = false;
+    for (int track = 0; track < 8 && !(street && open); ++track) {
+        const int levelId = LevelOf(0, track);
+        if (levelId < 0) continue;
+        for (int level : {5, 0}) {
+            SCOPED_TRACE("track " + std::to_string(track) + " at quality " + std::to_string(level));
+            ChaseCamera::distances.fill(0.f);
+            engine::QualitySettings::SetQualityLevel(level);
+            RaceSession::Options o;
+            o.levelId = levelId;
+            ASSERT_NE(StartRace(o), nullptr);
+            const TrackArt* art = engine::GameObject::FindObjectOfType<TrackArt>();
+            ASSERT_NE(art, nullptr);
+            const TrackDescription& d = art->description;
+            ASSERT_EQ(d.cameraFarClippings.size(), 2u);
+            EXPECT_LT(d.cameraFarClippings[0], d.cameraFarClippings[1]);
+            ASSERT_NE(Camera(), nullptr);
+            ASSERT_NE(Camera()->mainCamera, nullptr);
+            EXPECT_FLOAT_EQ(Camera()->mainCamera->farClipPlane, d.cameraFarClippings[level == 0 ? 0 : 1]);
+            const auto& culled = Camera()->mainCamera->layerCullDistances;
+            for (int layer : {RaceConst::LAYER_BUILDING, RaceConst::LAYER_ROCK, RaceConst::LAYER_BILLBOARD})
+                EXPECT_FLOAT_EQ(culled[static_cast<std::size_t>(layer)],
+                                level == 0 && d.farClippingFastest ? 200.f : 0.f);
+            (d.farClippingFastest ? street : open) = true;
+        }
+    }
+    EXPECT_TRUE(street && open) << "a street circuit and an open road among the first tracks";
+    ChaseCamera::distances = kept;
+    engine::QualitySettings::SetQualityLevel(0);
+}
