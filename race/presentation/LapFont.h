@@ -51,6 +51,9 @@ public:
     static constexpr float HUD_RIGHT_WIDTH = 348.f;
     static constexpr float HUD_RIGHT_HEIGHT = 312.f;
     static constexpr float FADE_PER_SECOND = 5.f;
+    // The next alpha of a fade toward 1 while `clear`, else toward 0, FADE_PER_SECOND on real time; an alpha below
+    // 0 (the first frame) takes the target at once, so what is drawn first stands as it is, without a fade.
+    static float FadeStep(float alpha, bool clear);
     // Whether the camera is on the banner's reading side and every word is in front of it, inside its picture and
     // clear of those corners.
     static bool BannerInClearView(const engine::Camera& camera, engine::GameObject& banner);

@@ -66,13 +66,7 @@ public:
         }
         const engine::Camera* cam = LapFont::DrawingCamera();
         if (!cam || words.empty()) return;
-        const float target = LapFont::BannerInClearView(*cam, *gameObject()) ? 1.f : 0.f;
-        if (alpha < 0.f) {
-            alpha = target;  // the first frame shows the banner as it stands, without a fade
-        } else {
-            const float step = LapFont::FADE_PER_SECOND * engine::Time::unscaledDeltaTime();
-            alpha = target > alpha ? std::min(target, alpha + step) : std::max(target, alpha - step);
-        }
+        alpha = LapFont::FadeStep(alpha, LapFont::BannerInClearView(*cam, *gameObject()));
         for (auto& [mesh, full] : words) {
             mesh->color.a = full * alpha;
             if (mesh->enabled() != (alpha > 0.f)) mesh->SetEnabled(alpha > 0.f);
@@ -134,6 +128,13 @@ bool LapFont::ClearOfHudCorners(const engine::Camera& camera, engine::GameObject
     for (engine::TextMesh* t : shown.GetComponentsInChildren<engine::TextMesh>(false)) take(t->bounds());
     for (engine::MeshRenderer* r : shown.GetComponentsInChildren<engine::MeshRenderer>(false)) take(r->bounds());
     return !any || ClearOfCorners(camera, x0, x1, y1, HUD_LEFT_HEIGHT_WITH_TIME);
+}
+
+float LapFont::FadeStep(float alpha, bool clear) {
+    const float target = clear ? 1.f : 0.f;
+    if (alpha < 0.f) return target;
+    const float step = FADE_PER_SECOND * engine::Time::unscaledDeltaTime();
+    return target > alpha ? std::min(target, alpha + step) : std::max(target, alpha - step);
 }
 
 const engine::Camera* LapFont::DrawingCamera() {

@@ -83,6 +83,7 @@ std::vector<TrackDescription> Build() {
                        {40, -10, 35},
                        {20, -10, 35}},
                       harbour));
+    StreetCircuit(t.back());
 
     // A city block circuit with a chicane on the far side: brick terraces and plane trees.
     TrackTheme city;
@@ -119,6 +120,7 @@ std::vector<TrackDescription> Build() {
                        {160, 100, 60},
                        {160, 0, 60}},
                       city));
+    StreetCircuit(t.back());
 
     // A fast desert oval: sand, red rocks, cacti and road-side boards.
     TrackTheme desert;
@@ -183,6 +185,7 @@ std::vector<TrackDescription> Build() {
                        {100, 0, 60},
                        {50, -10, 80}},
                       canals));
+    StreetCircuit(t.back());
 
     // Long city straights with a deep bay: dark towers and neon boards.
     TrackTheme neon;
@@ -223,6 +226,7 @@ std::vector<TrackDescription> Build() {
                        {140, 25, 60},
                        {140, 0, 70}},
                       neon));
+    StreetCircuit(t.back());
 
     // A long plateau figure with three hairpin loops: snow, grey rock and prayer flags.
     TrackTheme plateau;
@@ -298,9 +302,6 @@ std::vector<TrackDescription> Build() {
                        {70, 20, 50},
                        {70, 0, 50}},
                       pass));
-    for (TrackDescription& d : t)
-        if (d.sceneName == "S14" || d.sceneName == "S10" || d.sceneName == "S13" || d.sceneName == "S16")
-            StreetCircuit(d);
     return t;
 }
 

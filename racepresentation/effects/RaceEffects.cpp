@@ -10,7 +10,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
@@ -319,13 +318,7 @@ public:
         }
         const engine::Camera* cam = LapFont::DrawingCamera();
         if (!name || !cam) return;
-        const float target = LapFont::ClearOfHudCorners(*cam, *gameObject()) ? 1.f : 0.f;
-        if (alpha < 0.f) {
-            alpha = target;
-        } else {
-            const float step = LapFont::FADE_PER_SECOND * engine::Time::unscaledDeltaTime();
-            alpha = target > alpha ? std::min(target, alpha + step) : std::max(target, alpha - step);
-        }
+        alpha = LapFont::FadeStep(alpha, LapFont::ClearOfHudCorners(*cam, *gameObject()));
         name->color.a = full * alpha;
         if (name->enabled() != (alpha > 0.f)) name->SetEnabled(alpha > 0.f);
         if (place && place->enabled() != (alpha > 0.5f)) place->SetEnabled(alpha > 0.5f);
