@@ -72,12 +72,14 @@ public:
 
     void Draw(const RenderFrame& frame) override {
         // The picture before this one, if it still waits: by now the driver has had the frame's work to draw it.
+        // The sun's picture goes ahead of that wait, so the driver draws it straight after that picture.
         presentSeconds = 0;
-        Show();
         const auto start = std::chrono::steady_clock::now();
+        gl->DrawSunPicture(frame);
+        Show();
         gl->Execute(frame);
         const auto submitted = std::chrono::steady_clock::now();
-        submitSeconds = std::chrono::duration<double>(submitted - start).count();
+        submitSeconds = std::chrono::duration<double>(submitted - start).count() - presentSeconds;
         if (gl->lastError() != 0) errors = gl->lastError();
         ++drawn;
         if (!screenshotPath.empty() && drawn == screenshotFrame) {

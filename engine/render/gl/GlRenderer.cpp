@@ -498,19 +498,29 @@ struct GlRenderer::Impl {
     glm::mat4 cameraViewProj{1.f};
     Program* current = nullptr;
     // The sun's depth pictures: the kept one of the still casters (valid while stillKept and its key holds), the
-    // frame's copy of it with the moving casters drawn in, and the texture looked up this frame (a lit 1x1
+    // frame's copies of it with the moving casters drawn in, and the texture looked up this frame (a lit 1x1
     // picture until the first shadow pass, so the lookup always has a depth texture to compare with).
-    DepthTarget stillTarget, frameTarget;
+    DepthTarget stillTarget;
     std::uint64_t stillKey = 0;
     bool stillKept = false;
-    // What the frame's copy holds beyond the still picture of `frameKey`: the texel rectangles the last moving
-    // casters were drawn in. Only those are copied back from the still picture the next frame, not all of it.
     struct TexelRect {
         int x0, y0, x1, y1;
     };
-    std::vector<TexelRect> frameDirty;
-    std::uint64_t frameKey = 0;
-    bool frameKept = false;
+    // A copy of the still picture with moving casters drawn in. What it holds beyond the still picture of `key`
+    // is `dirty`, the texel rectangles its moving casters were drawn in: only those are copied back from the
+    // still picture when it is used again, not all of it.
+    struct FrameCopy {
+        DepthTarget target;
+        std::vector<TexelRect> dirty;
+        std::uint64_t key = 0;
+        bool kept = false;
+    };
+    // Two copies taken in turn: the one a frame writes was last looked up two frames before, so writing it never
+    // waits for the driver to finish drawing the frame before (see DrawSunPicture).
+    FrameCopy copies[2];
+    int nextCopy = 0;
+    // The camera pass whose sun picture DrawSunPicture drew ahead of Execute (null: none).
+    const CameraPass* sunDrawnFor = nullptr;
     GLuint litTexture = 0, sunTexture = 0;
     int shadowSize = 0;
     GLuint noCloudTexture = 0;
@@ -546,8 +556,10 @@ struct GlRenderer::Impl {
             if (depth.id) glDeleteProgram(depth.id);
             if (sky.id) glDeleteProgram(sky.id);
             FreeDepthTarget(stillTarget);
-            FreeDepthTarget(frameTarget);
-            frameKept = false;
+            for (FrameCopy& copy : copies) {
+                FreeDepthTarget(copy.target);
+                copy.kept = false;
+            }
             glDeleteTextures(1, &litTexture);
             glDeleteTextures(1, &noCloudTexture);
         }
@@ -951,27 +963,29 @@ struct GlRenderer::Impl {
         if (still == shadow.casters.size()) {
             sunTexture = stillTarget.texture;
         } else {
-            const bool whole = !frameKept || frameKey != stillKey || frameTarget.size != shadow.size;
-            EnsureDepthTarget(frameTarget, shadow.size);
+            FrameCopy& copy = copies[nextCopy];
+            nextCopy ^= 1;
+            const bool whole = !copy.kept || copy.key != stillKey || copy.target.size != shadow.size;
+            EnsureDepthTarget(copy.target, shadow.size);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget.framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.target.framebuffer);
             if (whole) {
                 glBlitFramebuffer(0, 0, shadow.size, shadow.size, 0, 0, shadow.size, shadow.size, GL_DEPTH_BUFFER_BIT,
                                   GL_NEAREST);
             } else {
-                // The still picture is the same as last frame's: only where the moving casters were goes back.
-                for (const TexelRect& r : frameDirty)
+                // The still picture is the one this copy was made from: only where its moving casters were goes back.
+                for (const TexelRect& r : copy.dirty)
                     glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
             }
-            glBindFramebuffer(GL_FRAMEBUFFER, frameTarget.framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, copy.target.framebuffer);
             glViewport(0, 0, shadow.size, shadow.size);
             n += DrawCasters(shadow, still, shadow.casters.size());
-            frameDirty.clear();
+            copy.dirty.clear();
             for (std::size_t k = still; k < shadow.casters.size(); ++k)
-                if (const auto r = CasterRect(shadow, shadow.casters[k])) frameDirty.push_back(*r);
-            frameKey = stillKey;
-            frameKept = true;
-            sunTexture = frameTarget.texture;
+                if (const auto r = CasterRect(shadow, shadow.casters[k])) copy.dirty.push_back(*r);
+            copy.key = stillKey;
+            copy.kept = true;
+            sunTexture = copy.target.texture;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         shadowSize = shadow.size;
@@ -1014,7 +1028,7 @@ struct GlRenderer::Impl {
     }
 
     int DrawCamera(const CameraPass& cam, int frameW, int frameH) {
-        int n = DrawShadowMap(cam.shadow);
+        int n = &cam == sunDrawnFor ? 0 : DrawShadowMap(cam.shadow);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, cam.shadow.enabled && sunTexture ? sunTexture : litTexture);
         glActiveTexture(GL_TEXTURE0);
@@ -1225,9 +1239,31 @@ bool GlRenderer::Init() {
     return true;
 }
 
-void GlRenderer::Execute(const RenderFrame& frame) {
-    calls = 0;
+void GlRenderer::DrawSunPicture(const RenderFrame& frame) {
+    impl->sunDrawnFor = nullptr;
+    sunCalls = 0;
+    sunTris = 0;
+    const CameraPass* lit = nullptr;
+    for (const CameraPass& cam : frame.cameras) {
+        if (!cam.shadow.enabled) continue;
+        // Each camera's picture is drawn just before its own pass: there is one set of depth pictures.
+        if (lit) return;
+        lit = &cam;
+    }
+    if (!lit) return;
+    impl->current = nullptr;
     impl->triangles = 0;
+    sunCalls = impl->DrawShadowMap(lit->shadow);
+    sunTris = impl->triangles;
+    impl->sunDrawnFor = lit;
+    glFlush();
+}
+
+void GlRenderer::Execute(const RenderFrame& frame) {
+    calls = sunCalls;
+    impl->triangles = sunTris;
+    sunCalls = 0;
+    sunTris = 0;
     // Someone else may have changed the program since the last frame (nobody does today; cheap to be sure).
     impl->current = nullptr;
     for (const CameraPass& cam : frame.cameras) {
@@ -1236,6 +1272,7 @@ void GlRenderer::Execute(const RenderFrame& frame) {
         calls += impl->DrawCamera(cam, w, h);
     }
     calls += impl->DrawOverlay(frame);
+    impl->sunDrawnFor = nullptr;
     tris = impl->triangles;
     glBindVertexArray(0);
     error = glGetError();

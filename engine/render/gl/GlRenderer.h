@@ -19,6 +19,11 @@ public:
 
     // Compiles the shaders; false and a log line when the driver refuses them.
     bool Init();
+    // Draws the sun's depth picture of the frame's one shadowed camera, if it has just one, and hands it to the
+    // driver. Called before waiting on the picture before, the driver's threads go on to it straight from that
+    // picture; drawn later, the first draw of the camera's own pass would wait for them to wake and finish it.
+    // The next Execute, of the same frame, leaves that picture out.
+    void DrawSunPicture(const RenderFrame& frame);
     void Execute(const RenderFrame& frame);
     // Hands what Execute asked for to the driver now, without waiting for it to be drawn.
     void Flush();
@@ -37,6 +42,8 @@ private:
     std::unique_ptr<Impl> impl;
     int calls = 0;
     long long tris = 0;
+    int sunCalls = 0;  // DrawSunPicture's, counted with the next Execute's
+    long long sunTris = 0;
     unsigned error = 0;
 };
 
