@@ -71,11 +71,11 @@ public:
     }
 
     void Draw(const RenderFrame& frame) override {
-        // The picture before this one, if it still waits: by now the driver has had the frame's work to draw it.
-        // The sun's picture goes ahead of that wait, so the driver draws it straight after that picture.
+        // The sun's picture goes ahead of the wait below, so the driver draws it straight after the picture before.
         presentSeconds = 0;
         const auto start = std::chrono::steady_clock::now();
         gl->DrawSunPicture(frame);
+        // The picture before this one, if it still waits: by now the driver has had the frame's work to draw it.
         Show();
         gl->Execute(frame);
         const auto submitted = std::chrono::steady_clock::now();

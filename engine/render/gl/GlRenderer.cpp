@@ -515,8 +515,9 @@ struct GlRenderer::Impl {
         std::uint64_t key = 0;
         bool kept = false;
     };
-    // Two copies taken in turn: the one a frame writes was last looked up two frames before, so writing it never
-    // waits for the driver to finish drawing the frame before (see DrawSunPicture).
+    // Two copies taken in turn: with one shadowed camera the copy a frame writes was last looked up at least two
+    // frames before, so writing it does not wait for the driver to finish the frame before (see DrawSunPicture).
+    // The still picture, redrawn only when its key changes, may still wait then.
     FrameCopy copies[2];
     int nextCopy = 0;
     // The camera pass whose sun picture DrawSunPicture drew ahead of Execute (null: none).
@@ -525,7 +526,7 @@ struct GlRenderer::Impl {
     int shadowSize = 0;
     GLuint noCloudTexture = 0;
 
-    long long triangles = 0;  // asked for since Execute began
+    long long triangles = 0;  // asked for since DrawSunPicture or Execute began
 
     void DrawIndexed(std::size_t first, std::size_t count) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
@@ -937,8 +938,9 @@ struct GlRenderer::Impl {
     }
 
     // Makes the sun's depth picture for a camera and picks the texture the surfaces look up. The still casters
-    // are drawn into a kept picture only when their key changes; each frame that picture is copied and the moving
-    // casters drawn over the copy (or, with nothing moving, the kept picture is looked up as it is).
+    // are drawn into a kept picture only when their key changes; each frame the moving casters are drawn over
+    // the next of the two copies, after only the texels its own moving casters covered when it was last used are
+    // copied back from the kept picture (or, with nothing moving, the kept picture is looked up as it is).
     int DrawShadowMap(const ShadowPass& shadow) {
         if (!shadow.enabled) return 0;
         glDisable(GL_SCISSOR_TEST);
@@ -1246,7 +1248,8 @@ void GlRenderer::DrawSunPicture(const RenderFrame& frame) {
     const CameraPass* lit = nullptr;
     for (const CameraPass& cam : frame.cameras) {
         if (!cam.shadow.enabled) continue;
-        // Each camera's picture is drawn just before its own pass: there is one set of depth pictures.
+        // With several shadowed cameras each picture is drawn by Execute just before that camera's pass: they
+        // share the one kept picture and its two copies.
         if (lit) return;
         lit = &cam;
     }
@@ -1256,10 +1259,20 @@ void GlRenderer::DrawSunPicture(const RenderFrame& frame) {
     sunCalls = impl->DrawShadowMap(lit->shadow);
     sunTris = impl->triangles;
     impl->sunDrawnFor = lit;
-    glFlush();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (sunCalls > 0) glFlush();
 }
 
 void GlRenderer::Execute(const RenderFrame& frame) {
+    // The sun's picture drawn ahead counts only for the frame it was drawn for: a pass of another frame draws
+    // its own.
+    bool ahead = false;
+    for (const CameraPass& cam : frame.cameras) ahead = ahead || &cam == impl->sunDrawnFor;
+    if (!ahead) {
+        impl->sunDrawnFor = nullptr;
+        sunCalls = 0;
+        sunTris = 0;
+    }
     calls = sunCalls;
     impl->triangles = sunTris;
     sunCalls = 0;

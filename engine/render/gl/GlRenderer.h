@@ -19,10 +19,10 @@ public:
 
     // Compiles the shaders; false and a log line when the driver refuses them.
     bool Init();
-    // Draws the sun's depth picture of the frame's one shadowed camera, if it has just one, and hands it to the
-    // driver. Called before waiting on the picture before, the driver's threads go on to it straight from that
-    // picture; drawn later, the first draw of the camera's own pass would wait for them to wake and finish it.
-    // The next Execute, of the same frame, leaves that picture out.
+    // Draws the sun's depth picture of the frame's shadowed camera, when it has just one, and hands it to the
+    // driver. Call it before presenting the previous picture: the driver's threads then draw it straight after
+    // that picture, where drawn later the camera's first draw would wait for them to finish it. Follow it with
+    // Execute of the same frame, which then leaves that picture out.
     void DrawSunPicture(const RenderFrame& frame);
     void Execute(const RenderFrame& frame);
     // Hands what Execute asked for to the driver now, without waiting for it to be drawn.
@@ -30,9 +30,9 @@ public:
     // The window's back buffer as drawn by the last Execute (call before presenting).
     Image ReadPixels(int width, int height) const;
 
-    // Draw calls issued by the last Execute (for the benchmark's figures).
+    // Draw calls issued by the last Execute, with the DrawSunPicture before it (for the benchmark's figures).
     int drawCalls() const { return calls; }
-    // Triangles those draw calls asked for, every pass counted.
+    // Triangles those draw calls asked for, every pass counted, the sun's picture drawn ahead included.
     long long triangles() const { return tris; }
     // The first GL error the last Execute left (0: none), for tests and logs.
     unsigned lastError() const { return error; }
