@@ -11,6 +11,9 @@ public:
     // How far the samples reach (0.6 on, 0.7 while already on), and how fast the blur grows toward the edges.
     float sampleDist = 0.6f;
     float sampleStrength = 2.f;
+    // Whether the picture shows it while it is enabled. A camera that may not pay for the full-screen pass (the
+    // lowest quality level) keeps it switched on and off as usual, since replays record that, but undrawn.
+    bool drawn = true;
 
     // Rebuilds the effect's state (nothing to rebuild in ours; kept for the callers that ask).
     void Reset() {}

@@ -511,7 +511,8 @@ RenderFrame RenderSystem::BuildFrame(int width, int height) {
         CollectProjectors(*cam, pass, owners);
         BuildShadowPass(*cam, pass, owners, frameNo);
         pass.skyFloor = SkyFloor(*cam, pass, owners);
-        if (auto* blur = cam->GetComponent<RadialBlur>(); blur && blur->isActiveAndEnabled() && !pass.target) {
+        if (auto* blur = cam->GetComponent<RadialBlur>();
+            blur && blur->isActiveAndEnabled() && blur->drawn && !pass.target) {
             pass.radialBlur = true;
             pass.blurDistance = blur->sampleDist;
             pass.blurStrength = blur->sampleStrength;

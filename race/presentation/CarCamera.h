@@ -29,7 +29,7 @@ public:
     }
     bool IsThirdView() const { return thirdView; }
     virtual void OnHeroNitroFired(bool fired) { (void)fired; }
-    // Whether the device draws the nitro's radial blur (then the HUD shows no nitro tint of its own).
+    // Whether the nitro's radial blur is drawn (then the HUD shows no nitro tint of its own).
     virtual bool HasRadialBlur() const { return false; }
     virtual void StartCountDownCarObserver();
     virtual void StartFinishedCarObserver() { observing = Observer::Finish; }

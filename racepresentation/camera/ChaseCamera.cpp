@@ -52,6 +52,9 @@ void ChaseCamera::Awake() {
 void ChaseCamera::Setup(RaceResource& res, IRaceCar* watch) {
     watchCar = watch;
     const float farClip = ApplyQuality(QualityManager::IsFastest(), res.farClippingFastest, res.cameraFarClippings);
+    // The nitro's blur is a second full-screen pass: the lowest level leaves it undrawn (the HUD's tint shows the
+    // burn instead), while its switch still goes into the recording as at every level.
+    if (radialBlur) radialBlur->drawn = !QualityManager::IsFastest();
     if (mainCamera) {
         mainCamera->farClipPlane = farClip;
         mainCamera->layerCullDistances = distances;
@@ -82,6 +85,10 @@ bool ChaseCamera::SwitchView() {
 void ChaseCamera::SetView(bool third, bool smooth) {
     rig.SetView(third, smooth);
     thirdView = rig.IsThirdView();
+}
+
+bool ChaseCamera::HasRadialBlur() const {
+    return radialBlur != nullptr && radialBlur->drawn;
 }
 
 void ChaseCamera::OnHeroNitroFired(bool fired) {

@@ -30,7 +30,7 @@ public:
     bool SwitchView() override;
     void SetView(bool third, bool smooth) override;
     void OnHeroNitroFired(bool fired) override;
-    bool HasRadialBlur() const override { return radialBlur != nullptr; }
+    bool HasRadialBlur() const override;
     void StartCountDownCarObserver() override;
     void StartFinishedCarObserver() override;
     void StopCarObserver() override;

@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "race/car/ZorB1.h"
+#include "race/common/RaceConst.h"
 #include "race/control/RaceResource.h"
 #include "race/track/TrackArt.h"
 
@@ -105,8 +106,12 @@ CarParticles::Output CarParticles::Emission(const Motion& m, float carry[3]) {
     }
     out.smoke = Take(carry[0], smokeRate * m.seconds);
     out.dust = Take(carry[1], dustRate * m.seconds);
+    // As with the player's own crash sparks, a hit at town speed only scrapes: no sparks at 60 km/h or less,
+    // going into the hit or coming out of it.
     const float jolt = Flat(m.change).magnitude();
-    if (jolt > HIT_JOLT) out.sparks = std::clamp(static_cast<int>(8.f + jolt * 5.f), 8, 48);
+    const float hitSpeedKm = std::max(speed, Flat(m.velocity - m.change).magnitude()) * 3.6f;
+    if (jolt > HIT_JOLT && hitSpeedKm > RaceConst::CRASH_PLAYFIRE_SPEED_MIN)
+        out.sparks = std::clamp(static_cast<int>(8.f + jolt * 5.f), 8, 48);
     carry[2] = 0.f;
     return out;
 }

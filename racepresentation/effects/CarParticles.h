@@ -56,8 +56,8 @@ public:
         int sparks = 0;  // sparks at the hit
     };
     // How much of each a frame of that motion makes: smoke from drifts and hard braking above walking pace, dust
-    // growing with speed, sparks for a jolt no brake or drift gives (a hit). `carry` keeps the fractions between
-    // frames, one a kind.
+    // growing with speed, sparks for a jolt no brake or drift gives (a hit) above 60 km/h. `carry` keeps the
+    // fractions between frames, one a kind.
     static Output Emission(const Motion& m, float carry[3]);
     // A jolt this big (metres a second within one frame) is taken for a hit.
     static constexpr float HIT_JOLT = 2.2f;

@@ -302,6 +302,10 @@ void BuildEatNitro(GameObject& root) {
     rings->startColor = Color(0.6f, 1.f, 1.f, 1.f);
     rings->endColor = Color(0.1f, 0.6f, 1.f, 0.f);
     rings->worldSpace = false;
+    // Around the player's car, right under the chase camera: held to the share of the view the smoke is held to,
+    // so a pick-up does not lay screens of additive fill over the frame.
+    rings->maxScreenSize = SMOKE_MAX_SCREEN_SIZE;
+    rings->nearFadeDistance = SMOKE_NEAR_FADE;
     root.transform().SetLocalEulerAngles({-90.f, 0.f, 0.f});
 }
 

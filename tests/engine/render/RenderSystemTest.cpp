@@ -177,6 +177,10 @@ TEST_F(RenderSystemTest, RadialBlurFollowsItsComponent) {
     Step();
     EXPECT_TRUE(RenderSystem::lastFrame().cameras.at(0).radialBlur);
     EXPECT_FLOAT_EQ(RenderSystem::lastFrame().cameras.at(0).blurDistance, 0.7f);
+    blur->drawn = false;
+    Step();
+    EXPECT_FALSE(RenderSystem::lastFrame().cameras.at(0).radialBlur) << "switched on but left undrawn";
+    blur->drawn = true;
     blur->SetEnabled(false);
     Step();
     EXPECT_FALSE(RenderSystem::lastFrame().cameras.at(0).radialBlur);

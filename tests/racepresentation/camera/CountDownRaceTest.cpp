@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RadialBlur.h"
 #include "race/common/RaceConst.h"
 #include "race/control/DrivenCar.h"
 #include "race/control/IRaceCar.h"
@@ -99,7 +100,7 @@ TEST_F(CountDownRace, TheCameraSwitchCyclesTheStoredViewDuringTheRace) {
 }  // namespace
 
 // The race camera takes the track's own far clips: the shorter one at the lowest quality level, where a street
-// circuit also leaves its buildings, rocks and boards out beyond 200 m.
+// circuit also leaves its buildings, rocks and boards out beyond 200 m, and the nitro's blur goes undrawn.
 TEST_F(CountDownRace, TheLowestQualitySeesLessFarByTheTracksOwnClips) {
     const auto kept = ChaseCamera::distances;
     bool street = false, open = false;
@@ -125,6 +126,14 @@ TEST_F(CountDownRace, TheLowestQualitySeesLessFarByTheTracksOwnClips) {
             for (int layer : {RaceConst::LAYER_BUILDING, RaceConst::LAYER_ROCK, RaceConst::LAYER_BILLBOARD})
                 EXPECT_FLOAT_EQ(culled[static_cast<std::size_t>(layer)],
                                 level == 0 && d.farClippingFastest ? 200.f : 0.f);
+            // The nitro's blur switches on at every level, as the recording keeps it, but the lowest level
+            // leaves the full-screen pass undrawn and the HUD tints the screen instead.
+            Camera()->OnHeroNitroFired(true);
+            const auto* blur = Camera()->gameObject()->GetComponent<engine::RadialBlur>();
+            ASSERT_NE(blur, nullptr);
+            EXPECT_TRUE(blur->enabled());
+            EXPECT_EQ(Camera()->HasRadialBlur(), level != 0);
+            Camera()->OnHeroNitroFired(false);
             (d.farClippingFastest ? street : open) = true;
         }
     }

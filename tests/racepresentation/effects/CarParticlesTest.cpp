@@ -29,6 +29,8 @@ TEST(CarParticles, EachMotionMakesItsOwnParticles) {
         {"drifting", 25.f, false, true, true, 0.f, true, true, false},
         {"drifting in the air", 25.f, false, true, false, 0.f, false, false, false},
         {"hitting a wall", 30.f, false, false, true, 6.f, false, true, true},
+        {"hitting a wall at 65 km/h", 18.f, false, false, true, 4.f, false, false, true},
+        {"hitting a wall at 55 km/h", 15.3f, false, false, true, 4.f, false, false, false},
         {"a bump below a hit", 30.f, false, false, true, CarParticles::HIT_JOLT * 0.8f, false, true, false},
     };
     for (const Case& c : cases) {
