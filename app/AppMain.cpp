@@ -67,6 +67,18 @@ void PrintHelp() {
                     &f == def ? " (the default)" : "");
 }
 
+// The flow the options choose: the one named, else the default (null when there is none). False, after saying so,
+// when no flow has the name asked for.
+bool ChooseFlow(const AppOptions& options, const Flow*& flow) {
+    flow = DefaultFlow();
+    if (options.flow.empty()) return true;
+    flow = nullptr;
+    for (const auto& f : FlowList())
+        if (f.name == options.flow) flow = &f;
+    if (!flow) std::fprintf(stderr, "ringroad: no flow named %s (try --help)\n", options.flow.c_str());
+    return flow != nullptr;
+}
+
 // A whole number in [0, max] with nothing else around it.
 bool ParseCount(const char* text, long max, long& out) {
     if (!text || !*text) return false;
@@ -170,23 +182,25 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
     return true;
 }
 
+bool StartGame(engine::Engine& engine, const AppOptions& options) {
+    const Flow* flow = nullptr;
+    if (!ChooseFlow(options, flow)) return false;
+    // The quality is set before anything is built: the track, the cars and the race effects read it as they are
+    // made.
+    if (options.quality >= 0) engine::QualitySettings::SetQualityLevel(options.quality);
+    ConnectGameServices(engine);
+    return !flow || flow->start(options);
+}
+
 int Main(int argc, char** argv) {
     RegisterBuiltInFlows();
     AppOptions options;
     int exitCode = 0;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
 
-    if (options.quality >= 0) engine::QualitySettings::SetQualityLevel(options.quality);
-    const Flow* flow = DefaultFlow();
-    if (!options.flow.empty()) {
-        flow = nullptr;
-        for (const auto& f : FlowList())
-            if (f.name == options.flow) flow = &f;
-        if (!flow) {
-            std::fprintf(stderr, "ringroad: no flow named %s (try --help)\n", options.flow.c_str());
-            return 2;
-        }
-    }
+    // An unknown flow is refused before the data folder is taken.
+    const Flow* flow = nullptr;
+    if (!ChooseFlow(options, flow)) return 2;
 
     // One game at a time on the data folder: two would write the same recording and profile over each other.
     const std::filesystem::path folder = engine::DataFolder::Path();
@@ -235,8 +249,7 @@ int Main(int argc, char** argv) {
         if (options.headless) engine.SetAudio(std::make_unique<engine::AudioStage>());
     }
 
-    ConnectGameServices(engine);
-    if (flow && !flow->start(options)) return 1;
+    if (!StartGame(engine, options)) return 1;
     engine.Run(options.frames);
     // What was set after the store's last try at a disk that refused it gets one more chance before the game goes.
     if (!engine::Prefs::RetrySave())

@@ -64,6 +64,14 @@ void SetWindowSetup(WindowSetup setup);
 // Parses the command line; false (after printing why) when the program should stop with the given exit code.
 bool ParseOptions(int argc, char** argv, AppOptions& options, int& exitCode);
 
+// What the game's frames hold, from the options: the graphics quality (--quality), the process-wide services
+// (ConnectGameServices) and the chosen flow, started. Main calls it between making the engine (and its window and
+// sound) and running the loop; the rendered benchmarks call it with the options of the command line they stand for,
+// so they draw the frames the game draws. The flows must be registered already (Main registers the built-in ones
+// before reading the command line). False, after saying why on stderr, when no flow has the chosen name or the flow
+// cannot start with these options.
+bool StartGame(engine::Engine& engine, const AppOptions& options);
+
 // The whole program: options, data folder, log, engine, flow, loop. Returns the process exit code.
 int Main(int argc, char** argv);
 

@@ -1,11 +1,12 @@
 // Frame rate of the race a player sees, drawn in a hidden window, unpaced: the game's own race (its services, so
 // the whole race presentation with the HUD and the race effects, and its race flow, bench/RenderedRace.h) on a
 // level raced by the auto-pilot against the level's opponents, after the start-up and the count-down.
-// Prints one table: frames a second, the time of a frame on the whole and our main thread's share of it (game
-// update, scene walk, handing the commands to the driver), the wait for the driver to finish the picture, the
-// processor time the main thread really used (busy: the rest it waited for the driver's threads), the processor
-// time of all threads together (work: what the frame costs whatever else runs on the machine), draw calls,
-// triangles and the peak memory. All times are milliseconds a frame.
+// Prints one table: frames a second, the time of a frame on the whole and our main thread's share of it (main: the
+// wall time of the game update, the scene walk and handing the commands to the driver, each also in a column of its
+// own), the wait for the driver to finish the picture (present), the processor time the main thread really used
+// (busy: the rest it waited for the driver's threads), the processor time of all threads together (work: what the
+// frame costs whatever else runs on the machine), draw calls, triangles and the peak memory. All times are
+// milliseconds a frame.
 //
 // Run under Xvfb for the software renderer:
 //   xvfb-run -a -s "-screen 0 2400x1200x24" bench/bench_render_race
@@ -119,7 +120,7 @@ std::string SceneName(const Config& c) {
 void PrintHeader(const Config& c) {
     std::printf("renderer: %s; level %d; %d frames a row\n", engine::DesktopRendererName().c_str(), c.level, c.frames);
     std::printf("%-22s %3s %10s %6s %8s | %6s %6s %6s %6s %7s | %6s %7s %6s %9s %8s\n", "scene", "q", "size", "fps",
-                "ms/frame", "cpu", "update", "build", "submit", "present", "busy", "work", "calls", "triangles",
+                "ms/frame", "main", "update", "build", "submit", "present", "busy", "work", "calls", "triangles",
                 "peak MiB");
 }
 
@@ -244,12 +245,12 @@ int RunOne(const Config& c) {
     if (c.header) PrintHeader(c);
     const double n = c.frames;
     const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
-    const double cpu = f.update + f.build + f.submit;
+    const double mainThread = f.update + f.build + f.submit;
     std::printf("%-22s %3d %10s %6.1f %8.2f | %6.2f %6.2f %6.2f %6.2f %7.2f | %6.2f %7.2f %6lld %9lld %8.1f\n",
-                SceneName(c).c_str(), c.quality, size.c_str(), n / f.seconds, f.seconds * 1000.0 / n, cpu * 1000.0 / n,
-                f.update * 1000.0 / n, f.build * 1000.0 / n, f.submit * 1000.0 / n, f.present * 1000.0 / n,
-                f.mainThreadCpu * 1000.0 / n, f.allThreadsCpu * 1000.0 / n, f.calls / c.frames, f.triangles / c.frames,
-                f.peakMiB);
+                SceneName(c).c_str(), c.quality, size.c_str(), n / f.seconds, f.seconds * 1000.0 / n,
+                mainThread * 1000.0 / n, f.update * 1000.0 / n, f.build * 1000.0 / n, f.submit * 1000.0 / n,
+                f.present * 1000.0 / n, f.mainThreadCpu * 1000.0 / n, f.allThreadsCpu * 1000.0 / n, f.calls / c.frames,
+                f.triangles / c.frames, f.peakMiB);
     if (c.items) PrintItems();
     if (!c.shot.empty()) {
         engine::SaveNextDesktopFrame(c.shot);

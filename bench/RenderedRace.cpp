@@ -1,27 +1,25 @@
 #include "bench/RenderedRace.h"
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/AppMain.h"
-#include "app/GameServices.h"
 #include "race/control/RaceManager.h"
 #include "race/control/RaceStatus.h"
 
 namespace bench {
 
 bool StartGameRace(engine::Engine& engine, int level) {
-    // What the executable does between making its engine and running the loop, for `ringroad --race LEVEL
-    // --autopilot`.
+    // The command line a player would give, read by the game's own reader, and started by the game's own start, so
+    // nothing here can choose differently from the executable.
+    std::vector<std::string> args = {"ringroad", "--race", std::to_string(level), "--autopilot"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
     ringroad::app::RegisterBuiltInFlows();
-    ringroad::app::ConnectGameServices(engine);
     ringroad::app::AppOptions options;
-    options.flow = "race";
-    options.raceLevel = level;
-    options.autopilot = true;
-    for (const ringroad::app::Flow& flow : ringroad::app::Flows())
-        if (flow.name == options.flow) return flow.start(options);
-    std::fprintf(stderr, "the game has no race flow\n");
-    return false;
+    int exitCode = 0;
+    if (!ringroad::app::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, exitCode)) return false;
+    return ringroad::app::StartGame(engine, options);
 }
 
 bool StepIntoRace(engine::Engine& engine, int maxFrames) {

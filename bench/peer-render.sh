@@ -5,7 +5,8 @@
 # again and SuperTuxKart (8 karts on sandtrack, its graphics set low). Every program gets an Xvfb display of its own
 # at 1280x720x24 and Mesa's software renderer. The peers' frame rate, processor time a frame (all threads) and peak
 # memory come from bench/SwapCounter.c, preloaded, over 5 s windows from 40 s after TORCS's first frame (its menu)
-# and 10 s after SuperTuxKart's (which also prints its own average); ours from the benchmark's own table.
+# and 10 s after SuperTuxKart's (which also prints its own average); ours from the benchmark's own table, where the
+# peers' processor time a frame compares with the `work` column (all threads; `main` is our main thread's wall time).
 #   bench/peer-render.sh BUILD_DIR [ROUNDS] [FRAMES] [OTHER_BENCH]
 # OTHER_BENCH, a bench_render_race of another build (the one before a change), runs beside ours in every turn.
 # Installs the peers from Debian when missing (needs root); runs them in throw-away homes.

@@ -15,6 +15,7 @@
 #include "app/GameLog.h"
 #include "app/desktop/DesktopWindow.h"
 #include "engine/core/Log.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/store/DataFolderLock.h"
 #include "engine/store/Prefs.h"
 
@@ -201,6 +202,51 @@ TEST_F(AppMain, WithoutADisplayTheWindowedGameSaysSoAndExitsWithOne) {
     ringroad::app::SetWindowSetup(nullptr);
     EXPECT_NE(said.find("no display"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// The game's start (StartGame, what Main runs once the engine is made) takes the quality and the flow from the
+// command line; a flow nobody registered is refused, by Main before it takes the data folder.
+TEST_F(AppMain, TheGameStartsTheFlowAndTheQualityAskedFor) {
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        int quality;      // the level the game ran at
+        std::string out;  // on stdout (headless runs end with a line naming their flow)
+        std::string err;  // on stderr
+    } cases[] = {
+        {{"--headless", "--frames", "1", "--flow", "drive", "--quality", "0"}, 0, 0, "ran the drive flow", ""},
+        {{"--headless", "--frames", "1", "--flow", "drive", "--quality", "3"}, 0, 3, "ran the drive flow", ""},
+        {{"--headless", "--frames", "1", "--flow", "drive"}, 0, 5, "ran the drive flow", ""},
+        {{"--headless", "--frames", "1", "--quality", "1"}, 0, 1, "ran the game flow", ""},
+        {{"--headless", "--flow", "nowhere"}, 2, 5, "", "ringroad: no flow named nowhere (try --help)\n"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& w : c.args) line += "[" + w + "] ";
+        SCOPED_TRACE(line);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(c.args), c.exitCode);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), c.quality);
+        EXPECT_NE(out.find(c.out), std::string::npos) << out;
+        if (c.exitCode != 0) {
+            EXPECT_EQ(err, c.err);
+        }
+        engine::QualitySettings::ResetForTests();
+    }
+
+    // Started without Main (as the rendered benchmarks start it), an unknown flow is refused with the same line.
+    ringroad::app::RegisterBuiltInFlows();
+    engine::Engine::Options o;
+    o.headless = o.unseen = true;
+    engine::Engine eng(o);
+    AppOptions options;
+    options.flow = "nowhere";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ringroad::app::StartGame(eng, options));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ringroad: no flow named nowhere (try --help)\n");
 }
 
 TEST_F(AppMain, TheLogFileGetsEveryLineAndTheConsoleOnlyWarningsUnlessVerbose) {

@@ -1,7 +1,10 @@
-// The rendered benchmark's race is the game's race: started the way the executable starts `ringroad --race 3
-// --autopilot`, and started the benchmark's way (bench/RenderedRace.h), the same frame of the race draws the same
-// items, the race effects and the HUD among them. Each race runs in a process of its own, on a fresh engine that
-// builds its frames as the window would (without drawing them), so neither leaves anything behind for the other.
+// The rendered benchmark's race is the game's race. Started as the executable starts `ringroad --race 3
+// --autopilot` (the command line read by the game's reader and handed to the game's start, StartGame, as Main does)
+// and started the benchmark's way (bench/RenderedRace.h, which makes up its own command line for the level), the
+// same frame of the race draws the same items, item by item, the race effects and the HUD among them: a benchmark
+// that asked for other options, or did anything of its own around the start, would draw another frame. Each race
+// runs in a process of its own, on a fresh engine that builds its frames as the window would (without drawing
+// them), so neither leaves anything behind for the other.
 #include "bench/RenderedRace.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +21,6 @@
 #include <vector>
 
 #include "app/AppMain.h"
-#include "app/GameServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
@@ -106,14 +108,11 @@ bool StartAsTheGameDoes(engine::Engine& eng) {
     std::vector<std::string> args = {"ringroad", "--race", "3", "--autopilot"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
+    ringroad::app::RegisterBuiltInFlows();
     ringroad::app::AppOptions options;
     int exitCode = 0;
-    ringroad::app::RegisterBuiltInFlows();
     if (!ringroad::app::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, exitCode)) return false;
-    ringroad::app::ConnectGameServices(eng);
-    for (const ringroad::app::Flow& flow : ringroad::app::Flows())
-        if (flow.name == options.flow) return flow.start(options);
-    return false;
+    return ringroad::app::StartGame(eng, options);
 }
 
 bool StartAsTheBenchDoes(engine::Engine& eng) {

@@ -7,7 +7,12 @@
 #include "race/car/CarSpawn.h"
 #include "race/car/ZorCar.h"
 #include "race/common/RaceConst.h"
+#include "race/control/RaceResource.h"
 #include "race/track/ZorRaceWay.h"
+
+bool RecordingHost::IsFastest() const {
+    return QualityManager::IsFastest();
+}
 
 void CarFixture::SetUp() {
     TrackFixture::SetUp();

@@ -18,6 +18,8 @@ class RecordingHost : public RaceCarHost {
 public:
     int Circles() const override { return circles; }
     bool IsRacing() const override { return racing; }
+    // The quality level the test set, as the race's own host answers it.
+    bool IsFastest() const override;
     ZorCar* Hero() const override { return hero; }
     void Finished(int code) override { finished.push_back(code); }
     void OnPassLap(ZorCar&) override { ++passes; }
