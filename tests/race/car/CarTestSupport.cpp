@@ -8,6 +8,7 @@
 #include "race/car/ZorCar.h"
 #include "race/common/RaceConst.h"
 #include "race/control/RaceResource.h"
+#include "race/replay/ZorCar_Ghost.h"
 #include "race/track/ZorRaceWay.h"
 
 bool RecordingHost::IsFastest() const {
@@ -47,4 +48,27 @@ ZorCar* CarFixture::Spawn(std::shared_ptr<VehicleInfo> info, int slot) {
     ZorCar* car = CarSpawn::CreateRacer(slot, std::move(info), way->GetSpawnPosition(slot), &host, false);
     EXPECT_NE(car, nullptr);
     return car;
+}
+
+ZorCar_Ghost* CarFixture::SpawnGhost(int slot, bool player) {
+    auto info = Vehicle(player ? "V12" : "V06", 250.f, 3.f, player);
+    const ZorSpawnPointInfo spawn = way->GetSpawnPosition(slot);
+    engine::GameObject* root =
+        CarFacotry::CreateRaceCar(info->nameVehicle, spawn.position, spawn.rotation, info->paintInfo, !player);
+    EXPECT_NE(root, nullptr);
+    if (!root) return nullptr;
+    auto* car = root->AddComponent<ZorCar_Ghost>();
+    car->Setup(slot, info, &host, !player);
+    return car;
+}
+
+engine::Collision ContactWith(engine::Collider& other, const engine::Vector3& at) {
+    engine::Collision c;
+    c.collider = &other;
+    c.gameObject = other.gameObject();
+    engine::ContactPoint p;
+    p.point = at;
+    p.otherCollider = &other;
+    c.contacts.push_back(p);
+    return c;
 }

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Collision.h"
 #include "race/car/RaceCarHost.h"
 #include "race/common/VehicleInfo.h"
 #include "tests/race/track/TrackTestSupport.h"
 
 class ZorCar;
+class ZorCar_Ghost;
 class ZorRaceWay;
 
 // Records the cars' calls on the race.
@@ -48,6 +50,9 @@ public:
     int pressed = 0;
 };
 
+// A touch of `other` at the world point `at`, as the physics hands it to a car's collision handlers.
+engine::Collision ContactWith(engine::Collider& other, const engine::Vector3& at);
+
 class CarFixture : public TrackFixture {
 protected:
     void SetUp() override;
@@ -58,6 +63,8 @@ protected:
     static std::shared_ptr<VehicleInfo> Vehicle(const std::string& alias, float topSpeed, float accel, bool hero);
     // A racer on grid slot `slot` of the built track.
     ZorCar* Spawn(std::shared_ptr<VehicleInfo> info, int slot);
+    // A replayed car on grid slot `slot`: the player's ("V12") or an opponent's ("V06").
+    ZorCar_Ghost* SpawnGhost(int slot, bool player);
 
     RecordingHost host;
     ZorRaceWay* way = nullptr;

@@ -9,14 +9,11 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collision.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
-#include "race/car/CarFacotry.h"
 #include "race/car/ZorCar_Hero.h"
 #include "race/common/RaceConst.h"
 #include "race/replay/ZorCar_Ghost.h"
-#include "race/track/ZorRaceWay.h"
 #include "tests/race/car/CarTestSupport.h"
 
 namespace {
@@ -48,32 +45,11 @@ protected:
         if (car) car->SetCarDriver(nullptr);
         return car;
     }
-    // The player's car as the replay shows it.
-    ZorCar_Ghost* ReplayedPlayer(int slot) {
-        auto info = Vehicle("V12", 250.f, 3.f, true);
-        const ZorSpawnPointInfo spawn = way->GetSpawnPosition(slot);
-        GameObject* root =
-            CarFacotry::CreateRaceCar(info->nameVehicle, spawn.position, spawn.rotation, info->paintInfo, false);
-        if (!root) return nullptr;
-        auto* car = root->AddComponent<ZorCar_Ghost>();
-        car->Setup(slot, info, &host, false);
-        return car;
-    }
-    static engine::Collision WallContact(engine::Collider& wall, const Vector3& at) {
-        engine::Collision hit;
-        hit.collider = &wall;
-        hit.gameObject = wall.gameObject();
-        engine::ContactPoint c;
-        c.point = at;
-        c.otherCollider = &wall;
-        hit.contacts.push_back(c);
-        return hit;
-    }
 };
 
 TEST_F(CarEffectsByQuality, CrashSparksNeedSpeedAndAreLeftOutAtTheFastestLevel) {
     ZorCar_Hero* player = Player(1);
-    ZorCar_Ghost* replayed = ReplayedPlayer(0);
+    ZorCar_Ghost* replayed = SpawnGhost(0, true);
     ASSERT_TRUE(player && replayed);
     ASSERT_NE(player->crashEmitter, nullptr);
     ASSERT_NE(replayed->crashEmitter, nullptr);
@@ -95,7 +71,7 @@ TEST_F(CarEffectsByQuality, CrashSparksNeedSpeedAndAreLeftOutAtTheFastestLevel) 
         const auto crash = [&](auto& car, const char* who) {
             SCOPED_TRACE(testing::Message() << who << " at quality " << c.quality << ", " << c.kmh << " km/h");
             car.carSpeedKM = c.kmh;
-            car.OnCollisionEnter(WallContact(*wall, car.transform().TransformPoint(Vector3(0.9f, 0.5f, 1.f))));
+            car.OnCollisionEnter(ContactWith(*wall, car.transform().TransformPoint(Vector3(0.9f, 0.5f, 1.f))));
             EXPECT_EQ(car.IsCrashFireOn(), c.sparks);
             ASSERT_NE(car.crashEmitterLight, nullptr);
             EXPECT_EQ(car.crashEmitterLight->activeSelf(), c.sparks);

@@ -5,32 +5,18 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collision.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
-#include "race/car/CarFacotry.h"
 #include "race/common/RaceConst.h"
 #include "race/common/RaceRegister.h"
 #include "race/replay/RaceGhostManager.h"
 #include "race/replay/ZorCar_Ghost.h"
-#include "race/track/ZorRaceWay.h"
 #include "tests/race/car/CarTestSupport.h"
 
 namespace {
 
 class GhostCar : public CarFixture {
 protected:
-    ZorCar_Ghost* Ghost(int slot, bool player) {
-        auto info = Vehicle(player ? "V12" : "V06", 250.f, 3.f, player);
-        const ZorSpawnPointInfo spawn = way->GetSpawnPosition(slot);
-        engine::GameObject* root =
-            CarFacotry::CreateRaceCar(info->nameVehicle, spawn.position, spawn.rotation, info->paintInfo, !player);
-        EXPECT_NE(root, nullptr);
-        if (!root) return nullptr;
-        auto* car = root->AddComponent<ZorCar_Ghost>();
-        car->Setup(slot, info, &host, !player);
-        return car;
-    }
     PBData Sample(const ZorCar_Ghost& car, engine::Vector3 offset) {
         PBData s;
         s.world = car.transform().position() + offset;
@@ -43,8 +29,8 @@ protected:
 
 TEST_F(GhostCar, SamplesPlaceTheCarAndSwitchItsEffectsOnChangeOnly) {
     BuildOval();
-    ZorCar_Ghost* player = Ghost(1, true);
-    ZorCar_Ghost* opponent = Ghost(0, false);
+    ZorCar_Ghost* player = SpawnGhost(1, true);
+    ZorCar_Ghost* opponent = SpawnGhost(0, false);
     ASSERT_TRUE(player && opponent);
     Step();
 
@@ -90,8 +76,8 @@ TEST_F(GhostCar, SamplesPlaceTheCarAndSwitchItsEffectsOnChangeOnly) {
 
 TEST_F(GhostCar, TheReplayedPlayerShowsTheRecordedLapsAndEndsThePlayback) {
     BuildOval();
-    ZorCar_Ghost* player = Ghost(1, true);
-    ZorCar_Ghost* opponent = Ghost(0, false);
+    ZorCar_Ghost* player = SpawnGhost(1, true);
+    ZorCar_Ghost* opponent = SpawnGhost(0, false);
     ASSERT_TRUE(player && opponent);
     RaceGhostManager::pbCirclesTime = {30.f, 31.f, 0.f};
     RaceGhostManager::TotalTime = 40.f;
@@ -132,24 +118,13 @@ void SparksTemplate(engine::GameObject& root) {
     }
 }
 
-engine::Collision ContactWith(engine::Collider& other, const engine::Vector3& at) {
-    engine::Collision c;
-    c.collider = &other;
-    c.gameObject = other.gameObject();
-    engine::ContactPoint p;
-    p.point = at;
-    p.otherCollider = &other;
-    c.contacts.push_back(p);
-    return c;
-}
-
 }  // namespace
 
 TEST_F(GhostCar, TheReplayedPlayersContactsMakeSparksAndCountRoadSideCrashes) {
     BuildOval();
     host.crashEmitter = engine::Resources::Register("Test/Effect/CrashFire", SparksTemplate);
-    ZorCar_Ghost* player = Ghost(1, true);
-    ZorCar_Ghost* opponent = Ghost(0, false);
+    ZorCar_Ghost* player = SpawnGhost(1, true);
+    ZorCar_Ghost* opponent = SpawnGhost(0, false);
     ASSERT_TRUE(player && opponent);
     ASSERT_NE(player->crashEmitter, nullptr);
     EXPECT_FALSE(player->IsCrashFireOn());

@@ -1,6 +1,7 @@
 // Moments of a real race drawn through OpenGL (Mesa under Xvfb) on the virtual clock: the level hint over the
 // start's bird's-eye view, a prize match's exit question over the running race, a suspended prize match's alert,
-// a time race's seconds in the position box, and the stock-nitro ring of a ghost race played from a recording.
+// a time race's seconds in the position box, the stock-nitro ring of a ghost race played from a recording, and a
+// fired nitro at the lowest quality level, shown by the HUD's red tint where the blur is left undrawn.
 // Each is caught by a watcher that follows the race and saves the frame; the test checks that the panel, label
 // or dialog is what the frame shows (drawn over the race, not a still race without it) at the three screen shapes.
 // With RINGROAD_HUD_SHOTS set to a folder the frames are also written there (RINGROAD_LANG=zh: in Chinese).
@@ -20,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/gui/UILabel.h"
@@ -54,7 +56,7 @@ namespace {
 
 using namespace engine;
 
-enum class Moment { LevelHint, PrizeExit, PrizePause, TimeRace, GhostRing };
+enum class Moment { LevelHint, PrizeExit, PrizePause, TimeRace, GhostRing, NitroTint };
 
 // Follows the race and, at the moment asked for, saves the next frame and ends the run a few frames later.
 class MomentWatcher : public Component {
@@ -102,6 +104,19 @@ public:
             case Moment::GhostRing:
                 GhostRing(*mgr, *hud);
                 break;
+            case Moment::NitroTint:
+                // A bought nitro fired once it is ready, caught while it burns.
+                if (RaceManager::IsNormal() && mgr->Status() == RaceStatus::Racing && !fired &&
+                    hud->itemNitro.CouldFire()) {
+                    hud->NitroFire();
+                    fired = true;
+                }
+                if (fired && hud->scrNitro->gameObject()->activeInHierarchy() && !Flashing(*hud) && ++waitFrames > 10) {
+                    for (const CameraPass& cam : RenderSystem::lastFrame().cameras)
+                        blurDrawn = blurDrawn || cam.radialBlur;
+                    Catch();
+                }
+                break;
         }
     }
     // The recorded race: the player fires a bought nitro, the after-race replay is left at once; then the ghost
@@ -137,6 +152,8 @@ public:
         }
     }
     bool fired = false, replayed = false, ghostStarted = false, ghostAsked = false;
+    // Whether the frame before the caught one had a camera with the radial blur.
+    static inline bool blurDrawn = false;
     // A camera cut's fade darkens the whole picture; the moments are caught between cuts.
     static bool Flashing(const RaceUI_Screen& hud) {
         return hud.scrFlash && hud.scrFlash->gameObject()->activeInHierarchy();
@@ -160,6 +177,7 @@ protected:
     }
     void TearDown() override {
         SceneConstant::ResetForTests();
+        QualitySettings::ResetForTests();
         RaceGhostManager::ResetForTests();
         RaceUI_Screen::playerDrives = true;
         UILabel::SetFontProvider(nullptr);
@@ -185,7 +203,7 @@ protected:
         o.screenshotPath =
             (std::filesystem::temp_directory_path() / ("ringroad_moment_end_" + std::to_string(::getpid()) + ".png"))
                 .string();
-        o.frames = moment == Moment::GhostRing ? 9000 : 2500;
+        o.frames = moment == Moment::GhostRing || moment == Moment::NitroTint ? 9000 : 2500;
         RunDesktop(o, [&](Engine& engine) {
             if (chinese) i18n::SetCurrentLanguage(0);
             UISprite::ClearAtlases();
@@ -203,6 +221,10 @@ protected:
             SceneConstant::isAwardRank = moment == Moment::PrizeExit || moment == Moment::PrizePause;
             RaceSession::Options race;
             race.levelId = moment == Moment::TimeRace ? 6 : 3;
+            if (moment == Moment::NitroTint) {
+                GameSettings::SetCountN2O(3);
+                QualitySettings::SetQualityLevel(0);
+            }
             if (moment == Moment::GhostRing) {
                 GameSettings::SetCountN2O(3);
                 RaceGhostManager::SetNeedPlayBack(true);
@@ -242,6 +264,7 @@ protected:
     static bool Orange(Rgba8 c) { return c.r > 210 && c.g > 100 && c.g < 190 && c.b < 90; }
     static bool White(Rgba8 c) { return c.r > 235 && c.g > 235 && c.b > 235; }
     static bool Cyan(Rgba8 c) { return c.r < 150 && c.g > 170 && c.b > 200; }
+    static bool Red(Rgba8 c) { return c.r > 150 && c.r > c.g + 90 && c.r > c.b + 90; }
     static float HalfWidth(const Image& img) {
         return static_cast<float>(img.width()) / (static_cast<float>(img.height()) / 1080.f) / 2.f;
     }
@@ -289,6 +312,18 @@ TEST_P(RaceMomentsDrawn, AGhostRaceShowsTheRecordedNitroBurnOnTheRing) {
     const int bottom = Count(img, x - 60.f, x + 60.f, 10.f - 100.f, 10.f - 72.f, Cyan);
     EXPECT_GT(std::max(top, bottom), 15);
     EXPECT_LT(std::min(top, bottom), std::max(top, bottom) / 3) << "top " << top << ", bottom " << bottom;
+}
+
+TEST_P(RaceMomentsDrawn, AFiredNitroAtTheLowestQualityTintsTheScreenInsteadOfTheBlur) {
+    MomentWatcher::blurDrawn = false;
+    const Image img = Catch(Moment::NitroTint, "nitro-tint-q0");
+    ASSERT_FALSE(img.empty()) << "the nitro never burned";
+    EXPECT_FALSE(MomentWatcher::blurDrawn) << "the blur was drawn at the lowest quality";
+    // The tint reddens the screen's edges, the left and right bands top to bottom, and leaves the middle clear.
+    const float half = HalfWidth(img);
+    EXPECT_GT(Count(img, -half, -half + 60.f, -400.f, 400.f, Red), 300);
+    EXPECT_GT(Count(img, half - 60.f, half, -400.f, 400.f, Red), 300);
+    EXPECT_LT(Count(img, -100.f, 100.f, -100.f, 100.f, Red), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, RaceMomentsDrawn,
