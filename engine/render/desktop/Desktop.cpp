@@ -205,6 +205,7 @@ bool InstallDesktop(Engine& engine, const DesktopOptions& options) {
         LogError("desktop: the OpenGL driver cannot run our shaders");
         return false;
     }
+    if (options.softwareDriver) gl->SetSoftwareDriver(*options.softwareDriver);
     RendererName() = window->rendererName();
     Log("desktop: drawing with " + RendererName());
     Application::SetHeadless(false);

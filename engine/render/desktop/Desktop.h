@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct DesktopOptions {
     int frames = 3;
     // Open no visible window (screenshots and benchmarks on a desktop).
     bool hiddenWindow = false;
+    // Draw in the ways of a software driver (true) or of a GPU (false) whatever the driver is (see
+    // GlRenderer::SetSoftwareDriver); unset, as the driver's name says.
+    std::optional<bool> softwareDriver;
 };
 
 // Reads --size WxH, --fullscreen, --screenshot FILE and --frames N from the arguments (others are left alone).

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/DepthRaster.h"
 
 namespace engine {
 namespace {
@@ -428,6 +429,13 @@ struct GpuTexture {
 };
 
 // A square depth texture (compared in the lookup) and the framebuffer that draws into it.
+// On a software driver, the draws handed over at a time (see DrawIndexed).
+constexpr int SOFTWARE_DRAWS_A_FLUSH = 50;
+
+// The sun's picture is drawn pushed back by this much (glPolygonOffset), so a surface does not shadow itself.
+constexpr float SHADOW_OFFSET_FACTOR = 1.5f;
+constexpr float SHADOW_OFFSET_UNITS = 3.f;
+
 struct DepthTarget {
     GLuint texture = 0, framebuffer = 0;
     int size = 0;
@@ -503,15 +511,12 @@ struct GlRenderer::Impl {
     DepthTarget stillTarget;
     std::uint64_t stillKey = 0;
     bool stillKept = false;
-    struct TexelRect {
-        int x0, y0, x1, y1;
-    };
     // A copy of the still picture with moving casters drawn in. What it holds beyond the still picture of `key`
     // is `dirty`, the texel rectangles its moving casters were drawn in: only those are copied back from the
     // still picture when it is used again, not all of it.
     struct FrameCopy {
         DepthTarget target;
-        std::vector<TexelRect> dirty;
+        std::vector<DepthRect> dirty;
         std::uint64_t key = 0;
         bool kept = false;
     };
@@ -524,14 +529,24 @@ struct GlRenderer::Impl {
     const CameraPass* sunDrawnFor = nullptr;
     GLuint litTexture = 0, sunTexture = 0;
     int shadowSize = 0;
+    std::vector<std::uint16_t> rasterTexels;  // the texels RasterMovingCasters works on
     GLuint noCloudTexture = 0;
 
     long long triangles = 0;  // asked for since DrawSunPicture or Execute began
+    // The driver draws on the CPU (see GlRenderer::SetSoftwareDriver).
+    bool software = false;
+    int drawsSinceFlush = 0;
 
     void DrawIndexed(std::size_t first, std::size_t count) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
         triangles += static_cast<long long>(count / 3);
+        // A software driver's threads draw only what a flush handed them: handed over in parts, the first part
+        // is drawn while the rest is still being submitted. (A tiling GPU would pay for each part instead.)
+        if (software && ++drawsSinceFlush >= SOFTWARE_DRAWS_A_FLUSH) {
+            glFlush();
+            drawsSinceFlush = 0;
+        }
     }
 
     void Use(Program& p) {
@@ -914,7 +929,7 @@ struct GlRenderer::Impl {
 
     // The texels of the sun's picture a caster can cover: its mesh's box seen from the sun, with a texel to spare
     // on each side; none when it lies outside the picture.
-    static std::optional<TexelRect> CasterRect(const ShadowPass& shadow, const DrawItem& item) {
+    static std::optional<DepthRect> CasterRect(const ShadowPass& shadow, const DrawItem& item) {
         const MeshBounds& b = item.mesh->bounds();
         const glm::mat4 toPicture = shadow.viewProjection * item.model;
         float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
@@ -931,10 +946,45 @@ struct GlRenderer::Impl {
         const auto clampTexel = [&](float v) {
             return static_cast<int>(std::clamp(v, 0.f, static_cast<float>(shadow.size)));
         };
-        TexelRect r{clampTexel(std::floor(lo[0]) - 1.f), clampTexel(std::floor(lo[1]) - 1.f),
+        DepthRect r{clampTexel(std::floor(lo[0]) - 1.f), clampTexel(std::floor(lo[1]) - 1.f),
                     clampTexel(std::ceil(hi[0]) + 1.f), clampTexel(std::ceil(hi[1]) + 1.f)};
         if (r.x1 <= r.x0 || r.y1 <= r.y0) return std::nullopt;
         return r;
+    }
+
+    // Writes the still picture's texels of each rectangle, with the moving casters that reach it drawn over them
+    // on the CPU, into `into`. The still picture is read back (it was drawn frames ago, so nothing waits) and the
+    // copy was last looked up two frames ago, so writing it waits for nothing either.
+    void RasterMovingCasters(const ShadowPass& shadow, std::size_t still, const std::vector<DepthRect>& rects,
+                             const DepthTarget& into) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget.framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glBindTexture(GL_TEXTURE_2D, into.texture);
+        const DepthOffset offset{SHADOW_OFFSET_FACTOR, SHADOW_OFFSET_UNITS};
+        for (const DepthRect& rect : rects) {
+            rasterTexels.resize(static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height()));
+            glReadPixels(rect.x0, rect.y0, rect.width(), rect.height(), GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                         rasterTexels.data());
+            DepthRasterTarget target{shadow.size, rect, rasterTexels.data()};
+            for (std::size_t k = still; k < shadow.casters.size(); ++k) {
+                const DrawItem& item = shadow.casters[k];
+                const auto reach = CasterRect(shadow, item);
+                if (!reach || !rect.Overlaps(*reach)) continue;
+                const Mesh& mesh = *item.mesh;
+                const int run = std::max(item.submeshRun, 1);
+                if (item.submesh < 0 || item.submesh + run > mesh.subMeshCount()) continue;
+                const glm::mat4 toClip = shadow.viewProjection * item.model;
+                for (int i = item.submesh; i < item.submesh + run; ++i) {
+                    const auto& indices = mesh.submeshes[static_cast<std::size_t>(i)];
+                    RasterDepth(toClip, mesh.vertices, indices.data(), indices.size(), offset, target);
+                }
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x0, rect.y0, rect.width(), rect.height(), GL_DEPTH_COMPONENT,
+                            GL_UNSIGNED_SHORT, rasterTexels.data());
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     }
 
     // Makes the sun's depth picture for a camera and picks the texture the surfaces look up. The still casters
@@ -950,7 +1000,7 @@ struct GlRenderer::Impl {
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.f);
+        glPolygonOffset(SHADOW_OFFSET_FACTOR, SHADOW_OFFSET_UNITS);
         int n = 0;
         const std::size_t still = std::min(shadow.stillCount, shadow.casters.size());
         if (!stillKept || stillKey != shadow.stillKey || stillTarget.size != shadow.size) {
@@ -969,22 +1019,35 @@ struct GlRenderer::Impl {
             nextCopy ^= 1;
             const bool whole = !copy.kept || copy.key != stillKey || copy.target.size != shadow.size;
             EnsureDepthTarget(copy.target, shadow.size);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget.framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.target.framebuffer);
-            if (whole) {
-                glBlitFramebuffer(0, 0, shadow.size, shadow.size, 0, 0, shadow.size, shadow.size, GL_DEPTH_BUFFER_BIT,
-                                  GL_NEAREST);
-            } else {
-                // The still picture is the one this copy was made from: only where its moving casters were goes back.
-                for (const TexelRect& r : copy.dirty)
-                    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, copy.target.framebuffer);
-            glViewport(0, 0, shadow.size, shadow.size);
-            n += DrawCasters(shadow, still, shadow.casters.size());
-            copy.dirty.clear();
+            std::vector<DepthRect> moved;
             for (std::size_t k = still; k < shadow.casters.size(); ++k)
-                if (const auto r = CasterRect(shadow, shadow.casters[k])) copy.dirty.push_back(*r);
+                if (const auto r = CasterRect(shadow, shadow.casters[k])) moved.push_back(*r);
+            if (whole || !software) {
+                // The moving casters drawn by the driver over a fresh copy of the still picture, or over the copy
+                // with only the texels its moving casters covered copied back. A software driver does this only
+                // after the still picture changed, which took a round of its threads already.
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget.framebuffer);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.target.framebuffer);
+                if (whole) {
+                    glBlitFramebuffer(0, 0, shadow.size, shadow.size, 0, 0, shadow.size, shadow.size,
+                                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                } else {
+                    for (const DepthRect& r : copy.dirty)
+                        glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT,
+                                          GL_NEAREST);
+                }
+                glBindFramebuffer(GL_FRAMEBUFFER, copy.target.framebuffer);
+                glViewport(0, 0, shadow.size, shadow.size);
+                n += DrawCasters(shadow, still, shadow.casters.size());
+            } else {
+                // The copy holds the still picture of its key but for where its moving casters were: those texels
+                // and the moving casters' new ones are worked out here and written into it, with no round of the
+                // driver's threads (see DepthRaster.h).
+                std::vector<DepthRect> rects = copy.dirty;
+                rects.insert(rects.end(), moved.begin(), moved.end());
+                RasterMovingCasters(shadow, still, MergeOverlapping(std::move(rects)), copy.target);
+            }
+            copy.dirty = std::move(moved);
             copy.key = stillKey;
             copy.kept = true;
             sunTexture = copy.target.texture;
@@ -1208,6 +1271,8 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init() {
     LiveContext() = ++LastContext();
     impl->context = LiveContext();
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    SetSoftwareDriver(name && IsSoftwareDriver(name));
     // The fullest variants of the standard shader, so a driver that cannot run it is known at start-up.
     if (!impl->VariantProgram(V_TEXTURED | V_LIT | V_SHADOW | V_GLOSS | V_EMISSION | V_RIM | V_FOG_LINEAR))
         return false;
@@ -1296,6 +1361,21 @@ void GlRenderer::Execute(const RenderFrame& frame) {
         if (!told) Log("render: OpenGL reported error " + std::to_string(error));
         told = true;
     }
+}
+
+void GlRenderer::SetSoftwareDriver(bool on) {
+    impl->software = on;
+    impl->drawsSinceFlush = 0;
+}
+
+bool GlRenderer::softwareDriver() const {
+    return impl->software;
+}
+
+bool GlRenderer::IsSoftwareDriver(std::string_view rendererName) {
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (rendererName.find(cpu) != std::string_view::npos) return true;
+    return false;
 }
 
 void GlRenderer::Flush() {

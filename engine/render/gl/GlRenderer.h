@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/Image.h"
 #include "engine/render/RenderFrame.h"
@@ -25,6 +26,14 @@ public:
     // Execute of the same frame, which then leaves that picture out.
     void DrawSunPicture(const RenderFrame& frame);
     void Execute(const RenderFrame& frame);
+    // Whether the driver draws on the CPU, as Init finds from its name. A software driver gets the work of a
+    // frame in parts of SOFTWARE_DRAWS_A_FLUSH draws, so its threads start drawing while the rest is submitted,
+    // and the moving casters of the sun's picture are drawn on the CPU into the frame's copy (DepthRaster.h):
+    // drawn by the driver, its threads would draw them in a round of their own the camera's pass waits for.
+    // A GPU gets the frame whole and draws the casters itself. Tests set either way.
+    void SetSoftwareDriver(bool on);
+    bool softwareDriver() const;
+    static bool IsSoftwareDriver(std::string_view rendererName);
     // Hands what Execute asked for to the driver now, without waiting for it to be drawn.
     void Flush();
     // The window's back buffer as drawn by the last Execute (call before presenting).

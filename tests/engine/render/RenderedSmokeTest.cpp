@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "assets/DemoScene.h"
 #include "assets/MeshBuilder.h"
@@ -66,10 +67,12 @@ protected:
     }
     void TearDown() override { RenderSystem::ResetForTests(); }
 
-    Image Shoot(const std::function<void()>& scene, int width, int height, int frames) {
+    Image Shoot(const std::function<void()>& scene, int width, int height, int frames,
+                std::optional<bool> softwareDriver = std::nullopt) {
         const auto path =
             std::filesystem::temp_directory_path() / ("ringroad_smoke_" + std::to_string(::getpid()) + ".png");
         DesktopOptions o;
+        o.softwareDriver = softwareDriver;
         o.width = width;
         o.height = height;
         o.screenshotPath = path.string();
@@ -197,24 +200,31 @@ void SunScene(float x, bool driven) {
 
 // Each frame only the texels a moving caster covered go back to the kept picture: a box driven across the ground
 // leaves no trail of shadows behind, and the frame looks exactly as with the box standing there from the start.
+// Both ways: drawn by the driver over the copy (a GPU's), and worked out on the CPU and written into it (a
+// software driver's), where the standing box is drawn by the driver.
 TEST_F(RenderedSmoke, ACasterDrivenAcrossTheGroundLeavesNoShadowBehind) {
-    const Image driven = Shoot([] { SunScene(3.f, true); }, 320, 180, 30);
-    RenderSystem::ResetForTests();
-    RenderSettings::ResetForTests();
-    const Image standing = Shoot([] { SunScene(3.f, false); }, 320, 180, 30);
-    RenderSettings::ResetForTests();
-    ASSERT_FALSE(driven.empty());
-    ASSERT_FALSE(standing.empty());
-    ASSERT_EQ(driven.width(), standing.width());
-    int differing = 0, shaded = 0;
-    for (int y = 0; y < driven.height(); ++y)
-        for (int x = 0; x < driven.width(); ++x) {
-            const Rgba8 a = driven.Get(x, y), b = standing.Get(x, y);
-            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 3) ++differing;
-            if (b.r + 30 < standing.Get(5, 175).r) ++shaded;
-        }
-    EXPECT_GT(shaded, 50) << "the box casts no shadow to compare";
-    EXPECT_EQ(differing, 0) << "the driven box left shadows where it had been";
+    for (const bool software : {false, true}) {
+        SCOPED_TRACE(software ? "the software driver's way" : "a GPU's way");
+        RenderSettings::ResetForTests();
+        const Image driven = Shoot([] { SunScene(3.f, true); }, 320, 180, 30, software);
+        RenderSystem::ResetForTests();
+        RenderSettings::ResetForTests();
+        const Image standing = Shoot([] { SunScene(3.f, false); }, 320, 180, 30, software);
+        RenderSystem::ResetForTests();
+        RenderSettings::ResetForTests();
+        ASSERT_FALSE(driven.empty());
+        ASSERT_FALSE(standing.empty());
+        ASSERT_EQ(driven.width(), standing.width());
+        int differing = 0, shaded = 0;
+        for (int y = 0; y < driven.height(); ++y)
+            for (int x = 0; x < driven.width(); ++x) {
+                const Rgba8 a = driven.Get(x, y), b = standing.Get(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 3) ++differing;
+                if (b.r + 30 < standing.Get(5, 175).r) ++shaded;
+            }
+        EXPECT_GT(shaded, 50) << "the box casts no shadow to compare";
+        EXPECT_EQ(differing, 0) << "the driven box left shadows where it had been, or cast another";
+    }
 }
 
 // A picture painted in code is uploaded, let go of, and still drawn: in the frame that uploaded it, when read back
