@@ -27,8 +27,8 @@ struct DepthRect {
 std::vector<DepthRect> MergeOverlapping(std::vector<DepthRect> rects);
 
 struct DepthRasterTarget {
-    int size = 0;          // the whole picture is size x size texels
-    DepthRect rect;        // the part held in `texels`
+    int size = 0;                     // the whole picture is size x size texels
+    DepthRect rect;                   // the part held in `texels`
     std::uint16_t* texels = nullptr;  // rect.width() x rect.height(), row by row from the bottom
 };
 
@@ -37,9 +37,11 @@ struct DepthOffset {
     float units = 0.f;   // times the smallest step a 16-bit depth can take
 };
 
-// Draws the triangles of `indices` (three a triangle) of `vertices`, each position taken through `toClip` (an
-// orthographic projection: w stays 1), into the target's texels wherever they come nearer than what is there.
-// Answers the triangles that covered at least one texel.
+// Draws the triangles of `indices` (three a triangle) of `vertices`, each position taken through `toClip` (the
+// sun's is orthographic), into the target's texels wherever they come nearer than what is there. A triangle with
+// a corner behind the eye, or wholly outside the depth range, is left out; one reaching past either end of the
+// range is drawn with its depths clamped to it (the driver would cut it there). Answers the triangles that
+// covered at least one texel.
 int RasterDepth(const glm::mat4& toClip, const std::vector<MeshVertex>& vertices, const std::uint32_t* indices,
                 std::size_t indexCount, const DepthOffset& offset, DepthRasterTarget& target);
 

@@ -428,14 +428,15 @@ struct GpuTexture {
     }
 };
 
-// A square depth texture (compared in the lookup) and the framebuffer that draws into it.
-// On a software driver, the draws handed over at a time (see DrawIndexed).
-constexpr int SOFTWARE_DRAWS_A_FLUSH = 50;
-
 // The sun's picture is drawn pushed back by this much (glPolygonOffset), so a surface does not shadow itself.
 constexpr float SHADOW_OFFSET_FACTOR = 1.5f;
 constexpr float SHADOW_OFFSET_UNITS = 3.f;
 
+// The share of the sun's picture the moving casters may cover and still be drawn on the CPU (see DrawShadowMap):
+// past it, the reading back, drawing and writing cost more than the driver's round they save.
+constexpr float CPU_CASTERS_MOST = 0.25f;
+
+// A square depth texture (compared in the lookup) and the framebuffer that draws into it.
 struct DepthTarget {
     GLuint texture = 0, framebuffer = 0;
     int size = 0;
@@ -535,18 +536,11 @@ struct GlRenderer::Impl {
     long long triangles = 0;  // asked for since DrawSunPicture or Execute began
     // The driver draws on the CPU (see GlRenderer::SetSoftwareDriver).
     bool software = false;
-    int drawsSinceFlush = 0;
 
     void DrawIndexed(std::size_t first, std::size_t count) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
         triangles += static_cast<long long>(count / 3);
-        // A software driver's threads draw only what a flush handed them: handed over in parts, the first part
-        // is drawn while the rest is still being submitted. (A tiling GPU would pay for each part instead.)
-        if (software && ++drawsSinceFlush >= SOFTWARE_DRAWS_A_FLUSH) {
-            glFlush();
-            drawsSinceFlush = 0;
-        }
     }
 
     void Use(Program& p) {
@@ -953,8 +947,9 @@ struct GlRenderer::Impl {
     }
 
     // Writes the still picture's texels of each rectangle, with the moving casters that reach it drawn over them
-    // on the CPU, into `into`. The still picture is read back (it was drawn frames ago, so nothing waits) and the
-    // copy was last looked up two frames ago, so writing it waits for nothing either.
+    // on the CPU, into `into`. With one shadowed camera nothing waits: the still picture is read back frames after
+    // it was drawn, and the copy written was last looked up two frames before. (With several, each pass may wait
+    // for the one before; the picture is right either way.)
     void RasterMovingCasters(const ShadowPass& shadow, std::size_t still, const std::vector<DepthRect>& rects,
                              const DepthTarget& into) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget.framebuffer);
@@ -990,7 +985,9 @@ struct GlRenderer::Impl {
     // Makes the sun's depth picture for a camera and picks the texture the surfaces look up. The still casters
     // are drawn into a kept picture only when their key changes; each frame the moving casters are drawn over
     // the next of the two copies, after only the texels its own moving casters covered when it was last used are
-    // copied back from the kept picture (or, with nothing moving, the kept picture is looked up as it is).
+    // copied back from the kept picture (or, with nothing moving, the kept picture is looked up as it is). A
+    // software driver's copy is kept up on the CPU instead (RasterMovingCasters), unless it was just made whole
+    // or the rectangles to redo cover more than CPU_CASTERS_MOST of it.
     int DrawShadowMap(const ShadowPass& shadow) {
         if (!shadow.enabled) return 0;
         glDisable(GL_SCISSOR_TEST);
@@ -1022,10 +1019,21 @@ struct GlRenderer::Impl {
             std::vector<DepthRect> moved;
             for (std::size_t k = still; k < shadow.casters.size(); ++k)
                 if (const auto r = CasterRect(shadow, shadow.casters[k])) moved.push_back(*r);
-            if (whole || !software) {
+            std::vector<DepthRect> redo;
+            bool onCpu = software && !whole;
+            if (onCpu) {
+                redo = copy.dirty;
+                redo.insert(redo.end(), moved.begin(), moved.end());
+                redo = MergeOverlapping(std::move(redo));
+                long long area = 0;
+                for (const DepthRect& r : redo) area += static_cast<long long>(r.width()) * r.height();
+                const auto picture = static_cast<double>(shadow.size) * shadow.size;
+                onCpu = static_cast<double>(area) <= CPU_CASTERS_MOST * picture;
+            }
+            if (!onCpu) {
                 // The moving casters drawn by the driver over a fresh copy of the still picture, or over the copy
-                // with only the texels its moving casters covered copied back. A software driver does this only
-                // after the still picture changed, which took a round of its threads already.
+                // with only the texels its moving casters covered copied back. A software driver does this after
+                // the still picture changed (which took a round of its threads already), or with too much to redo.
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget.framebuffer);
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.target.framebuffer);
                 if (whole) {
@@ -1043,9 +1051,7 @@ struct GlRenderer::Impl {
                 // The copy holds the still picture of its key but for where its moving casters were: those texels
                 // and the moving casters' new ones are worked out here and written into it, with no round of the
                 // driver's threads (see DepthRaster.h).
-                std::vector<DepthRect> rects = copy.dirty;
-                rects.insert(rects.end(), moved.begin(), moved.end());
-                RasterMovingCasters(shadow, still, MergeOverlapping(std::move(rects)), copy.target);
+                RasterMovingCasters(shadow, still, redo, copy.target);
             }
             copy.dirty = std::move(moved);
             copy.key = stillKey;
@@ -1126,8 +1132,8 @@ struct GlRenderer::Impl {
         // Opaque items, then the projected shadows onto them, then everything blended.
         std::size_t i = 0;
         // The whole pass goes to the driver at once: on the software renderer every flush starts a new round over
-        // all its threads and tiles, which cost more (about 6 % of the frame's processor time in the race) than
-        // the earlier start of the pixels won. The swap hands it over.
+        // all its threads and tiles, which cost more (parts of 50 draws: about 7 % more processor time a frame in
+        // the race) than the earlier start of the pixels won. The swap hands it over.
         const auto draw = [&](const DrawItem& item) { n += DrawStandard(item, cam); };
         for (; i < cam.items.size() && cam.items[i].material.blend == BlendMode::Opaque; ++i) draw(cam.items[i]);
         n += DrawSky(cam, viewProj);
@@ -1365,7 +1371,6 @@ void GlRenderer::Execute(const RenderFrame& frame) {
 
 void GlRenderer::SetSoftwareDriver(bool on) {
     impl->software = on;
-    impl->drawsSinceFlush = 0;
 }
 
 bool GlRenderer::softwareDriver() const {

@@ -26,11 +26,10 @@ public:
     // Execute of the same frame, which then leaves that picture out.
     void DrawSunPicture(const RenderFrame& frame);
     void Execute(const RenderFrame& frame);
-    // Whether the driver draws on the CPU, as Init finds from its name. A software driver gets the work of a
-    // frame in parts of SOFTWARE_DRAWS_A_FLUSH draws, so its threads start drawing while the rest is submitted,
-    // and the moving casters of the sun's picture are drawn on the CPU into the frame's copy (DepthRaster.h):
-    // drawn by the driver, its threads would draw them in a round of their own the camera's pass waits for.
-    // A GPU gets the frame whole and draws the casters itself. Tests set either way.
+    // Whether the driver draws on the CPU, as Init finds from its name. A software driver's threads take each
+    // change of render target as a round of their own that later draws wait for, so there the moving casters of
+    // the sun's picture are drawn on the CPU into the frame's copy (DepthRaster.h), and a frame is one round.
+    // A GPU draws them itself. Tests set either way.
     void SetSoftwareDriver(bool on);
     bool softwareDriver() const;
     static bool IsSoftwareDriver(std::string_view rendererName);

@@ -32,9 +32,7 @@ struct Picture {
         store.assign(static_cast<std::size_t>((rect.width() + 2 * guard) * (rect.height() + 2 * guard)), FAR);
     }
     int Stride() const { return rect.width() + 2 * guard; }
-    DepthRasterTarget Target() {
-        return {size, rect, store.data() + guard * Stride() + guard};
-    }
+    DepthRasterTarget Target() { return {size, rect, store.data() + guard * Stride() + guard}; }
     // The texel at picture coordinates (x, y); guard texels lie just outside the rectangle.
     std::uint16_t At(int x, int y) const {
         return store[static_cast<std::size_t>((y - rect.y0 + guard) * Stride() + (x - rect.x0 + guard))];
@@ -75,15 +73,33 @@ TEST(DepthRaster, AQuadCoversTheTexelsWhoseCentresItHoldsAtItsDepth) {
 }
 
 TEST(DepthRaster, ATexelOnASharedEdgeBelongsToOneTriangleOnly) {
-    // Two triangles split an 8x8 square along its diagonal, which passes through texel centres (x + 0.5 = y + 0.5).
-    const std::vector<MeshVertex> v{At(-1, -1, 0), At(1, -1, 0), At(1, 1, 0), At(-1, 1, 0)};
-    const std::vector<std::uint32_t> lower{0, 1, 2}, upper{0, 2, 3};
+    // Texel centres lying exactly on an edge go to the triangle for which it is a left or a top edge.
     Picture a(8, {0, 0, 8, 8}), b(8, {0, 0, 8, 8});
     DepthRasterTarget ta = a.Target(), tb = b.Target();
-    RasterDepth(IDENTITY, v, lower.data(), lower.size(), {}, ta);
-    RasterDepth(IDENTITY, v, upper.data(), upper.size(), {}, tb);
+    // An 8x8 square split along its diagonal, which passes through texel centres: the diagonal is the lower
+    // right triangle's left edge.
+    const std::vector<MeshVertex> v{At(-1, -1, 0), At(1, -1, 0), At(1, 1, 0), At(-1, 1, 0)};
+    const std::vector<std::uint32_t> lowerRight{0, 1, 2}, upperLeft{0, 2, 3};
+    RasterDepth(IDENTITY, v, lowerRight.data(), lowerRight.size(), {}, ta);
+    RasterDepth(IDENTITY, v, upperLeft.data(), upperLeft.size(), {}, tb);
     EXPECT_EQ(a.Covered() + b.Covered(), 64) << "every texel once, none twice, none left out";
-    for (int i = 0; i < 8; ++i) EXPECT_NE(a.At(i, i) != FAR, b.At(i, i) != FAR) << "diagonal texel " << i;
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_NE(a.At(i, i), FAR) << "diagonal texel " << i << " belongs to the lower right triangle";
+        EXPECT_EQ(b.At(i, i), FAR) << "diagonal texel " << i;
+    }
+    // Two bands meeting along the texel centres of row 4 (window y = 4.5): the row is the lower band's top.
+    Picture low(8, {0, 0, 8, 8}), high(8, {0, 0, 8, 8});
+    DepthRasterTarget tl = low.Target(), th = high.Target();
+    const std::vector<MeshVertex> bands{At(-1, -1, 0),     At(1, -1, 0), At(1, 0.125f, 0),
+                                        At(-1, 0.125f, 0), At(1, 1, 0),  At(-1, 1, 0)};
+    const std::vector<std::uint32_t> lower{0, 1, 2, 0, 2, 3}, upper{3, 2, 4, 3, 4, 5};
+    RasterDepth(IDENTITY, bands, lower.data(), lower.size(), {}, tl);
+    RasterDepth(IDENTITY, bands, upper.data(), upper.size(), {}, th);
+    EXPECT_EQ(low.Covered() + high.Covered(), 64);
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_NE(low.At(x, 4), FAR) << "row 4, texel " << x;
+        EXPECT_EQ(high.At(x, 4), FAR) << "row 4, texel " << x;
+    }
 }
 
 TEST(DepthRaster, OnlyNearerDepthsAreWrittenAndTheOffsetPushesBack) {
@@ -99,7 +115,9 @@ TEST(DepthRaster, OnlyNearerDepthsAreWrittenAndTheOffsetPushesBack) {
     const Case cases[] = {
         {"farther texels take the triangle's depth", FAR, {}, Depth16(0.6f)},
         {"a nearer texel stays", 100, {}, 100},
-        {"a texel one step nearer stays", static_cast<std::uint16_t>(Depth16(0.6f) - 1), {},
+        {"a texel one step nearer stays",
+         static_cast<std::uint16_t>(Depth16(0.6f) - 1),
+         {},
          static_cast<std::uint16_t>(Depth16(0.6f) - 1)},
         {"units push back by steps of a 16-bit depth", FAR, {0.f, 3.f}, static_cast<std::uint16_t>(Depth16(0.6f) + 3)},
         {"a flat triangle has no slope to push by", FAR, {1.5f, 0.f}, Depth16(0.6f)},
@@ -140,8 +158,8 @@ TEST(DepthRaster, TheTrianglesAreClippedToTheWindowAndTheDepthRange) {
         std::vector<std::uint32_t> indices;
     };
     const Skipped skipped[] = {
-        {"beyond the far plane", {At(-1, -1, 1.5f), At(3, -1, 0), At(-1, 3, 0)}, {0, 1, 2}},
-        {"before the near plane", {At(-1, -1, -1.5f), At(3, -1, 0), At(-1, 3, 0)}, {0, 1, 2}},
+        {"beyond the far plane", {At(-1, -1, 1.5f), At(3, -1, 1.2f), At(-1, 3, 1.1f)}, {0, 1, 2}},
+        {"before the near plane", {At(-1, -1, -1.5f), At(3, -1, -1.2f), At(-1, 3, -1.1f)}, {0, 1, 2}},
         {"no area", {At(-1, -1, 0), At(0, 0, 0), At(1, 1, 0)}, {0, 1, 2}},
         {"an index past the vertices", {At(-1, -1, 0), At(3, -1, 0), At(-1, 3, 0)}, {0, 1, 7}},
         {"a last triangle cut short", {At(-1, -1, 0), At(3, -1, 0), At(-1, 3, 0)}, {0, 1}},
@@ -153,6 +171,17 @@ TEST(DepthRaster, TheTrianglesAreClippedToTheWindowAndTheDepthRange) {
         EXPECT_EQ(RasterDepth(IDENTITY, s.vertices, s.indices.data(), s.indices.size(), {}, tq), 0) << s.what;
         EXPECT_EQ(q.Covered(), 0) << s.what;
     }
+    // Corners behind the eye (w below 0) leave the triangle out.
+    Picture behind(16, {4, 6, 9, 8});
+    DepthRasterTarget tb = behind.Target();
+    EXPECT_EQ(RasterDepth(glm::mat4(-1.f), v, tri.data(), tri.size(), {}, tb), 0);
+    // A triangle reaching past the far plane is drawn, its depth held at the far end where it lies beyond.
+    const std::vector<MeshVertex> reaching{At(-1, -1, 0.2f), At(3, -1, 0.2f), At(-1, 3, 3.f)};
+    Picture past(16, {0, 0, 16, 16});
+    DepthRasterTarget tp = past.Target();
+    EXPECT_EQ(RasterDepth(IDENTITY, reaching, tri.data(), tri.size(), {}, tp), 1);
+    EXPECT_EQ(past.At(0, 0), Depth16(0.6f + 0.7f * 0.5f / 16.f)) << "near the corner at depth 0.6";
+    EXPECT_EQ(past.At(0, 15), 65535) << "beyond the far plane, held at it";
 }
 
 TEST(DepthRaster, TheProjectionPlacesTheTriangles) {
