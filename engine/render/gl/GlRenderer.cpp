@@ -950,7 +950,9 @@ struct GlRenderer::Impl {
     // on the CPU, into `into`. With one shadowed camera nothing waits: the still picture is read back frames after
     // it was drawn, and the copy written was last looked up two frames before. (With several, each pass may wait
     // for the one before; the picture is right either way.)
-    void RasterMovingCasters(const ShadowPass& shadow, std::size_t still, const std::vector<DepthRect>& rects,
+    // `reach` holds CasterRect of each moving caster, in order.
+    void RasterMovingCasters(const ShadowPass& shadow, std::size_t still,
+                             const std::vector<std::optional<DepthRect>>& reach, const std::vector<DepthRect>& rects,
                              const DepthTarget& into) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget.framebuffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -964,8 +966,8 @@ struct GlRenderer::Impl {
             DepthRasterTarget target{shadow.size, rect, rasterTexels.data()};
             for (std::size_t k = still; k < shadow.casters.size(); ++k) {
                 const DrawItem& item = shadow.casters[k];
-                const auto reach = CasterRect(shadow, item);
-                if (!reach || !rect.Overlaps(*reach)) continue;
+                const std::optional<DepthRect>& covers = reach[k - still];
+                if (!covers || !rect.Overlaps(*covers)) continue;
                 const Mesh& mesh = *item.mesh;
                 const int run = std::max(item.submeshRun, 1);
                 if (item.submesh < 0 || item.submesh + run > mesh.subMeshCount()) continue;
@@ -1016,9 +1018,12 @@ struct GlRenderer::Impl {
             nextCopy ^= 1;
             const bool whole = !copy.kept || copy.key != stillKey || copy.target.size != shadow.size;
             EnsureDepthTarget(copy.target, shadow.size);
+            std::vector<std::optional<DepthRect>> reach;
             std::vector<DepthRect> moved;
-            for (std::size_t k = still; k < shadow.casters.size(); ++k)
-                if (const auto r = CasterRect(shadow, shadow.casters[k])) moved.push_back(*r);
+            for (std::size_t k = still; k < shadow.casters.size(); ++k) {
+                reach.push_back(CasterRect(shadow, shadow.casters[k]));
+                if (reach.back()) moved.push_back(*reach.back());
+            }
             std::vector<DepthRect> redo;
             bool onCpu = software && !whole;
             if (onCpu) {
@@ -1051,7 +1056,7 @@ struct GlRenderer::Impl {
                 // The copy holds the still picture of its key but for where its moving casters were: those texels
                 // and the moving casters' new ones are worked out here and written into it, with no round of the
                 // driver's threads (see DepthRaster.h).
-                RasterMovingCasters(shadow, still, redo, copy.target);
+                RasterMovingCasters(shadow, still, reach, redo, copy.target);
             }
             copy.dirty = std::move(moved);
             copy.key = stillKey;
@@ -1371,10 +1376,6 @@ void GlRenderer::Execute(const RenderFrame& frame) {
 
 void GlRenderer::SetSoftwareDriver(bool on) {
     impl->software = on;
-}
-
-bool GlRenderer::softwareDriver() const {
-    return impl->software;
 }
 
 bool GlRenderer::IsSoftwareDriver(std::string_view rendererName) {

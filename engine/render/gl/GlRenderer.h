@@ -31,7 +31,6 @@ public:
     // the sun's picture are drawn on the CPU into the frame's copy (DepthRaster.h), and a frame is one round.
     // A GPU draws them itself. Tests set either way.
     void SetSoftwareDriver(bool on);
-    bool softwareDriver() const;
     static bool IsSoftwareDriver(std::string_view rendererName);
     // Hands what Execute asked for to the driver now, without waiting for it to be drawn.
     void Flush();
