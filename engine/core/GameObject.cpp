@@ -55,19 +55,11 @@ GameObject* GameObject::Find(std::string_view name) {
                     return t->gameObject();
         return nullptr;
     }
-    GameObject* found = nullptr;
-    w.ForEachObject([&](GameObject* o) {
-        if (!found && o->activeInHierarchy() && o->name == name) found = o;
-    });
-    return found;
+    return w.FirstObject([&](GameObject* o) { return o->activeInHierarchy() && o->name == name; });
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    GameObject* found = nullptr;
-    World::Get().ForEachObject([&](GameObject* o) {
-        if (!found && o->activeInHierarchy() && o->tag == tag) found = o;
-    });
-    return found;
+    return World::Get().FirstObject([&](GameObject* o) { return o->activeInHierarchy() && o->tag == tag; });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {

@@ -64,6 +64,7 @@ GameObject* World::CreateObject(std::string name) {
     raw->components.push_back(std::move(transform));
     raw->worldSlot = static_cast<int>(objects.size());
     objects.push_back(std::move(object));
+    ++objectsStamp;
     roots.push_back(raw);
     return raw;
 }
@@ -73,6 +74,7 @@ void World::Attach(GameObject& owner, std::unique_ptr<Component> component, std:
     c.owner = &owner;
     c.callbackMask = mask;
     owner.components.push_back(std::move(component));
+    ++objectsStamp;
     if (owner.gone) {
         // From an OnDestroy of the same object: the component goes with it and never gets a callback.
         Log("AddComponent on " + owner.name + ", which is being destroyed; the component does nothing");
@@ -158,6 +160,7 @@ void World::RefreshActive(GameObject& top) {
         if (active == o->activeInHierarchyFlag) continue;
         o->activeInHierarchyFlag = active;
         o->NoteLifeChange();
+        ++objectsStamp;
         changed.push_back(o);
         const auto& kids = o->transform().Children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.emplace_back((*it)->gameObject(), active);
@@ -326,6 +329,7 @@ void World::Unlink(GameObject& o) {
 void World::TearDown(Component& c) {
     if (c.gone) return;
     c.gone = true;
+    ++objectsStamp;
     c.destroying = true;
     c.owner->NoteLifeChange();
     if (c.enableDelivered) {
@@ -356,6 +360,7 @@ void World::TearDown(GameObject& o) {
         n->gone = true;
         n->NoteLifeChange();
     }
+    ++objectsStamp;
     // The last callbacks: OnDisable of everything enabled, then OnDestroy of everything that woke.
     std::vector<Ref<Component>> comps;
     for (GameObject* n : nodes)

@@ -49,6 +49,16 @@ public:
         for (const auto& o : objects)
             if (o && !o->gone) f(o.get());
     }
+    // The first live object, in creation order, the test answers true for; null when none does.
+    template <class F>
+    GameObject* FirstObject(F&& test) const {
+        for (const auto& o : objects)
+            if (o && !o->gone && test(o.get())) return o.get();
+        return nullptr;
+    }
+    // Goes up whenever an object or a component comes or goes, or an object's activeInHierarchy changes: while it
+    // stands still, every FindObjectsOfType answers what it answered.
+    std::uint64_t ObjectsStamp() const { return objectsStamp; }
 
     // Destruction.
     void Destroy(GameObject* object, float delay);
@@ -113,6 +123,7 @@ public:
     static void LogFailure(Component& c, const char* what);
 
 private:
+    std::uint64_t objectsStamp = 1;
     enum ListKind { FIXED = 0, UPDATE = 1, LATE = 2, LIST_COUNT = 3 };
     struct DelayedDestroy {
         Ref<Object> target;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -80,7 +81,11 @@ Bounds Renderer::BoundsOf(const Mesh& mesh) const {
 }
 
 const Mesh* MeshRenderer::meshForDrawing() const {
-    auto* filter = GetComponent<MeshFilter>();
+    const std::uint64_t stamp = World::Get().ObjectsStamp();
+    if (filterAt != stamp) {
+        filter = GetComponent<MeshFilter>();
+        filterAt = stamp;
+    }
     return filter && filter->mesh ? filter->mesh.get() : nullptr;
 }
 

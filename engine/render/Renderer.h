@@ -96,6 +96,12 @@ public:
     const Mesh* meshAtDistance(float distance) const override;
     const Mesh* meshForShadow() const override;
     Bounds bounds() const override;
+
+private:
+    // The object's mesh filter as last looked up, and the world's objects stamp then: the frame's culling asks
+    // for the mesh several times a renderer, and a filter only comes or goes with a move of that stamp.
+    mutable MeshFilter* filter = nullptr;
+    mutable std::uint64_t filterAt = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
@@ -157,9 +158,16 @@ Vector3 CarParticles::Jitter(float r) {
 }
 
 void CarParticles::Refresh() {
-    // Read afresh each frame, so a car taken out of the scene is never touched again.
+    // Read afresh each frame, so a car taken out of the scene is never touched again. The search walks every
+    // object of the race, so it runs again only once an object or component came or went or an object's activity
+    // changed; in between it would find the same cars.
+    const std::uint64_t stamp = engine::World::Get().ObjectsStamp();
+    if (stamp != foundAt) {
+        found = GameObject::FindObjectsOfType<ZorB1>();
+        foundAt = stamp;
+    }
     std::vector<Watched> next;
-    for (ZorB1* car : GameObject::FindObjectsOfType<ZorB1>()) {
+    for (ZorB1* car : found) {
         if (!car->carTransform) continue;
         Watched w;
         for (const Watched& old : cars)

@@ -81,12 +81,14 @@ private:
     engine::Vector3 Jitter(float r);
 
     std::vector<Watched> cars;
+    // The cars the last search found, and the world's objects stamp it was made at (see Refresh).
+    std::vector<ZorB1*> found;
+    std::uint64_t foundAt = 0;
     engine::ParticleSystem* smoke = nullptr;
     engine::ParticleSystem* dust = nullptr;
     engine::ParticleSystem* sparks = nullptr;
     engine::ParticleSystem* flashes = nullptr;
     engine::Color dustColour{0.62f, 0.58f, 0.52f, 0.35f};
-    int refreshIn = 0;
     std::uint32_t seed = 0x2545F491u;
 };
 

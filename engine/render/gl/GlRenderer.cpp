@@ -530,7 +530,8 @@ struct GlRenderer::Impl {
     const CameraPass* sunDrawnFor = nullptr;
     GLuint litTexture = 0, sunTexture = 0;
     int shadowSize = 0;
-    std::vector<std::uint16_t> rasterTexels;  // the texels RasterMovingCasters works on
+    std::vector<std::uint16_t> rasterTexels;  // the casters RasterMovingCasters draws, rectangle after rectangle
+    std::vector<std::uint16_t> stillTexels;   // and the still picture's texels of one rectangle
     GLuint noCloudTexture = 0;
 
     long long triangles = 0;  // asked for since DrawSunPicture or Execute began
@@ -947,23 +948,25 @@ struct GlRenderer::Impl {
     }
 
     // Writes the still picture's texels of each rectangle, with the moving casters that reach it drawn over them
-    // on the CPU, into `into`. With one shadowed camera nothing waits: the still picture is read back frames after
-    // it was drawn, and the copy written was last looked up two frames before. (With several, each pass may wait
-    // for the one before; the picture is right either way.)
+    // on the CPU, into `into`. The casters are drawn first, each rectangle on its own over the far depth, and
+    // only then is the still picture read back and the nearer of the two depths kept a texel, which is what
+    // drawing them over it with the depth test "less" leaves: the read-back waits for the driver to finish the
+    // frame before, so the drawing is done while it still draws. With one shadowed camera nothing else waits: the
+    // still picture was drawn frames before, and the copy written was last looked up two frames before. (With
+    // several, each pass may wait for the one before; the picture is right either way.)
     // `reach` holds CasterRect of each moving caster, in order.
     void RasterMovingCasters(const ShadowPass& shadow, std::size_t still,
                              const std::vector<std::optional<DepthRect>>& reach, const std::vector<DepthRect>& rects,
                              const DepthTarget& into) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget.framebuffer);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glBindTexture(GL_TEXTURE_2D, into.texture);
         const DepthOffset offset{SHADOW_OFFSET_FACTOR, SHADOW_OFFSET_UNITS};
+        std::size_t total = 0;
+        for (const DepthRect& rect : rects)
+            total += static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height());
+        rasterTexels.assign(total, 0xffffu);
+        std::size_t at = 0;
         for (const DepthRect& rect : rects) {
-            rasterTexels.resize(static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height()));
-            glReadPixels(rect.x0, rect.y0, rect.width(), rect.height(), GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                         rasterTexels.data());
-            DepthRasterTarget target{shadow.size, rect, rasterTexels.data()};
+            DepthRasterTarget target{shadow.size, rect, rasterTexels.data() + at};
+            at += static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height());
             for (std::size_t k = still; k < shadow.casters.size(); ++k) {
                 const DrawItem& item = shadow.casters[k];
                 const std::optional<DepthRect>& covers = reach[k - still];
@@ -977,8 +980,22 @@ struct GlRenderer::Impl {
                     RasterDepth(toClip, mesh.vertices, indices.data(), indices.size(), offset, target);
                 }
             }
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillTarget.framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glBindTexture(GL_TEXTURE_2D, into.texture);
+        at = 0;
+        for (const DepthRect& rect : rects) {
+            const auto count = static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height());
+            stillTexels.resize(count);
+            glReadPixels(rect.x0, rect.y0, rect.width(), rect.height(), GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                         stillTexels.data());
+            std::uint16_t* drawn = rasterTexels.data() + at;
+            for (std::size_t t = 0; t < count; ++t) drawn[t] = std::min(drawn[t], stillTexels[t]);
             glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x0, rect.y0, rect.width(), rect.height(), GL_DEPTH_COMPONENT,
-                            GL_UNSIGNED_SHORT, rasterTexels.data());
+                            GL_UNSIGNED_SHORT, drawn);
+            at += count;
         }
         glBindTexture(GL_TEXTURE_2D, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "Probe.h"
 #include "engine/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -266,6 +268,54 @@ TEST_F(Lifecycle, TheWatchedLifeStampMovesWithEveryChangeOfAWatchedComponentsLif
         }
     }
     EXPECT_FALSE(child->isActiveAndEnabled());
+}
+
+// A search over every object (FindObjectsOfType) may be kept while the world's objects stamp stands still, so
+// every change of what such a search finds must move it; steps, settings that change nothing and a disabled
+// component (the search finds it all the same) leave it alone.
+TEST_F(Lifecycle, TheObjectsStampMovesWheneverASearchOverTheObjectsCouldFindOtherwise) {
+    Probe* parent = Make("Parent");
+    GameObject* child = GameObject::Create("Child");
+    child->transform().SetParent(&parent->transform());
+    Probe* kept = nullptr;
+    Step();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;
+    } changes[] = {
+        {"a step", [&] { Step(); }, false},
+        {"a component added", [&] { kept = child->AddComponent<Probe>(journal); }, true},
+        {"it disabled", [&] { kept->SetEnabled(false); }, false},
+        {"it moved", [&] { child->transform().SetPosition(Vector3(1, 2, 3)); }, false},
+        {"the parent deactivated", [&] { parent->gameObject()->SetActive(false); }, true},
+        {"the parent deactivated again", [&] { parent->gameObject()->SetActive(false); }, false},
+        {"the parent activated", [&] { parent->gameObject()->SetActive(true); }, true},
+        {"an object made", [&] { GameObject::Create("Bare"); }, true},
+        {"a component destroyed by the frame's end",
+         [&] {
+             Destroy(kept);
+             Step();
+         },
+         true},
+        {"the parent destroyed by the frame's end",
+         [&] {
+             Destroy(parent->gameObject());
+             Step();
+         },
+         true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Probe*> before = GameObject::FindObjectsOfType<Probe>();
+        const std::uint64_t stamp = World::Get().ObjectsStamp();
+        c.apply();
+        EXPECT_EQ(World::Get().ObjectsStamp() != stamp, c.moves);
+        if (GameObject::FindObjectsOfType<Probe>() != before) {
+            EXPECT_NE(World::Get().ObjectsStamp(), stamp);
+        }
+    }
+    EXPECT_TRUE(GameObject::FindObjectsOfType<Probe>().empty());
 }
 
 // The same for layers: the physics compares its colliders' layers only while the watched layer stamp moved.
