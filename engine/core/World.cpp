@@ -329,7 +329,6 @@ void World::Unlink(GameObject& o) {
 void World::TearDown(Component& c) {
     if (c.gone) return;
     c.gone = true;
-    ++objectsStamp;
     c.destroying = true;
     c.owner->NoteLifeChange();
     if (c.enableDelivered) {
@@ -349,6 +348,8 @@ void World::TearDown(Component& c) {
             break;
         }
     }
+    // Only now does a search stop finding it: one made by its OnDisable or OnDestroy still found it.
+    ++objectsStamp;
 }
 
 void World::TearDown(GameObject& o) {

@@ -58,7 +58,8 @@ public:
     }
     // Goes up whenever an object or a component comes or goes, or an object's activeInHierarchy changes: while it
     // stands still, every FindObjectsOfType answers what it answered.
-    std::uint64_t ObjectsStamp() const { return objectsStamp; }
+    // One count for every world the process makes, so a value is never seen twice.
+    static std::uint64_t ObjectsStamp() { return objectsStamp; }
 
     // Destruction.
     void Destroy(GameObject* object, float delay);
@@ -123,7 +124,7 @@ public:
     static void LogFailure(Component& c, const char* what);
 
 private:
-    std::uint64_t objectsStamp = 1;
+    inline static std::uint64_t objectsStamp = 1;
     enum ListKind { FIXED = 0, UPDATE = 1, LATE = 2, LIST_COUNT = 3 };
     struct DelayedDestroy {
         Ref<Object> target;

@@ -81,7 +81,7 @@ Bounds Renderer::BoundsOf(const Mesh& mesh) const {
 }
 
 const Mesh* MeshRenderer::meshForDrawing() const {
-    const std::uint64_t stamp = World::Get().ObjectsStamp();
+    const std::uint64_t stamp = World::ObjectsStamp();
     if (filterAt != stamp) {
         filter = GetComponent<MeshFilter>();
         filterAt = stamp;

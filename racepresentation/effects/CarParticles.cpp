@@ -158,10 +158,10 @@ Vector3 CarParticles::Jitter(float r) {
 }
 
 void CarParticles::Refresh() {
-    // Read afresh each frame, so a car taken out of the scene is never touched again. The search walks every
-    // object of the race, so it runs again only once an object or component came or went or an object's activity
-    // changed; in between it would find the same cars.
-    const std::uint64_t stamp = engine::World::Get().ObjectsStamp();
+    // The cars' parts are read afresh each frame. The search for the cars walks every object of the race, so it
+    // runs again only once an object or component came or went or an object's activity changed (in between it
+    // would find the same cars): a car taken out of the scene is never touched again.
+    const std::uint64_t stamp = engine::World::ObjectsStamp();
     if (stamp != foundAt) {
         found = GameObject::FindObjectsOfType<ZorB1>();
         foundAt = stamp;

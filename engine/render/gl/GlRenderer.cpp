@@ -951,10 +951,10 @@ struct GlRenderer::Impl {
     // on the CPU, into `into`. The casters are drawn first, each rectangle on its own over the far depth, and
     // only then is the still picture read back and the nearer of the two depths kept a texel, which is what
     // drawing them over it with the depth test "less" leaves: the read-back waits for the driver to finish the
-    // frame before, so the drawing is done while it still draws. With one shadowed camera nothing else waits: the
-    // still picture was drawn frames before, and the copy written was last looked up two frames before. (With
-    // several, each pass may wait for the one before; the picture is right either way.)
-    // `reach` holds CasterRect of each moving caster, in order.
+    // frame before, and the drawing is done ahead of that wait instead of after it. With one shadowed camera nothing
+    // else waits: the still picture was drawn frames before, and the copy written was last looked up two frames before.
+    // (With several, each pass may wait for the one before; the picture is right either way.) `reach` holds CasterRect
+    // of each moving caster, in order.
     void RasterMovingCasters(const ShadowPass& shadow, std::size_t still,
                              const std::vector<std::optional<DepthRect>>& reach, const std::vector<DepthRect>& rects,
                              const DepthTarget& into) {

@@ -277,6 +277,8 @@ TEST_F(Lifecycle, TheObjectsStampMovesWheneverASearchOverTheObjectsCouldFindOthe
     Probe* parent = Make("Parent");
     GameObject* child = GameObject::Create("Child");
     child->transform().SetParent(&parent->transform());
+    GameObject* shelf = GameObject::Create("Shelf");
+    shelf->SetActive(false);
     Probe* kept = nullptr;
     Step();
     struct Change {
@@ -292,6 +294,14 @@ TEST_F(Lifecycle, TheObjectsStampMovesWheneverASearchOverTheObjectsCouldFindOthe
         {"the parent deactivated again", [&] { parent->gameObject()->SetActive(false); }, false},
         {"the parent activated", [&] { parent->gameObject()->SetActive(true); }, true},
         {"an object made", [&] { GameObject::Create("Bare"); }, true},
+        {"moved under an inactive object", [&] { child->transform().SetParent(&shelf->transform()); }, true},
+        {"moved back", [&] { child->transform().SetParent(&parent->transform()); }, true},
+        {"a component added to an object being destroyed",
+         [&] {
+             Destroy(child);
+             child->AddComponent<Probe>(journal);
+         },
+         true},
         {"a component destroyed by the frame's end",
          [&] {
              Destroy(kept);
@@ -308,14 +318,43 @@ TEST_F(Lifecycle, TheObjectsStampMovesWheneverASearchOverTheObjectsCouldFindOthe
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
         const std::vector<Probe*> before = GameObject::FindObjectsOfType<Probe>();
-        const std::uint64_t stamp = World::Get().ObjectsStamp();
+        const std::uint64_t stamp = World::ObjectsStamp();
         c.apply();
-        EXPECT_EQ(World::Get().ObjectsStamp() != stamp, c.moves);
+        EXPECT_EQ(World::ObjectsStamp() != stamp, c.moves);
         if (GameObject::FindObjectsOfType<Probe>() != before) {
-            EXPECT_NE(World::Get().ObjectsStamp(), stamp);
+            EXPECT_NE(World::ObjectsStamp(), stamp);
         }
     }
     EXPECT_TRUE(GameObject::FindObjectsOfType<Probe>().empty());
+}
+
+// A search made while a component is torn down (from its OnDestroy) still finds it, so the stamp must move again
+// once it no longer does.
+TEST_F(Lifecycle, TheObjectsStampMovesOnceATornDownComponentIsNoLongerFound) {
+    struct Recorder : Component {
+        std::uint64_t* stamp;
+        std::size_t* found;
+        Recorder(std::uint64_t& s, std::size_t& f) : stamp(&s), found(&f) {}
+        void OnDestroy() override {
+            *stamp = World::ObjectsStamp();
+            *found = GameObject::FindObjectsOfType<Recorder>().size();
+        }
+    };
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "destroyed at once" : "destroyed by the frame's end");
+        std::uint64_t stamp = 0;
+        std::size_t found = 0;
+        auto* recorder = GameObject::Create("Recorder")->AddComponent<Recorder>(stamp, found);
+        if (immediate) {
+            DestroyImmediate(recorder);
+        } else {
+            Destroy(recorder);
+            Step();
+        }
+        EXPECT_EQ(found, 1u);
+        EXPECT_TRUE(GameObject::FindObjectsOfType<Recorder>().empty());
+        EXPECT_NE(World::ObjectsStamp(), stamp);
+    }
 }
 
 // The same for layers: the physics compares its colliders' layers only while the watched layer stamp moved.
