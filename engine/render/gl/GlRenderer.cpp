@@ -960,13 +960,12 @@ struct GlRenderer::Impl {
                              const DepthTarget& into) {
         const DepthOffset offset{SHADOW_OFFSET_FACTOR, SHADOW_OFFSET_UNITS};
         std::size_t total = 0;
-        for (const DepthRect& rect : rects)
-            total += static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height());
+        for (const DepthRect& rect : rects) total += rect.texels();
         rasterTexels.assign(total, 0xffffu);
         std::size_t at = 0;
         for (const DepthRect& rect : rects) {
             DepthRasterTarget target{shadow.size, rect, rasterTexels.data() + at};
-            at += static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height());
+            at += rect.texels();
             for (std::size_t k = still; k < shadow.casters.size(); ++k) {
                 const DrawItem& item = shadow.casters[k];
                 const std::optional<DepthRect>& covers = reach[k - still];
@@ -987,7 +986,7 @@ struct GlRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, into.texture);
         at = 0;
         for (const DepthRect& rect : rects) {
-            const auto count = static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height());
+            const std::size_t count = rect.texels();
             stillTexels.resize(count);
             glReadPixels(rect.x0, rect.y0, rect.width(), rect.height(), GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                          stillTexels.data());
@@ -1048,7 +1047,7 @@ struct GlRenderer::Impl {
                 redo.insert(redo.end(), moved.begin(), moved.end());
                 redo = MergeOverlapping(std::move(redo));
                 long long area = 0;
-                for (const DepthRect& r : redo) area += static_cast<long long>(r.width()) * r.height();
+                for (const DepthRect& r : redo) area += static_cast<long long>(r.texels());
                 const auto picture = static_cast<double>(shadow.size) * shadow.size;
                 onCpu = static_cast<double>(area) <= CPU_CASTERS_MOST * picture;
             }

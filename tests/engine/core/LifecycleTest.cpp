@@ -18,6 +18,13 @@ using ::testing::ElementsAre;
 
 namespace {
 
+// A row of the stamp tests: a change, and whether the stamp must move with it.
+struct StampChange {
+    const char* what;
+    std::function<void()> apply;
+    bool moves;
+};
+
 class Lifecycle : public EngineFixture {
 protected:
     Journal journal;
@@ -240,11 +247,7 @@ TEST_F(Lifecycle, TheWatchedLifeStampMovesWithEveryChangeOfAWatchedComponentsLif
     Probe* other = Make("Other");
     child->gameObject()->MarkLifeWatched();
     Step();
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        bool moves;
-    } changes[] = {
+    const StampChange changes[] = {
         {"a step", [&] { Step(); }, false},
         {"an object nobody watches disabled", [&] { other->SetEnabled(false); }, false},
         {"and destroyed", [&] { Destroy(other->gameObject()); }, false},
@@ -281,11 +284,7 @@ TEST_F(Lifecycle, TheObjectsStampMovesWheneverASearchOverTheObjectsCouldFindOthe
     shelf->SetActive(false);
     Probe* kept = nullptr;
     Step();
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        bool moves;
-    } changes[] = {
+    const StampChange changes[] = {
         {"a step", [&] { Step(); }, false},
         {"a component added", [&] { kept = child->AddComponent<Probe>(journal); }, true},
         {"it disabled", [&] { kept->SetEnabled(false); }, false},
@@ -363,11 +362,7 @@ TEST_F(Lifecycle, TheWatchedLayerStampMovesWhenAWatchedLayerIsSetToAnotherValue)
     GameObject* other = GameObject::Create("Other");
     other->layer = 7;
     wall->layer.MarkWatched();
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        bool moves;
-    } changes[] = {
+    const StampChange changes[] = {
         {"an object nobody watches changes layer", [&] { other->layer = 3; }, false},
         {"the wall is set to the layer it has", [&] { wall->layer = 0; }, false},
         {"the wall changes layer", [&] { wall->layer = 5; }, true},
