@@ -52,6 +52,9 @@ case $slices in
 esac
 settle=${PEER_RENDER_SETTLE:-3}
 failed=0
+# What the swap counter is told in the slices mode: count when the gate opens, K windows.
+gated=()
+[ "$slices" -gt 0 ] && gated=(SWAP_COUNTER_GATE="$w/gate" SWAP_COUNTER_WINDOWS="$slices")
 display=77
 start_x() {  # a display of its own for the next program
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
@@ -167,9 +170,7 @@ torcs() {
   sed -i -e 's/<attnum name="x" val="[0-9]*"/<attnum name="x" val="1280"/' \
     -e 's/<attnum name="y" val="[0-9]*"/<attnum name="y" val="720"/' "$h/.torcs/config/screen.xml"
   robots "$h/.torcs/config/raceman/quickrace.xml"
-  local gated=()
   rm -f "$w/gate"
-  [ "$slices" -gt 0 ] && gated=(SWAP_COUNTER_GATE="$w/gate" SWAP_COUNTER_WINDOWS="$slices")
   env HOME="$h" DISPLAY=":$display" LD_PRELOAD="$w/swapcounter.so" SWAP_COUNTER_OUT="$out" SWAP_COUNTER_START=40 \
     "${gated[@]}" /usr/games/torcs >/dev/null 2>&1 &
   pid=$!
@@ -213,29 +214,27 @@ stk() {
     -e 's/geometry_level="[0-9]*"/geometry_level="1"/' -e 's/anisotropic="[0-9]*"/anisotropic="0"/' \
     -e 's/light_scatter="[a-z]*"/light_scatter="false"/' -e 's/enable_high_definition_textures="[0-9]*"/enable_high_definition_textures="2"/' \
     -e 's/enable_texture_compression="[a-z]*"/enable_texture_compression="false"/' -e 's/max_fps="[0-9]*"/max_fps="1000"/' "$cfg"
+  # A 40 s race counted from 10 s. In the slices mode its race outlasts the windows and the stops between them
+  # (both limits count wall time, stops included, and grow with the windows) and is ended once they are counted;
+  # the first window waits 20 s from its first frame, past the loading screen, which swaps too.
+  local start=10 limit=240 race=40 pid g
   if [ "$slices" -gt 0 ]; then
-    # Its race outlasts the windows and the stops between them (both limits count wall time, stops included, and
-    # grow with the windows); it is ended once they are counted. The first window waits 20 s from its first frame,
-    # past the loading screen, which swaps too.
-    rm -f "$w/gate"
-    env "${env[@]}" LD_PRELOAD="$w/swapcounter.so" SWAP_COUNTER_OUT="$out" SWAP_COUNTER_START=20 \
-      SWAP_COUNTER_GATE="$w/gate" SWAP_COUNTER_WINDOWS="$slices" \
-      /usr/bin/time -f 'time: %e s wall, peak %M KiB' -o "$w/stk$1.time" timeout -s KILL $((300 + slices * 300)) \
-      /usr/games/supertuxkart --windowed --screensize=1280x720 --profile-time=$((200 + slices * 300)) --numkarts=8 \
-      --track=sandtrack --difficulty=2 >"$log" 2>&1 &
-    local pid=$! g
-    peer=$pid
+    start=20 limit=$((300 + slices * 300)) race=$((200 + slices * 300))
+  fi
+  rm -f "$w/gate"
+  env "${env[@]}" LD_PRELOAD="$w/swapcounter.so" SWAP_COUNTER_OUT="$out" SWAP_COUNTER_START=$start "${gated[@]}" \
+    /usr/bin/time -f 'time: %e s wall, peak %M KiB' -o "$w/stk$1.time" timeout -s KILL $limit \
+    /usr/games/supertuxkart --windowed --screensize=1280x720 --profile-time=$race --numkarts=8 --track=sandtrack \
+    --difficulty=2 >"$log" 2>&1 &
+  pid=$!
+  peer=$pid
+  if [ "$slices" -gt 0 ]; then
     interleave supertuxkart "$pid" supertuxkart "$out" || failed=1
     g=$(game_pids "$pid" supertuxkart)
     if [ -n "$g" ]; then kill -KILL $g; else pkill -TERM -P "$pid"; fi
-    wait "$pid" 2>/dev/null
-    peer=
-  else
-    env "${env[@]}" LD_PRELOAD="$w/swapcounter.so" SWAP_COUNTER_OUT="$out" SWAP_COUNTER_START=10 \
-      /usr/bin/time -f 'time: %e s wall, peak %M KiB' -o "$w/stk$1.time" timeout -s KILL 240 \
-      /usr/games/supertuxkart --windowed --screensize=1280x720 --profile-time=40 --numkarts=8 --track=sandtrack \
-      --difficulty=2 >"$log" 2>&1
   fi
+  wait "$pid" 2>/dev/null
+  peer=""
   [ -f "$out" ] && awk '{printf "supertuxkart %s\n", $0}' "$out"
   if [ "$slices" -gt 0 ]; then
     # Ended before its race is over, it prints no average of its own, and its wall time holds the stops.
