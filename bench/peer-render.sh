@@ -64,10 +64,11 @@ start_x() {  # a display of its own for the next program
   sleep 2
 }
 
-counted() {  # counted FILE SECONDS: waits until FILE has three windows or SECONDS went by
+counted() {  # counted FILE SECONDS [WINDOWS [PID]]: waits until FILE has WINDOWS (3) windows, SECONDS went by or PID ended
   local i
   for i in $(seq "$2"); do
-    [ -f "$1" ] && [ "$(wc -l <"$1")" -ge 3 ] && return 0
+    [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "${3:-3}" ] && return 0
+    [ -n "${4:-}" ] && ! kill -0 "$4" 2>/dev/null && return 1
     sleep 1
   done
   return 1
@@ -118,19 +119,13 @@ ratio() {  # ratio LABEL OUT: the turn's means, ours (the runs in $w/turn.txt) o
 }
 
 interleave() {  # interleave LABEL PID NAME OUT: K windows of the peer (the gate opens each), ours between them
-  local label=$1 pid=$2 name=$3 out=$4 j wait_s i got g
+  local label=$1 pid=$2 name=$3 out=$4 j wait_s g
   : >"$w/turn.txt"
   for j in $(seq "$slices"); do
     echo "$j" >"$w/gate"
     wait_s=60
     [ "$j" = 1 ] && wait_s=150
-    got=0
-    for i in $(seq "$wait_s"); do
-      [ -f "$out" ] && [ "$(wc -l <"$out")" -ge "$j" ] && got=1 && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 1
-    done
-    [ "$got" = 1 ] || { printf '%-13s(window %s not counted)\n' "$label" "$j"; return 1; }
+    counted "$out" "$wait_s" "$j" "$pid" || { printf '%-13s(window %s not counted)\n' "$label" "$j"; return 1; }
     [ "$j" = "$slices" ] && break
     g=$(game_pids "$pid" "$name")
     # Left running, the peer would share the processors with ours.
